@@ -1,0 +1,33 @@
+# The two commands a newcomer needs: `make run` and `make test`.
+MAKEFLAGS += --no-print-directory
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test unit clean format
+
+all: build
+
+deps:
+	@tools/install-deps.sh
+
+$(BUILD)/CMakeCache.txt:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: deps $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	@tools/run-app.sh $(BUILD)/brevalon
+
+# Every test, inside a private display, session bus and keyring (tools/with-session.sh).
+test: build
+	@tools/with-session.sh ctest --test-dir $(BUILD) --output-on-failure -j1
+
+unit: build
+	@$(BUILD)/brevalon_unit_tests
+
+format:
+	@find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "base/observable.h"
+
+namespace brevalon {
+
+// The named notifications that connect parts which do not hold each other.
+// This is the one table of names; each carries exactly one kind of object.
+namespace notifications {
+inline constexpr const char* nativeFullscreen = "nativeFullscreen";          // bool
+inline constexpr const char* bridgeMessage = "bridgeMessage";                // text
+inline constexpr const char* shareText = "shareText";                        // text
+inline constexpr const char* applyThemePack = "applyThemePack";              // text: pretty pack JSON
+inline constexpr const char* applyThemeByName = "applyThemeByName";          // text: complete script
+inline constexpr const char* hotUpdateApplied = "hotUpdateApplied";          // text: version
+inline constexpr const char* hotUpdateAutoApplied = "hotUpdateAutoApplied";  // map: version, notes
+inline constexpr const char* ipaDownloaded = "ipaDownloaded";                // file path of the package
+}  // namespace notifications
+
+using TextMap = std::map<std::string, std::string>;
+using NotificationObject = std::variant<std::monostate, bool, std::string, TextMap, std::filesystem::path>;
+
+// Observers run synchronously, on the poster's thread (always the main thread here),
+// in the order they were added.
+class NotificationCenter {
+public:
+    using Observer = std::function<void(const NotificationObject&)>;
+
+    static NotificationCenter& defaultCenter();
+
+    [[nodiscard]] Subscription addObserver(const std::string& name, Observer observer);
+    void post(const std::string& name, const NotificationObject& object = {});
+
+private:
+    struct Entry {
+        std::string name;
+        Observer observer;
+    };
+    using Entries = std::map<long, Entry>;
+    std::shared_ptr<Entries> m_entries = std::make_shared<Entries>();
+    long m_nextId = 0;
+};
+
+}  // namespace brevalon

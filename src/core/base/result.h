@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace brevalon {
+
+// Why an operation failed. The message is for logs and tests, never for the user:
+// what the user reads is a status text chosen by the store that failed.
+struct Error {
+    enum class Kind { Format, Io, Network, Cancelled, Unavailable };
+    Kind kind = Kind::Format;
+    std::string message;
+
+    static Error format(std::string m) { return {Kind::Format, std::move(m)}; }
+    static Error io(std::string m) { return {Kind::Io, std::move(m)}; }
+    static Error network(std::string m) { return {Kind::Network, std::move(m)}; }
+    static Error cancelled(std::string m) { return {Kind::Cancelled, std::move(m)}; }
+    static Error unavailable(std::string m) { return {Kind::Unavailable, std::move(m)}; }
+};
+
+// A value or the reason there is none. Decoders return this instead of throwing.
+template <class T>
+class Result {
+public:
+    Result(T value) : m_state(std::move(value)) {}
+    Result(Error error) : m_state(std::move(error)) {}
+
+    bool ok() const { return std::holds_alternative<T>(m_state); }
+    explicit operator bool() const { return ok(); }
+
+    T& value() & { return std::get<T>(m_state); }
+    const T& value() const& { return std::get<T>(m_state); }
+    T&& value() && { return std::get<T>(std::move(m_state)); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
+
+    const Error& error() const { return std::get<Error>(m_state); }
+
+private:
+    std::variant<T, Error> m_state;
+};
+
+// For operations that yield nothing but can fail.
+struct Ok {};
+using Status = Result<Ok>;
+
+}  // namespace brevalon

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brevalon {
+
+namespace fs = std::filesystem;
+
+// The file system as the stores see it. writeAtomic is the only way anything writes a file:
+// temp file in the same directory, write, fsync, rename over the target, fsync the directory,
+// so a reader sees the old file or the new one, never a mix, even after a crash.
+class Files {
+public:
+    virtual ~Files() = default;
+
+    // Root under which the app keeps its "Brevalon" directory (the platform's app-support root).
+    virtual fs::path appSupportDirectory() const = 0;
+    // The app's own caches directory; only ever measured and cleared, never relied on.
+    virtual fs::path cachesDirectory() const = 0;
+
+    virtual bool exists(const fs::path& path) const = 0;
+    // Size of a regular file; nullopt when missing or not a file.
+    virtual std::optional<std::int64_t> size(const fs::path& path) const = 0;
+    virtual std::optional<std::string> read(const fs::path& path) const = 0;
+    virtual bool createDirectories(const fs::path& path) = 0;
+    virtual bool writeAtomic(const fs::path& path, std::string_view bytes) = 0;
+    // Renames, replacing any file at the target. Both paths on the same file system.
+    virtual bool move(const fs::path& from, const fs::path& to) = 0;
+    // Removes a file or a whole directory tree; true when nothing is left at the path.
+    virtual bool removeAll(const fs::path& path) = 0;
+    // Calls visit for every entry below dir, recursively, with its size (nullopt for
+    // directories and entries that cannot be measured). False when dir cannot be listed.
+    virtual bool walk(const fs::path& dir,
+                      const std::function<void(const fs::path&, std::optional<std::int64_t>)>& visit) const = 0;
+};
+
+}  // namespace brevalon

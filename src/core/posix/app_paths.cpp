@@ -1,0 +1,28 @@
+#include "posix/app_paths.h"
+
+#include <cstdlib>
+
+namespace brevalon {
+
+namespace {
+
+// An XDG variable counts only when it holds an absolute path.
+std::filesystem::path xdg(const char* variable, const char* fallbackBelowHome) {
+    if (const char* v = std::getenv(variable); v && v[0] == '/') return v;
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && home[0] ? home : "/tmp") / fallbackBelowHome;
+}
+
+}  // namespace
+
+AppPaths AppPaths::fromEnvironment() {
+    return {xdg("XDG_DATA_HOME", ".local/share"), xdg("XDG_CONFIG_HOME", ".config"),
+            xdg("XDG_CACHE_HOME", ".cache") / "Brevalon"};
+}
+
+AppPaths AppPaths::forProfile(const std::filesystem::path& profile) {
+    auto root = std::filesystem::absolute(profile);
+    return {root / "data", root / "config", root / "cache" / "Brevalon"};
+}
+
+}  // namespace brevalon

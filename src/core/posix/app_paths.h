@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace brevalon {
+
+// Where the app keeps its files. Follows the XDG base directories; a profile directory
+// (the app's --profile option, and every test) puts all three roots below one folder.
+struct AppPaths {
+    std::filesystem::path dataRoot;    // app-support root: the "Brevalon" directory lives here
+    std::filesystem::path configRoot;  // holds brevalon/defaults.json and brevalon/provisioning.json
+    std::filesystem::path cacheDir;    // the app's caches directory itself
+
+    static AppPaths fromEnvironment();
+    static AppPaths forProfile(const std::filesystem::path& profile);
+
+    std::filesystem::path settingsFile() const { return configRoot / "brevalon" / "defaults.json"; }
+    std::filesystem::path appDirectory() const { return dataRoot / "Brevalon"; }
+};
+
+}  // namespace brevalon

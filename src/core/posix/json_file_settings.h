@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+
+#include "platform/settings.h"
+
+namespace brevalon {
+
+class Files;
+
+// Settings kept as one JSON object in a file. Text, boolean and list-of-text values are
+// plain JSON; data values are {"data": "<base64>"}. Every change rewrites the file through
+// Files::writeAtomic. A file that cannot be read as such an object reads as empty and is
+// replaced at the next write; members of an unknown shape are dropped the same way.
+class JsonFileSettings : public Settings {
+public:
+    JsonFileSettings(Files& files, std::filesystem::path file);
+
+    std::optional<SettingValue> value(const std::string& key) const override;
+    void setValue(const std::string& key, std::optional<SettingValue> value) override;
+
+private:
+    void load();
+    void write();
+
+    Files& m_files;
+    std::filesystem::path m_file;
+    std::map<std::string, SettingValue> m_values;
+};
+
+}  // namespace brevalon

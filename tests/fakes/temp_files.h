@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+
+#include "posix/posix_files.h"
+
+namespace brevalon::fakes {
+
+// Real files below a fresh temporary directory, removed when the fixture ends.
+// root()/data is the app-support root, root()/cache the caches directory.
+class TempFiles : public PosixFiles {
+public:
+    TempFiles();
+    ~TempFiles() override;
+    TempFiles(const TempFiles&) = delete;
+    TempFiles& operator=(const TempFiles&) = delete;
+
+    const std::filesystem::path& root() const { return m_root; }
+    // Where the app's own directory ("Brevalon") sits.
+    std::filesystem::path appDirectory() const { return appSupportDirectory() / "Brevalon"; }
+
+    // Test writes go straight to disk, bypassing the atomic writer.
+    void put(const std::filesystem::path& path, std::string_view bytes) const;
+
+    // Makes writeAtomic fail while set, as a full disk would.
+    bool failWrites = false;
+    int atomicWrites = 0;
+    bool writeAtomic(const fs::path& path, std::string_view bytes) override;
+
+private:
+    TempFiles(std::filesystem::path root);
+    std::filesystem::path m_root;
+};
+
+}  // namespace brevalon::fakes
