@@ -7,6 +7,11 @@ class Settings;
 class Files;
 class WebsiteData;
 class Haptics;
+class Http;
+class Pasteboard;
+class Credentials;
+class UrlOpener;
+class Clock;
 
 // The process's platform services, installed once by main() before any shared store is
 // made. Tests build stores with explicit dependencies and never install one, except the
@@ -17,6 +22,11 @@ struct Platform {
     Files* files = nullptr;
     WebsiteData* websiteData = nullptr;
     Haptics* haptics = nullptr;
+    Http* http = nullptr;
+    Pasteboard* pasteboard = nullptr;
+    Credentials* credentials = nullptr;
+    UrlOpener* urlOpener = nullptr;
+    Clock* clock = nullptr;
 
     static void install(const Platform& platform);
     // The installed platform; aborts with a message when main() installed none.

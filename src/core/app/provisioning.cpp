@@ -1,0 +1,53 @@
+#include "app/provisioning.h"
+
+#include <cstdlib>
+
+#include "base/json.h"
+#include "platform/files.h"
+#include "posix/app_paths.h"
+
+namespace brevalon {
+
+namespace {
+
+Provisioning& installed() {
+    static Provisioning value;
+    return value;
+}
+
+std::optional<std::string> nonEmptyText(const Json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> Provisioning::candidatePaths(const AppPaths& paths) {
+    std::vector<std::filesystem::path> candidates;
+    if (const char* env = std::getenv("BREVALON_PROVISIONING"); env && env[0]) candidates.emplace_back(env);
+    candidates.push_back(paths.configRoot / "brevalon" / "provisioning.json");
+    candidates.push_back(std::filesystem::path(BREVALON_INSTALLED_DATA_DIR) / "provisioning.json");
+    return candidates;
+}
+
+Provisioning Provisioning::load(const Files& files, const std::vector<std::filesystem::path>& candidates) {
+    for (const auto& path : candidates) {
+        if (!files.exists(path)) continue;
+        Provisioning result;
+        auto text = files.read(path);
+        if (!text) return result;
+        auto parsed = parseJson(*text);
+        if (!parsed || !parsed->is_object()) return result;
+        result.updateBaseURL = nonEmptyText(*parsed, "updateBaseURL");
+        result.packSigningSecret = nonEmptyText(*parsed, "packSigningSecret");
+        return result;
+    }
+    return {};
+}
+
+void Provisioning::install(Provisioning provisioning) { installed() = std::move(provisioning); }
+
+const Provisioning& Provisioning::shared() { return installed(); }
+
+}  // namespace brevalon

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brevalon {
+
+class Files;
+struct AppPaths;
+
+// The two values provisioned with the app: the update server's base URL and the
+// theme-pack signing secret. Never shown, never logged, never written anywhere else.
+struct Provisioning {
+    std::optional<std::string> updateBaseURL;
+    std::optional<std::string> packSigningSecret;
+
+    // Where provisioning.json is looked for, first match wins: $BREVALON_PROVISIONING,
+    // the user's config directory, then the installed data directory.
+    static std::vector<std::filesystem::path> candidatePaths(const AppPaths& paths);
+    // Reads the first candidate that exists. A file that is not a JSON object, or members
+    // that are not non-empty text, provision nothing.
+    static Provisioning load(const Files& files, const std::vector<std::filesystem::path>& candidates);
+
+    // The process's values, installed once by main(); empty until then.
+    static void install(Provisioning provisioning);
+    static const Provisioning& shared();
+};
+
+}  // namespace brevalon
