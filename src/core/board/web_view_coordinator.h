@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/json.h"
+
+namespace brevalon {
+
+class Haptics;
+class MainQueue;
+class NativeStore;
+class NotificationCenter;
+class WebView;
+
+// The native end of the bridge: every object the board page posts to the handler
+// "brevalon" arrives in handleMessage(), is dispatched by its "type", and is answered,
+// where an answer exists, by script evaluated in the same web view. Main thread only.
+class WebViewCoordinator {
+public:
+    // What the shell sends when the page announces itself. Filled by composition:
+    // configuration is sent on "ready" and "configReady", the active pack on "ready" only, after it.
+    struct PageAnswers {
+        std::function<void(WebView&)> sendConfiguration;
+        std::function<void()> sendActivePack;
+    };
+
+    WebViewCoordinator(std::shared_ptr<NativeStore> store, Haptics& haptics, NotificationCenter& center,
+                       PageAnswers answers = {});
+
+    std::weak_ptr<WebView> web;          // set by the board host right after the web view is made
+    std::optional<std::string> lastToken;  // reload token of the last page load; board host only
+
+    void handleMessage(const Json& body);
+
+    // The newest board host's coordinator. The board host points it at each new one.
+    static std::weak_ptr<WebViewCoordinator> current;
+
+    // Sends a theme pack (its JSON text) to the page of `current`, one hop later on the main queue.
+    static void applyPack(const std::string& packJson, MainQueue& queue);
+    static void applyPack(const std::string& packJson);  // on the installed platform's main queue
+    // The apply-pack script for a pack's JSON text.
+    static std::string applyPackScript(const std::string& packJson);
+    // The "storeGet" reply script.
+    static std::string storeResultScript(const std::string& key, const std::string& jsonText);
+
+private:
+    void evaluate(const std::string& script);
+
+    std::shared_ptr<NativeStore> m_store;
+    Haptics& m_haptics;
+    NotificationCenter& m_center;
+    PageAnswers m_answers;
+};
+
+}  // namespace brevalon

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/json.h"
+#include "base/observable.h"
+
+namespace brevalon {
+
+class Files;
+class MainQueue;
+class WebsiteData;
+
+// The durable key-value store the board page keeps its data in, in place of browser
+// storage. Values are JSON exactly as the page posted them; changes are written, debounced
+// by 0.4 s, to Brevalon/nativestore.json. Also measures its file and the caches directory
+// for the storage screen. Main thread only.
+class NativeStore : public Observable, public std::enable_shared_from_this<NativeStore> {
+public:
+    static constexpr std::chrono::milliseconds saveDelay{400};
+
+    // Loads the file and measures sizes. Always held by a shared_ptr: the debounced save
+    // holds the store weakly.
+    static std::shared_ptr<NativeStore> create(Files& files, MainQueue& queue, WebsiteData& websiteData);
+    static std::shared_ptr<NativeStore> shared();
+
+    const std::map<std::string, Json>& kv() const { return m_kv; }
+    std::int64_t storeBytes() const { return m_storeBytes; }
+    std::int64_t cacheBytes() const { return m_cacheBytes; }
+    bool dirty() const { return m_dirty; }
+    const std::filesystem::path& dir() const { return m_dir; }
+    std::filesystem::path file() const { return m_dir / "nativestore.json"; }
+
+    // Present value: stored under key, replacing any earlier one. Absent: key removed.
+    void set(std::optional<Json> value, const std::string& key);
+    // Compact JSON of the value when it is an array or object; nothing otherwise.
+    std::optional<std::string> jsonText(const std::string& key) const;
+    void save();
+    void refreshSizes();
+    void clearStore();
+    void clearWebCache();
+
+    std::int64_t directorySize(const std::filesystem::path& dir) const;
+    static std::string formatBytes(std::int64_t bytes);
+
+    NativeStore(Files& files, MainQueue& queue, WebsiteData& websiteData);  // use create()
+
+private:
+    void load();
+    void scheduleSave();
+
+    Files& m_files;
+    MainQueue& m_queue;
+    WebsiteData& m_websiteData;
+    std::filesystem::path m_dir;
+    std::map<std::string, Json> m_kv;
+    std::int64_t m_storeBytes = 0;
+    std::int64_t m_cacheBytes = 0;
+    bool m_dirty = false;
+    bool m_setAsideUnreadable = false;  // the file on disk could not be read at start
+};
+
+}  // namespace brevalon
