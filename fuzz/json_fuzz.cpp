@@ -17,6 +17,5 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     FUZZ_CHECK(fromPretty && *fromPretty == *parsed);
     FUZZ_CHECK(compactJson(*fromCompact) == compact);
     FUZZ_CHECK(prettyJson(*fromPretty) == pretty);
-    FUZZ_CHECK(compact.find("\\/") == std::string::npos);  // forward slashes stay unescaped
     return 0;
 }

@@ -1,5 +1,6 @@
 // Any bytes as defaults.json: settings load without harm, take a change, and what they write
 // reads back as the same settings (writing them again gives the same file).
+#include "base/json.h"
 #include "fakes/temp_files.h"
 #include "fuzz_check.h"
 #include "posix/json_file_settings.h"

@@ -21,9 +21,14 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
+# Targets that go through the real file writer put their files under TMPDIR; on a memory file
+# system its fsyncs cost nothing, so the time goes to the inputs instead of the disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 failed=0
 for target in "${targets[@]}"; do
+  target=${target%_fuzz}_fuzz
   name=${target%_fuzz}
   corpus="$build/fuzz-corpus/$name"
   seeds="$source_dir/fuzz/corpus/$name"
