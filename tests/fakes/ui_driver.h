@@ -116,7 +116,8 @@ public:
     }
     std::size_t depth() const { return m_stack.size(); }
     bool sheetShown() {
-        return std::any_of(m_stack.begin(), m_stack.end(), [&](const auto& s) { return presentedSheet(s).has_value(); });
+        return std::any_of(m_stack.begin(), m_stack.end(),
+                           [&](const auto& s) { return presentedSheet(s).has_value(); });
     }
     bool alertShown() { return page().alert.has_value(); }
 
@@ -182,8 +183,10 @@ public:
             if (auto b = n.as<ui::Button>(); b && b->label == label) button = *b;
             if (auto f = n.as<ui::TextField>(); f && f->button && f->button->label == label) button = *f->button;
             if (auto r = n.as<ui::Row>()) {
-                if (auto b = std::get_if<ui::Button>(&r->trailing); b && b->label == label) button = *b;
-                else if (r->title == label && r->action) action = r->action;
+                if (auto b = std::get_if<ui::Button>(&r->trailing); b && b->label == label)
+                    button = *b;
+                else if (r->title == label && r->action)
+                    action = r->action;
             }
             if (auto g = n.as<ui::Grid>())
                 for (const auto& card : g->cards)
@@ -307,7 +310,8 @@ private:
     }
     void prune() {
         for (auto it = m_mounted.begin(); it != m_mounted.end();) {
-            bool onStack = std::any_of(m_stack.begin(), m_stack.end(), [&](const auto& s) { return s.get() == it->first; });
+            bool onStack =
+                std::any_of(m_stack.begin(), m_stack.end(), [&](const auto& s) { return s.get() == it->first; });
             it = onStack ? std::next(it) : m_mounted.erase(it);
         }
     }

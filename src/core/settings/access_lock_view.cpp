@@ -36,16 +36,19 @@ ui::Node AccessLockView::body() {
     field.rows.push_back(ui::TextField{.placeholder = "输入访问密码",
                                        .text = m_entry,
                                        .secure = true,
-                                       .onChange = [this](const std::string& text) { m_entry = text; publish(); },
+                                       .onChange = bindText(m_entry),
                                        .onSubmit = [this] { unlock(); }});
 
     ui::List list;
     list.sections.push_back(std::move(field));
     if (!m_err.empty())
-        list.sections.push_back(ui::Section{.rows = {ui::Text{m_err, {.font = ui::Font::caption, .tint = ui::Tint::red}}}});
-    list.sections.push_back(ui::Section{.rows = {ui::Button{.label = "解锁", .symbol = "lock.open", .action = [this] { unlock(); }}}});
+        list.sections.push_back(
+            ui::Section{.rows = {ui::Text{m_err, {.font = ui::Font::caption, .tint = ui::Tint::red}}}});
+    list.sections.push_back(
+        ui::Section{.rows = {ui::Button{.label = "解锁", .symbol = "lock.open", .action = [this] { unlock(); }}}});
 
-    return ui::Page{.title = "设置", .titleDisplay = ui::TitleDisplay::large, .stackRoot = true, .content = {std::move(list)}};
+    return ui::Page{
+        .title = "设置", .titleDisplay = ui::TitleDisplay::large, .stackRoot = true, .content = {std::move(list)}};
 }
 
 void AccessLockView::unlock() {

@@ -16,13 +16,12 @@ AccessSettingsView::AccessSettingsView(Settings& settings, bool pwEnabled, ui::F
 
 ui::Node AccessSettingsView::body() {
     ui::Section section{.header = "访问", .footer = "默认无密码，打开即用。开启后，进入「设置」需输入你自定义的密码。"};
-    section.rows.push_back(ui::Toggle{.label = "自定义访问密码",
-                                      .symbol = "lock.shield",
-                                      .isOn = m_pwEnabled,
-                                      .onChange = [this](bool on) { switchChanged(on); }});
+    auto onChange = [this](bool on) { switchChanged(on); };
+    section.rows.push_back(
+        ui::Toggle{.label = "自定义访问密码", .symbol = "lock.shield", .isOn = m_pwEnabled, .onChange = onChange});
     if (m_pwEnabled)
-        section.rows.push_back(ui::Button{
-            .label = "修改访问密码", .symbol = "key.fill", .action = [this] { m_showSetPW->set(true); }});
+        section.rows.push_back(
+            ui::Button{.label = "修改访问密码", .symbol = "key.fill", .action = [this] { m_showSetPW->set(true); }});
 
     return ui::Page{.title = "访问与安全", .content = {ui::List{.sections = {std::move(section)}}}};
 }

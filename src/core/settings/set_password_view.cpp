@@ -12,18 +12,15 @@ SetPasswordView::SetPasswordView(Settings& settings, std::function<void()> dismi
 
 ui::Node SetPasswordView::body() {
     ui::List form;
-    form.sections.push_back(ui::Section{
-        .header = "自定义访问密码",
-        .rows = {ui::TextField{.placeholder = "新密码（至少 4 位）",
-                               .text = m_pw,
-                               .secure = true,
-                               .onChange = [this](const std::string& text) { m_pw = text; publish(); }},
-                 ui::TextField{.placeholder = "再次输入",
-                               .text = m_pw2,
-                               .secure = true,
-                               .onChange = [this](const std::string& text) { m_pw2 = text; publish(); }}}});
+    ui::Section fields{.header = "自定义访问密码"};
+    fields.rows.push_back(
+        ui::TextField{.placeholder = "新密码（至少 4 位）", .text = m_pw, .secure = true, .onChange = bindText(m_pw)});
+    fields.rows.push_back(
+        ui::TextField{.placeholder = "再次输入", .text = m_pw2, .secure = true, .onChange = bindText(m_pw2)});
+    form.sections.push_back(std::move(fields));
     if (!m_err.empty())
-        form.sections.push_back(ui::Section{.rows = {ui::Text{m_err, {.font = ui::Font::caption, .tint = ui::Tint::red}}}});
+        form.sections.push_back(
+            ui::Section{.rows = {ui::Text{m_err, {.font = ui::Font::caption, .tint = ui::Tint::red}}}});
     form.sections.push_back(ui::Section{.rows = {ui::Button{.label = "保存密码", .action = [this] { save(); }}}});
 
     return ui::Page{.title = "设置密码",

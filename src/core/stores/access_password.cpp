@@ -48,7 +48,9 @@ void disable(Settings& settings) {
     settings.setValue(enabledKey, false);
 }
 
-bool isEnabled(const Settings& settings) { return settings.boolean(enabledKey).value_or(false); }
+bool isEnabled(const Settings& settings) {
+    return settings.boolean(enabledKey).value_or(false);
+}
 
 std::optional<std::string> storedDigest(const Settings& settings) {
     auto text = settings.text(digestKey);

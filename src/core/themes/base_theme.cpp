@@ -57,9 +57,13 @@ const std::vector<BaseTheme>& BaseTheme::all() {
 
 namespace ActiveBaseTheme {
 
-std::string read(const Settings& settings) { return settings.text(key).value_or(defaultName); }
+std::string read(const Settings& settings) {
+    return settings.text(key).value_or(defaultName);
+}
 
-void write(Settings& settings, const std::string& name) { settings.setValue(key, name); }
+void write(Settings& settings, const std::string& name) {
+    settings.setValue(key, name);
+}
 
 }  // namespace ActiveBaseTheme
 

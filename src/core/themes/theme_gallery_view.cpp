@@ -38,11 +38,11 @@ ui::Node ThemeGalleryView::body() {
     auto activeTheme = m_activeTheme;
     NotificationCenter* center = &m_center;
     ui::List list;
-    list.sections.push_back(ui::Section{
-        .header = "基础",
-        .rows = {ui::NavigationLink{std::move(builtin), [activeTheme, center] {
-                                        return std::make_shared<BuiltinThemeFolderView>(activeTheme, *center);
-                                    }}}});
+    list.sections.push_back(
+        ui::Section{.header = "基础", .rows = {ui::NavigationLink{std::move(builtin), [activeTheme, center] {
+                                                                      return std::make_shared<BuiltinThemeFolderView>(
+                                                                          activeTheme, *center);
+                                                                  }}}});
 
     if (m_imported) {
         ui::Row imported = folderRow("folder.fill", ui::Tint::purple, "绘岚补充包",
@@ -51,10 +51,8 @@ ui::Node ThemeGalleryView::body() {
             ui::Section{.header = "补充包", .rows = {ui::NavigationLink{std::move(imported), m_imported->open}}});
     }
 
-    return ui::Page{.title = "主题",
-                    .titleDisplay = ui::TitleDisplay::large,
-                    .stackRoot = true,
-                    .content = {std::move(list)}};
+    return ui::Page{
+        .title = "主题", .titleDisplay = ui::TitleDisplay::large, .stackRoot = true, .content = {std::move(list)}};
 }
 
 }  // namespace brevalon

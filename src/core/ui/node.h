@@ -226,8 +226,8 @@ struct Node {
     Kind kind;
 
     template <class T>
-        requires(!std::is_same_v<std::decay_t<T>, Node> && std::is_constructible_v<Kind, T>)
-    Node(T&& value) : kind(std::forward<T>(value)) {}
+    requires(!std::is_same_v<std::decay_t<T>, Node> && std::is_constructible_v<Kind, T>) Node(T&& value)
+        : kind(std::forward<T>(value)) {}
 
     template <class T>
     const T* as() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "base/observable.h"
@@ -22,6 +24,14 @@ public:
 
 protected:
     using Observable::publish;
+
+    // The onChange of a text field bound to a member of this screen.
+    std::function<void(const std::string&)> bindText(std::string& field) {
+        return [this, &field](const std::string& text) {
+            field = text;
+            publish();
+        };
+    }
 };
 
 // A value two screens share: the owner creates it, a sub-screen gets the same pointer (a

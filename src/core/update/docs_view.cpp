@@ -10,8 +10,12 @@ namespace brevalon {
 
 namespace {
 
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // An absolute URL with a scheme and a host, made only of the characters a URL may carry
 // unescaped. A channel or base with a space, a quote or a non-ASCII letter forms no URL.
@@ -65,8 +69,10 @@ void DocsView::finish(long request, const std::optional<std::string>& body) {
     if (request != m_request) return;
     m_loading = false;
     auto response = body ? DocsResponse::parse(*body) : Result<DocsResponse>(Error::network("no body"));
-    if (response) m_docs = std::move(response->docs);
-    else m_failed = true;
+    if (response)
+        m_docs = std::move(response->docs);
+    else
+        m_failed = true;
     publish();
 }
 
@@ -90,7 +96,8 @@ ui::Node DocsView::body() {
                         .titleStyle = {.font = ui::Font::subheadline, .weight = ui::Weight::semibold},
                         .details = {ui::Text{"更新于 " + doc.updated,
                                              {.font = ui::Font::caption, .tint = ui::Tint::secondary}}}};
-            section.rows.push_back(ui::NavigationLink{std::move(row), [doc] { return std::make_shared<DocDetailView>(doc); }});
+            section.rows.push_back(
+                ui::NavigationLink{std::move(row), [doc] { return std::make_shared<DocDetailView>(doc); }});
         }
         page.content.push_back(ui::List{.sections = {std::move(section)}});
     }

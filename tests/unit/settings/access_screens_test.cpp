@@ -25,13 +25,15 @@ public:
     ui::Node body() override {
         ui::Row row{.title = "访问与安全", .leading = ui::Symbol{.name = "lock.shield"}};
         ui::Page page{.title = "设置", .titleDisplay = ui::TitleDisplay::large, .stackRoot = true};
-        page.content.push_back(ui::List{.sections = {ui::Section{
-                                            .rows = {ui::NavigationLink{row, [this] {
-                                                // Read when pushed, so the screen starts from the stored flag.
-                                                bool enabled = AccessPassword::isEnabled(m_settings);
-                                                return std::make_shared<AccessSettingsView>(m_settings, enabled,
-                                                                                            showSetPW);
-                                            }}}}}});
+        page.content.push_back(ui::List{
+            .sections = {ui::Section{.rows = {ui::NavigationLink{row, [this] {
+                                                                     // Read when pushed, so the screen starts from the
+                                                                     // stored flag.
+                                                                     bool enabled =
+                                                                         AccessPassword::isEnabled(m_settings);
+                                                                     return std::make_shared<AccessSettingsView>(
+                                                                         m_settings, enabled, showSetPW);
+                                                                 }}}}}});
         page.sheet = m_sheet.sheet();
         return page;
     }
@@ -65,9 +67,9 @@ TEST(AccessSettingsView, FreshInstallShowsSwitchOffAndNoChangeRow) {
     auto page = f.ui.page();
     EXPECT_EQ(page.title, "访问与安全");
     EXPECT_EQ(page.titleDisplay, ui::TitleDisplay::inlineSmall);
-    EXPECT_EQ(f.ui.texts(), (std::vector<std::string>{"访问与安全", "访问",
-                                                      "默认无密码，打开即用。开启后，进入「设置」需输入你自定义的密码。",
-                                                      "自定义访问密码"}));
+    EXPECT_EQ(f.ui.texts(), (std::vector<std::string>{
+                                "访问与安全", "访问",
+                                "默认无密码，打开即用。开启后，进入「设置」需输入你自定义的密码。", "自定义访问密码"}));
     EXPECT_EQ(f.ui.toggleNamed("自定义访问密码")->symbol, "lock.shield");
     EXPECT_FALSE(f.switchOn());
     EXPECT_FALSE(f.ui.shows("修改访问密码"));
@@ -103,19 +105,19 @@ TEST(AccessSettingsView, SwipingTheSheetAwayIsACancel) {
 TEST(SetPasswordView, SaveAppliesTheLengthRuleThenTheMatchRule) {
     const char* tooShort = "密码至少 4 位";
     const char* mismatch = "两次输入不一致";
-    struct Case { std::string pw, pw2; const char* err; };  // err null: stored
+    struct Case {
+        std::string pw, pw2;
+        const char* err;
+    };  // err null: stored
     for (const auto& c : {
-             Case{"", "", tooShort},                    // length comes before the match
-             Case{"abc", "abc", tooShort},
-             Case{"abc", "abcd", tooShort},
-             Case{"😀😀😀", "😀😀😀", tooShort},           // 12 bytes, 3 characters
+             Case{"", "", tooShort},  // length comes before the match
+             Case{"abc", "abc", tooShort}, Case{"abc", "abcd", tooShort},
+             Case{"😀😀😀", "😀😀😀", tooShort},                                      // 12 bytes, 3 characters
              Case{"e\u0301e\u0301e\u0301", "e\u0301e\u0301e\u0301", tooShort},  // 6 code points, 3 characters
              Case{"abcd", "abce", mismatch},
-             Case{"abcd", "", mismatch},                // the repetition has no length rule of its own
-             Case{"abcd", "abcd ", mismatch},
-             Case{"abcd", "abcd", nullptr},
-             Case{"😀😀😀😀", "😀😀😀😀", nullptr},
-             Case{" ab ", " ab ", nullptr},             // spaces count and are kept
+             Case{"abcd", "", mismatch},  // the repetition has no length rule of its own
+             Case{"abcd", "abcd ", mismatch}, Case{"abcd", "abcd", nullptr}, Case{"😀😀😀😀", "😀😀😀😀", nullptr},
+             Case{" ab ", " ab ", nullptr},                        // spaces count and are kept
              Case{"\u00e9t\u00e9!", "e\u0301te\u0301!", nullptr},  // canonically equal
          }) {
         AccessFixture f;

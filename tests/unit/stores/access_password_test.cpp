@@ -6,7 +6,10 @@
 using namespace brevalon;
 
 TEST(AccessPassword, DigestIsSha256OfTheBytesAsTyped) {
-    struct Case { std::string password; const char* hex; };
+    struct Case {
+        std::string password;
+        const char* hex;
+    };
     for (const auto& c : {
              Case{"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
              Case{"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},

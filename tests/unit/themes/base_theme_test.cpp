@@ -57,7 +57,10 @@ std::vector<std::string> selectedCards(fakes::UiDriver& ui) {
 }  // namespace
 
 TEST(BaseTheme, TableHoldsTheTwelveThemesInOrder) {
-    struct Row { const char *name, *desc, *lightBG, *lightAccent, *darkBG, *darkAccent; bool premium; };
+    struct Row {
+        const char *name, *desc, *lightBG, *lightAccent, *darkBG, *darkAccent;
+        bool premium;
+    };
     const Row expected[] = {
         {"宣纸", "宣纸与墨蓝", "F5F2EA", "3B5A8C", "1B1916", "8FA9D4", false},
         {"海雾", "海雾青", "EDF4F3", "1E7A78", "10201F", "5FC9C2", false},
@@ -200,7 +203,10 @@ TEST(BaseThemeCard, ColoursComeFromHexWithFallbacks) {
 }
 
 TEST(BaseThemeCard, HexRuleOfTheNativeChrome) {
-    struct Case { const char* text; std::optional<ui::Rgb> rgb; };
+    struct Case {
+        const char* text;
+        std::optional<ui::Rgb> rgb;
+    };
     for (const auto& c : {Case{"3A6FE0", ui::Rgb{0x3A, 0x6F, 0xE0}}, Case{"#3a6fe0", ui::Rgb{0x3A, 0x6F, 0xE0}},
                           Case{" \t#3A6FE0\n", ui::Rgb{0x3A, 0x6F, 0xE0}}, Case{"#3A#6F#E0", ui::Rgb{0x3A, 0x6F, 0xE0}},
                           Case{"3A6FE", std::nullopt}, Case{"3A6FE0FF", std::nullopt}, Case{"GG0000", std::nullopt},

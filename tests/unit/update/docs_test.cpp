@@ -53,18 +53,17 @@ bool showsNotice(fakes::UiDriver& ui) {
 }  // namespace
 
 TEST(DocsResponse, ReadingRulesRejectTheWholeFile) {
-    struct Case { const char* text; bool ok; };
-    for (auto c : {Case{twoDocs, true},
-                   Case{R"({"docs":[]})", true},
-                   Case{R"({"version":null,"docs":[]})", true},
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    for (auto c : {Case{twoDocs, true}, Case{R"({"docs":[]})", true}, Case{R"({"version":null,"docs":[]})", true},
                    Case{R"({"version":3,"docs":[]})", false},  // unused, still typed
-                   Case{R"({"docs":null})", false},
-                   Case{R"({})", false},
-                   Case{R"({"docs":{}})", false},
-                   Case{R"([])", false},
-                   Case{R"({"docs":["x"]})", false},
+                   Case{R"({"docs":null})", false}, Case{R"({})", false}, Case{R"({"docs":{}})", false},
+                   Case{R"([])", false}, Case{R"({"docs":["x"]})", false},
                    Case{R"({"docs":[{"id":"1","title":"t","updated":"u","body":"b"},
-                                    {"id":"2","title":"t","updated":"u"}]})", false},  // second lacks body
+                                    {"id":"2","title":"t","updated":"u"}]})",
+                        false},  // second lacks body
                    Case{R"({"docs":[{"id":1,"title":"t","updated":"u","body":"b"}]})", false},
                    Case{R"({"docs":[{"id":"1","title":"t","updated":null,"body":"b"}]})", false},
                    Case{"<html>404</html>", false}})
@@ -155,7 +154,9 @@ TEST(DocsView, EveryAppearanceReloadsAndAFailedReloadShowsTheNotice) {
 }
 
 TEST(DocsView, UnreadableOrEmptyFilesShowTheNotice) {
-    struct Case { std::optional<std::string> body; };
+    struct Case {
+        std::optional<std::string> body;
+    };
     for (const auto& c : {Case{std::nullopt}, Case{"not json"}, Case{R"({"docs":[]})"},
                           Case{R"({"docs":[{"id":"1","title":"t","updated":"u","body":"b"},{"id":"2"}]})"}}) {
         HeldHttp http;
@@ -172,7 +173,10 @@ TEST(DocsView, UnreadableOrEmptyFilesShowTheNotice) {
 }
 
 TEST(DocsView, NoRequestWhenNoUrlCanBeFormed) {
-    struct Case { const char* base; const char* channel; };
+    struct Case {
+        const char* base;
+        const char* channel;
+    };
     for (auto c : {Case{"", "stable"}, Case{"https://h.example/hot", "sta ble"}, Case{"https://h.example/hot", "预览"},
                    Case{"not a url", "stable"}, Case{"https:///hot", "stable"}}) {
         HeldHttp http;
