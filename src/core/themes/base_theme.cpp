@@ -1,26 +1,11 @@
 #include "themes/base_theme.h"
 
-#include <cstdio>
-#include <random>
-
+#include "base/uuid.h"
 #include "platform/settings.h"
 
 namespace brevalon {
 
 namespace {
-
-std::string randomUuid() {
-    std::random_device device;
-    std::uniform_int_distribution<unsigned> byte(0, 255);
-    unsigned char b[16];
-    for (auto& x : b) x = static_cast<unsigned char>(byte(device));
-    b[6] = static_cast<unsigned char>((b[6] & 0x0f) | 0x40);  // version 4
-    b[8] = static_cast<unsigned char>((b[8] & 0x3f) | 0x80);  // RFC 4122 variant
-    char text[37];
-    std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", b[0], b[1],
-                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-    return text;
-}
 
 std::vector<BaseTheme> makeTable() {
     struct Row {
@@ -44,7 +29,7 @@ std::vector<BaseTheme> makeTable() {
     std::vector<BaseTheme> table;
     for (const Row& r : rows)
         table.push_back(
-            BaseTheme{randomUuid(), r.name, r.desc, r.lightBG, r.lightAccent, r.darkBG, r.darkAccent, r.premium});
+            BaseTheme{makeUuid(), r.name, r.desc, r.lightBG, r.lightAccent, r.darkBG, r.darkAccent, r.premium});
     return table;
 }
 

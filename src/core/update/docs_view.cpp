@@ -1,8 +1,8 @@
 #include "update/docs_view.h"
 
-#include <cstring>
 #include <utility>
 
+#include "base/url.h"
 #include "platform/http.h"
 #include "update/doc_detail_view.h"
 
@@ -10,25 +10,11 @@ namespace brevalon {
 
 namespace {
 
-bool isAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// An absolute URL with a scheme and a host, made only of the characters a URL may carry
-// unescaped. A channel or base with a space, a quote or a non-ASCII letter forms no URL.
+// An absolute URL with a scheme and a host. A channel or base with a space, a quote or a
+// non-ASCII letter forms no URL.
 bool isFormableUrl(const std::string& url) {
-    auto colon = url.find("://");
-    if (colon == std::string::npos || colon == 0 || !isAlpha(url[0])) return false;
-    for (std::size_t i = 1; i < colon; ++i)
-        if (!isAlpha(url[i]) && !isDigit(url[i]) && !std::strchr("+-.", url[i])) return false;
-    std::size_t host = colon + 3;
-    if (host >= url.size() || std::strchr("/?#", url[host])) return false;
-    for (char c : url)
-        if (!isAlpha(c) && !isDigit(c) && !std::strchr("-._~:/?#[]@!$&'()*+,;=%", c)) return false;
-    return true;
+    auto parts = parseUrl(url);
+    return parts && parts->scheme && parts->host;
 }
 
 }  // namespace
