@@ -20,8 +20,21 @@ int hexValue(char c) {
 
 }  // namespace
 
+// RFC 3986 refuses a "%" that starts no escape; links in the wild carry them anyway. Such a
+// "%" is read as the character itself: written as "%25" before parsing, it decodes back to "%".
+std::string escapeStrayPercents(std::string_view url) {
+    std::string out;
+    out.reserve(url.size());
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        bool escape = i + 2 < url.size() && hexValue(url[i + 1]) >= 0 && hexValue(url[i + 2]) >= 0;
+        out += url[i];
+        if (url[i] == '%' && !escape) out += "25";
+    }
+    return out;
+}
+
 std::optional<UrlParts> parseUrl(std::string_view url) {
-    std::string text(url);
+    std::string text = escapeStrayPercents(url);
     UriUriA uri;
     const char* errorPos = nullptr;
     if (uriParseSingleUriA(&uri, text.c_str(), &errorPos) != URI_SUCCESS) return std::nullopt;

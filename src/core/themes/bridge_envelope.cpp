@@ -17,7 +17,7 @@ Result<BridgeEnvelope> BridgeEnvelope::decode(std::string_view bytes) {
     auto ts = requiredInt64(j, "ts");
     if (!ts) return ts.error();
     if (!j.contains("pack")) return Error::format("pack: missing");
-    auto pack = ThemePackCodec::decode(j.at("pack"));
+    auto pack = ThemePackCodec::decodeValue(j.at("pack"));
     if (!pack) return pack.error();
     return BridgeEnvelope{std::move(scheme).value(), std::move(nonce).value(), *ts, std::move(pack).value()};
 }

@@ -20,7 +20,7 @@ std::optional<std::vector<ThemePack>> decodeIndex(const std::string& text) {
     std::vector<ThemePack> packs;
     packs.reserve(parsed->size());
     for (const auto& record : *parsed) {
-        auto pack = ThemePackCodec::decode(record);
+        auto pack = ThemePackCodec::decodeValue(record);
         if (!pack) return std::nullopt;
         packs.push_back(std::move(pack).value());
     }

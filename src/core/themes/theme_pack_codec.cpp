@@ -97,7 +97,10 @@ Result<std::string> encode(const ThemePack& pack, bool pretty) {
 Result<ThemePack> decode(std::string_view bytes) {
     auto parsed = parseJson(bytes);
     if (!parsed) return parsed.error();
-    const Json& j = *parsed;
+    return decodeValue(*parsed);
+}
+
+Result<ThemePack> decodeValue(const Json& j) {
     if (!j.is_object()) return Error::format("theme pack is not an object");
 
     ThemePack pack;

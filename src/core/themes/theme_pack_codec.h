@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/json.h"
 #include "base/result.h"
 #include "themes/theme_pack.h"
 
@@ -20,5 +21,7 @@ Result<std::string> encode(const ThemePack& pack, bool pretty);
 
 // All ten keys are required, with their exact JSON types; anything else is an error.
 Result<ThemePack> decode(std::string_view bytes);
+// The same rules for a pack already parsed, as an element of the library file or an envelope.
+Result<ThemePack> decodeValue(const Json& value);
 
 }  // namespace brevalon::ThemePackCodec
