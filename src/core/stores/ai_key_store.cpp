@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "base/crypto.h"
 #include "base/text.h"
+#include "base/uuid.h"
 #include "platform/credentials.h"
 #include "platform/platform.h"
 #include "platform/web_view.h"
@@ -91,7 +91,7 @@ bool AIKeyStore::hasRecord(const std::string& id) const {
 
 void AIKeyStore::add(std::string_view name, std::string_view key) {
     AIKey record;
-    record.id = randomUuidString();
+    record.id = makeUuid();
     record.name = name.empty() ? "自定义 " + std::to_string(m_keys.size() + 1) : std::string(name);
     record.key = trimSpacesAndTabs(key);
     m_homes[record.id] = Home::Storing;

@@ -5,6 +5,7 @@
 
 #include "base/crypto.h"
 #include "base/text.h"
+#include "base/uuid.h"
 
 using namespace brevalon;
 
@@ -43,7 +44,7 @@ TEST(Crypto, RandomUuidsAreCanonicalVersion4) {
     const std::regex form("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
     std::set<std::string> seen;
     for (int i = 0; i < 100; ++i) {
-        auto id = randomUuidString();
+        auto id = makeUuid();
         EXPECT_TRUE(std::regex_match(id, form)) << id;
         seen.insert(id);
     }
