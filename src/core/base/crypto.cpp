@@ -22,8 +22,8 @@ Digest256 hmacSha256(std::string_view key, std::string_view bytes) {
     // HMAC() takes a null key pointer as "no key"; an empty key must still be a real, empty key.
     static const unsigned char emptyKey = 0;
     const void* keyData = key.empty() ? static_cast<const void*>(&emptyKey) : key.data();
-    if (!HMAC(EVP_sha256(), keyData, static_cast<int>(key.size()),
-              reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), code.data(), &length) ||
+    if (!HMAC(EVP_sha256(), keyData, static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(bytes.data()),
+              bytes.size(), code.data(), &length) ||
         length != code.size())
         std::abort();
     return code;

@@ -78,7 +78,9 @@ void AIKeyStore::lookUpKeyTexts() {
     }
 }
 
-bool AIKeyStore::credentialsAvailable() const { return m_credentials.available(); }
+bool AIKeyStore::credentialsAvailable() const {
+    return m_credentials.available();
+}
 
 bool AIKeyStore::isKeptForThisRunOnly(const std::string& id) const {
     auto it = m_homes.find(id);
@@ -140,8 +142,10 @@ void AIKeyStore::moveToProtectedStorage(const std::string& id, const std::string
             return;
         }
         Home& home = self->m_homes[id];
-        if (ok) home = Home::Protected;
-        else if (home == Home::Storing) home = Home::ThisRunOnly;
+        if (ok)
+            home = Home::Protected;
+        else if (home == Home::Storing)
+            home = Home::ThisRunOnly;
         self->writeRecords();
         self->publish();
     });

@@ -24,7 +24,9 @@ std::string settingText(const fakes::MemorySettings& settings, const char* key) 
     return "<other>";
 }
 
-Json storedRecords(const fakes::MemorySettings& settings) { return Json::parse(settingText(settings, AIKeyStore::kKeys)); }
+Json storedRecords(const fakes::MemorySettings& settings) {
+    return Json::parse(settingText(settings, AIKeyStore::kKeys));
+}
 
 void putRecords(fakes::MemorySettings& settings, const std::string& json) {
     settings.values[AIKeyStore::kKeys] = Bytes(json.begin(), json.end());
