@@ -33,8 +33,11 @@ GtkAccentSink::~GtkAccentSink() {
 
 std::string GtkAccentSink::stylesheet(const Color& accent) {
     const std::string hex = hexColor(accent);
-    return "@define-color accent_bg_color " + hex + ";\n"
-           "@define-color accent_color " + hex + ";\n"
+    return "@define-color accent_bg_color " + hex +
+           ";\n"
+           "@define-color accent_color " +
+           hex +
+           ";\n"
            "headerbar button:not(.suggested-action):not(.destructive-action) { color: @accent_color; }\n"
            "viewswitcher button:checked, viewswitcherbar button:checked { color: @accent_color; }\n"
            ".linked > togglebutton:checked, .linked > button:checked {"

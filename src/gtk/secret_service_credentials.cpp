@@ -8,8 +8,8 @@ namespace brevalon::gtk {
 
 struct SecretServiceCredentials::State {
     std::chrono::milliseconds timeLimit;
-    bool available = true;               // no failure seen yet
-    SecretService* service = nullptr;    // once a session is open
+    bool available = true;             // no failure seen yet
+    SecretService* service = nullptr;  // once a session is open
 
     ~State() {
         if (service) g_object_unref(service);
@@ -30,7 +30,14 @@ const SecretSchema* schema() {
         "com.brevalon.Brevalon.AIKey",
         SECRET_SCHEMA_NONE,
         {{"id", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr};
     return &value;
 }
 
@@ -72,8 +79,10 @@ void serviceOpened(GObject*, GAsyncResult* result, gpointer data) {
     SecretService* service = secret_service_open_finish(result, &error);
     g_clear_error(&error);
     if (!service) return settle(call, false, call->fail);
-    if (call->state->service) g_object_unref(service);  // another call opened one first
-    else call->state->service = service;
+    if (call->state->service)
+        g_object_unref(service);  // another call opened one first
+    else
+        call->state->service = service;
     if (!call->start) return settle(call, true, [] {});
     call->start(call->state->service, call->cancellable, operationDone, call);
 }
@@ -81,12 +90,15 @@ void serviceOpened(GObject*, GAsyncResult* result, gpointer data) {
 void begin(const std::shared_ptr<State>& state, Start start, Finish finish, std::function<void()> fail) {
     if (!start && state->service) return;
     auto* call = new Call{state, std::move(start), std::move(finish), std::move(fail)};
-    call->timer = g_timeout_add(static_cast<guint>(state->timeLimit.count()), [](gpointer data) -> gboolean {
-        auto* c = static_cast<Call*>(data);
-        c->timer = 0;
-        g_cancellable_cancel(c->cancellable);
-        return G_SOURCE_REMOVE;
-    }, call);
+    call->timer = g_timeout_add(
+        static_cast<guint>(state->timeLimit.count()),
+        [](gpointer data) -> gboolean {
+            auto* c = static_cast<Call*>(data);
+            c->timer = 0;
+            g_cancellable_cancel(c->cancellable);
+            return G_SOURCE_REMOVE;
+        },
+        call);
     if (state->service && call->start) return call->start(state->service, call->cancellable, operationDone, call);
     // The provider's bus name is libsecret's choice (the standard one unless the environment
     // names another in SECRET_SERVICE_BUS_NAME).
@@ -110,7 +122,9 @@ SecretServiceCredentials::SecretServiceCredentials(std::chrono::milliseconds tim
     begin(m_state, nullptr, nullptr, [] {});
 }
 
-bool SecretServiceCredentials::available() const { return m_state->available; }
+bool SecretServiceCredentials::available() const {
+    return m_state->available;
+}
 
 void SecretServiceCredentials::store(const std::string& id, const std::string& secret,
                                      std::function<void(bool ok)> completion) {

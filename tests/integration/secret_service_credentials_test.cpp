@@ -21,10 +21,13 @@ namespace {
 // wait for happens in a main-loop callback, so blocking iterations see each one.
 bool spinUntil(const std::function<bool()>& done, int seconds = 10) {
     bool expired = false;
-    guint timer = g_timeout_add_seconds(static_cast<guint>(seconds), [](gpointer flag) -> gboolean {
-        *static_cast<bool*>(flag) = true;
-        return G_SOURCE_REMOVE;
-    }, &expired);
+    guint timer = g_timeout_add_seconds(
+        static_cast<guint>(seconds),
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &expired);
     while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
     if (!expired) g_source_remove(timer);
     return done();

@@ -44,7 +44,9 @@ std::string trim(std::string_view text, Pred drop) {
 
 }  // namespace
 
-std::string trimSpacesAndTabs(std::string_view text) { return trim(text, isSpaceOrTab); }
+std::string trimSpacesAndTabs(std::string_view text) {
+    return trim(text, isSpaceOrTab);
+}
 
 std::string trimWhitespaceAndNewlines(std::string_view text) {
     return trim(text, [](UChar32 c) { return isSpaceOrTab(c) || isLineBreak(c); });

@@ -14,6 +14,8 @@ Result<AIKey::Stored> AIKey::decode(const Json& record) {
     return stored;
 }
 
-Json AIKey::encodeRecord() const { return Json{{"id", id}, {"name", name}}; }
+Json AIKey::encodeRecord() const {
+    return Json{{"id", id}, {"name", name}};
+}
 
 }  // namespace brevalon

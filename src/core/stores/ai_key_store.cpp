@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "base/crypto.h"
 #include "base/text.h"
+#include "base/uuid.h"
 #include "platform/credentials.h"
 #include "platform/platform.h"
 #include "platform/web_view.h"
@@ -78,7 +78,9 @@ void AIKeyStore::lookUpKeyTexts() {
     }
 }
 
-bool AIKeyStore::credentialsAvailable() const { return m_credentials.available(); }
+bool AIKeyStore::credentialsAvailable() const {
+    return m_credentials.available();
+}
 
 bool AIKeyStore::isKeptForThisRunOnly(const std::string& id) const {
     auto it = m_homes.find(id);
@@ -91,7 +93,7 @@ bool AIKeyStore::hasRecord(const std::string& id) const {
 
 void AIKeyStore::add(std::string_view name, std::string_view key) {
     AIKey record;
-    record.id = randomUuidString();
+    record.id = makeUuid();
     record.name = name.empty() ? "自定义 " + std::to_string(m_keys.size() + 1) : std::string(name);
     record.key = trimSpacesAndTabs(key);
     m_homes[record.id] = Home::Storing;
@@ -140,8 +142,10 @@ void AIKeyStore::moveToProtectedStorage(const std::string& id, const std::string
             return;
         }
         Home& home = self->m_homes[id];
-        if (ok) home = Home::Protected;
-        else if (home == Home::Storing) home = Home::ThisRunOnly;
+        if (ok)
+            home = Home::Protected;
+        else if (home == Home::Storing)
+            home = Home::ThisRunOnly;
         self->writeRecords();
         self->publish();
     });

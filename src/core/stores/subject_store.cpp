@@ -48,8 +48,12 @@ void SubjectStore::remove(std::string_view name) {
     publish();
 }
 
-void SubjectStore::reset() { setSubjects(defaultSubjects); }
+void SubjectStore::reset() {
+    setSubjects(defaultSubjects);
+}
 
-void SubjectStore::save() { m_settings.setValue(kSubjects, m_subjects); }
+void SubjectStore::save() {
+    m_settings.setValue(kSubjects, m_subjects);
+}
 
 }  // namespace brevalon

@@ -19,7 +19,9 @@ std::string asciiLower(std::string text) {
 
 }  // namespace
 
-std::string sign(std::string_view text, std::string_view secret) { return lowerHex(hmacSha256(secret, text)); }
+std::string sign(std::string_view text, std::string_view secret) {
+    return lowerHex(hmacSha256(secret, text));
+}
 
 std::string sign(std::string_view text) {
     const auto& secret = Provisioning::shared().packSigningSecret;
@@ -33,13 +35,16 @@ bool verify(const ThemePack& pack, const std::optional<std::string>& secret) {
     return constantTimeEquals(asciiLower(pack.signature), expected);
 }
 
-bool verify(const ThemePack& pack) { return verify(pack, Provisioning::shared().packSigningSecret); }
+bool verify(const ThemePack& pack) {
+    return verify(pack, Provisioning::shared().packSigningSecret);
+}
 
 bool constantTimeEquals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     volatile unsigned char accumulator = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
-        accumulator = accumulator | static_cast<unsigned char>(static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(b[i]));
+        accumulator = accumulator |
+                      static_cast<unsigned char>(static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(b[i]));
     return accumulator == 0;
 }
 

@@ -55,10 +55,16 @@ Result<CssVariables> requiredVariables(const Json& object, const char* key) {
 }
 
 Json toJson(const ThemePack& pack) {
-    return Json{{"id", pack.id},         {"name", pack.name},           {"author", pack.author},
-                {"description", pack.packDescription},                  {"version", pack.version},
-                {"createdAt", pack.createdAt}, {"light", pack.light},   {"dark", pack.dark},
-                {"extraCSS", pack.extraCSS},   {"sig", pack.signature}};
+    return Json{{"id", pack.id},
+                {"name", pack.name},
+                {"author", pack.author},
+                {"description", pack.packDescription},
+                {"version", pack.version},
+                {"createdAt", pack.createdAt},
+                {"light", pack.light},
+                {"dark", pack.dark},
+                {"extraCSS", pack.extraCSS},
+                {"sig", pack.signature}};
 }
 
 // In compact JSON a "/" can only stand inside a string, so escaping every one is exact.
@@ -104,10 +110,13 @@ Result<ThemePack> decodeValue(const Json& j) {
     if (!j.is_object()) return Error::format("theme pack is not an object");
 
     ThemePack pack;
-    std::pair<const char*, std::string*> texts[] = {
-        {"id", &pack.id},           {"name", &pack.name},           {"author", &pack.author},
-        {"description", &pack.packDescription}, {"createdAt", &pack.createdAt}, {"extraCSS", &pack.extraCSS},
-        {"sig", &pack.signature}};
+    std::pair<const char*, std::string*> texts[] = {{"id", &pack.id},
+                                                    {"name", &pack.name},
+                                                    {"author", &pack.author},
+                                                    {"description", &pack.packDescription},
+                                                    {"createdAt", &pack.createdAt},
+                                                    {"extraCSS", &pack.extraCSS},
+                                                    {"sig", &pack.signature}};
     for (auto [key, field] : texts) {
         auto text = requiredString(j, key);
         if (!text) return text.error();

@@ -5,6 +5,7 @@
 
 #include "base/crypto.h"
 #include "base/text.h"
+#include "base/uuid.h"
 
 using namespace brevalon;
 
@@ -18,7 +19,9 @@ TEST(Crypto, HmacSha256MatchesRfc4231) {
     std::string key4;
     for (char c = 1; c <= 25; ++c) key4 += c;
     const std::string block(131, '\xaa');
-    struct Case { std::string key, data, hex; };
+    struct Case {
+        std::string key, data, hex;
+    };
     const Case cases[] = {
         {std::string(20, '\x0b'), "Hi There", "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
         {"Jefe", "what do ya want for nothing?", "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
@@ -43,7 +46,7 @@ TEST(Crypto, RandomUuidsAreCanonicalVersion4) {
     const std::regex form("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
     std::set<std::string> seen;
     for (int i = 0; i < 100; ++i) {
-        auto id = randomUuidString();
+        auto id = makeUuid();
         EXPECT_TRUE(std::regex_match(id, form)) << id;
         seen.insert(id);
     }
@@ -51,11 +54,16 @@ TEST(Crypto, RandomUuidsAreCanonicalVersion4) {
 }
 
 TEST(Text, TrimsTheRightCharacters) {
-    struct Case { std::string in, spacesAndTabs, whitespaceAndNewlines; };
+    struct Case {
+        std::string in, spacesAndTabs, whitespaceAndNewlines;
+    };
     const Case cases[] = {
         {" \tabc\t ", "abc", "abc"},
         {"\nabc\r\n", "\nabc\r\n", "abc"},
-        {"\xE3\x80\x80" "数学" "\xC2\xA0", "数学", "数学"},  // ideographic space, no-break space
+        {"\xE3\x80\x80"
+         "数学"
+         "\xC2\xA0",
+         "数学", "数学"},                                                 // ideographic space, no-break space
         {"\xE2\x80\xA8x\xE2\x80\xA9", "\xE2\x80\xA8x\xE2\x80\xA9", "x"},  // line/paragraph separators
         {"a b", "a b", "a b"},
         {"   ", "", ""},

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "base/notification_center.h"
+#include "board/web_view_coordinator.h"
+#include "fakes/fake_website_data.h"
 #include "fakes/manual_main_queue.h"
 #include "fakes/memory_credentials.h"
 #include "fakes/memory_settings.h"
+#include "fakes/recording_haptics.h"
 #include "fakes/recording_web_view.h"
+#include "fakes/temp_files.h"
 #include "stores/ai_key_store.h"
+#include "stores/native_store.h"
 
 using namespace brevalon;
 
@@ -18,7 +24,9 @@ std::string settingText(const fakes::MemorySettings& settings, const char* key) 
     return "<other>";
 }
 
-Json storedRecords(const fakes::MemorySettings& settings) { return Json::parse(settingText(settings, AIKeyStore::kKeys)); }
+Json storedRecords(const fakes::MemorySettings& settings) {
+    return Json::parse(settingText(settings, AIKeyStore::kKeys));
+}
 
 void putRecords(fakes::MemorySettings& settings, const std::string& json) {
     settings.values[AIKeyStore::kKeys] = Bytes(json.begin(), json.end());
@@ -229,4 +237,21 @@ TEST_F(AIKeyStoreTest, ConfigurationObjectAndScript) {
     store.reset();
     send(*web);  // a sender outliving its store sends nothing
     EXPECT_EQ(web->scripts.size(), 1u);
+}
+
+TEST_F(AIKeyStoreTest, ThePageGetsTheConfigurationOnReadyAndConfigReady) {
+    auto keys = makeStore();
+    keys->add("A", "sk-1");
+    fakes::TempFiles files;
+    fakes::FakeWebsiteData websiteData{queue};
+    fakes::RecordingHaptics haptics;
+    NotificationCenter center;
+    auto web = std::make_shared<fakes::RecordingWebView>();
+    WebViewCoordinator coordinator(NativeStore::create(files, queue, websiteData), haptics, center,
+                                   {AIKeyStore::configurationSender(keys), [&] { web->scripts.push_back("pack"); }});
+    coordinator.web = web;
+    coordinator.handleMessage(Json{{"type", "ready"}});
+    coordinator.handleMessage(Json{{"type", "configReady"}});
+    const std::string config = keys->configurationScript();
+    EXPECT_EQ(web->scripts, (std::vector<std::string>{config, "pack", config}));
 }

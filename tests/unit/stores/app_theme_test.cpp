@@ -18,7 +18,9 @@ public:
     std::vector<Color> accents;
 };
 
-Color rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+Color rgb(int r, int g, int b) {
+    return {r / 255.0, g / 255.0, b / 255.0};
+}
 
 ThemePack packNamed(std::string name, std::optional<std::string> blue) {
     ThemePack p;
@@ -31,7 +33,10 @@ ThemePack packNamed(std::string name, std::optional<std::string> blue) {
 }  // namespace
 
 TEST(AppTheme, ColorFromHexReadsLikeTheScanner) {
-    struct Case { const char* text; std::optional<Color> color; };
+    struct Case {
+        const char* text;
+        std::optional<Color> color;
+    };
     const Case cases[] = {
         {"1E5CC4", rgb(0x1e, 0x5c, 0xc4)},
         {"#1e5cc4", rgb(0x1e, 0x5c, 0xc4)},
@@ -65,7 +70,11 @@ TEST(AppTheme, ColorFromHexReadsLikeTheScanner) {
 }
 
 TEST(AppTheme, StartsFromSettingsAndPushesOneHopLater) {
-    struct Case { std::optional<std::string> name, accent; std::string expectedName; Color expectedAccent; };
+    struct Case {
+        std::optional<std::string> name, accent;
+        std::string expectedName;
+        Color expectedAccent;
+    };
     const Case cases[] = {
         {std::nullopt, std::nullopt, "石墨", AppTheme::initialAccent},
         {"", "not a colour", "", AppTheme::initialAccent},

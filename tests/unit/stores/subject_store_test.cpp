@@ -14,7 +14,11 @@ TextList numbered(int n) {
 }  // namespace
 
 TEST(SubjectStore, StartsFromTheStoredListOrTheDefaults) {
-    struct Case { const char* label; std::optional<SettingValue> stored; TextList expected; };
+    struct Case {
+        const char* label;
+        std::optional<SettingValue> stored;
+        TextList expected;
+    };
     const Case cases[] = {
         {"absent", std::nullopt, SubjectStore::defaultSubjects},
         {"empty array", TextList{}, SubjectStore::defaultSubjects},
@@ -34,7 +38,12 @@ TEST(SubjectStore, StartsFromTheStoredListOrTheDefaults) {
 }
 
 TEST(SubjectStore, AddTrimsAndRefuses) {
-    struct Case { TextList start; std::string name; bool added; std::string stored; };
+    struct Case {
+        TextList start;
+        std::string name;
+        bool added;
+        std::string stored;
+    };
     const Case cases[] = {
         {SubjectStore::defaultSubjects, " 音乐\t\n", true, "音乐"},
         {SubjectStore::defaultSubjects, "\xE3\x80\x80美术\xE3\x80\x80", true, "美术"},
@@ -64,7 +73,12 @@ TEST(SubjectStore, AddTrimsAndRefuses) {
 }
 
 TEST(SubjectStore, RemoveKeepsAtLeastOneSubject) {
-    struct Case { TextList start; std::string name; TextList expected; int writes; };
+    struct Case {
+        TextList start;
+        std::string name;
+        TextList expected;
+        int writes;
+    };
     const Case cases[] = {
         {{"语文", "数学"}, "数学", {"语文"}, 1},
         {{"语文"}, "语文", {"语文"}, 0},

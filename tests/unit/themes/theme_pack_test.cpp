@@ -27,7 +27,9 @@ ThemePack signedPack(ThemePack p = examplePack()) {
     return p;
 }
 
-Json packJson(const ThemePack& p) { return Json::parse(*ThemePackCodec::encode(p, true)); }
+Json packJson(const ThemePack& p) {
+    return Json::parse(*ThemePackCodec::encode(p, true));
+}
 
 // The pack's JSON text with one member's value replaced by raw text, which need not be valid.
 std::string withRaw(Json pack, const char* key, const std::string& rawValue) {
@@ -185,9 +187,17 @@ TEST(ThemeBridgeCrypto, VerifiesOnlyTheExactSignature) {
     ASSERT_EQ(good.signature.size(), 64u);
     EXPECT_TRUE(ThemeBridgeCrypto::verify(good, kSecret));
 
-    struct Case { const char* label; std::function<void(ThemePack&)> change; bool verifies; };
+    struct Case {
+        const char* label;
+        std::function<void(ThemePack&)> change;
+        bool verifies;
+    };
     const Case cases[] = {
-        {"upper-case signature", [](ThemePack& p) { for (auto& c : p.signature) c = char(std::toupper(c)); }, true},
+        {"upper-case signature",
+         [](ThemePack& p) {
+             for (auto& c : p.signature) c = char(std::toupper(c));
+         },
+         true},
         {"trailing space", [](ThemePack& p) { p.signature += ' '; }, false},
         {"leading space", [](ThemePack& p) { p.signature = " " + p.signature; }, false},
         {"truncated", [](ThemePack& p) { p.signature.pop_back(); }, false},
@@ -244,7 +254,10 @@ TEST(ThemeBridgeCrypto, NothingVerifiesWithoutASecret) {
 }
 
 TEST(ThemeBridgeCrypto, ConstantTimeEqualsComparesBytes) {
-    struct Case { std::string a, b; bool equal; };
+    struct Case {
+        std::string a, b;
+        bool equal;
+    };
     for (const auto& c : {Case{"", "", true}, Case{"abc", "abc", true}, Case{"abc", "abd", false},
                           Case{"abc", "ab", false}, Case{"Abc", "abc", false}, Case{"é", "e\xCC\x81", false},
                           Case{std::string("a\0b", 3), std::string("a\0c", 3), false}})
