@@ -5,26 +5,27 @@
 
 namespace brevalon::gtk {
 
-BoardNavigationPolicy::BoardNavigationPolicy(WebKitWebView* view, UrlOpener& opener)
-    : m_view(view), m_opener(opener) {
+BoardNavigationPolicy::BoardNavigationPolicy(WebKitWebView* view, UrlOpener& opener) : m_view(view), m_opener(opener) {
     g_signal_connect(view, "decide-policy", G_CALLBACK(&BoardNavigationPolicy::decide), this);
 }
 
-BoardNavigationPolicy::~BoardNavigationPolicy() { g_signal_handlers_disconnect_by_data(m_view, this); }
+BoardNavigationPolicy::~BoardNavigationPolicy() {
+    g_signal_handlers_disconnect_by_data(m_view, this);
+}
 
 gboolean BoardNavigationPolicy::decide(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                        gpointer self) {
     switch (type) {
-    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
-    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
-        static_cast<BoardNavigationPolicy*>(self)->refuseLeaving(decision,
-                                                                 type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
-        return TRUE;
-    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-        if (webkit_response_policy_decision_is_mime_type_supported(WEBKIT_RESPONSE_POLICY_DECISION(decision)))
-            return FALSE;
-        webkit_policy_decision_ignore(decision);
-        return TRUE;
+        case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+        case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+            static_cast<BoardNavigationPolicy*>(self)->refuseLeaving(
+                decision, type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION);
+            return TRUE;
+        case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+            if (webkit_response_policy_decision_is_mime_type_supported(WEBKIT_RESPONSE_POLICY_DECISION(decision)))
+                return FALSE;
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
     }
     return FALSE;
 }

@@ -55,7 +55,9 @@ void BoardScheme::setDirectory(WebKitWebView* view, std::filesystem::path direct
     m_directories[view] = std::move(directory);
 }
 
-void BoardScheme::forget(WebKitWebView* view) { m_directories.erase(view); }
+void BoardScheme::forget(WebKitWebView* view) {
+    m_directories.erase(view);
+}
 
 void BoardScheme::handle(WebKitURISchemeRequest* request, gpointer self) {
     static_cast<BoardScheme*>(self)->answer(request);

@@ -74,7 +74,9 @@ BrevalonWindow::BrevalonWindow(AdwApplication* app, std::shared_ptr<WebKitBoardV
     adw_application_window_set_content(ADW_APPLICATION_WINDOW(m_window), content);
 }
 
-BrevalonWindow::~BrevalonWindow() { g_object_unref(m_window); }
+BrevalonWindow::~BrevalonWindow() {
+    g_object_unref(m_window);
+}
 
 void BrevalonWindow::saveScreenshot(const std::filesystem::path& file, std::function<void(std::string error)> done) {
     auto* request = new ScreenshotRequest{m_window, m_board->widget(), file, std::move(done)};

@@ -11,9 +11,12 @@ namespace {
 // default patterns come closest to a light, medium and heavy tap.
 const char* eventName(ImpactStyle style) {
     switch (style) {
-    case ImpactStyle::Heavy: return "window-close";
-    case ImpactStyle::Medium: return "button-pressed";
-    case ImpactStyle::Light: break;
+        case ImpactStyle::Heavy:
+            return "window-close";
+        case ImpactStyle::Medium:
+            return "button-pressed";
+        case ImpactStyle::Light:
+            break;
     }
     return "button-released";
 }

@@ -1,3 +1,5 @@
 #include "gtk/brevalon_application.h"
 
-int main(int argc, char** argv) { return brevalon::gtk::BrevalonApplication().run(argc, argv); }
+int main(int argc, char** argv) {
+    return brevalon::gtk::BrevalonApplication().run(argc, argv);
+}

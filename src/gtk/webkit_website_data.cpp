@@ -6,8 +6,7 @@ namespace {
 
 constexpr auto removedTypes = static_cast<WebKitWebsiteDataTypes>(
     WEBKIT_WEBSITE_DATA_DISK_CACHE | WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_COOKIES |
-    WEBKIT_WEBSITE_DATA_LOCAL_STORAGE | WEBKIT_WEBSITE_DATA_SESSION_STORAGE |
-    WEBKIT_WEBSITE_DATA_INDEXEDDB_DATABASES);
+    WEBKIT_WEBSITE_DATA_LOCAL_STORAGE | WEBKIT_WEBSITE_DATA_SESSION_STORAGE | WEBKIT_WEBSITE_DATA_INDEXEDDB_DATABASES);
 
 void finished(GObject* manager, GAsyncResult* result, gpointer data) {
     std::unique_ptr<std::function<void()>> completion(static_cast<std::function<void()>*>(data));
@@ -21,7 +20,9 @@ void finished(GObject* manager, GAsyncResult* result, gpointer data) {
 WebKitWebsiteData::WebKitWebsiteData(WebKitNetworkSession* session)
     : m_session(WEBKIT_NETWORK_SESSION(g_object_ref(session))) {}
 
-WebKitWebsiteData::~WebKitWebsiteData() { g_object_unref(m_session); }
+WebKitWebsiteData::~WebKitWebsiteData() {
+    g_object_unref(m_session);
+}
 
 // A timespan of 0 clears everything, whenever it was stored. The completion arrives on the
 // main context, which is the main queue.

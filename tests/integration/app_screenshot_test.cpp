@@ -32,12 +32,15 @@ AppRun runApp(const std::vector<std::string>& args) {
         g_clear_error(&error);
         return run;
     }
-    g_subprocess_wait_async(process, nullptr, +[](GObject* source, GAsyncResult* result, gpointer data) {
-        auto* r = static_cast<AppRun*>(data);
-        g_subprocess_wait_finish(G_SUBPROCESS(source), result, nullptr);
-        r->status = g_subprocess_get_exit_status(G_SUBPROCESS(source));
-        r->done = true;
-    }, &run);
+    g_subprocess_wait_async(
+        process, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* r = static_cast<AppRun*>(data);
+            g_subprocess_wait_finish(G_SUBPROCESS(source), result, nullptr);
+            r->status = g_subprocess_get_exit_status(G_SUBPROCESS(source));
+            r->done = true;
+        },
+        &run);
     if (!WebHarness::spinUntil([&] { return run.done; }, 90s)) {
         g_subprocess_force_exit(process);
         WebHarness::spinUntil([&] { return run.done; }, 10s);

@@ -46,8 +46,9 @@ TEST(BoardNavigation, MessagesFromAPageOutsideTheBoardAreNotAnswered) {
     WebHarness h;
     auto file = h.writeBoardFile("board.html", page);
     ASSERT_TRUE(h.load(file));
-    const char* askTwice = "post({type: 'storeSet', key: 'k', value: {a: 1}}); post({type: 'storeGet', key: 'k'});"
-                           "return true;";
+    const char* askTwice =
+        "post({type: 'storeSet', key: 'k', value: {a: 1}}); post({type: 'storeGet', key: 'k'});"
+        "return true;";
     h.evaluate(askTwice);
     EXPECT_EQ(h.evaluate("return window.got;"), Json::parse(R"(["k"])"));
     ASSERT_EQ(h.messages.size(), 2u);
@@ -55,8 +56,8 @@ TEST(BoardNavigation, MessagesFromAPageOutsideTheBoardAreNotAnswered) {
     // The same page, shown from outside the board's URL space. The navigation policy would
     // refuse that load, so it is taken out of the way: the bridge must hold on its own.
     guint policySignal = g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW);
-    while (gulong handler = g_signal_handler_find(h.view->webView(), G_SIGNAL_MATCH_ID, policySignal, 0, nullptr,
-                                                  nullptr, nullptr))
+    while (gulong handler =
+               g_signal_handler_find(h.view->webView(), G_SIGNAL_MATCH_ID, policySignal, 0, nullptr, nullptr, nullptr))
         g_signal_handler_disconnect(h.view->webView(), handler);
     webkit_web_view_load_html(h.view->webView(), page, "http://127.0.0.1:65000/");
     ASSERT_TRUE(h.waitForLoad());

@@ -34,12 +34,14 @@ TEST(BoardWebView, StoreSetIsSavedAfterTheDebounceAndComesBackAfterReload) {
     ASSERT_TRUE(h.load(page));
     ASSERT_TRUE(h.waitForMessage("ready"));
 
-    h.evaluate("post({type: 'storeSet', key: 'homework', value: {text: '数学 第3页', done: [1, 2]}});"
-               "post({type: 'storeSet', key: 'plain', value: 'only text'}); return true;");
+    h.evaluate(
+        "post({type: 'storeSet', key: 'homework', value: {text: '数学 第3页', done: [1, 2]}});"
+        "post({type: 'storeSet', key: 'plain', value: 'only text'}); return true;");
     ASSERT_TRUE(h.waitForMessage("storeSet", 2));
     EXPECT_TRUE(h.store->dirty());
     auto file = h.store->file();
-    ASSERT_TRUE(WebHarness::spinUntil([&] { return std::filesystem::exists(file); }, 5s)) << "no save after the debounce";
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return std::filesystem::exists(file); }, 5s))
+        << "no save after the debounce";
     auto saved = parseJson(readFile(file));
     ASSERT_TRUE(saved.ok());
     EXPECT_EQ((*saved)["homework"], Json::parse(R"({"text": "数学 第3页", "done": [1, 2]})"));
@@ -76,16 +78,17 @@ TEST(BoardScheme, ServesOnlyPlainFilesOfTheBoardDirectory) {
     std::filesystem::create_symlink(h.profile() / "secret.txt", h.boardDirectory() / "link.txt");
     ASSERT_TRUE(h.load(page));
 
-    auto config = h.evaluate("const r = await fetch('config.json');"
-                             "return {status: r.status, type: r.headers.get('content-type'), body: await r.json()};");
+    auto config = h.evaluate(
+        "const r = await fetch('config.json');"
+        "return {status: r.status, type: r.headers.get('content-type'), body: await r.json()};");
     ASSERT_TRUE(config);
     EXPECT_EQ((*config)["status"], 200);
     EXPECT_EQ((*config)["type"], "application/json; charset=utf-8");
     EXPECT_EQ((*config)["body"], Json::parse(R"({"subjects": ["数学"]})"));
 
-    for (const char* path : {"../secret.txt", "%2e%2e/secret.txt", "%2E%2E%2Fsecret.txt", "..%2Fsecret.txt",
-                             "sub/inner.js", "sub%2Finner.js", "link.txt", "missing.html", "sub",
-                             "brevalon-board://board/%2e%2e%2f%2e%2e%2fsecret.txt"}) {
+    for (const char* path :
+         {"../secret.txt", "%2e%2e/secret.txt", "%2E%2E%2Fsecret.txt", "..%2Fsecret.txt", "sub/inner.js",
+          "sub%2Finner.js", "link.txt", "missing.html", "sub", "brevalon-board://board/%2e%2e%2f%2e%2e%2fsecret.txt"}) {
         auto result = h.evaluate(std::string("try { const r = await fetch('") + path +
                                  "'); return {status: r.status, body: await r.text()}; }"
                                  "catch (e) { return {status: 0, body: ''}; }");

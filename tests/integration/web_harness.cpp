@@ -48,7 +48,8 @@ WebHarness::WebHarness(std::filesystem::path profile)
     coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center);
     view = gtk::WebKitBoardView::create(*engine, opener, coordinator);
     view->addMessageObserver([this](const Json& body) { messages.push_back(body); });
-    g_signal_connect(view->webView(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    g_signal_connect(view->webView(), "load-changed",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                          if (event == WEBKIT_LOAD_FINISHED) static_cast<WebHarness*>(self)->m_loaded = true;
                      }),
                      this);
@@ -91,8 +92,8 @@ bool WebHarness::waitForLoad(std::chrono::milliseconds timeout) {
 bool WebHarness::spinUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout) {
     bool timedOut = false;
     // The timer wakes the blocking iteration, so the deadline holds even when nothing happens.
-    guint timer = g_timeout_add_once(static_cast<guint>(timeout.count()),
-                                     +[](gpointer flag) { *static_cast<bool*>(flag) = true; }, &timedOut);
+    guint timer = g_timeout_add_once(
+        static_cast<guint>(timeout.count()), +[](gpointer flag) { *static_cast<bool*>(flag) = true; }, &timedOut);
     while (!predicate() && !timedOut) g_main_context_iteration(nullptr, TRUE);
     if (!timedOut) g_source_remove(timer);
     return predicate();

@@ -24,8 +24,7 @@ const char* const contentSecurityPolicy =
 namespace {
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
            });
 }
@@ -60,11 +59,17 @@ bool isPlainName(std::string_view name) {
 
 }  // namespace
 
-std::string forFile(const std::string& fileName) { return std::string(base) + fileName; }
+std::string forFile(const std::string& fileName) {
+    return std::string(base) + fileName;
+}
 
-bool isBoardUrl(std::string_view url) { return startsWithNoCase(url, std::string(scheme) + ":"); }
+bool isBoardUrl(std::string_view url) {
+    return startsWithNoCase(url, std::string(scheme) + ":");
+}
 
-bool belongsInBrowser(std::string_view url) { return startsWithNoCase(url, "https:") || startsWithNoCase(url, "http:"); }
+bool belongsInBrowser(std::string_view url) {
+    return startsWithNoCase(url, "https:") || startsWithNoCase(url, "http:");
+}
 
 std::optional<std::string> fileName(std::string_view url) {
     if (!startsWithNoCase(url, base)) return std::nullopt;
@@ -90,13 +95,22 @@ std::optional<std::filesystem::path> resolve(const std::filesystem::path& direct
 
 std::string mimeType(const std::filesystem::path& file) {
     static const std::map<std::string, std::string> types = {
-        {".html", "text/html; charset=utf-8"}, {".htm", "text/html; charset=utf-8"},
-        {".json", "application/json; charset=utf-8"}, {".css", "text/css; charset=utf-8"},
-        {".js", "text/javascript; charset=utf-8"}, {".mjs", "text/javascript; charset=utf-8"},
-        {".txt", "text/plain; charset=utf-8"}, {".svg", "image/svg+xml"},
-        {".png", "image/png"}, {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"},
-        {".gif", "image/gif"}, {".webp", "image/webp"}, {".ico", "image/x-icon"},
-        {".woff2", "font/woff2"}, {".woff", "font/woff"},
+        {".html", "text/html; charset=utf-8"},
+        {".htm", "text/html; charset=utf-8"},
+        {".json", "application/json; charset=utf-8"},
+        {".css", "text/css; charset=utf-8"},
+        {".js", "text/javascript; charset=utf-8"},
+        {".mjs", "text/javascript; charset=utf-8"},
+        {".txt", "text/plain; charset=utf-8"},
+        {".svg", "image/svg+xml"},
+        {".png", "image/png"},
+        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},
+        {".gif", "image/gif"},
+        {".webp", "image/webp"},
+        {".ico", "image/x-icon"},
+        {".woff2", "font/woff2"},
+        {".woff", "font/woff"},
     };
     std::string extension = file.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
