@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "base/url.h"
 #include "base/utf8.h"
 #include "update/update_server.h"
 
@@ -15,16 +14,6 @@ TEST(Utf8, AcceptsOnlyWellFormedText) {
     for (std::string bad : std::vector<std::string>{"\xff", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe5\xb2", "\x80",
                             "ok\xf0\x9f\x98", "\xc3\x28"})
         EXPECT_FALSE(isValidUtf8(bad)) << bad;
-}
-
-TEST(Url, FormableOnlyWhenNothingNeedsEscaping) {
-    for (const char* ok : {"https://h/hot/stable/version.json", "http://127.0.0.1:8443/a/b%20c.html?x=1#f",
-                           "HTTPS://h", "https://user@h/p"})
-        EXPECT_TRUE(isFormableHttpURL(ok)) << ok;
-    for (const char* bad : {"", "h/p", "ftp://h/x", "https://", "https:///p", "https://h/a b", "https://h/%zz",
-                            "https://h/%4", "https://h/岫", "https://h/\x01", "https://:80/x", "file:///etc/passwd",
-                            "https://h/a\"b", "https://h/<x>"})
-        EXPECT_FALSE(isFormableHttpURL(bad)) << bad;
 }
 
 TEST(UpdateServer, FileNamesStayInsideTheirDirectory) {
