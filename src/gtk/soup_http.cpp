@@ -56,7 +56,9 @@ struct Transfer {
     int status() const { return message ? static_cast<int>(soup_message_get_status(message)) : 0; }
 };
 
-bool isSuccess(int status) { return status >= 200 && status < 300; }
+bool isSuccess(int status) {
+    return status >= 200 && status < 300;
+}
 
 // Hands the outcome to the caller and ends the transfer. error is set when the transfer failed;
 // without one, a success status delivers the body and any other status delivers none.
@@ -73,8 +75,10 @@ void finish(Transfer* raw, std::optional<std::string> error) {
         if (delivered) {
             bool durable = ::fsync(transfer->fd) == 0;
             durable = ::close(std::exchange(transfer->fd, -1)) == 0 && durable;
-            if (durable) outcome.file = std::exchange(transfer->tempPath, {});
-            else outcome.error = "无法写入下载的文件";
+            if (durable)
+                outcome.file = std::exchange(transfer->tempPath, {});
+            else
+                outcome.error = "无法写入下载的文件";
         }
         auto completion = std::move(transfer->onDownload);
         transfer.reset();
@@ -128,8 +132,10 @@ void onRead(GObject* source, GAsyncResult* result, gpointer data) {
         g_bytes_unref(chunk);
         return finish(transfer, tooLargeText);
     }
-    if (transfer->toFile) stored = writeAll(transfer->fd, bytes, size);
-    else transfer->body.append(bytes, size);
+    if (transfer->toFile)
+        stored = writeAll(transfer->fd, bytes, size);
+    else
+        transfer->body.append(bytes, size);
     g_bytes_unref(chunk);
     if (!stored) return finish(transfer, "无法写入下载的文件");
     readNext(transfer);
@@ -194,7 +200,8 @@ SoupMessage* makeMessage(const HttpRequest& request) {
         return nullptr;
     }
     SoupMessageHeaders* headers = soup_message_get_request_headers(message);
-    for (const auto& [name, value] : request.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
+    for (const auto& [name, value] : request.headers)
+        soup_message_headers_replace(headers, name.c_str(), value.c_str());
     if (request.bypassCache) {
         soup_message_headers_replace(headers, "Cache-Control", "no-cache");
         soup_message_headers_replace(headers, "Pragma", "no-cache");

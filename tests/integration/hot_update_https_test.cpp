@@ -67,7 +67,8 @@ protected:
                 center.addObserver(name, [this, name](const NotificationObject&) { posted.push_back(name); }));
     }
 
-    std::shared_ptr<HotUpdate> engineFor(const std::string& base, std::chrono::milliseconds manifestLimit = std::chrono::seconds(15),
+    std::shared_ptr<HotUpdate> engineFor(const std::string& base,
+                                         std::chrono::milliseconds manifestLimit = std::chrono::seconds(15),
                                          std::chrono::milliseconds fileLimit = {}) {
         HotUpdate::Options options{base, files.root() / "web", manifestLimit, fileLimit};
         return HotUpdate::create({settings, files, *http, queue, center}, options);
@@ -150,7 +151,8 @@ TEST_F(HotUpdateOverHttps, GoodUpdateAppliesAndThePackageArrives) {
     EXPECT_EQ(applied[1], "hotUpdateAutoApplied");
     EXPECT_EQ(std::count(posted.begin(), posted.end(), "ipaDownloaded"), 1);
     EXPECT_EQ(posted.size(), 3u);
-    EXPECT_EQ(engine->status(), posted.back() == "ipaDownloaded" ? "原生安装包已下载，可一键安装" : "已更新至 v1.2.0（stable）");
+    EXPECT_EQ(engine->status(),
+              posted.back() == "ipaDownloaded" ? "原生安装包已下载，可一键安装" : "已更新至 v1.2.0（stable）");
     EXPECT_EQ(hotEntries(), (std::vector<std::string>{"Brevalon_1.1.0.ipa", "board.html", "config.json"}));
 
     // Checked again: current, and the stored package is published without a second transfer.
@@ -212,7 +214,8 @@ TEST_F(HotUpdateOverHttps, RefusedPageFilesKeepTheCurrentPage) {
     FaultServer server(ca.serverCert, ca.serverKey);
     for (const char* fault : {"board-truncated", "board-404", "board-nomarker", "board-stall"}) {
         putCurrentPage();
-        auto engine = engineFor(server.origin() + "/" + fault, std::chrono::seconds(15), std::chrono::milliseconds(700));
+        auto engine =
+            engineFor(server.origin() + "/" + fault, std::chrono::seconds(15), std::chrono::milliseconds(700));
         EXPECT_EQ(check(*engine), false) << fault;
         EXPECT_EQ(engine->status(), "下载失败，保留当前版本") << fault;
         expectCurrentPageKept(*engine);
@@ -235,7 +238,8 @@ TEST_F(HotUpdateOverHttps, UntrustedCertificateAndRefusedConnectionFailTheCheck)
     TestCA stranger(files.root() / "tls", "stranger");
     FaultServer impostor(stranger.serverCert, stranger.serverKey);
     putCurrentPage();
-    for (const std::string& base : {impostor.origin() + "/error500", "https://127.0.0.1:" + std::to_string(freePort())}) {
+    for (const std::string& base :
+         {impostor.origin() + "/error500", "https://127.0.0.1:" + std::to_string(freePort())}) {
         auto engine = engineFor(base);
         EXPECT_EQ(check(*engine), false) << base;
         EXPECT_EQ(engine->status().rfind("检查失败：", 0), 0u) << engine->status();

@@ -50,7 +50,8 @@ bool acceptsConnections(int port) {
 bool spinUntil(const std::function<bool()>& done, int seconds) {
     gint64 deadline = g_get_monotonic_time() + seconds * G_USEC_PER_SEC;
     // Wakes the loop at the deadline even when nothing else happens.
-    guint wake = g_timeout_add_seconds(static_cast<guint>(seconds), [](gpointer) { return G_SOURCE_REMOVE; }, nullptr);
+    guint wake = g_timeout_add_seconds(
+        static_cast<guint>(seconds), [](gpointer) { return G_SOURCE_REMOVE; }, nullptr);
     while (!done() && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
     if (g_get_monotonic_time() < deadline) g_source_remove(wake);
     return done();
@@ -97,9 +98,9 @@ TestCA::TestCA(const fs::path& dir, const std::string& name) {
     const std::vector<std::string> ecKey = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
     std::vector<std::string> makeCA = {"openssl", "req", "-x509"};
     makeCA.insert(makeCA.end(), ecKey.begin(), ecKey.end());
-    makeCA.insert(makeCA.end(), {"-keyout", caKey, "-out", caFile, "-days", "2", "-subj", "/CN=" + name + " test CA",
-                                 "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
-                                 "keyUsage=critical,keyCertSign,cRLSign"});
+    makeCA.insert(makeCA.end(),
+                  {"-keyout", caKey, "-out", caFile, "-days", "2", "-subj", "/CN=" + name + " test CA", "-addext",
+                   "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
     run(makeCA);
     std::vector<std::string> makeRequest = {"openssl", "req"};
     makeRequest.insert(makeRequest.end(), ecKey.begin(), ecKey.end());
@@ -141,8 +142,8 @@ Nginx::Nginx(const fs::path& dir, const fs::path& root, const TestCA& ca) : m_di
          << ";\n    ssl_certificate_key " << ca.serverKey.string() << ";\n    root " << root.string() << ";\n  }\n}\n";
     writeFile(dir / "nginx.conf", conf.str());
 
-    std::vector<std::string> argv = {"nginx", "-p", d, "-c", (dir / "nginx.conf").string(),
-                                     "-e", (dir / "error.log").string(), "-g", "daemon off;"};
+    std::vector<std::string> argv = {
+        "nginx", "-p", d, "-c", (dir / "nginx.conf").string(), "-e", (dir / "error.log").string(), "-g", "daemon off;"};
     auto args = cArgv(argv);
     GPid pid = 0;
     GError* error = nullptr;

@@ -58,11 +58,17 @@ HotUpdate::HotUpdate(Dependencies dependencies, Options options)
     loadHistory();
 }
 
-std::string HotUpdate::currentChannel() const { return m_settings.text(channelKey).value_or(defaultChannel); }
+std::string HotUpdate::currentChannel() const {
+    return m_settings.text(channelKey).value_or(defaultChannel);
+}
 
-std::string HotUpdate::localVersionKey() const { return localVersionKeyPrefix + currentChannel(); }
+std::string HotUpdate::localVersionKey() const {
+    return localVersionKeyPrefix + currentChannel();
+}
 
-std::string HotUpdate::manifestURL() const { return m_base + "/" + currentChannel() + "/version.json"; }
+std::string HotUpdate::manifestURL() const {
+    return m_base + "/" + currentChannel() + "/version.json";
+}
 
 std::string HotUpdate::upToDateStatus() const {
     return "已是最新（v" + m_localVersion + " · " + currentChannel() + "）";
@@ -88,7 +94,9 @@ void HotUpdate::loadHistory() {
     if (auto entries = decodeReleaseEntries(*json)) m_history = std::move(entries).value();
 }
 
-bool HotUpdate::autoDownload() const { return m_settings.boolean(autoDownloadKey).value_or(true); }
+bool HotUpdate::autoDownload() const {
+    return m_settings.boolean(autoDownloadKey).value_or(true);
+}
 
 void HotUpdate::setAutoDownload(bool on) {
     m_settings.setValue(autoDownloadKey, SettingValue{on});
@@ -99,13 +107,19 @@ std::filesystem::path HotUpdate::boardPageURL() const {
     return hasHotBoard() ? m_dir / hotPageName : m_options.builtInBoardDirectory / hotPageName;
 }
 
-bool HotUpdate::hasHotBoard() const { return m_files.exists(m_dir / hotPageName); }
+bool HotUpdate::hasHotBoard() const {
+    return m_files.exists(m_dir / hotPageName);
+}
 
 // MARK: checks
 
-void HotUpdate::checkForUpdate(std::function<void(bool)> completion) { check(CheckKind::Automatic, std::move(completion)); }
+void HotUpdate::checkForUpdate(std::function<void(bool)> completion) {
+    check(CheckKind::Automatic, std::move(completion));
+}
 
-void HotUpdate::downloadLatest() { check(CheckKind::Manual, {}); }
+void HotUpdate::downloadLatest() {
+    check(CheckKind::Manual, {});
+}
 
 void HotUpdate::check(CheckKind kind, std::function<void(bool)> completion) {
     setStatus(kind == CheckKind::Automatic ? "检查更新中…（" + currentChannel() + "）" : "手动检查更新…");
@@ -163,7 +177,8 @@ void HotUpdate::judgeManifest(CheckKind kind, const HttpResponse& response, std:
                               completion = std::move(completion)](bool applied) {
         auto self = weak.lock();
         if (applied && self)
-            self->m_notifications.post(notifications::hotUpdateAutoApplied, TextMap{{"version", version}, {"notes", notes}});
+            self->m_notifications.post(notifications::hotUpdateAutoApplied,
+                                       TextMap{{"version", version}, {"notes", notes}});
         if (completion) completion(applied);
     });
 }
@@ -259,7 +274,9 @@ void HotUpdate::setChannel(const std::string& channel) {
 
 // MARK: installer packages
 
-void HotUpdate::downloadPackage(const IPAInfo& package) { startPackageDownload(package); }
+void HotUpdate::downloadPackage(const IPAInfo& package) {
+    startPackageDownload(package);
+}
 
 bool HotUpdate::startPackageDownload(const IPAInfo& package) {
     // The version names a file in the hot directory; one that could reach outside it, or

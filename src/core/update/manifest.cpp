@@ -3,11 +3,11 @@
 namespace brevalon {
 
 // Unwraps a member reader's result into out, or returns its error from the enclosing decoder.
-#define BREVALON_READ(out, expr)                 \
-    do {                                         \
-        auto read_ = (expr);                     \
-        if (!read_) return read_.error();        \
-        out = std::move(read_).value();          \
+#define BREVALON_READ(out, expr)          \
+    do {                                  \
+        auto read_ = (expr);              \
+        if (!read_) return read_.error(); \
+        out = std::move(read_).value();   \
     } while (false)
 
 Result<ReleaseEntry> ReleaseEntry::decode(const Json& json) {
@@ -65,7 +65,8 @@ Result<Manifest> Manifest::decode(const Json& json) {
     BREVALON_READ(manifest.force, optionalBool(json, "force"));
     if (auto it = json.find("notesList"); it != json.end() && !it->is_null())
         BREVALON_READ(manifest.notesList, decodeReleaseEntries(*it));
-    if (auto it = json.find("ipa"); it != json.end() && !it->is_null()) BREVALON_READ(manifest.ipa, IPAInfo::decode(*it));
+    if (auto it = json.find("ipa"); it != json.end() && !it->is_null())
+        BREVALON_READ(manifest.ipa, IPAInfo::decode(*it));
     return manifest;
 }
 

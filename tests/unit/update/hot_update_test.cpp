@@ -113,7 +113,8 @@ TEST_F(HotUpdateTest, FailedChecksReportAndChangeNothing) {
              Case{false, ScriptedHttp::status(500), "更新清单格式错误"},
              Case{false, ScriptedHttp::ok("<html>oops</html>"), "更新清单格式错误"},
              Case{false, ScriptedHttp::ok(R"({"version":9})"), "更新清单格式错误"},
-             Case{false, ScriptedHttp::ok(R"({"version":"9","notes":"n","notesList":[{"version":"9"}]})"), "更新清单格式错误"},
+             Case{false, ScriptedHttp::ok(R"({"version":"9","notes":"n","notesList":[{"version":"9"}]})"),
+                  "更新清单格式错误"},
              Case{false, ScriptedHttp::ok(notUtf8), "更新清单格式错误"},
              Case{true, ScriptedHttp::failure("无法连接"), "检查失败"},
              Case{true, ScriptedHttp::status(500), "检查失败"},
@@ -123,8 +124,10 @@ TEST_F(HotUpdateTest, FailedChecksReportAndChangeNothing) {
         http.route(channelURL("version.json"), c.response);
         int writes = settings.writes;
         std::optional<bool> result;
-        if (c.manual) engine->downloadLatest();
-        else engine->checkForUpdate([&](bool applied) { result = applied; });
+        if (c.manual)
+            engine->downloadLatest();
+        else
+            engine->checkForUpdate([&](bool applied) { result = applied; });
         queue.runPending();
         EXPECT_EQ(engine->status(), c.status);
         if (!c.manual) {
@@ -274,7 +277,8 @@ TEST_F(HotUpdateTest, ManualCheckAppliesWithoutTheAutomaticNotice) {
 TEST_F(HotUpdateTest, HistoryFollowsTheManifest) {
     auto stored = [&] {
         auto data = settings.data("hot.history");
-        return data ? *decodeReleaseEntries(*parseJson(std::string(data->begin(), data->end()))) : std::vector<ReleaseEntry>{};
+        return data ? *decodeReleaseEntries(*parseJson(std::string(data->begin(), data->end())))
+                    : std::vector<ReleaseEntry>{};
     };
     serveManifest(R"({"version":"1.0.1","notes":"first","publishedAt":"5月1日"})");
     check();

@@ -89,8 +89,8 @@ TEST_F(PackageDownloadTest, OnlyPackagesNewerThanTheShellAreFetched) {
         const char* version;
         bool fetched;
     };
-    for (auto c : {Case{"1.0.0", false}, Case{"1.0", false}, Case{"0.9.9", false}, Case{"1.0.1", true},
-                   Case{"2", true}}) {
+    for (auto c :
+         {Case{"1.0.0", false}, Case{"1.0", false}, Case{"0.9.9", false}, Case{"1.0.1", true}, Case{"2", true}}) {
         http.pendingDownloads.clear();
         serve(manifestWithPackage(c.version));
         manualCheck();
@@ -112,8 +112,8 @@ TEST_F(PackageDownloadTest, AutoDownloadSettingGovernsOnlyTheAutomaticCheck) {
         serve(manifestWithPackage("1.1.0"));
         automaticCheck();
         EXPECT_EQ(http.pendingDownloads.size(), c.automaticFetches ? 1u : 0u);
-        EXPECT_EQ(engine->status(), c.automaticFetches ? "后台下载原生安装包 v1.1.0…"
-                                                       : "发现原生新版 v1.1.0，可在设置中手动更新");
+        EXPECT_EQ(engine->status(),
+                  c.automaticFetches ? "后台下载原生安装包 v1.1.0…" : "发现原生新版 v1.1.0，可在设置中手动更新");
         EXPECT_TRUE(engine->pendingIPA());
         manualCheck();
         EXPECT_EQ(http.pendingDownloads.size(), c.automaticFetches ? 2u : 1u);
@@ -222,8 +222,8 @@ TEST_F(PackageDownloadTest, UnusableAddressesAndNamesAreRefusedSilently) {
     };
     for (const auto& c : {Case{"1.1.0", "not a url"}, Case{"1.1.0", "ftp://h/p.ipa"}, Case{"1.1.0", ""},
                           Case{"2/../../../../evil", packageURL}, Case{"2.0/x", packageURL}, Case{"2\\x", packageURL},
-                          Case{"2..0", packageURL}, Case{std::string("2\0x", 3), packageURL},
-                          Case{"2\n0", packageURL}, Case{"2." + std::string(300, '1'), packageURL}}) {
+                          Case{"2..0", packageURL}, Case{std::string("2\0x", 3), packageURL}, Case{"2\n0", packageURL},
+                          Case{"2." + std::string(300, '1'), packageURL}}) {
         serve(compactJson(Json{{"version", "1.0.1"}, {"ipa", Json{{"version", c.version}, {"url", c.url}}}}));
         manualCheck();
         EXPECT_TRUE(http.pendingDownloads.empty()) << c.version << " " << c.url;
