@@ -81,4 +81,13 @@ std::string asciiLower(std::string_view text) {
     return out;
 }
 
+bool isFormableHttpURL(std::string_view text) {
+    // uriparser reads up to a NUL, which would let the rest of the text pass unseen.
+    if (text.find('\0') != std::string_view::npos) return false;
+    auto parts = parseUrl(text);
+    if (!parts || !parts->scheme || !parts->host) return false;
+    auto scheme = asciiLower(*parts->scheme);
+    return scheme == "https" || scheme == "http";
+}
+
 }  // namespace brevalon

@@ -25,4 +25,10 @@ std::map<std::string, std::string> parseQueryItems(std::string_view rawQuery);
 
 std::string asciiLower(std::string_view text);
 
+// Whether text can be requested as it stands: a valid absolute URL with the scheme "http" or
+// "https" and a host. Nothing is escaped or normalised on the way, so text that needs either
+// (a space, a non-ASCII character, a bad escape) is refused and what is requested is exactly
+// what the server named.
+bool isFormableHttpURL(std::string_view text);
+
 }  // namespace brevalon

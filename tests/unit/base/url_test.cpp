@@ -31,3 +31,13 @@ TEST(Url, QueryItemsFollowTheirFiveRules) {
                           Case{"x=1&x=2", {{"x", "2"}}}, Case{"", {}}, Case{"%6E%6fnce=1", {{"nonce", "1"}}}})
         EXPECT_EQ(parseQueryItems(c.query), c.items) << c.query;
 }
+
+TEST(Url, FormableOnlyWhenNothingNeedsEscaping) {
+    for (const char* ok : {"https://h/hot/stable/version.json", "http://127.0.0.1:8443/a/b%20c.html?x=1#f",
+                           "HTTPS://h", "https://user@h/p"})
+        EXPECT_TRUE(isFormableHttpURL(ok)) << ok;
+    for (const char* bad : {"", "h/p", "ftp://h/x", "https://", "https:///p", "https://h/a b", "https://h/%zz",
+                            "https://h/%4", "https://h/岫", "https://h/\x01", "https://:80/x", "file:///etc/passwd",
+                            "https://h/a\"b", "https://h/<x>"})
+        EXPECT_FALSE(isFormableHttpURL(bad)) << bad;
+}
