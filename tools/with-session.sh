@@ -33,7 +33,13 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export NO_AT_BRIDGE=1
 
 if command -v gnome-keyring-daemon >/dev/null; then
-  eval "$(printf '' | gnome-keyring-daemon --unlock --components=secrets --daemonize 2>/dev/null)" || true
+  # A throwaway login keyring below this session's runtime directory. An empty password
+  # creates no login keyring at all, and every store would then wait on an unlock prompt
+  # that nobody can answer.
+  keyring_data="$XDG_RUNTIME_DIR/keyring-data"
+  mkdir -p "$keyring_data"
+  eval "$(printf 'brevalon-session' | XDG_DATA_HOME="$keyring_data" \
+    gnome-keyring-daemon --unlock --components=secrets --daemonize 2>/dev/null)" || true
 fi
 
 "$@"

@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "gtk/brevalon_application.h"
+
+int main(int argc, char** argv) {
+    return brevalon::gtk::BrevalonApplication().run(argc, argv);
+}

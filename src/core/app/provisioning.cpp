@@ -1,5 +1,6 @@
 #include "app/provisioning.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/json.h"
@@ -49,5 +50,14 @@ Provisioning Provisioning::load(const Files& files, const std::vector<std::files
 void Provisioning::install(Provisioning provisioning) { installed() = std::move(provisioning); }
 
 const Provisioning& Provisioning::shared() { return installed(); }
+
+std::optional<std::string> Provisioning::missingSigningSecretNotice() const {
+    if (packSigningSecret && !packSigningSecret->empty()) return std::nullopt;
+    return "brevalon: no pack-signing secret is provisioned; theme packs cannot be verified and will be refused";
+}
+
+void Provisioning::reportMissingSigningSecret() {
+    if (auto notice = shared().missingSigningSecretNotice()) std::fprintf(stderr, "%s\n", notice->c_str());
+}
 
 }  // namespace brevalon

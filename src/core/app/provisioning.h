@@ -26,6 +26,12 @@ struct Provisioning {
     // The process's values, installed once by main(); empty until then.
     static void install(Provisioning provisioning);
     static const Provisioning& shared();
+
+    // The one start-up line saying that no pack-signing secret is provisioned (so no theme
+    // pack can verify); nullopt when one is. Carries no secret material either way.
+    std::optional<std::string> missingSigningSecretNotice() const;
+    // Writes that line, if any, for the installed values to the diagnostic console.
+    static void reportMissingSigningSecret();
 };
 
 }  // namespace brevalon

@@ -86,4 +86,12 @@ Result<bool> requiredBool(const Json& object, const char* key) {
     return member.get<bool>();
 }
 
+Result<std::optional<bool>> optionalBool(const Json& object, const char* key) {
+    if (!object.is_object()) return Error::format("not an object");
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return std::optional<bool>{};
+    if (!it->is_boolean()) return Error::format(std::string(key) + ": not a boolean");
+    return std::optional<bool>{it->get<bool>()};
+}
+
 }  // namespace brevalon

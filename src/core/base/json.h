@@ -31,5 +31,6 @@ Result<std::string> requiredString(const Json& object, const char* key);
 Result<std::optional<std::string>> optionalString(const Json& object, const char* key);
 Result<std::int64_t> requiredInt64(const Json& object, const char* key);
 Result<bool> requiredBool(const Json& object, const char* key);
+Result<std::optional<bool>> optionalBool(const Json& object, const char* key);
 
 }  // namespace brevalon

@@ -12,6 +12,7 @@ class Pasteboard;
 class Credentials;
 class UrlOpener;
 class Clock;
+class AccentSink;
 
 // The process's platform services, installed once by main() before any shared store is
 // made. Tests build stores with explicit dependencies and never install one, except the
@@ -27,6 +28,7 @@ struct Platform {
     Credentials* credentials = nullptr;
     UrlOpener* urlOpener = nullptr;
     Clock* clock = nullptr;
+    AccentSink* accentSink = nullptr;  // may stay null: no chrome to tint
 
     static void install(const Platform& platform);
     // The installed platform; aborts with a message when main() installed none.

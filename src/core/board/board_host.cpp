@@ -1,0 +1,60 @@
+#include "board/board_host.h"
+
+#include "base/uuid.h"
+#include "board/web_view_coordinator.h"
+#include "platform/main_queue.h"
+#include "platform/web_view.h"
+
+namespace brevalon {
+
+BoardHost::BoardHost(Dependencies dependencies) : m_deps(std::move(dependencies)), m_reloadToken(makeUuid()) {
+    auto& center = m_deps.center;
+    m_observations.push_back(center.addObserver(notifications::hotUpdateApplied, [this](const NotificationObject&) {
+        m_reloadToken = makeUuid();
+        publish();
+    }));
+    m_observations.push_back(center.addObserver(notifications::applyThemeByName, [](const NotificationObject& o) {
+        auto script = std::get_if<std::string>(&o);
+        if (!script) return;
+        if (auto coordinator = WebViewCoordinator::current.lock())
+            if (auto web = coordinator->web.lock()) web->evaluateScript(*script);
+    }));
+    m_observations.push_back(center.addObserver(notifications::applyThemePack, [this](const NotificationObject& o) {
+        if (auto pack = std::get_if<std::string>(&o)) WebViewCoordinator::applyPack(*pack, m_deps.queue);
+    }));
+    m_observations.push_back(center.addObserver(notifications::bridgeMessage,
+                                                [this](const NotificationObject& o) { showToast(o); }));
+}
+
+bool BoardHost::loadIfNeeded(WebViewCoordinator& coordinator) const {
+    if (coordinator.lastToken == m_reloadToken) return false;
+    coordinator.lastToken = m_reloadToken;
+    return true;
+}
+
+void BoardHost::applyCurrentTheme() {
+    if (auto pack = m_deps.activePackJson ? m_deps.activePackJson() : std::nullopt)
+        WebViewCoordinator::applyPack(*pack, m_deps.queue);
+}
+
+void BoardHost::saveData() {
+    if (m_deps.saveStore) m_deps.saveStore();
+}
+
+// Every message gets its own hide timer and none is cancelled: a second message replaces
+// the text at once but the first one's timer still ends the toast on schedule.
+void BoardHost::showToast(const NotificationObject& object) {
+    auto text = std::get_if<std::string>(&object);
+    m_bridgeText = text ? *text : std::string();
+    m_showBridgeToast = true;
+    publish();
+    // The host lives as long as its place on screen; the timer must not outlive it.
+    std::weak_ptr<int> alive = m_alive;
+    m_deps.queue.postAfter(toastDuration, [this, alive] {
+        if (alive.expired()) return;
+        m_showBridgeToast = false;
+        publish();
+    });
+}
+
+}  // namespace brevalon

@@ -1,0 +1,122 @@
+#include "stores/native_store.h"
+
+#include <cstdio>
+
+#include "platform/files.h"
+#include "platform/main_queue.h"
+#include "platform/platform.h"
+#include "platform/website_data.h"
+
+namespace brevalon {
+
+std::shared_ptr<NativeStore> NativeStore::create(Files& files, MainQueue& queue, WebsiteData& websiteData) {
+    auto store = std::make_shared<NativeStore>(files, queue, websiteData);
+    store->load();
+    store->refreshSizes();
+    return store;
+}
+
+std::shared_ptr<NativeStore> NativeStore::shared() {
+    static std::shared_ptr<NativeStore> instance = [] {
+        const auto& platform = Platform::current();
+        return create(*platform.files, *platform.mainQueue, *platform.websiteData);
+    }();
+    return instance;
+}
+
+NativeStore::NativeStore(Files& files, MainQueue& queue, WebsiteData& websiteData)
+    : m_files(files), m_queue(queue), m_websiteData(websiteData), m_dir(files.appSupportDirectory() / "Brevalon") {
+    m_files.createDirectories(m_dir);
+}
+
+void NativeStore::set(std::optional<Json> value, const std::string& key) {
+    if (value) m_kv[key] = std::move(*value);
+    else m_kv.erase(key);
+    m_dirty = true;
+    publish();
+    scheduleSave();
+}
+
+std::optional<std::string> NativeStore::jsonText(const std::string& key) const {
+    auto it = m_kv.find(key);
+    if (it == m_kv.end() || !(it->second.is_array() || it->second.is_object())) return std::nullopt;
+    return compactJson(it->second);
+}
+
+void NativeStore::save() {
+    if (!m_dirty) return;
+    auto path = file();
+    // The file we could not read at start may still hold what the user stored: keep it
+    // aside (the newest one only) instead of writing over it.
+    if (m_setAsideUnreadable && m_files.exists(path)) {
+        auto aside = path;
+        aside += ".unreadable";
+        if (m_files.move(path, aside)) m_setAsideUnreadable = false;
+    }
+    Json object(Json::value_t::object);
+    for (const auto& [key, value] : m_kv) object[key] = value;
+    // A failed write keeps the change marked dirty, so the next save tries again.
+    if (m_files.writeAtomic(path, prettyJson(object))) m_dirty = false;
+    refreshSizes();
+}
+
+void NativeStore::refreshSizes() {
+    auto storeBytes = m_files.size(file()).value_or(0);
+    auto cacheBytes = directorySize(m_files.cachesDirectory());
+    if (storeBytes == m_storeBytes && cacheBytes == m_cacheBytes) return;
+    m_storeBytes = storeBytes;
+    m_cacheBytes = cacheBytes;
+    publish();
+}
+
+void NativeStore::clearStore() {
+    m_kv.clear();
+    m_dirty = true;
+    publish();
+    save();
+    refreshSizes();
+}
+
+void NativeStore::clearWebCache() {
+    std::weak_ptr<NativeStore> weak = weak_from_this();
+    m_websiteData.removeAll([weak] {
+        if (auto store = weak.lock()) store->refreshSizes();
+    });
+}
+
+std::int64_t NativeStore::directorySize(const std::filesystem::path& dir) const {
+    std::int64_t total = 0;
+    bool listed = m_files.walk(dir, [&](const std::filesystem::path&, std::optional<std::int64_t> size) {
+        total += size.value_or(0);
+    });
+    return listed ? total : 0;
+}
+
+std::string NativeStore::formatBytes(std::int64_t bytes) {
+    char text[64];
+    if (bytes < 1024) std::snprintf(text, sizeof text, "%lld B", static_cast<long long>(bytes));
+    else if (bytes < 1048576) std::snprintf(text, sizeof text, "%.1f KB", static_cast<double>(bytes) / 1024.0);
+    else std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1048576.0);
+    return text;
+}
+
+void NativeStore::load() {
+    auto path = file();
+    if (!m_files.exists(path)) return;
+    auto text = m_files.read(path);
+    auto parsed = text ? parseJson(*text) : Result<Json>(Error::io("unreadable"));
+    if (!parsed || !parsed->is_object()) {
+        m_setAsideUnreadable = true;
+        return;
+    }
+    for (auto& [key, value] : parsed->items()) m_kv.emplace(key, std::move(value));
+}
+
+void NativeStore::scheduleSave() {
+    std::weak_ptr<NativeStore> weak = weak_from_this();
+    m_queue.postAfter(saveDelay, [weak] {
+        if (auto store = weak.lock()) store->save();
+    });
+}
+
+}  // namespace brevalon

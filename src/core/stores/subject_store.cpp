@@ -1,0 +1,59 @@
+#include "stores/subject_store.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "platform/platform.h"
+
+namespace brevalon {
+
+const TextList SubjectStore::defaultSubjects = {"语文", "数学", "英语", "物理", "化学",
+                                                "生物", "历史", "地理", "政治", "其他"};
+
+// The defaults are not written here: a first start leaves the setting absent until the
+// user changes something.
+SubjectStore::SubjectStore(Settings& settings) : m_settings(settings) {
+    auto stored = m_settings.textList(kSubjects);
+    m_subjects = stored && !stored->empty() ? std::move(*stored) : defaultSubjects;
+}
+
+SubjectStore& SubjectStore::shared() {
+    static SubjectStore store(*Platform::current().settings);
+    return store;
+}
+
+void SubjectStore::setSubjects(TextList subjects) {
+    m_subjects = std::move(subjects);
+    save();
+    publish();
+}
+
+bool SubjectStore::add(std::string_view name) {
+    std::string trimmed = trimWhitespaceAndNewlines(name);
+    if (trimmed.empty() || m_subjects.size() >= maxSubjects) return false;
+    if (std::find(m_subjects.begin(), m_subjects.end(), trimmed) != m_subjects.end()) return false;
+    m_subjects.push_back(std::move(trimmed));
+    save();
+    publish();
+    return true;
+}
+
+void SubjectStore::remove(std::string_view name) {
+    if (m_subjects.size() <= 1) return;
+    // A stored list can hold only copies of one name; removing them all would leave the
+    // board with no subject, which the single-subject rule exists to prevent.
+    if (std::all_of(m_subjects.begin(), m_subjects.end(), [&](const std::string& s) { return s == name; })) return;
+    std::erase(m_subjects, name);
+    save();
+    publish();
+}
+
+void SubjectStore::reset() {
+    setSubjects(defaultSubjects);
+}
+
+void SubjectStore::save() {
+    m_settings.setValue(kSubjects, m_subjects);
+}
+
+}  // namespace brevalon

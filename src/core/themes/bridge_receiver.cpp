@@ -1,0 +1,160 @@
+#include "themes/bridge_receiver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/base64.h"
+#include "base/notification_center.h"
+#include "base/url.h"
+#include "platform/clock.h"
+#include "platform/pasteboard.h"
+#include "platform/platform.h"
+#include "platform/settings.h"
+#include "themes/bridge_envelope.h"
+#include "themes/theme_bridge_crypto.h"
+#include "themes/theme_library.h"
+#include "themes/theme_pack_codec.h"
+
+namespace brevalon {
+
+namespace {
+
+constexpr const char* expired = "桥接失败：链接已过期";
+constexpr const char* replayed = "桥接失败：重复的请求";
+constexpr const char* noEnvelope = "桥接失败：找不到对应的签名信封";
+constexpr const char* badSignature = "桥接失败：主题签名无效，已拒绝";
+
+// |a - b| > limit, without overflow for any two 64-bit values.
+bool differByMoreThan(std::int64_t a, std::int64_t b, std::int64_t limit) {
+    __int128 difference = static_cast<__int128>(a) - static_cast<__int128>(b);
+    if (difference < 0) difference = -difference;
+    return difference > limit;
+}
+
+std::int64_t truncatedSeconds(double seconds) {
+    double t = std::trunc(seconds);
+    if (!(t < 9.2e18)) return std::numeric_limits<std::int64_t>::max();
+    if (!(t > -9.2e18)) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(t);
+}
+
+bool isValidUtf8(std::string_view text);
+
+}  // namespace
+
+BridgeReceiver::BridgeReceiver(Settings& defaults, Pasteboard& pb, Clock& clock, NotificationCenter& center)
+    : m_defaults(defaults), m_pb(pb), m_clock(clock), m_center(center) {}
+
+BridgeReceiver& BridgeReceiver::shared() {
+    const auto& platform = Platform::current();
+    static BridgeReceiver receiver(*platform.settings, *platform.pasteboard, *platform.clock,
+                                   NotificationCenter::defaultCenter());
+    return receiver;
+}
+
+std::optional<std::int64_t> BridgeReceiver::parseTimestamp(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    // Accumulate as a negative number so INT64_MIN is representable.
+    std::int64_t value = 0;
+    constexpr auto min = std::numeric_limits<std::int64_t>::min();
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        int digit = c - '0';
+        if (value < (min + digit) / 10) return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (!negative) {
+        if (value == min) return std::nullopt;
+        value = -value;
+    }
+    return value;
+}
+
+void BridgeReceiver::handle(const std::string& url, ThemeLibrary& library) {
+    auto parts = parseUrl(url);
+    if (!parts || !parts->scheme || asciiLower(*parts->scheme) != "brevalon") return;
+    if (!parts->host || asciiLower(*parts->host) != "bridge") return;
+    auto query = parseQueryItems(parts->query.value_or(""));
+    auto nonceItem = query.find("nonce");
+    auto tsItem = query.find("ts");
+    if (nonceItem == query.end() || tsItem == query.end()) return;
+    auto ts = parseTimestamp(tsItem->second);
+    if (!ts) return;
+    std::string nonce = nonceItem->second;
+
+    if (differByMoreThan(truncatedSeconds(m_clock.now()), *ts, maxAge)) return reject(library, expired);
+    if (nonceUsed(nonce)) return reject(library, replayed);
+
+    m_pb.read(envelopeType, [this, nonce, ts = *ts, &library](std::optional<std::string> text) {
+        finish(nonce, ts, std::move(text), library);
+    });
+}
+
+void BridgeReceiver::finish(const std::string& nonce, std::int64_t ts, std::optional<std::string> envelopeText,
+                            ThemeLibrary& library) {
+    // The clipboard answers asynchronously: the same URL opened twice in quick succession
+    // must still import once.
+    if (nonceUsed(nonce)) return reject(library, replayed);
+    if (!envelopeText) return reject(library, noEnvelope);
+    auto bytes = base64DecodeStrict(*envelopeText);
+    auto envelope = BridgeEnvelope::decode(bytes ? *bytes : *envelopeText);
+    if (!envelope) return reject(library, noEnvelope);
+    if (envelope->scheme != BridgeEnvelope::currentScheme || envelope->nonce != nonce || envelope->ts != ts)
+        return reject(library, noEnvelope);
+    if (!ThemeBridgeCrypto::verify(envelope->pack)) return reject(library, badSignature);
+
+    auto pretty = ThemePackCodec::encode(envelope->pack, true);
+    if (!library.importPack(pretty ? std::string_view(*pretty) : std::string_view())) {
+        recordNonce(nonce);
+        library.setLastMessage("已从绘岚导入「" + envelope->pack.name + "」");
+        if (pretty && isValidUtf8(*pretty)) m_center.post(notifications::applyThemePack, *pretty);
+    }
+    m_center.post(notifications::bridgeMessage, library.lastMessage());
+}
+
+void BridgeReceiver::reject(ThemeLibrary& library, const std::string& message) {
+    library.setLastMessage(message);
+    m_center.post(notifications::bridgeMessage, library.lastMessage());
+}
+
+bool BridgeReceiver::nonceUsed(const std::string& nonce) const {
+    auto used = m_defaults.textList(nonceStoreKey).value_or(TextList{});
+    return std::find(used.begin(), used.end(), nonce) != used.end();
+}
+
+// Kept in the order of use, oldest first, so trimming keeps the newest nonces, always
+// including the one just added: a fresh URL can never be replayed within its lifetime.
+void BridgeReceiver::recordNonce(const std::string& nonce) {
+    auto stored = m_defaults.textList(nonceStoreKey).value_or(TextList{});
+    TextList used;
+    for (auto& n : stored)
+        if (std::find(used.begin(), used.end(), n) == used.end()) used.push_back(std::move(n));
+    used.push_back(nonce);
+    if (used.size() > maxNonces) used.erase(used.begin(), used.end() - static_cast<std::ptrdiff_t>(keepNonces));
+    m_defaults.setValue(nonceStoreKey, SettingValue{std::move(used)});
+}
+
+namespace {
+
+bool isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+}  // namespace brevalon

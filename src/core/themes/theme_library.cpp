@@ -1,0 +1,116 @@
+#include "themes/theme_library.h"
+
+#include <algorithm>
+
+#include "base/json.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/settings.h"
+#include "themes/theme_bridge_crypto.h"
+#include "themes/theme_pack_codec.h"
+
+namespace brevalon {
+
+namespace {
+
+// index.json must decode as a whole: one bad record and nothing is loaded.
+std::optional<std::vector<ThemePack>> decodeIndex(const std::string& text) {
+    auto parsed = parseJson(text);
+    if (!parsed || !parsed->is_array()) return std::nullopt;
+    std::vector<ThemePack> packs;
+    packs.reserve(parsed->size());
+    for (const auto& record : *parsed) {
+        auto pack = ThemePackCodec::decodeValue(record);
+        if (!pack) return std::nullopt;
+        packs.push_back(std::move(pack).value());
+    }
+    return packs;
+}
+
+}  // namespace
+
+ThemeLibrary::ThemeLibrary(Files& files, Settings& settings)
+    : m_files(files), m_settings(settings), m_dir(files.appSupportDirectory() / "Brevalon" / "themes") {
+    m_files.createDirectories(m_dir);
+    load();
+}
+
+ThemeLibrary& ThemeLibrary::shared() {
+    static ThemeLibrary library(*Platform::current().files, *Platform::current().settings);
+    return library;
+}
+
+void ThemeLibrary::setLastMessage(std::string message) {
+    m_lastMessage = std::move(message);
+    publish();
+}
+
+void ThemeLibrary::load() {
+    auto text = m_files.read(indexFile());
+    if (!text) return;
+    auto packs = decodeIndex(*text);
+    if (!packs) return;
+    for (auto& pack : *packs)
+        if (ThemeBridgeCrypto::verify(pack)) m_packs.push_back(std::move(pack));
+    auto stored = m_settings.text(activePackKey).value_or("");
+    if (std::any_of(m_packs.begin(), m_packs.end(), [&](const ThemePack& p) { return p.id == stored; }))
+        m_activePackID = stored;
+    publish();
+}
+
+void ThemeLibrary::save() {
+    std::string out = "[";
+    for (const auto& pack : m_packs) {
+        auto compact = ThemePackCodec::encode(pack, false);
+        if (!compact) return;
+        if (out.size() > 1) out += ',';
+        out += *compact;
+    }
+    out += ']';
+    m_files.writeAtomic(indexFile(), out);
+}
+
+std::optional<std::string> ThemeLibrary::importPack(std::string_view bytes) {
+    auto reject = [this](std::string message) {
+        setLastMessage(message);
+        return std::optional<std::string>(std::move(message));
+    };
+    auto decoded = ThemePackCodec::decode(bytes);
+    if (!decoded) return reject("拒绝：不是有效的主题包格式");
+    ThemePack pack = std::move(decoded).value();
+    if (!ThemeBridgeCrypto::verify(pack)) return reject("拒绝：签名校验失败（非绘岚签发，不予导入）");
+
+    auto same = std::find_if(m_packs.begin(), m_packs.end(), [&](const ThemePack& p) { return p.id == pack.id; });
+    std::string name = pack.name;
+    if (same != m_packs.end()) *same = std::move(pack);
+    else m_packs.push_back(std::move(pack));
+    save();
+    setLastMessage("已导入主题「" + name + "」");
+    return std::nullopt;
+}
+
+std::optional<ThemePack> ThemeLibrary::activate(const std::string& id) {
+    auto pack = packWithID(id);
+    if (!pack || !ThemeBridgeCrypto::verify(*pack)) return std::nullopt;
+    m_activePackID = id;
+    m_settings.setValue(activePackKey, SettingValue{id});
+    publish();
+    return pack;
+}
+
+std::optional<ThemePack> ThemeLibrary::packWithID(const std::string& id) const {
+    auto it = std::find_if(m_packs.begin(), m_packs.end(), [&](const ThemePack& p) { return p.id == id; });
+    if (it == m_packs.end()) return std::nullopt;
+    return *it;
+}
+
+std::optional<std::string> ThemeLibrary::activePackJson() const {
+    if (!m_activePackID) return std::nullopt;
+    auto pack = packWithID(*m_activePackID);
+    if (!pack) return std::nullopt;
+    auto pretty = ThemePackCodec::encode(*pack, true);
+    if (!pretty) return std::nullopt;
+    return std::move(pretty).value();
+}
+
+}  // namespace brevalon

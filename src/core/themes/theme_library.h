@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/observable.h"
+#include "themes/theme_pack.h"
+
+namespace brevalon {
+
+class Files;
+class Settings;
+
+// The imported theme packs, kept in Brevalon/themes/index.json, and the one the user made
+// active (setting "activePackID"). Packs enter only through importPack, and only signed;
+// nothing is ever removed. Main thread only.
+class ThemeLibrary : public Observable {
+public:
+    static constexpr const char* activePackKey = "activePackID";
+
+    ThemeLibrary(Files& files, Settings& settings);
+    static ThemeLibrary& shared();
+
+    const std::vector<ThemePack>& packs() const { return m_packs; }
+    const std::optional<std::string>& activePackID() const { return m_activePackID; }
+    const std::string& lastMessage() const { return m_lastMessage; }
+    void setLastMessage(std::string message);
+    const std::filesystem::path& dir() const { return m_dir; }
+
+    void save();
+    // None on success; otherwise the rejection message, also left in lastMessage.
+    std::optional<std::string> importPack(std::string_view bytes);
+    std::optional<ThemePack> activate(const std::string& id);
+    std::optional<ThemePack> packWithID(const std::string& id) const;
+    // The active pack in its pretty form, as the page receives it; none when there is no
+    // active pack or it cannot be encoded.
+    std::optional<std::string> activePackJson() const;
+
+private:
+    void load();
+    std::filesystem::path indexFile() const { return m_dir / "index.json"; }
+
+    Files& m_files;
+    Settings& m_settings;
+    std::filesystem::path m_dir;
+    std::vector<ThemePack> m_packs;
+    std::optional<std::string> m_activePackID;
+    std::string m_lastMessage;
+};
+
+}  // namespace brevalon

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "base/result.h"
+
+namespace brevalon {
+
+// One cloud document of docs.json.
+struct DocEntry {
+    std::string id;
+    std::string title;
+    std::string updated;  // display text, never parsed
+    std::string body;     // plain text
+
+    static Result<DocEntry> decode(const Json& j);
+    bool operator==(const DocEntry&) const = default;
+};
+
+// docs.json of a channel. One bad entry, or a listed key of the wrong type (even the unused
+// version), makes the whole file unreadable.
+struct DocsResponse {
+    std::optional<std::string> version;
+    std::vector<DocEntry> docs;  // in the file's order
+
+    static Result<DocsResponse> decode(const Json& j);
+    static Result<DocsResponse> parse(std::string_view text);  // JSON text, then decode
+};
+
+}  // namespace brevalon

@@ -1,0 +1,93 @@
+#include "update/docs_view.h"
+
+#include <utility>
+
+#include "base/url.h"
+#include "platform/http.h"
+#include "update/doc_detail_view.h"
+
+namespace brevalon {
+
+namespace {
+
+// An absolute URL with a scheme and a host. A channel or base with a space, a quote or a
+// non-ASCII letter forms no URL.
+bool isFormableUrl(const std::string& url) {
+    auto parts = parseUrl(url);
+    return parts && parts->scheme && parts->host;
+}
+
+}  // namespace
+
+std::shared_ptr<DocsView> DocsView::create(Http& http, const std::string& docsBaseURL, std::string channel) {
+    std::string base = docsBaseURL;
+    if (base.empty() || base.back() != '/') base += '/';
+    return std::make_shared<DocsView>(http, std::move(base), std::move(channel));
+}
+
+DocsView::DocsView(Http& http, std::string baseURL, std::string channel)
+    : m_http(http), m_baseURL(std::move(baseURL)), m_channel(std::move(channel)) {}
+
+void DocsView::load() {
+    long request = ++m_request;
+    m_loading = true;
+    m_failed = false;
+    publish();
+
+    std::string url = m_baseURL + m_channel + "/docs.json";
+    if (!isFormableUrl(url)) {
+        m_loading = false;
+        m_failed = true;
+        publish();
+        return;
+    }
+    std::weak_ptr<DocsView> weak = weak_from_this();
+    HttpRequest get;
+    get.url = url;
+    m_http.get(get, [weak, request](HttpResponse response) {
+        if (auto self = weak.lock()) self->finish(request, response.body);
+    });
+}
+
+void DocsView::finish(long request, const std::optional<std::string>& body) {
+    // Only the newest load decides what is shown: a slow answer to an earlier one must not
+    // replace it, nor end its loading state.
+    if (request != m_request) return;
+    m_loading = false;
+    auto response = body ? DocsResponse::parse(*body) : Result<DocsResponse>(Error::network("no body"));
+    if (response)
+        m_docs = std::move(response->docs);
+    else
+        m_failed = true;
+    publish();
+}
+
+ui::Node DocsView::body() {
+    ui::Page page{.title = "文档"};
+    if (m_loading) {
+        page.content.push_back(ui::Progress{.label = "加载文档…"});
+    } else if (m_failed || m_docs.empty()) {
+        ui::Column notice{.spacing = 14, .padding = -1, .align = ui::Align::center};
+        notice.children.push_back(ui::Symbol{.name = "doc.text", .tint = ui::Tint::secondary, .size = 44});
+        notice.children.push_back(ui::Text{"暂无文档", {.font = ui::Font::headline}});
+        notice.children.push_back(ui::Text{"文档由云端提供，可随时更新，无需重装 App。",
+                                           {.font = ui::Font::caption, .tint = ui::Tint::secondary},
+                                           true});
+        notice.children.push_back(ui::Button{.label = "重试", .bordered = true, .action = [this] { load(); }});
+        page.content.push_back(std::move(notice));
+    } else {
+        ui::Section section;
+        for (const DocEntry& doc : m_docs) {
+            ui::Row row{.title = doc.title,
+                        .titleStyle = {.font = ui::Font::subheadline, .weight = ui::Weight::semibold},
+                        .details = {ui::Text{"更新于 " + doc.updated,
+                                             {.font = ui::Font::caption, .tint = ui::Tint::secondary}}}};
+            section.rows.push_back(
+                ui::NavigationLink{std::move(row), [doc] { return std::make_shared<DocDetailView>(doc); }});
+        }
+        page.content.push_back(ui::List{.sections = {std::move(section)}});
+    }
+    return page;
+}
+
+}  // namespace brevalon

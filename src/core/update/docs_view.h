@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/screen.h"
+#include "update/docs_response.h"
+
+namespace brevalon {
+
+class Http;
+
+// "文档": the channel's cloud documents, fetched anew each time the screen comes into view
+// and on "重试". Nothing is cached or stored. Always held by a shared_ptr: a response that
+// arrives after the screen is gone is dropped.
+class DocsView : public ui::Screen, public std::enable_shared_from_this<DocsView> {
+public:
+    // docsBaseURL is the update server's base (…/hot); the screen keeps its own copy with a
+    // trailing "/". The channel is fixed for the life of the screen.
+    static std::shared_ptr<DocsView> create(Http& http, const std::string& docsBaseURL, std::string channel);
+
+    const std::string& channel() const { return m_channel; }
+    const std::vector<DocEntry>& docs() const { return m_docs; }
+    bool loading() const { return m_loading; }
+    bool failed() const { return m_failed; }
+    const std::string& baseURL() const { return m_baseURL; }
+
+    void load();
+    void onAppear() override { load(); }
+    ui::Node body() override;
+
+    DocsView(Http& http, std::string baseURL, std::string channel);  // use create()
+
+private:
+    void finish(long request, const std::optional<std::string>& body);
+
+    Http& m_http;
+    std::string m_baseURL;
+    std::string m_channel;
+    std::vector<DocEntry> m_docs;
+    bool m_loading = true;
+    bool m_failed = false;
+    long m_request = 0;  // the newest load; answers to older ones are stale
+};
+
+}  // namespace brevalon

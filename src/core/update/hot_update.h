@@ -1,0 +1,130 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/observable.h"
+#include "update/manifest.h"
+
+namespace brevalon {
+
+class DispatchGroup;
+class Files;
+class Http;
+class MainQueue;
+class NotificationCenter;
+class Settings;
+struct HttpDownload;
+struct HttpResponse;
+
+// Keeps the board page current from the update server: reads the channel's manifest, folds
+// its notes into the release history, fetches newer installer packages, and downloads and
+// applies newer board files into the hot directory. Main thread only. The engine is always
+// held by a shared_ptr: transfers in flight hold it weakly and drop their result once it is gone.
+class HotUpdate : public Observable, public std::enable_shared_from_this<HotUpdate> {
+public:
+    struct Dependencies {
+        Settings& settings;
+        Files& files;
+        Http& http;
+        MainQueue& mainQueue;
+        NotificationCenter& notifications;
+    };
+    struct Options {
+        // The update server's base URL (the directory holding the channel directories).
+        std::string baseURL;
+        // Where the built-in board.html (and its config.json) lie.
+        std::filesystem::path builtInBoardDirectory;
+        // Whole-request limit of the manifest request.
+        std::chrono::milliseconds manifestTimeLimit{15000};
+        // Whole-request limit of each board file; zero leaves it to the transport's default.
+        std::chrono::milliseconds boardFileTimeLimit{0};
+    };
+
+    static constexpr const char* builtInVersion = "1.0.1";
+    static constexpr const char* appVersion = "1.0.0";
+    // Bodies above these sizes are refused by the transport instead of being held in memory.
+    static constexpr std::int64_t manifestMaxBytes = 4 << 20;
+    static constexpr std::int64_t boardFileMaxBytes = 64 << 20;
+
+    static std::shared_ptr<HotUpdate> create(Dependencies dependencies, Options options);
+    // The process's engine, built on first use from the installed Platform and Provisioning.
+    static HotUpdate& shared();
+
+    // Published state.
+    const std::string& localVersion() const { return m_localVersion; }
+    const std::string& status() const { return m_status; }
+    const std::optional<IPAInfo>& pendingIPA() const { return m_pendingIPA; }
+    const std::vector<ReleaseEntry>& history() const { return m_history; }
+    const std::optional<std::filesystem::path>& ipaDownloadedURL() const { return m_ipaDownloadedURL; }
+
+    const std::string& base() const { return m_base; }
+    const std::filesystem::path& dir() const { return m_dir; }
+    const std::string& ipaTargetName() const { return m_ipaTargetName; }
+
+    std::string currentChannel() const;
+    void setChannel(const std::string& channel);
+    // The automatic check. completion, when given, runs once: true only when an apply succeeded.
+    void checkForUpdate(std::function<void(bool)> completion = {});
+    // The manual check: always fetches a newer installer package.
+    void downloadLatest();
+    void restoreBuiltIn();
+    bool autoDownload() const;
+    void setAutoDownload(bool on);
+    // The page to load: the hot board.html whenever it exists, else the built-in one.
+    std::filesystem::path boardPageURL() const;
+    bool hasHotBoard() const;
+
+    // Installer packages.
+    void downloadPackage(const IPAInfo& package);
+    void clearDownloadedPackage();
+
+    // Steps of a check, public so that their rules can be exercised on their own.
+    void mergeHistory(const Manifest& manifest);
+    void applyManifest(const Manifest& manifest, std::function<void(bool)> completion = {});
+
+    std::string manifestURL() const;
+
+    HotUpdate(Dependencies dependencies, Options options);  // use create()
+
+private:
+    enum class CheckKind { Automatic, Manual };
+
+    void check(CheckKind kind, std::function<void(bool)> completion);
+    void judgeManifest(CheckKind kind, const HttpResponse& response, std::function<void(bool)> completion);
+    void fetchBoardFile(const std::string& relativePath, const std::string& localName, bool pageFile,
+                        std::shared_ptr<bool> success, std::shared_ptr<DispatchGroup> group);
+    void finishApply(const std::string& version, bool success, const std::function<void(bool)>& completion);
+    void packageFinished(const std::string& targetName, const HttpDownload& download);
+    bool startPackageDownload(const IPAInfo& package);
+    void removeHotFiles();
+    void loadHistory();
+    void setLocalVersion(std::string version, bool store);
+    void setStatus(std::string status);
+    std::string localVersionKey() const;
+    std::string upToDateStatus() const;
+
+    Settings& m_settings;
+    Files& m_files;
+    Http& m_http;
+    MainQueue& m_mainQueue;
+    NotificationCenter& m_notifications;
+    Options m_options;
+
+    std::string m_base;
+    std::filesystem::path m_dir;
+    std::string m_localVersion;
+    std::string m_status;
+    std::optional<IPAInfo> m_pendingIPA;
+    std::vector<ReleaseEntry> m_history;
+    std::optional<std::filesystem::path> m_ipaDownloadedURL;
+    std::string m_ipaTargetName;
+};
+
+}  // namespace brevalon

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.h"
+#include "base/result.h"
+
+namespace brevalon {
+
+// The records the update server publishes in a channel's version.json. Every decoder applies
+// the same reading rules: members not listed are ignored; a required member that is missing or
+// null, or any listed member of another JSON type, makes the whole document unreadable; an
+// optional member that is missing or null reads as absent; text is taken exactly as sent.
+
+// One release in the history; also the element of the stored history.
+struct ReleaseEntry {
+    std::string version;
+    std::string notes;
+    std::string date;
+    std::optional<std::string> channel;
+
+    static Result<ReleaseEntry> decode(const Json& json);
+    // The four members; channel left out when there is none.
+    Json encode() const;
+
+    bool operator==(const ReleaseEntry&) const = default;
+};
+
+// The newest native installer package.
+struct IPAInfo {
+    std::string version;
+    std::string url;
+    std::optional<std::string> notes;
+    std::optional<std::string> size;  // display text, never a number
+
+    static Result<IPAInfo> decode(const Json& json);
+
+    bool operator==(const IPAInfo&) const = default;
+};
+
+struct Manifest {
+    std::string version;
+    std::optional<std::string> notes;
+    std::optional<std::string> board;   // page file, relative to the channel directory
+    std::optional<std::string> config;  // configuration file, relative to the channel directory
+    std::optional<std::string> publishedAt;
+    std::optional<bool> force;
+    std::optional<std::vector<ReleaseEntry>> notesList;
+    std::optional<IPAInfo> ipa;
+
+    static Result<Manifest> decode(const Json& json);
+    // Reads a response body: valid UTF-8 JSON holding one Manifest object.
+    static Result<Manifest> parse(std::string_view body);
+
+    bool forced() const { return force.value_or(false); }
+};
+
+// Histories are stored and sent as JSON arrays of ReleaseEntry; one bad element rejects the lot.
+Result<std::vector<ReleaseEntry>> decodeReleaseEntries(const Json& json);
+Json encodeReleaseEntries(const std::vector<ReleaseEntry>& entries);
+
+}  // namespace brevalon

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/clock.h"
+
+namespace brevalon::gtk {
+
+class SystemClock : public Clock {
+public:
+    double now() const override;
+};
+
+}  // namespace brevalon::gtk

@@ -1,0 +1,104 @@
+#include "gtk/webkit_board_view.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "board/board_url.h"
+#include "board/web_view_coordinator.h"
+#include "gtk/board_engine.h"
+
+namespace brevalon::gtk {
+
+namespace {
+
+constexpr const char* handlerName = "brevalon";
+
+WebKitSettings* boardSettings() {
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+    if (WebKitBoardView::softwareRendering())
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    return settings;
+}
+
+}  // namespace
+
+bool WebKitBoardView::softwareRendering() {
+    const char* softwareGl = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    const char* renderer = std::getenv("GSK_RENDERER");
+    return (softwareGl && std::strcmp(softwareGl, "0") != 0 && softwareGl[0]) ||
+           (renderer && std::strcmp(renderer, "cairo") == 0);
+}
+
+std::shared_ptr<WebKitBoardView> WebKitBoardView::create(BoardEngine& engine, UrlOpener& opener,
+                                                         std::shared_ptr<WebViewCoordinator> coordinator) {
+    auto view = std::make_shared<WebKitBoardView>(engine, opener, coordinator);
+    coordinator->web = view;
+    return view;
+}
+
+WebKitBoardView::WebKitBoardView(BoardEngine& engine, UrlOpener& opener,
+                                 std::shared_ptr<WebViewCoordinator> coordinator)
+    : m_engine(engine), m_coordinator(std::move(coordinator)), m_contentManager(webkit_user_content_manager_new()) {
+    webkit_user_content_manager_register_script_message_handler(m_contentManager, handlerName, nullptr);
+    g_signal_connect(m_contentManager, "script-message-received::brevalon",
+                     G_CALLBACK(&WebKitBoardView::onScriptMessage), this);
+
+    WebKitSettings* settings = boardSettings();
+    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine.context(), "network-session",
+                                          engine.session(), "user-content-manager", m_contentManager, "settings",
+                                          settings, nullptr));
+    g_object_ref_sink(m_view);
+    g_object_unref(settings);
+    m_policy = std::make_unique<BoardNavigationPolicy>(m_view, opener);
+}
+
+WebKitBoardView::~WebKitBoardView() {
+    g_signal_handlers_disconnect_by_data(m_contentManager, this);
+    webkit_user_content_manager_unregister_script_message_handler(m_contentManager, handlerName, nullptr);
+    m_policy.reset();
+    m_engine.scheme().forget(m_view);
+    g_object_unref(m_view);
+    g_object_unref(m_contentManager);
+}
+
+void WebKitBoardView::evaluateScript(const std::string& script) {
+    webkit_web_view_evaluate_javascript(m_view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+}
+
+void WebKitBoardView::loadBoard(const std::filesystem::path& pageFile) {
+    m_engine.scheme().setDirectory(m_view, pageFile.parent_path());
+    char* name = g_uri_escape_string(pageFile.filename().c_str(), nullptr, FALSE);
+    webkit_web_view_load_uri(m_view, BoardUrl::forFile(name).c_str());
+    g_free(name);
+}
+
+void WebKitBoardView::onScriptMessage(WebKitUserContentManager*, JSCValue* value, gpointer self) {
+    static_cast<WebKitBoardView*>(self)->receive(value);
+}
+
+void WebKitBoardView::receive(JSCValue* value) {
+    // The bridge belongs to the board page alone; whatever else ends up in the view gets no answers.
+    const char* shown = webkit_web_view_get_uri(m_view);
+    if (!shown || !BoardUrl::isBoardUrl(shown)) return;
+
+    char* text = jsc_value_to_json(value, 0);
+    if (!text) return;  // undefined, functions and the like have no JSON form
+    auto body = parseJson(text);
+    g_free(text);
+    if (!body) return;
+
+    // A message may end this view's board host (full-screen swaps hosts synchronously);
+    // stay alive until the message is through.
+    auto self = m_coordinator->web.lock();
+    auto coordinator = m_coordinator;
+    coordinator->handleMessage(*body);
+    auto observers = m_observers;
+    for (const auto& observer : observers) observer(*body);
+}
+
+}  // namespace brevalon::gtk

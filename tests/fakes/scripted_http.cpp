@@ -1,0 +1,57 @@
+#include "fakes/scripted_http.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace brevalon::fakes {
+
+void ScriptedHttp::get(const HttpRequest& request, std::function<void(HttpResponse)> completion) {
+    requests.push_back(request);
+    if (auto it = m_routes.find(request.url); it != m_routes.end()) {
+        m_queue.post([completion = std::move(completion), response = it->second] { completion(response); });
+        return;
+    }
+    pendingGets.push_back({request, std::move(completion)});
+}
+
+void ScriptedHttp::download(const HttpRequest& request, const std::filesystem::path& directory,
+                            std::function<void(HttpDownload)> completion) {
+    requests.push_back(request);
+    pendingDownloads.push_back({request, directory, std::move(completion)});
+}
+
+bool ScriptedHttp::respond(const std::string& url, HttpResponse response) {
+    auto it = std::find_if(pendingGets.begin(), pendingGets.end(), [&](const auto& p) { return p.request.url == url; });
+    if (it == pendingGets.end()) return false;
+    m_queue.post([completion = std::move(it->completion), response = std::move(response)] { completion(response); });
+    pendingGets.erase(it);
+    return true;
+}
+
+bool ScriptedHttp::finishDownload(const std::string& url, std::string_view contents) {
+    auto it = std::find_if(pendingDownloads.begin(), pendingDownloads.end(),
+                           [&](const auto& p) { return p.request.url == url; });
+    if (it == pendingDownloads.end()) return false;
+    auto file = it->directory / (".download-" + std::to_string(++m_tempCounter));
+    std::ofstream(file, std::ios::binary).write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    HttpDownload outcome{file, 200, std::nullopt};
+    m_queue.post([completion = std::move(it->completion), outcome] { completion(outcome); });
+    pendingDownloads.erase(it);
+    return true;
+}
+
+bool ScriptedHttp::failDownload(const std::string& url, HttpDownload outcome) {
+    auto it = std::find_if(pendingDownloads.begin(), pendingDownloads.end(),
+                           [&](const auto& p) { return p.request.url == url; });
+    if (it == pendingDownloads.end()) return false;
+    m_queue.post([completion = std::move(it->completion), outcome = std::move(outcome)] { completion(outcome); });
+    pendingDownloads.erase(it);
+    return true;
+}
+
+std::size_t ScriptedHttp::countRequests(const std::string& url) const {
+    return static_cast<std::size_t>(
+        std::count_if(requests.begin(), requests.end(), [&](const auto& r) { return r.url == url; }));
+}
+
+}  // namespace brevalon::fakes

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+#include "base/notification_center.h"
+#include "fakes/memory_settings.h"
+#include "fakes/temp_files.h"
+#include "gtk/glib_main_queue.h"
+#include "gtk/soup_http.h"
+#include "https_servers.h"
+#include "update/hot_update.h"
+
+using namespace brevalon;
+using namespace brevalon::testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string currentPage = "<html>current page __brevalon</html>";
+
+// Passes every transfer to the real backend and counts the ones still in flight, so a test
+// can wait for a transfer whose failure the engine deliberately keeps quiet about.
+class CountingHttp : public Http {
+public:
+    explicit CountingHttp(Http& inner) : m_inner(inner) {}
+    void get(const HttpRequest& request, std::function<void(HttpResponse)> completion) override {
+        ++inFlight;
+        m_inner.get(request, [this, completion = std::move(completion)](HttpResponse r) {
+            --inFlight;
+            completion(std::move(r));
+        });
+    }
+    void download(const HttpRequest& request, const fs::path& directory,
+                  std::function<void(HttpDownload)> completion) override {
+        ++inFlight;
+        m_inner.download(request, directory, [this, completion = std::move(completion)](HttpDownload d) {
+            --inFlight;
+            completion(std::move(d));
+        });
+    }
+    int inFlight = 0;
+
+private:
+    Http& m_inner;
+};
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class HotUpdateOverHttps : public testing::Test {
+protected:
+    HotUpdateOverHttps() : ca(files.root() / "tls", "brevalon") {
+        // The backend trusts exactly this test's authority, read when it is made.
+        setenv("BREVALON_CA_FILE", ca.caFile.c_str(), 1);
+        soup = std::make_unique<gtk::SoupHttp>();
+        http = std::make_unique<CountingHttp>(*soup);
+        for (const char* name :
+             {notifications::hotUpdateApplied, notifications::hotUpdateAutoApplied, notifications::ipaDownloaded})
+            subscriptions.push_back(
+                center.addObserver(name, [this, name](const NotificationObject&) { posted.push_back(name); }));
+    }
+
+    std::shared_ptr<HotUpdate> engineFor(const std::string& base,
+                                         std::chrono::milliseconds manifestLimit = std::chrono::seconds(15),
+                                         std::chrono::milliseconds fileLimit = {}) {
+        HotUpdate::Options options{base, files.root() / "web", manifestLimit, fileLimit};
+        return HotUpdate::create({settings, files, *http, queue, center}, options);
+    }
+    // Runs the automatic check to its end; the result of its completion.
+    std::optional<bool> check(HotUpdate& engine) {
+        std::optional<bool> result;
+        engine.checkForUpdate([&](bool applied) { result = applied; });
+        EXPECT_TRUE(spinUntil([&] { return result.has_value(); })) << "the check never ended";
+        return result;
+    }
+    void manualCheck(HotUpdate& engine) {
+        engine.downloadLatest();
+        EXPECT_TRUE(spinUntil([&] { return http->inFlight == 0; }));
+    }
+    fs::path hot(const std::string& name) { return files.appDirectory() / "hot" / name; }
+    std::vector<std::string> hotEntries() {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(files.appDirectory() / "hot")) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void putCurrentPage() {
+        files.put(hot("board.html"), currentPage);
+        files.put(hot("config.json"), "{\"current\":true}");
+        settings.setValue("hot.localVersion.stable", SettingValue{std::string("1.5.0")});
+    }
+    void expectCurrentPageKept(HotUpdate& engine) {
+        EXPECT_EQ(files.read(hot("board.html")), currentPage);
+        EXPECT_EQ(engine.localVersion(), "1.5.0");
+        EXPECT_EQ(settings.text("hot.localVersion.stable"), "1.5.0");
+        EXPECT_TRUE(engine.history().empty());
+        EXPECT_TRUE(posted.empty());
+    }
+
+    gtk::GlibMainQueue queue;
+    fakes::MemorySettings settings;
+    fakes::TempFiles files;
+    NotificationCenter center;
+    TestCA ca;
+    std::unique_ptr<gtk::SoupHttp> soup;
+    std::unique_ptr<CountingHttp> http;
+    std::vector<std::string> posted;
+    std::vector<Subscription> subscriptions;
+};
+
+}  // namespace
+
+TEST_F(HotUpdateOverHttps, GoodUpdateAppliesAndThePackageArrives) {
+    fs::path www = files.root() / "www";
+    std::string package(300 * 1024, '\0');
+    std::mt19937 random(7);
+    for (auto& byte : package) byte = static_cast<char>(random());
+    writeFile(www / "packages" / "Brevalon-1.1.0.ipa", package);
+    const std::string newPage = "<!doctype html><title>岫文</title><script>window.__brevalon = {};</script>";
+    writeFile(www / "hot" / "stable" / "pages" / "board.html", newPage);
+    writeFile(www / "hot" / "stable" / "config.json", "{\"subjects\":\"语文\"}");
+    Nginx nginx(files.root() / "nginx", www, ca);
+    writeFile(www / "hot" / "stable" / "version.json",
+              R"({"version":"1.2.0","notes":"更好的作业板","publishedAt":"2024-06-01","board":"pages/board.html",
+                  "config":"config.json","ipa":{"version":"1.1.0","url":")" +
+                  nginx.origin() + R"(/packages/Brevalon-1.1.0.ipa","size":"300 KB"}})");
+
+    auto engine = engineFor(nginx.origin() + "/hot/");
+    EXPECT_EQ(check(*engine), true);
+    EXPECT_EQ(engine->status(), "已更新至 v1.2.0（stable）");
+    EXPECT_EQ(engine->localVersion(), "1.2.0");
+    EXPECT_EQ(files.read(hot("board.html")), newPage);
+    EXPECT_EQ(files.read(hot("config.json")), "{\"subjects\":\"语文\"}");
+    EXPECT_EQ(engine->boardPageURL(), hot("board.html"));
+    ASSERT_EQ(engine->history().size(), 1u);
+    EXPECT_EQ(engine->history()[0].date, "2024-06-01");
+
+    ASSERT_TRUE(spinUntil([&] { return engine->ipaDownloadedURL().has_value(); }));
+    EXPECT_EQ(files.read(hot("Brevalon_1.1.0.ipa")), package);
+    // The package and the board files travel independently, so either may finish last.
+    auto applied = std::find(posted.begin(), posted.end(), "hotUpdateApplied");
+    ASSERT_NE(applied, posted.end());
+    ASSERT_NE(applied + 1, posted.end());
+    EXPECT_EQ(applied[1], "hotUpdateAutoApplied");
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), "ipaDownloaded"), 1);
+    EXPECT_EQ(posted.size(), 3u);
+    EXPECT_EQ(engine->status(),
+              posted.back() == "ipaDownloaded" ? "原生安装包已下载，可一键安装" : "已更新至 v1.2.0（stable）");
+    EXPECT_EQ(hotEntries(), (std::vector<std::string>{"Brevalon_1.1.0.ipa", "board.html", "config.json"}));
+
+    // Checked again: current, and the stored package is published without a second transfer.
+    engine->clearDownloadedPackage();
+    EXPECT_EQ(check(*engine), false);
+    EXPECT_EQ(engine->status(), "已是最新（v1.2.0 · stable）");
+    EXPECT_TRUE(engine->ipaDownloadedURL());
+
+    std::string log = nginx.accessLog();
+    EXPECT_NE(log.find("/hot/stable/version.json|BrevalonApp/1.0.0|no-cache"), std::string::npos) << log;
+    EXPECT_NE(log.find("/hot/stable/pages/board.html|-|-"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Brevalon-1.1.0.ipa", log.find("Brevalon-1.1.0.ipa") + 1), std::string::npos)
+        << "the package was fetched once";
+}
+
+TEST_F(HotUpdateOverHttps, MissingChannelIsReportedAsABadManifest) {
+    fs::path www = files.root() / "www";
+    fs::create_directories(www);
+    Nginx nginx(files.root() / "nginx", www, ca);
+    putCurrentPage();
+    auto engine = engineFor(nginx.origin() + "/hot");
+    EXPECT_EQ(check(*engine), false);
+    EXPECT_EQ(engine->status(), "更新清单格式错误");
+    manualCheck(*engine);
+    EXPECT_EQ(engine->status(), "检查失败");
+    expectCurrentPageKept(*engine);
+}
+
+TEST_F(HotUpdateOverHttps, BadManifestsLeaveTheCurrentPage) {
+    FaultServer server(ca.serverCert, ca.serverKey);
+    putCurrentPage();
+    struct Case {
+        const char* fault;
+        const char* status;
+    };
+    for (auto c : {Case{"truncated", "检查失败：连接提前关闭，数据不完整"}, Case{"error500", "更新清单格式错误"},
+                   Case{"huge", "检查失败：响应过大"}, Case{"notutf8", "更新清单格式错误"},
+                   Case{"notobject", "更新清单格式错误"}}) {
+        auto engine = engineFor(server.origin() + "/" + c.fault);
+        EXPECT_EQ(check(*engine), false) << c.fault;
+        EXPECT_EQ(engine->status(), c.status) << c.fault;
+        expectCurrentPageKept(*engine);
+    }
+    EXPECT_EQ(hotEntries(), (std::vector<std::string>{"board.html", "config.json"}));
+}
+
+TEST_F(HotUpdateOverHttps, StalledServerHitsTheTimeLimit) {
+    FaultServer server(ca.serverCert, ca.serverKey);
+    putCurrentPage();
+    auto engine = engineFor(server.origin() + "/stall", std::chrono::milliseconds(700));
+    gint64 started = g_get_monotonic_time();
+    EXPECT_EQ(check(*engine), false);
+    EXPECT_EQ(engine->status(), "检查失败：请求超时");
+    EXPECT_LT(g_get_monotonic_time() - started, 5 * G_USEC_PER_SEC);
+    expectCurrentPageKept(*engine);
+}
+
+TEST_F(HotUpdateOverHttps, RefusedPageFilesKeepTheCurrentPage) {
+    FaultServer server(ca.serverCert, ca.serverKey);
+    for (const char* fault : {"board-truncated", "board-404", "board-nomarker", "board-stall"}) {
+        putCurrentPage();
+        auto engine =
+            engineFor(server.origin() + "/" + fault, std::chrono::seconds(15), std::chrono::milliseconds(700));
+        EXPECT_EQ(check(*engine), false) << fault;
+        EXPECT_EQ(engine->status(), "下载失败，保留当前版本") << fault;
+        expectCurrentPageKept(*engine);
+        // The configuration file arrived whole and is in place regardless.
+        EXPECT_EQ(files.read(hot("config.json")), "{\"from\":\"fault server\"}") << fault;
+    }
+}
+
+TEST_F(HotUpdateOverHttps, CutShortPackageLeavesNoFile) {
+    FaultServer server(ca.serverCert, ca.serverKey);
+    auto engine = engineFor(server.origin() + "/package");
+    manualCheck(*engine);
+    EXPECT_EQ(engine->status(), "后台下载原生安装包 v1.1.0…");
+    EXPECT_FALSE(engine->ipaDownloadedURL());
+    EXPECT_TRUE(hotEntries().empty()) << "neither the package nor a temporary file";
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(HotUpdateOverHttps, UntrustedCertificateAndRefusedConnectionFailTheCheck) {
+    TestCA stranger(files.root() / "tls", "stranger");
+    FaultServer impostor(stranger.serverCert, stranger.serverKey);
+    putCurrentPage();
+    for (const std::string& base :
+         {impostor.origin() + "/error500", "https://127.0.0.1:" + std::to_string(freePort())}) {
+        auto engine = engineFor(base);
+        EXPECT_EQ(check(*engine), false) << base;
+        EXPECT_EQ(engine->status().rfind("检查失败：", 0), 0u) << engine->status();
+        EXPECT_GT(engine->status().size(), std::string("检查失败：").size());
+        expectCurrentPageKept(*engine);
+    }
+}
+
+TEST(SoupHttp, UnusableCAFileFailsEveryRequest) {
+    setenv("BREVALON_CA_FILE", "relative/ca.pem", 1);
+    gtk::SoupHttp http;
+    std::optional<HttpResponse> response;
+    HttpRequest request;
+    request.url = "https://127.0.0.1:1/x";
+    http.get(request, [&](HttpResponse r) { response = std::move(r); });
+    EXPECT_FALSE(response) << "completions never run inside the call";
+    ASSERT_TRUE(spinUntil([&] { return response.has_value(); }));
+    EXPECT_FALSE(response->body);
+    EXPECT_TRUE(response->error);
+}

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "base/url.h"
+
+using namespace brevalon;
+
+TEST(Url, SplitsSchemeHostAndRawQuery) {
+    struct Case { const char* url; std::optional<std::string> scheme, host, query; };
+    using O = std::optional<std::string>;
+    for (const auto& c : {Case{"brevalon://bridge?nonce=a%20b&ts=1#frag", "brevalon", "bridge", "nonce=a%20b&ts=1"},
+                          Case{"BREVALON://BRIDGE/path?x=1", "BREVALON", "BRIDGE", "x=1"},
+                          Case{"brevalon://bridge", "brevalon", "bridge", O{}},
+                          Case{"brevalon:bridge?x", "brevalon", O{}, "x"},
+                          Case{"brevalon:///p?x", "brevalon", O{}, "x"},
+                          Case{"//bridge?x=1", O{}, "bridge", "x=1"}}) {
+        auto parts = parseUrl(c.url);
+        ASSERT_TRUE(parts) << c.url;
+        EXPECT_EQ(parts->scheme, c.scheme) << c.url;
+        EXPECT_EQ(parts->host, c.host) << c.url;
+        EXPECT_EQ(parts->query, c.query) << c.url;
+    }
+    for (const char* notUrl : {"brevalon://bri dge?x", "://", "a b:c"}) EXPECT_FALSE(parseUrl(notUrl)) << notUrl;
+}
+
+TEST(Url, QueryItemsFollowTheirFiveRules) {
+    using Map = std::map<std::string, std::string>;
+    struct Case { const char* query; Map items; };
+    for (const auto& c : {Case{"nonce=a%20b&ts=1", {{"nonce", "a b"}, {"ts", "1"}}},
+                          Case{"nonce=a+b", {{"nonce", "a+b"}}}, Case{"nonce=%zz%4", {{"nonce", "%zz%4"}}},
+                          Case{"&&k=&=v&bare&k2=a=b&", {{"k", ""}, {"", "v"}, {"k2", "a=b"}}},
+                          Case{"x=1&x=2", {{"x", "2"}}}, Case{"", {}}, Case{"%6E%6fnce=1", {{"nonce", "1"}}}})
+        EXPECT_EQ(parseQueryItems(c.query), c.items) << c.query;
+}
+
+TEST(Url, FormableOnlyWhenNothingNeedsEscaping) {
+    for (const char* ok : {"https://h/hot/stable/version.json", "http://127.0.0.1:8443/a/b%20c.html?x=1#f",
+                           "HTTPS://h", "https://user@h/p"})
+        EXPECT_TRUE(isFormableHttpURL(ok)) << ok;
+    for (const char* bad : {"", "h/p", "ftp://h/x", "https://", "https:///p", "https://h/a b", "https://h/%zz",
+                            "https://h/%4", "https://h/岫", "https://h/\x01", "https://:80/x", "file:///etc/passwd",
+                            "https://h/a\"b", "https://h/<x>"})
+        EXPECT_FALSE(isFormableHttpURL(bad)) << bad;
+}

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "board/board_host.h"
+#include "board/web_view_coordinator.h"
+#include "fakes/fake_website_data.h"
+#include "fakes/manual_main_queue.h"
+#include "fakes/recording_haptics.h"
+#include "fakes/recording_web_view.h"
+#include "fakes/temp_files.h"
+#include "stores/native_store.h"
+
+using namespace brevalon;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct BoardHostTest : testing::Test {
+    fakes::TempFiles files;
+    fakes::ManualMainQueue queue;
+    fakes::FakeWebsiteData websiteData{queue};
+    fakes::RecordingHaptics haptics;
+    NotificationCenter center;
+    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, websiteData);
+    std::optional<std::string> activePack;
+    int saves = 0;
+    BoardHost host{{queue, center, [this] { return activePack; }, [this] { ++saves; }}};
+    std::shared_ptr<WebViewCoordinator> coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center);
+    std::shared_ptr<fakes::RecordingWebView> view = std::make_shared<fakes::RecordingWebView>();
+
+    void SetUp() override {
+        coordinator->web = view;
+        WebViewCoordinator::current = coordinator;
+    }
+    void TearDown() override { WebViewCoordinator::current.reset(); }
+};
+
+}  // namespace
+
+TEST_F(BoardHostTest, LoadsOnFirstUpdateAndAgainAfterAHotUpdate) {
+    EXPECT_TRUE(host.loadIfNeeded(*coordinator));  // lastToken starts empty
+    EXPECT_FALSE(host.loadIfNeeded(*coordinator));
+    center.post(notifications::hotUpdateApplied, std::string("1.0.2"));
+    EXPECT_TRUE(host.loadIfNeeded(*coordinator));
+    EXPECT_FALSE(host.loadIfNeeded(*coordinator));
+}
+
+TEST_F(BoardHostTest, EachToastHidesOnItsOwnTimer) {
+    center.post(notifications::bridgeMessage, std::string("第一条"));
+    EXPECT_TRUE(host.showBridgeToast());
+    queue.advance(2s);
+    center.post(notifications::bridgeMessage, true);  // not text: empty toast text
+    EXPECT_EQ(host.bridgeText(), "");
+    center.post(notifications::bridgeMessage, std::string("第二条"));
+    EXPECT_EQ(host.bridgeText(), "第二条");
+    queue.advance(599ms);
+    EXPECT_TRUE(host.showBridgeToast());
+    queue.advance(1ms);  // the first message's timer, 2.6 s after it
+    EXPECT_FALSE(host.showBridgeToast());
+}
+
+TEST_F(BoardHostTest, ThemeNotificationsReachTheNewestPage) {
+    center.post(notifications::applyThemeByName, std::string("window.__qzApplyTheme && window.__qzApplyTheme('海盐');"));
+    center.post(notifications::applyThemeByName, false);
+    EXPECT_EQ(view->scripts, std::vector<std::string>{"window.__qzApplyTheme && window.__qzApplyTheme('海盐');"});
+    center.post(notifications::applyThemePack, std::string("{}"));
+    queue.runPending();
+    EXPECT_EQ(view->scripts.back(), "window.__brevalon && window.__brevalon.applyPack(JSON.parse('{}'));");
+}
+
+TEST_F(BoardHostTest, MenuAppliesTheActivePackOnlyWhenThereIsOne) {
+    host.applyCurrentTheme();
+    queue.runPending();
+    EXPECT_TRUE(view->scripts.empty());
+    activePack = "{\"id\":\"p\"}";
+    host.applyCurrentTheme();
+    queue.runPending();
+    EXPECT_EQ(view->scripts.size(), 1u);
+    host.saveData();
+    EXPECT_EQ(saves, 1);
+}
+
+TEST(BoardHostLifetime, TimerAfterTheHostIsGoneDoesNothing) {
+    fakes::ManualMainQueue queue;
+    NotificationCenter center;
+    {
+        BoardHost host{{queue, center, {}, {}}};
+        center.post(notifications::bridgeMessage, std::string("x"));
+    }
+    queue.advance(3s);  // must not touch the destroyed host
+}

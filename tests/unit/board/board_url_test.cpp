@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "board/board_url.h"
+
+using namespace brevalon;
+namespace fs = std::filesystem;
+
+TEST(BoardUrl, FileNameAcceptsOnlyOnePlainName) {
+    struct Case {
+        const char* url;
+        std::optional<std::string> name;
+    };
+    for (const auto& c : {
+             Case{"brevalon-board://board/board.html", "board.html"},
+             Case{"BREVALON-BOARD://board/config.json?v=2#top", "config.json"},
+             Case{"brevalon-board://board/%E5%B2%AB.png", "岫.png"},
+             Case{"brevalon-board://board/", std::nullopt},
+             Case{"brevalon-board://board/..", std::nullopt},
+             Case{"brevalon-board://board/.", std::nullopt},
+             Case{"brevalon-board://board/../secret.txt", std::nullopt},
+             Case{"brevalon-board://board/%2E%2E", std::nullopt},
+             Case{"brevalon-board://board/%2e%2e%2fsecret.txt", std::nullopt},
+             Case{"brevalon-board://board/sub/file.js", std::nullopt},
+             Case{"brevalon-board://board/sub%2Ffile.js", std::nullopt},
+             Case{"brevalon-board://board/a%5Cb", std::nullopt},
+             Case{"brevalon-board://board/a%00.html", std::nullopt},
+             Case{"brevalon-board://board/bad%zz", std::nullopt},
+             Case{"brevalon-board://board/bad%2", std::nullopt},
+             Case{"brevalon-board://other/board.html", std::nullopt},
+             Case{"file:///etc/passwd", std::nullopt},
+         })
+        EXPECT_EQ(BoardUrl::fileName(c.url), c.name) << c.url;
+}
+
+TEST(BoardUrl, ResolveServesOnlyRegularFilesInsideTheDirectory) {
+    auto root = fs::temp_directory_path() / ("board-url-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "board" / "sub");
+    auto write = [](const fs::path& p) { std::ofstream(p) << "x"; };
+    write(root / "board" / "board.html");
+    write(root / "board" / "sub" / "inner.js");
+    write(root / "outside.txt");
+    fs::create_symlink(root / "outside.txt", root / "board" / "escape.txt");
+    fs::create_symlink(root / "board" / "board.html", root / "board" / "alias.html");
+    fs::create_symlink(root / "board" / "sub", root / "board" / "subdir");
+
+    auto dir = root / "board";
+    EXPECT_EQ(BoardUrl::resolve(dir, "brevalon-board://board/board.html"), fs::canonical(dir / "board.html"));
+    EXPECT_EQ(BoardUrl::resolve(dir, "brevalon-board://board/alias.html"), fs::canonical(dir / "board.html"));
+    for (const char* refused : {"brevalon-board://board/escape.txt", "brevalon-board://board/sub",
+                                "brevalon-board://board/subdir", "brevalon-board://board/missing.html",
+                                "brevalon-board://board/../outside.txt", "brevalon-board://board/sub/inner.js"})
+        EXPECT_FALSE(BoardUrl::resolve(dir, refused)) << refused;
+    EXPECT_FALSE(BoardUrl::resolve(root / "no-such-dir", "brevalon-board://board/board.html"));
+    fs::remove_all(root);
+}
+
+TEST(BoardUrl, SchemesAndTypes) {
+    EXPECT_TRUE(BoardUrl::isBoardUrl("brevalon-board://board/board.html"));
+    EXPECT_FALSE(BoardUrl::isBoardUrl("about:blank"));
+    EXPECT_FALSE(BoardUrl::isBoardUrl("brevalon://bridge?nonce=1"));
+    EXPECT_TRUE(BoardUrl::belongsInBrowser("https://example.com/"));
+    EXPECT_TRUE(BoardUrl::belongsInBrowser("HTTP://example.com/"));
+    for (const char* url : {"file:///etc/passwd", "data:text/html,x", "javascript:alert(1)", "brevalon://bridge"})
+        EXPECT_FALSE(BoardUrl::belongsInBrowser(url)) << url;
+    EXPECT_EQ(BoardUrl::mimeType("board.HTML"), "text/html; charset=utf-8");
+    EXPECT_EQ(BoardUrl::mimeType("config.json"), "application/json; charset=utf-8");
+    EXPECT_EQ(BoardUrl::mimeType("icon.svg"), "image/svg+xml");
+    EXPECT_EQ(BoardUrl::mimeType("logo.png"), "image/png");
+    EXPECT_EQ(BoardUrl::mimeType("blob"), "application/octet-stream");
+}

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "base/notification_center.h"
+#include "board/web_view_coordinator.h"
+#include "fakes/fake_website_data.h"
+#include "fakes/manual_main_queue.h"
+#include "fakes/recording_haptics.h"
+#include "fakes/recording_web_view.h"
+#include "fakes/temp_files.h"
+#include "stores/native_store.h"
+
+using namespace brevalon;
+
+namespace {
+
+struct CoordinatorTest : testing::Test {
+    fakes::TempFiles files;
+    fakes::ManualMainQueue queue;
+    fakes::FakeWebsiteData websiteData{queue};
+    fakes::RecordingHaptics haptics;
+    NotificationCenter center;
+    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, websiteData);
+    std::shared_ptr<fakes::RecordingWebView> view = std::make_shared<fakes::RecordingWebView>();
+    std::vector<std::string> answers;
+    std::shared_ptr<WebViewCoordinator> coordinator = std::make_shared<WebViewCoordinator>(
+        store, haptics, center,
+        WebViewCoordinator::PageAnswers{[this](WebView&) { answers.push_back("config"); },
+                                        [this] { answers.push_back("pack"); }});
+    std::vector<std::string> posted;
+    std::vector<Subscription> subscriptions;
+
+    void SetUp() override {
+        coordinator->web = view;
+        for (const char* name : {notifications::nativeFullscreen, notifications::bridgeMessage, notifications::shareText})
+            subscriptions.push_back(center.addObserver(name, [this, name](const NotificationObject& o) {
+                std::string value = std::holds_alternative<bool>(o) ? (std::get<bool>(o) ? "true" : "false")
+                                                                    : std::get<std::string>(o);
+                posted.push_back(std::string(name) + ":" + value);
+            }));
+        store->set(Json{{"a", "b/c"}}, "obj");
+        store->set(Json::array({1}), "arr");
+        for (auto [key, value] : {std::pair{"text", Json("s")}, {"num", Json(1)}, {"bool", Json(true)}, {"null", Json()}})
+            store->set(value, key);
+    }
+};
+
+}  // namespace
+
+TEST_F(CoordinatorTest, DispatchesEveryKindByItsRules) {
+    using S = ImpactStyle;
+    struct Case {
+        const char* body;
+        std::vector<std::string> scripts, posted, answers;
+        std::vector<ImpactStyle> impacts;
+    };
+    const std::string get = "window.__brevalonStoreResult && window.__brevalonStoreResult('";
+    std::vector<Case> cases = {
+        {R"({"type":"ready"})", {}, {}, {"config", "pack"}, {}},
+        {R"({"type":"configReady"})", {}, {}, {"config"}, {}},
+        {R"({"type":"fullscreen","on":true})", {}, {"nativeFullscreen:true"}, {}, {}},
+        {R"({"type":"fullscreen","on":false})", {}, {"nativeFullscreen:false"}, {}, {}},
+        {R"({"type":"fullscreen","on":"true"})", {}, {}, {}, {}},
+        {R"({"type":"fullscreen"})", {}, {}, {}, {}},
+        {R"({"type":"haptic","kind":"heavy"})", {}, {}, {}, {S::Heavy}},
+        {R"({"type":"haptic","kind":"medium"})", {}, {}, {}, {S::Medium}},
+        {R"({"type":"haptic","kind":"Heavy"})", {}, {}, {}, {S::Light}},
+        {R"({"type":"haptic","kind":3})", {}, {}, {}, {S::Light}},
+        {R"({"type":"haptic"})", {}, {}, {}, {S::Light}},
+        {R"({"type":"notify","message":"已保存"})", {}, {"bridgeMessage:已保存"}, {}, {}},
+        {R"({"type":"notify","message":5})", {}, {}, {}, {}},
+        {R"({"type":"share","text":"作业"})", {}, {"shareText:作业"}, {}, {}},
+        {R"({"type":"share"})", {}, {}, {}, {}},
+        {R"({"type":"storeGet","key":"obj"})", {get + "obj', {\"a\":\"b/c\"});"}, {}, {}, {}},
+        {R"({"type":"storeGet","key":"arr"})", {get + "arr', [1]);"}, {}, {}, {}},
+        {R"({"type":"storeGet","key":"text"})", {}, {}, {}, {}},
+        {R"({"type":"storeGet","key":"num"})", {}, {}, {}, {}},
+        {R"({"type":"storeGet","key":"bool"})", {}, {}, {}, {}},
+        {R"({"type":"storeGet","key":"null"})", {}, {}, {}, {}},
+        {R"({"type":"storeGet","key":"missing"})", {}, {}, {}, {}},
+        {R"({"type":"storeGet","key":7})", {}, {}, {}, {}},
+        {R"({"type":"themeApplied"})", {}, {}, {}, {}},
+        {R"({"type":"READY"})", {}, {}, {}, {}},
+        {R"({"type":5})", {}, {}, {}, {}},
+        {R"({"kind":"ready"})", {}, {}, {}, {}},
+        {R"(["ready"])", {}, {}, {}, {}},
+        {R"("ready")", {}, {}, {}, {}},
+        {R"(null)", {}, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        view->scripts.clear();
+        posted.clear();
+        answers.clear();
+        haptics.impacts.clear();
+        coordinator->handleMessage(Json::parse(c.body));
+        EXPECT_EQ(view->scripts, c.scripts) << c.body;
+        EXPECT_EQ(posted, c.posted) << c.body;
+        EXPECT_EQ(answers, c.answers) << c.body;
+        EXPECT_EQ(haptics.impacts, c.impacts) << c.body;
+    }
+}
+
+TEST_F(CoordinatorTest, StoreSetStoresNullButNeedsAValueAndATextKey) {
+    auto before = store->kv();
+    for (const char* ignored : {R"({"type":"storeSet","key":"k"})", R"({"type":"storeSet","key":1,"value":2})",
+                                R"({"type":"storeSet","value":2})"})
+        coordinator->handleMessage(Json::parse(ignored));
+    EXPECT_EQ(store->kv(), before);
+
+    coordinator->handleMessage(Json::parse(R"({"type":"storeSet","key":"obj","value":null})"));
+    EXPECT_TRUE(store->kv().at("obj").is_null());
+    coordinator->handleMessage(Json::parse(R"({"type":"storeSet","key":"deep","value":{"x":[{"y":"z"}]}})"));
+    EXPECT_EQ(store->jsonText("deep"), R"({"x":[{"y":"z"}]})");
+}
+
+TEST_F(CoordinatorTest, StoreGetKeyCannotBreakOutOfItsLiteral) {
+    struct Case { std::string key, quoted; };
+    for (const auto& c : {Case{"it's", "it\\'s"}, Case{"a\\b", "a\\\\b"}, Case{"l\nr\r", "l\\nr\\r"},
+                          Case{"x\u2028y\u2029", "x\\u2028y\\u2029"}, Case{"主页/今天", "主页/今天"}}) {
+        store->set(Json::object(), c.key);
+        view->scripts.clear();
+        coordinator->handleMessage(Json{{"type", "storeGet"}, {"key", c.key}});
+        ASSERT_EQ(view->scripts.size(), 1u);
+        EXPECT_EQ(view->scripts[0], "window.__brevalonStoreResult && window.__brevalonStoreResult('" + c.quoted +
+                                        "', {});");
+    }
+}
+
+TEST_F(CoordinatorTest, NoReplyOnceTheWebViewIsGone) {
+    view.reset();
+    coordinator->handleMessage(Json::parse(R"({"type":"storeGet","key":"obj"})"));
+    coordinator->handleMessage(Json::parse(R"({"type":"ready"})"));
+    EXPECT_EQ(answers, std::vector<std::string>{"pack"});  // the configuration needs the web view
+}
+
+TEST_F(CoordinatorTest, ApplyPackGoesToTheCurrentCoordinatorOneHopLater) {
+    WebViewCoordinator::current = coordinator;
+    std::string pretty = "{\n  \"name\": \"it's \\\\ \\n\"\n}";
+    WebViewCoordinator::applyPack(pretty, queue);
+    EXPECT_TRUE(view->scripts.empty());
+    queue.runPending();
+    ASSERT_EQ(view->scripts.size(), 1u);
+    EXPECT_EQ(view->scripts[0],
+              "window.__brevalon && window.__brevalon.applyPack(JSON.parse('{  \"name\": \"it\\'s \\\\\\\\ \\\\n\"}'));");
+
+    // A newer board host takes over; the old one no longer receives packs.
+    auto newer = std::make_shared<WebViewCoordinator>(store, haptics, center);
+    auto newerView = std::make_shared<fakes::RecordingWebView>();
+    newer->web = newerView;
+    WebViewCoordinator::applyPack("{}", queue);
+    WebViewCoordinator::current = newer;
+    queue.runPending();
+    EXPECT_EQ(view->scripts.size(), 1u);
+    EXPECT_EQ(newerView->scripts.size(), 1u);
+
+    WebViewCoordinator::current.reset();
+    WebViewCoordinator::applyPack("{}", queue);
+    queue.runPending();  // dropped without a host
+    EXPECT_EQ(newerView->scripts.size(), 1u);
+}
+
+TEST_F(CoordinatorTest, ErrorWritesOneDiagnosticLine) {
+    struct Case { const char* body; const char* line; };
+    for (auto c : {Case{R"({"type":"error","message":"x is undefined"})", "web error: x is undefined\n"},
+                   Case{R"({"type":"error"})", "web error: \n"}, Case{R"({"type":"error","message":42})", "web error: 42\n"}}) {
+        testing::internal::CaptureStderr();
+        coordinator->handleMessage(Json::parse(c.body));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+    }
+}

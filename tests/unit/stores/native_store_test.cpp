@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "fakes/fake_website_data.h"
+#include "fakes/manual_main_queue.h"
+#include "fakes/temp_files.h"
+#include "stores/native_store.h"
+
+using namespace brevalon;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct NativeStoreTest : testing::Test {
+    fakes::TempFiles files;
+    fakes::ManualMainQueue queue;
+    fakes::FakeWebsiteData websiteData{queue};
+
+    std::shared_ptr<NativeStore> makeStore() { return NativeStore::create(files, queue, websiteData); }
+    std::filesystem::path storeFile() const { return files.appDirectory() / "nativestore.json"; }
+    Json onDisk() const { return Json::parse(*files.read(storeFile())); }
+};
+
+}  // namespace
+
+TEST_F(NativeStoreTest, FreshStoreIsEmptyAndWritesNothingUntilAChange) {
+    auto store = makeStore();
+    EXPECT_TRUE(store->kv().empty());
+    EXPECT_EQ(store->storeBytes(), 0);
+    queue.advance(10s);
+    EXPECT_FALSE(files.exists(storeFile()));
+    EXPECT_TRUE(std::filesystem::is_directory(files.appDirectory()));
+}
+
+TEST_F(NativeStoreTest, BurstIsWrittenOnceByTheFirstDueSave) {
+    auto store = makeStore();
+    store->set(Json{{"a", 1}}, "one");
+    queue.advance(300ms);
+    store->set(Json::array({"x/y"}), "two");
+    queue.advance(99ms);
+    EXPECT_EQ(files.atomicWrites, 0);
+    queue.advance(1ms);  // 0.4 s after the first set
+    EXPECT_EQ(files.atomicWrites, 1);
+    EXPECT_FALSE(store->dirty());
+    queue.advance(1s);  // the second queued save finds nothing to do
+    EXPECT_EQ(files.atomicWrites, 1);
+    EXPECT_EQ(onDisk(), (Json{{"one", {{"a", 1}}}, {"two", {"x/y"}}}));
+    EXPECT_NE(files.read(storeFile())->find("x/y"), std::string::npos);  // "/" left unescaped
+    EXPECT_EQ(store->storeBytes(), static_cast<std::int64_t>(files.read(storeFile())->size()));
+}
+
+TEST_F(NativeStoreTest, PersistsAcrossInstancesWithEveryJsonKind) {
+    {
+        auto store = makeStore();
+        store->set(Json("text"), "t");
+        store->set(Json(nullptr), "n");
+        store->set(Json(2.5), "d");
+        store->set(Json{{"k", {1, 2}}}, "o");
+        store->set(Json(true), "gone");
+        store->set(std::nullopt, "gone");
+        store->save();
+    }
+    auto store = makeStore();
+    EXPECT_EQ(store->kv().size(), 4u);
+    EXPECT_TRUE(store->kv().at("n").is_null());
+    EXPECT_EQ(store->jsonText("o"), R"({"k":[1,2]})");
+    for (const char* noReply : {"t", "n", "d", "missing"}) EXPECT_FALSE(store->jsonText(noReply)) << noReply;
+}
+
+TEST_F(NativeStoreTest, UnreadableFileStartsEmptyAndIsKeptAsideBeforeTheFirstSave) {
+    for (std::string bad : {std::string("[1,2,3]"), std::string("{\"a\": 1"), std::string("\"text\""),
+                            std::string("{\"a\": \"\xff\xfe\"}"), std::string("")}) {
+        files.put(storeFile(), bad);
+        auto aside = storeFile().string() + ".unreadable";
+        std::filesystem::remove(aside);
+        auto store = makeStore();
+        EXPECT_TRUE(store->kv().empty()) << bad;
+        store->set(Json::object(), "k");
+        store->save();
+        EXPECT_EQ(files.read(aside), bad);
+        EXPECT_EQ(onDisk(), (Json{{"k", Json::object()}}));
+    }
+}
+
+TEST_F(NativeStoreTest, FailedWriteKeepsTheChangeForTheNextSave) {
+    files.put(storeFile(), R"({"old": 1})");
+    auto store = makeStore();
+    store->set(Json(2), "new");
+    files.failWrites = true;
+    queue.advance(400ms);
+    EXPECT_TRUE(store->dirty());
+    EXPECT_EQ(onDisk(), (Json{{"old", 1}}));  // previous file intact
+    files.failWrites = false;
+    store->save();
+    EXPECT_FALSE(store->dirty());
+    EXPECT_EQ(onDisk(), (Json{{"old", 1}, {"new", 2}}));
+}
+
+TEST_F(NativeStoreTest, ClearStoreWritesAnEmptyObjectAtOnce) {
+    auto store = makeStore();
+    store->set(Json{{"a", 1}}, "a");
+    store->clearStore();
+    EXPECT_EQ(onDisk(), Json::object());
+    EXPECT_FALSE(store->dirty());
+    EXPECT_TRUE(store->kv().empty());
+}
+
+TEST_F(NativeStoreTest, MeasuresCachesAndRefreshesAfterClearingWebData) {
+    files.put(files.cachesDirectory() / "a" / "b.bin", std::string(1000, 'x'));
+    files.put(files.cachesDirectory() / "c.bin", std::string(24, 'x'));
+    auto store = makeStore();
+    EXPECT_EQ(store->cacheBytes(), 1024);
+    std::filesystem::remove_all(files.cachesDirectory());
+    store->clearWebCache();
+    EXPECT_EQ(websiteData.removals, 1);
+    websiteData.complete();
+    queue.runPending();
+    EXPECT_EQ(store->cacheBytes(), 0);
+}
+
+TEST_F(NativeStoreTest, PendingSaveDoesNotKeepTheStoreAlive) {
+    std::weak_ptr<NativeStore> weak;
+    {
+        auto store = makeStore();
+        store->set(Json(1), "a");
+        weak = store;
+    }
+    EXPECT_TRUE(weak.expired());
+    queue.advance(1s);  // the queued save finds no store and does nothing
+    EXPECT_FALSE(files.exists(storeFile()));
+}
+
+TEST(NativeStoreFormatBytes, SwitchesUnitsAtTheBoundaries) {
+    struct Case { std::int64_t bytes; const char* text; };
+    for (auto c : {Case{-5, "-5 B"}, Case{0, "0 B"}, Case{1023, "1023 B"}, Case{1024, "1.0 KB"},
+                   Case{1048575, "1024.0 KB"}, Case{1048576, "1.0 MB"}, Case{5LL * 1073741824, "5120.0 MB"}})
+        EXPECT_EQ(NativeStore::formatBytes(c.bytes), c.text) << c.bytes;
+}

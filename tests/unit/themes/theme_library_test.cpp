@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "board/web_view_coordinator.h"
+#include "fakes/memory_settings.h"
+#include "fakes/temp_files.h"
+#include "signed_packs.h"
+#include "themes/theme_library.h"
+
+using namespace brevalon;
+using namespace brevalon::testing_packs;
+
+namespace {
+
+struct ThemeLibraryTest : testing::Test {
+    ProvisionedSecret provisioned;
+    fakes::TempFiles files;
+    fakes::MemorySettings settings;
+    std::filesystem::path index() const { return files.appDirectory() / "themes" / "index.json"; }
+    void writeIndex(const std::vector<std::string>& records) {
+        std::string text = "[";
+        for (const auto& r : records) text += (text.size() > 1 ? "," : "") + r;
+        files.put(index(), text + "]");
+    }
+    std::vector<std::string> ids(const ThemeLibrary& library) {
+        std::vector<std::string> out;
+        for (const auto& p : library.packs()) out.push_back(p.id);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ThemeLibraryTest, StartsEmptyWithoutAnIndex) {
+    ThemeLibrary library(files, settings);
+    EXPECT_TRUE(library.packs().empty());
+    EXPECT_FALSE(library.activePackID());
+    EXPECT_TRUE(std::filesystem::is_directory(library.dir()));
+}
+
+TEST_F(ThemeLibraryTest, LoadLeavesOutPacksThatNoLongerVerify) {
+    auto forged = signedPack("b", "B");
+    forged.name = "改过";
+    writeIndex({compact(signedPack("a", "A")), compact(forged), compact(signedPack("c", "C"))});
+    ThemeLibrary library(files, settings);
+    EXPECT_EQ(ids(library), (std::vector<std::string>{"a", "c"}));
+}
+
+TEST_F(ThemeLibraryTest, OneBadRecordEmptiesTheLibraryUntilTheNextImportRewritesIt) {
+    auto good = compact(signedPack("a", "A"));
+    auto noSig = Json::parse(compact(signedPack("b", "B")));
+    noSig.erase("sig");
+    for (const std::string& bad : {compactJson(noSig), std::string("{}"), std::string("null")}) {
+        writeIndex({good, bad});
+        settings.values[ThemeLibrary::activePackKey] = std::string("a");
+        ThemeLibrary library(files, settings);
+        EXPECT_TRUE(library.packs().empty()) << bad;
+        EXPECT_FALSE(library.activePackID()) << bad;
+    }
+    files.put(index(), "not json");
+    ThemeLibrary library(files, settings);
+    EXPECT_TRUE(library.packs().empty());
+    EXPECT_EQ(library.importPack(pretty(signedPack("n", "新"))), std::nullopt);
+    EXPECT_EQ(ids(ThemeLibrary(files, settings)), std::vector<std::string>{"n"});
+}
+
+TEST_F(ThemeLibraryTest, ImportAppendsOrReplacesInPlaceAndSaysWhy) {
+    ThemeLibrary library(files, settings);
+    EXPECT_EQ(library.importPack(pretty(signedPack("a", "A"))), std::nullopt);
+    EXPECT_EQ(library.importPack(pretty(signedPack("b", "晴空"))), std::nullopt);
+    EXPECT_EQ(library.lastMessage(), "已导入主题「晴空」");
+    EXPECT_EQ(library.importPack(pretty(signedPack("a", "A2"))), std::nullopt);
+    EXPECT_EQ(ids(library), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(library.packs()[0].name, "A2");
+
+    auto forged = signedPack("c", "C");
+    forged.signature[0] = forged.signature[0] == 'a' ? 'b' : 'a';
+    struct Case { std::string bytes, message; };
+    for (const auto& c : {Case{"not json", "拒绝：不是有效的主题包格式"}, Case{"{\"id\":\"x\"}", "拒绝：不是有效的主题包格式"},
+                          Case{pretty(forged), "拒绝：签名校验失败（非绘岚签发，不予导入）"}}) {
+        EXPECT_EQ(library.importPack(c.bytes), c.message);
+        EXPECT_EQ(library.lastMessage(), c.message);
+    }
+    EXPECT_EQ(ids(ThemeLibrary(files, settings)), (std::vector<std::string>{"a", "b"}));
+    // The file is the compact form: "/" escaped.
+    library.importPack(pretty(signedPack("u", "a/b")));
+    EXPECT_NE(files.read(index())->find("a\\/b"), std::string::npos);
+}
+
+TEST_F(ThemeLibraryTest, ActivatePersistsAndNeedsAStoredVerifiedPack) {
+    {
+        ThemeLibrary library(files, settings);
+        library.importPack(pretty(signedPack("a", "A")));
+        EXPECT_FALSE(library.activate("missing"));
+        EXPECT_FALSE(settings.value(ThemeLibrary::activePackKey));
+        auto pack = library.activate("a");
+        ASSERT_TRUE(pack);
+        EXPECT_EQ(pack->name, "A");
+        EXPECT_EQ(library.activePackID(), "a");
+        // Importing never changes the active pack, even when it replaces it.
+        library.importPack(pretty(signedPack("a", "A2")));
+        library.importPack(pretty(signedPack("b", "B")));
+        EXPECT_EQ(library.activePackID(), "a");
+    }
+    ThemeLibrary reopened(files, settings);
+    EXPECT_EQ(reopened.activePackID(), "a");
+    EXPECT_EQ(reopened.activePackJson(), pretty(signedPack("a", "A2")));
+}
+
+TEST_F(ThemeLibraryTest, StoredActiveIdNamingNoLoadedPackIsNotTaken) {
+    writeIndex({compact(signedPack("a", "A"))});
+    settings.values[ThemeLibrary::activePackKey] = std::string("gone");
+    ThemeLibrary library(files, settings);
+    EXPECT_FALSE(library.activePackID());
+    EXPECT_FALSE(library.activePackJson());
+    EXPECT_EQ(settings.text(ThemeLibrary::activePackKey), "gone");  // not removed
+}
+
+TEST_F(ThemeLibraryTest, WithoutASecretNothingVerifies) {
+    writeIndex({compact(signedPack("a", "A"))});
+    Provisioning::install({});
+    ThemeLibrary library(files, settings);
+    EXPECT_TRUE(library.packs().empty());
+    EXPECT_EQ(library.importPack(pretty(signedPack("b", "B"))), "拒绝：签名校验失败（非绘岚签发，不予导入）");
+}

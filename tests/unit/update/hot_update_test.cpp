@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/notification_center.h"
+#include "fakes/manual_main_queue.h"
+#include "fakes/memory_settings.h"
+#include "fakes/scripted_http.h"
+#include "fakes/temp_files.h"
+#include "update/hot_update.h"
+
+using namespace brevalon;
+using fakes::ScriptedHttp;
+
+namespace {
+
+const std::string base = "https://updates.test/hot";
+const std::string page = "<html><script>window.__brevalon = {};</script></html>";
+
+std::string channelURL(const std::string& file, const std::string& channel = "stable") {
+    return base + "/" + channel + "/" + file;
+}
+
+class HotUpdateTest : public testing::Test {
+protected:
+    HotUpdateTest() {
+        for (const char* name :
+             {notifications::hotUpdateApplied, notifications::hotUpdateAutoApplied, notifications::ipaDownloaded})
+            subscriptions.push_back(center.addObserver(
+                name, [this, name](const NotificationObject& object) { posted.emplace_back(name, object); }));
+    }
+
+    std::shared_ptr<HotUpdate> make() {
+        return HotUpdate::create({settings, files, http, queue, center}, {base + "/", files.root() / "web"});
+    }
+    HotUpdate& engine() {
+        if (!m_engine) m_engine = make();
+        return *m_engine;
+    }
+    void serveManifest(const std::string& json, const std::string& channel = "stable") {
+        http.routeBody(channelURL("version.json", channel), json);
+    }
+    std::filesystem::path hot(const std::string& name) { return files.appDirectory() / "hot" / name; }
+    std::optional<std::string> hotFile(const std::string& name) { return files.read(hot(name)); }
+    std::vector<std::string> postedNames() const {
+        std::vector<std::string> names;
+        for (const auto& p : posted) names.push_back(p.first);
+        return names;
+    }
+    std::optional<bool> check() {
+        std::optional<bool> result;
+        engine().checkForUpdate([&](bool applied) {
+            EXPECT_FALSE(result) << "completion ran twice";
+            result = applied;
+        });
+        queue.runPending();
+        return result;
+    }
+
+    fakes::ManualMainQueue queue;
+    fakes::MemorySettings settings;
+    fakes::TempFiles files;
+    ScriptedHttp http{queue};
+    NotificationCenter center;
+    std::vector<std::pair<std::string, NotificationObject>> posted;
+    std::vector<Subscription> subscriptions;
+    std::shared_ptr<HotUpdate> m_engine;
+};
+
+}  // namespace
+
+TEST_F(HotUpdateTest, FreshInstallUsesTheBuiltInPageAndFindsItCurrent) {
+    EXPECT_EQ(engine().status(), "未检查");
+    EXPECT_EQ(engine().localVersion(), "1.0.1");
+    EXPECT_EQ(engine().currentChannel(), "stable");
+    EXPECT_EQ(engine().boardPageURL(), files.root() / "web" / "board.html");
+    EXPECT_FALSE(engine().hasHotBoard());
+    EXPECT_TRUE(std::filesystem::is_directory(hot("")));
+    EXPECT_TRUE(engine().autoDownload());
+
+    serveManifest(R"({"version":"1.0.1"})");
+    engine().checkForUpdate();
+    EXPECT_EQ(engine().status(), "检查更新中…（stable）");
+    EXPECT_EQ(check(), false);
+    EXPECT_EQ(engine().status(), "已是最新（v1.0.1 · stable）");
+
+    ASSERT_FALSE(http.requests.empty());
+    const auto& request = http.requests.front();
+    EXPECT_EQ(request.url, base + "/stable/version.json");
+    EXPECT_EQ(request.headers.at("User-Agent"), "BrevalonApp/1.0.0");
+    EXPECT_TRUE(request.bypassCache);
+    EXPECT_EQ(request.timeLimit, std::chrono::seconds(15));
+    EXPECT_TRUE(posted.empty());
+    EXPECT_FALSE(settings.values.count("hot.history"));
+}
+
+TEST_F(HotUpdateTest, FailedChecksReportAndChangeNothing) {
+    files.put(hot("board.html"), "old page __brevalon");
+    settings.setValue("hot.localVersion.stable", SettingValue{std::string("1.5.0")});
+    std::string history = R"([{"version":"1.5.0","notes":"kept","date":"d"}])";
+    settings.setValue("hot.history", SettingValue{Bytes(history.begin(), history.end())});
+    struct Case {
+        bool manual;
+        HttpResponse response;
+        const char* status;
+    };
+    const std::string notUtf8 = "{\"version\":\"9.0\",\"notes\":\"\xff\"}";
+    for (const auto& c : {
+             Case{false, ScriptedHttp::failure("无法连接"), "检查失败：无法连接"},
+             Case{false, ScriptedHttp::status(404), "更新清单格式错误"},
+             Case{false, ScriptedHttp::status(500), "更新清单格式错误"},
+             Case{false, ScriptedHttp::ok("<html>oops</html>"), "更新清单格式错误"},
+             Case{false, ScriptedHttp::ok(R"({"version":9})"), "更新清单格式错误"},
+             Case{false, ScriptedHttp::ok(R"({"version":"9","notes":"n","notesList":[{"version":"9"}]})"),
+                  "更新清单格式错误"},
+             Case{false, ScriptedHttp::ok(notUtf8), "更新清单格式错误"},
+             Case{true, ScriptedHttp::failure("无法连接"), "检查失败"},
+             Case{true, ScriptedHttp::status(500), "检查失败"},
+             Case{true, ScriptedHttp::ok(R"({"version":"9","ipa":{"version":"2","url":"u","size":3}})"), "检查失败"},
+         }) {
+        auto engine = make();
+        http.route(channelURL("version.json"), c.response);
+        int writes = settings.writes;
+        std::optional<bool> result;
+        if (c.manual)
+            engine->downloadLatest();
+        else
+            engine->checkForUpdate([&](bool applied) { result = applied; });
+        queue.runPending();
+        EXPECT_EQ(engine->status(), c.status);
+        if (!c.manual) {
+            EXPECT_EQ(result, false);
+        }
+        EXPECT_EQ(engine->localVersion(), "1.5.0");
+        EXPECT_EQ(engine->history().size(), 1u);
+        EXPECT_FALSE(engine->pendingIPA());
+        EXPECT_EQ(settings.writes, writes);
+        EXPECT_EQ(hotFile("board.html"), "old page __brevalon");
+    }
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(http.requests.size(), 10u) << "no file or package was requested";
+}
+
+TEST_F(HotUpdateTest, NewerManifestWithoutFilesIsAppliedAtOnce) {
+    serveManifest(R"({"version":"1.1.0","notes":"新功能"})");
+    EXPECT_EQ(check(), true);
+    EXPECT_EQ(engine().localVersion(), "1.1.0");
+    EXPECT_EQ(settings.text("hot.localVersion.stable"), "1.1.0");
+    EXPECT_EQ(engine().status(), "已更新至 v1.1.0（stable）");
+    ASSERT_EQ(postedNames(), (std::vector<std::string>{"hotUpdateApplied", "hotUpdateAutoApplied"}));
+    EXPECT_EQ(std::get<std::string>(posted[0].second), "1.1.0");
+    EXPECT_EQ(std::get<TextMap>(posted[1].second), (TextMap{{"version", "1.1.0"}, {"notes", "新功能"}}));
+    EXPECT_FALSE(engine().hasHotBoard());
+    EXPECT_EQ(http.requests.size(), 1u);
+}
+
+TEST_F(HotUpdateTest, AppliesBothFilesFetchedTogether) {
+    serveManifest(R"({"version":"2.0.0","board":"pages/v2/board.html","config":"conf/c.json"})");
+    engine().checkForUpdate();
+    queue.runPending();
+    EXPECT_EQ(engine().status(), "下载 v2.0.0…");
+    // Neither file waits for the other.
+    ASSERT_EQ(http.pendingGets.size(), 2u);
+    EXPECT_EQ(http.pendingGets[0].request.url, channelURL("pages/v2/board.html"));
+    EXPECT_EQ(http.pendingGets[1].request.url, channelURL("conf/c.json"));
+    EXPECT_FALSE(http.pendingGets[0].request.bypassCache);
+    EXPECT_TRUE(http.pendingGets[0].request.headers.empty());
+
+    http.respond(channelURL("conf/c.json"), ScriptedHttp::ok("{\"k\":\"值\"}"));
+    queue.runPending();
+    EXPECT_EQ(hotFile("config.json"), "{\"k\":\"值\"}");
+    EXPECT_EQ(engine().localVersion(), "1.0.1");
+    http.respond(channelURL("pages/v2/board.html"), ScriptedHttp::ok(page));
+    queue.runPending();
+
+    EXPECT_EQ(hotFile("board.html"), page);
+    EXPECT_TRUE(engine().hasHotBoard());
+    EXPECT_EQ(engine().boardPageURL(), hot("board.html"));
+    EXPECT_EQ(engine().localVersion(), "2.0.0");
+    EXPECT_EQ(engine().status(), "已更新至 v2.0.0（stable）");
+    EXPECT_EQ(postedNames(), (std::vector<std::string>{"hotUpdateApplied", "hotUpdateAutoApplied"}));
+}
+
+TEST_F(HotUpdateTest, RefusedPageKeepsTheCurrentOneButNotTheOldConfig) {
+    struct Case {
+        std::string board;
+        HttpResponse response;
+    };
+    for (const auto& c : {
+             Case{"board.html", ScriptedHttp::ok("<html>no marker here</html>")},
+             Case{"board.html", ScriptedHttp::ok("<html>__brevalon \xc3\x28</html>")},
+             Case{"board.html", ScriptedHttp::status(404)},
+             Case{"board.html", HttpResponse{std::nullopt, 500, std::nullopt}},
+             Case{"board.html", ScriptedHttp::failure("连接提前关闭")},
+             Case{"bad name.html", ScriptedHttp::ok(page)},
+         }) {
+        files.put(hot("board.html"), "current __brevalon");
+        files.put(hot("config.json"), "old config");
+        posted.clear();
+        auto engine = make();
+        http.route(channelURL(c.board), c.response);
+        http.routeBody(channelURL("config.json"), "new config");
+        serveManifest(R"({"version":"3.0.0","board":")" + c.board + R"(","config":"config.json"})");
+        std::optional<bool> result;
+        engine->checkForUpdate([&](bool applied) { result = applied; });
+        queue.runPending();
+        EXPECT_EQ(result, false) << c.board;
+        EXPECT_EQ(engine->status(), "下载失败，保留当前版本");
+        EXPECT_EQ(engine->localVersion(), "1.0.1");
+        EXPECT_FALSE(settings.values.count("hot.localVersion.stable"));
+        EXPECT_EQ(hotFile("board.html"), "current __brevalon");
+        EXPECT_EQ(hotFile("config.json"), "new config");
+        EXPECT_TRUE(posted.empty());
+    }
+}
+
+TEST_F(HotUpdateTest, RefusedConfigDoesNotFailTheApply) {
+    for (auto response : {ScriptedHttp::ok("\xff\xfe"), ScriptedHttp::status(500), ScriptedHttp::failure("x")}) {
+        files.put(hot("config.json"), "old config");
+        settings.values.clear();
+        http.routeBody(channelURL("board.html"), page);
+        http.route(channelURL("config.json"), response);
+        serveManifest(R"({"version":"3.0.0","board":"board.html","config":"config.json"})");
+        auto engine = make();
+        engine->checkForUpdate();
+        queue.runPending();
+        EXPECT_EQ(engine->localVersion(), "3.0.0");
+        EXPECT_EQ(hotFile("config.json"), "old config");
+        EXPECT_EQ(hotFile("board.html"), page);
+    }
+    // An unformable configuration path is skipped the same way.
+    settings.values.clear();
+    serveManifest(R"({"version":"3.1.0","config":"with space.json"})");
+    EXPECT_EQ(check(), true);
+    EXPECT_EQ(hotFile("config.json"), "old config");
+}
+
+TEST_F(HotUpdateTest, FailedWriteStillCountsAsApplied) {
+    http.routeBody(channelURL("board.html"), page);
+    serveManifest(R"({"version":"3.0.0","board":"board.html"})");
+    files.failWrites = true;
+    EXPECT_EQ(check(), true);
+    EXPECT_EQ(engine().localVersion(), "3.0.0");
+    EXPECT_FALSE(engine().hasHotBoard());
+}
+
+TEST_F(HotUpdateTest, ForceAppliesTheSameOrAnOlderVersionAgain) {
+    settings.setValue("hot.localVersion.stable", SettingValue{std::string("2.0.0")});
+    http.routeBody(channelURL("board.html"), page);
+    for (const char* version : {"2.0.0", "2.0.0", "1.5.0"}) {
+        serveManifest(std::string(R"({"version":")") + version + R"(","board":"board.html","force":true})");
+        EXPECT_EQ(check(), true) << version;
+        EXPECT_EQ(engine().localVersion(), version);
+    }
+    EXPECT_EQ(posted.size(), 6u);
+    EXPECT_EQ(http.countRequests(channelURL("board.html")), 3u);
+
+    serveManifest(R"({"version":"1.5.0","board":"board.html","force":false})");
+    EXPECT_EQ(check(), false);
+    EXPECT_EQ(engine().status(), "已是最新（v1.5.0 · stable）");
+}
+
+TEST_F(HotUpdateTest, ManualCheckAppliesWithoutTheAutomaticNotice) {
+    serveManifest(R"({"version":"1.2.0","notes":"n"})");
+    engine().downloadLatest();
+    EXPECT_EQ(engine().status(), "手动检查更新…");
+    queue.runPending();
+    EXPECT_EQ(engine().status(), "已更新至 v1.2.0（stable）");
+    EXPECT_EQ(postedNames(), (std::vector<std::string>{"hotUpdateApplied"}));
+    engine().downloadLatest();
+    queue.runPending();
+    EXPECT_EQ(engine().status(), "已是最新（v1.2.0 · stable）");
+}
+
+TEST_F(HotUpdateTest, HistoryFollowsTheManifest) {
+    auto stored = [&] {
+        auto data = settings.data("hot.history");
+        return data ? *decodeReleaseEntries(*parseJson(std::string(data->begin(), data->end())))
+                    : std::vector<ReleaseEntry>{};
+    };
+    serveManifest(R"({"version":"1.0.1","notes":"first","publishedAt":"5月1日"})");
+    check();
+    EXPECT_EQ(engine().history(), (std::vector<ReleaseEntry>{{"1.0.1", "first", "5月1日", "stable"}}));
+
+    serveManifest(R"({"version":"0.9","notes":"older"})");
+    check();
+    serveManifest(R"({"version":"1.0.1","notes":"again"})");
+    check();
+    std::vector<ReleaseEntry> expected{{"1.0.1", "again", "", "stable"}, {"0.9", "older", "", "stable"}};
+    EXPECT_EQ(engine().history(), expected);
+    EXPECT_EQ(stored(), expected);
+
+    // Empty notes and no list: nothing is touched.
+    int writes = settings.writes;
+    serveManifest(R"({"version":"1.0.1","notes":"","notesList":[]})");
+    check();
+    EXPECT_EQ(engine().history(), expected);
+    EXPECT_EQ(settings.writes, writes);
+
+    // A list replaces everything, and the notes add nothing beside it.
+    serveManifest(R"({"version":"1.0.1","notes":"ignored","notesList":[{"version":"7","notes":"x","date":"d"}]})");
+    check();
+    expected = {{"7", "x", "d", std::nullopt}};
+    EXPECT_EQ(engine().history(), expected);
+    EXPECT_EQ(make()->history(), expected) << "a new engine reads the stored history";
+}
+
+TEST_F(HotUpdateTest, UnreadableStoredHistoryStartsEmptyAndStays) {
+    for (std::string data : {"not json", R"({"version":"1"})", R"([{"version":"1","notes":"n"}])"}) {
+        settings.setValue("hot.history", SettingValue{Bytes(data.begin(), data.end())});
+        EXPECT_TRUE(make()->history().empty()) << data;
+        EXPECT_EQ(settings.data("hot.history"), Bytes(data.begin(), data.end()));
+    }
+    settings.setValue("hot.history", SettingValue{std::string("text, not data")});
+    EXPECT_TRUE(make()->history().empty());
+}
+
+TEST_F(HotUpdateTest, RestoreBuiltInResetsEvenWithoutHotFiles) {
+    settings.setValue("hot.localVersion.stable", SettingValue{std::string("4.0")});
+    engine().restoreBuiltIn();
+    EXPECT_EQ(engine().localVersion(), "1.0.1");
+    EXPECT_EQ(settings.text("hot.localVersion.stable"), "1.0.1");
+    EXPECT_EQ(engine().status(), "已恢复内置版本");
+
+    files.put(hot("board.html"), page);
+    files.put(hot("config.json"), "{}");
+    files.put(hot("Brevalon_1.1.0.ipa"), "pkg");
+    EXPECT_TRUE(engine().hasHotBoard());
+    engine().restoreBuiltIn();
+    EXPECT_FALSE(engine().hasHotBoard());
+    EXPECT_FALSE(files.exists(hot("config.json")));
+    EXPECT_TRUE(files.exists(hot("Brevalon_1.1.0.ipa")));
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(HotUpdateTest, ChannelSwitchFallsBackToBuiltInAndFetchesTheNewChannel) {
+    settings.setValue("hot.localVersion.stable", SettingValue{std::string("2.0.0")});
+    settings.setValue("hot.localVersion.preview", SettingValue{std::string("2.5.0")});
+    files.put(hot("board.html"), "stable page __brevalon");
+    files.put(hot("Brevalon_1.1.0.ipa"), "pkg");
+    EXPECT_EQ(engine().localVersion(), "2.0.0");
+
+    http.routeBody(channelURL("board.html", "preview"), "preview __brevalon");
+    serveManifest(R"({"version":"2.5.0","board":"board.html"})", "preview");
+    engine().setChannel("preview");
+    EXPECT_EQ(settings.text("hot.channel"), "preview");
+    EXPECT_EQ(engine().currentChannel(), "preview");
+    EXPECT_FALSE(engine().hasHotBoard());
+    EXPECT_EQ(engine().localVersion(), "1.0.1");
+    EXPECT_EQ(engine().status(), "检查更新中…（preview）");
+    queue.runPending();
+    // The preview page is fetched even though 2.5.0 was once recorded there: the built-in page was in use.
+    EXPECT_EQ(hotFile("board.html"), "preview __brevalon");
+    EXPECT_EQ(engine().localVersion(), "2.5.0");
+    EXPECT_EQ(engine().status(), "已更新至 v2.5.0（preview）");
+    EXPECT_EQ(settings.text("hot.localVersion.stable"), "2.0.0");
+    EXPECT_TRUE(files.exists(hot("Brevalon_1.1.0.ipa")));
+}
+
+TEST_F(HotUpdateTest, ChannelSwitchDuringAnApplyRecordsUnderTheNewChannel) {
+    serveManifest(R"({"version":"2.0.0","board":"board.html"})");
+    engine().checkForUpdate();
+    queue.runPending();
+    ASSERT_EQ(http.pendingGets.size(), 1u);
+
+    serveManifest(R"({"version":"1.0.1"})", "preview");
+    engine().setChannel("preview");
+    queue.runPending();
+    EXPECT_EQ(engine().status(), "已是最新（v1.0.1 · preview）");
+
+    http.respond(channelURL("board.html"), ScriptedHttp::ok(page));
+    queue.runPending();
+    EXPECT_EQ(engine().status(), "已更新至 v2.0.0（preview）");
+    EXPECT_EQ(settings.text("hot.localVersion.preview"), "2.0.0");
+    EXPECT_FALSE(settings.values.count("hot.localVersion.stable"));
+}
+
+TEST_F(HotUpdateTest, OverlappingChecksEachRunToTheirEnd) {
+    std::vector<bool> results;
+    engine().checkForUpdate([&](bool r) { results.push_back(r); });
+    engine().checkForUpdate([&](bool r) { results.push_back(r); });
+    ASSERT_EQ(http.pendingGets.size(), 2u);
+    http.respond(channelURL("version.json"), ScriptedHttp::ok(R"({"version":"1.3.0","board":"b.html"})"));
+    http.respond(channelURL("version.json"), ScriptedHttp::ok(R"({"version":"1.3.0","board":"b.html"})"));
+    queue.runPending();
+    ASSERT_EQ(http.pendingGets.size(), 2u) << "each check fetches the page";
+    http.respond(channelURL("b.html"), ScriptedHttp::ok(page));
+    queue.runPending();
+    EXPECT_EQ(engine().status(), "已更新至 v1.3.0（stable）");
+    http.respond(channelURL("b.html"), ScriptedHttp::ok("second no marker"));
+    queue.runPending();
+    EXPECT_EQ(results, (std::vector<bool>{true, false}));
+    EXPECT_EQ(engine().status(), "下载失败，保留当前版本");
+    EXPECT_EQ(engine().localVersion(), "1.3.0");
+    EXPECT_EQ(hotFile("board.html"), page) << "the refused second copy left the first in place";
+    EXPECT_EQ(postedNames(), (std::vector<std::string>{"hotUpdateApplied", "hotUpdateAutoApplied"}));
+}
+
+TEST_F(HotUpdateTest, ResultsForAGoneEngineAreDropped) {
+    bool called = false;
+    engine().checkForUpdate([&](bool) { called = true; });
+    m_engine.reset();
+    http.respond(channelURL("version.json"), ScriptedHttp::ok(R"({"version":"5.0","notes":"n"})"));
+    queue.runPending();
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(settings.values.count("hot.history"));
+
+    auto engine = make();
+    serveManifest(R"({"version":"5.0","board":"board.html"})");
+    engine->checkForUpdate([&](bool) { called = true; });
+    queue.runPending();
+    engine.reset();
+    http.respond(channelURL("board.html"), ScriptedHttp::ok(page));
+    queue.runPending();
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(files.exists(hot("board.html")));
+}
