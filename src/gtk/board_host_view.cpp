@@ -1,5 +1,6 @@
 #include "gtk/board_host_view.h"
 
+#include "app/page_answers.h"
 #include "base/notification_center.h"
 #include "board/board_host.h"
 #include "board/web_view_coordinator.h"
@@ -45,12 +46,6 @@ void installToastStyle() {
     g_object_unref(provider);
 }
 
-WebViewCoordinator::PageAnswers pageAnswers() {
-    return {AIKeyStore::configurationSender(AIKeyStore::shared()), [] {
-                if (auto pack = ThemeLibrary::shared().activePackJson()) WebViewCoordinator::applyPack(*pack);
-            }};
-}
-
 }  // namespace
 
 BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) {
@@ -60,8 +55,9 @@ BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) {
         [] { return ThemeLibrary::shared().activePackJson(); }, [] { NativeStore::shared()->save(); }});
 
     // Making the web view: the coordinator, the view, `current`, then the first load.
-    m_coordinator = std::make_shared<WebViewCoordinator>(NativeStore::shared(), context.haptics,
-                                                         NotificationCenter::defaultCenter(), pageAnswers());
+    m_coordinator = std::make_shared<WebViewCoordinator>(
+        NativeStore::shared(), context.haptics, NotificationCenter::defaultCenter(),
+        pageAnswers(AIKeyStore::shared(), ThemeLibrary::shared(), *Platform::current().mainQueue));
     m_board = WebKitBoardView::create(context.engine, context.opener, m_coordinator);
     WebViewCoordinator::current = m_coordinator;
     m_board->loadBoard(HotUpdate::shared().boardPageURL());
