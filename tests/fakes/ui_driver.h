@@ -207,7 +207,8 @@ public:
     bool isEnabled(std::string_view label) {
         auto button = find<ui::Button>([&](const ui::Button& b) { return b.label == label; });
         if (!button)
-            if (auto f = find<ui::TextField>([&](const ui::TextField& f) { return f.button && f.button->label == label; }))
+            if (auto f =
+                    find<ui::TextField>([&](const ui::TextField& f) { return f.button && f.button->label == label; }))
                 button = f->button;
         if (!button) throw std::logic_error("no button " + std::string(label));
         return button->enabled;
