@@ -116,8 +116,8 @@ TEST(StorageManageView, ShowsTheMeasuredSizesAndPackCount) {
         EXPECT_EQ(button->symbol, c.symbol);
         EXPECT_EQ(button->role, c.role);
     }
-    for (auto c : {Symbolled{"原生数据存储", "internaldrive"}, Symbolled{"网页缓存", "tray.full"},
-                   Symbolled{"主题包", "paintpalette"}})
+    for (auto c : {Symbolled{"原生数据存储", "internaldrive", {}}, Symbolled{"网页缓存", "tray.full", {}},
+                   Symbolled{"主题包", "paintpalette", {}}})
         EXPECT_EQ(std::get<ui::Symbol>(f.ui.row(c.label)->leading).name, c.symbol);
 
     testing_packs::ProvisionedSecret provisioned;
