@@ -37,7 +37,8 @@ std::optional<UrlParts> parseUrl(std::string_view url) {
     std::string text = escapeStrayPercents(url);
     UriUriA uri;
     const char* errorPos = nullptr;
-    if (uriParseSingleUriA(&uri, text.c_str(), &errorPos) != URI_SUCCESS) return std::nullopt;
+    if (uriParseSingleUriExA(&uri, text.data(), text.data() + text.size(), &errorPos) != URI_SUCCESS)
+        return std::nullopt;
     UrlParts parts{range(uri.scheme), range(uri.hostText), range(uri.query)};
     // An authority with an empty host ("x:///path") has no host to compare.
     if (parts.host && parts.host->empty() && !uri.hostData.ip4 && !uri.hostData.ip6) parts.host.reset();
@@ -82,8 +83,8 @@ std::string asciiLower(std::string_view text) {
 }
 
 bool isFormableHttpURL(std::string_view text) {
-    // uriparser reads up to a NUL, which would let the rest of the text pass unseen.
-    if (text.find('\0') != std::string_view::npos) return false;
+    // What is requested must be exactly what the server named: a stray "%" would need escaping.
+    if (escapeStrayPercents(text) != text) return false;
     auto parts = parseUrl(text);
     if (!parts || !parts->scheme || !parts->host) return false;
     auto scheme = asciiLower(*parts->scheme);
