@@ -25,11 +25,14 @@ constexpr const char* replayed = "桥接失败：重复的请求";
 constexpr const char* noEnvelope = "桥接失败：找不到对应的签名信封";
 constexpr const char* badSignature = "桥接失败：主题签名无效，已拒绝";
 
-// |a - b| > limit, without overflow for any two 64-bit values.
+// |a - b| > limit, for any two 64-bit values: a difference that does not fit counts as larger.
 bool differByMoreThan(std::int64_t a, std::int64_t b, std::int64_t limit) {
-    __int128 difference = static_cast<__int128>(a) - static_cast<__int128>(b);
-    if (difference < 0) difference = -difference;
-    return difference > limit;
+    constexpr auto max = std::numeric_limits<std::int64_t>::max();
+    constexpr auto min = std::numeric_limits<std::int64_t>::min();
+    if ((b > 0 && a < min + b) || (b < 0 && a > max + b)) return true;
+    std::int64_t difference = a - b;
+    if (difference == min) return true;
+    return (difference < 0 ? -difference : difference) > limit;
 }
 
 std::int64_t truncatedSeconds(double seconds) {

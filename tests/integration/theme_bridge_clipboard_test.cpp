@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+
+#include "base/base64.h"
+#include "base/notification_center.h"
+#include "fakes/fixed_clock.h"
+#include "fakes/memory_settings.h"
+#include "fakes/temp_files.h"
+#include "gtk/gdk_pasteboard.h"
+#include "themes/bridge_receiver.h"
+#include "themes/theme_library.h"
+#include "unit/themes/signed_packs.h"
+#include "web_harness.h"
+
+using namespace brevalon;
+using namespace brevalon::testing_packs;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::int64_t now = 1'800'000'000;
+
+// Offers text on the real clipboard under the envelope's MIME name, as the issuing app does.
+void offerEnvelope(const std::string& text) {
+    std::string mime = gtk::GdkPasteboard::mimeTypeFor(BridgeReceiver::envelopeType);
+    GBytes* bytes = g_bytes_new(text.data(), text.size());
+    GdkContentProvider* provider = gdk_content_provider_new_for_bytes(mime.c_str(), bytes);
+    gdk_clipboard_set_content(gdk_display_get_clipboard(gdk_display_get_default()), provider);
+    g_object_unref(provider);
+    g_bytes_unref(bytes);
+}
+
+std::string envelopeFor(const ThemePack& pack, const std::string& nonce) {
+    return compactJson(
+        Json{{"scheme", "brevalon-themepack-v1"}, {"nonce", nonce}, {"ts", now}, {"pack", Json::parse(pretty(pack))}});
+}
+
+}  // namespace
+
+TEST(ThemeBridgeClipboard, ImportsAnEnvelopeFromTheRealClipboardPlainAndBase64) {
+    ProvisionedSecret provisioned;
+    fakes::TempFiles files;
+    fakes::MemorySettings settings;
+    fakes::FixedClock clock{static_cast<double>(now)};
+    NotificationCenter center;
+    gtk::GdkPasteboard pasteboard;
+    ThemeLibrary library(files, settings);
+    BridgeReceiver receiver(settings, pasteboard, clock, center);
+    std::vector<std::string> messages;
+    auto observation = center.addObserver(notifications::bridgeMessage, [&](const NotificationObject& o) {
+        messages.push_back(std::get<std::string>(o));
+    });
+
+    struct Case { std::string nonce, clipboard, message; };
+    auto pack = signedPack("sky", "晴空");
+    auto tampered = pack;
+    tampered.name = "改";
+    for (const auto& c : {Case{"plain", envelopeFor(pack, "plain"), "已从绘岚导入「晴空」"},
+                          Case{"b64", base64Encode(envelopeFor(pack, "b64")), "已从绘岚导入「晴空」"},
+                          Case{"forged", envelopeFor(tampered, "forged"), "桥接失败：主题签名无效，已拒绝"}}) {
+        offerEnvelope(c.clipboard);
+        std::size_t before = messages.size();
+        receiver.handle("brevalon://bridge?nonce=" + c.nonce + "&ts=" + std::to_string(now), library);
+        ASSERT_TRUE(brevalon::testing::WebHarness::spinUntil([&] { return messages.size() > before; }, 10s)) << c.nonce;
+        EXPECT_EQ(messages.back(), c.message);
+    }
+    ASSERT_EQ(library.packs().size(), 1u);
+    EXPECT_EQ(library.packs()[0].name, "晴空");
+    EXPECT_EQ(settings.textList(BridgeReceiver::nonceStoreKey), (TextList{"plain", "b64"}));
+}
+
+TEST(ThemeBridgeClipboard, PlainTextIsTheFallbackWhenNoEnvelopeTypeIsOffered) {
+    ProvisionedSecret provisioned;
+    fakes::TempFiles files;
+    fakes::MemorySettings settings;
+    fakes::FixedClock clock{static_cast<double>(now)};
+    NotificationCenter center;
+    gtk::GdkPasteboard pasteboard;
+    ThemeLibrary library(files, settings);
+    BridgeReceiver receiver(settings, pasteboard, clock, center);
+    bool done = false;
+    auto observation = center.addObserver(notifications::bridgeMessage, [&](const NotificationObject&) { done = true; });
+
+    pasteboard.writeText(envelopeFor(signedPack("p", "纯文本"), "n"));
+    receiver.handle("brevalon://bridge?nonce=n&ts=" + std::to_string(now), library);
+    ASSERT_TRUE(brevalon::testing::WebHarness::spinUntil([&] { return done; }, 10s));
+    EXPECT_EQ(library.lastMessage(), "已从绘岚导入「纯文本」");
+}
