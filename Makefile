@@ -3,7 +3,7 @@ MAKEFLAGS += --no-print-directory
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test unit clean format
+.PHONY: all deps build run test unit bench clean format
 
 all: build
 
@@ -22,6 +22,11 @@ run: build
 # Every test, inside a private display, session bus and keyring (tools/with-session.sh).
 test: build
 	@tools/with-session.sh ctest --test-dir $(BUILD) --output-on-failure -j1
+
+# Builds the benchmarks and prints the table of figures against their floors (bench/RESULTS.md).
+bench: deps $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) --target brevalon_bench -j$(JOBS)
+	@tools/with-session.sh bench/run.sh $(BUILD)
 
 unit: build
 	@$(BUILD)/brevalon_unit_tests

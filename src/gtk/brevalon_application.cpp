@@ -118,7 +118,11 @@ void BrevalonApplication::onActivate(GApplication*, gpointer data) {
 void BrevalonApplication::onShutdown(GApplication*, gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
     // The desktop equivalent of going to the background: nothing the page stored is lost.
-    if (self->m_parts && self->m_parts->store) self->m_parts->store->save();
+    if (self->m_parts && self->m_parts->store) {
+        self->m_parts->store->save();
+        // The store outlives the parts its caches walk uses.
+        self->m_parts->store->finishMeasuring();
+    }
 }
 
 void BrevalonApplication::compose() {
