@@ -93,6 +93,19 @@ std::optional<Json> evaluateIn(WebKitWebView* view, const std::string& body) {
     return evaluation.value;
 }
 
+// performance.now() in the page is coarsened to whole milliseconds, too coarse for a trip of
+// a fraction of one. The page posts its next message as soon as the reply arrives, so the time
+// between two messages reaching the shell is one whole round trip: that is what is sampled,
+// with the shell's clock.
+std::vector<Clock::time_point> arrivals;
+
+std::vector<double> intervals() {
+    std::vector<double> out;
+    for (std::size_t i = 1; i < arrivals.size(); ++i)
+        out.push_back(std::chrono::duration<double, std::milli>(arrivals[i] - arrivals[i - 1]).count());
+    return out;
+}
+
 // The engine's own floor: a plain web view whose handler answers with a fixed script.
 struct FloorView {
     std::string reply;
@@ -105,6 +118,7 @@ struct FloorView {
         g_signal_connect(messages, "script-message-received::brevalon",
                          G_CALLBACK(+[](WebKitUserContentManager*, JSCValue*, gpointer self) {
                              auto* floor = static_cast<FloorView*>(self);
+                             arrivals.push_back(Clock::now());
                              webkit_web_view_evaluate_javascript(floor->view, floor->reply.c_str(),
                                                                  static_cast<gssize>(floor->reply.size()), nullptr,
                                                                  nullptr, nullptr, nullptr, nullptr);
@@ -131,18 +145,14 @@ struct FloorView {
     }
 };
 
-std::vector<double> timesFrom(const std::optional<Json>& value) {
-    std::vector<double> times;
-    if (value && value->is_array())
-        for (const auto& t : *value) times.push_back(t.get<double>());
-    return times;
-}
-
 void roundTrip(int batches, int perBatch) {
     testing::WebHarness harness;
     harness.store->set(smallObject, "bench");
     if (!harness.load(harness.writeBoardFile("rt.html", roundTripPage))) std::abort();
     FloorView floor(WebViewCoordinator::storeResultScript("bench", *harness.store->jsonText("bench")));
+    // Ours is stamped once the coordinator has answered, the floor before it answers: each
+    // at the same point of every cycle, so the intervals are whole cycles either way.
+    harness.view->addMessageObserver([](const Json&) { arrivals.push_back(Clock::now()); });
 
     std::string call = "return await window.__roundTrips(" + std::to_string(perBatch) + ");";
     std::vector<double> ours, floors;
@@ -152,8 +162,10 @@ void roundTrip(int batches, int perBatch) {
         // Alternate which goes first, so neither always follows the other.
         for (int side = 0; side < 2; ++side) {
             bool oursNow = (side == 0) == (b % 2 == 0);
-            auto times = timesFrom(evaluateIn(oursNow ? harness.view->webView() : floor.view, call));
-            if (times.size() != static_cast<std::size_t>(perBatch)) std::abort();
+            arrivals.clear();
+            if (!evaluateIn(oursNow ? harness.view->webView() : floor.view, call)) std::abort();
+            auto times = intervals();
+            if (times.size() != static_cast<std::size_t>(perBatch - 1)) std::abort();
             auto& into = oursNow ? ours : floors;
             into.insert(into.end(), times.begin(), times.end());
         }
