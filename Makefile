@@ -3,7 +3,7 @@ MAKEFLAGS += --no-print-directory
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test unit bench clean format
+.PHONY: all deps build run test unit bench install clean format
 
 all: build
 
@@ -33,6 +33,18 @@ unit: build
 
 format:
 	@find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+# Installs below PREFIX (default /usr/local; DESTDIR works as usual), then refreshes the
+# desktop's URL-handler and icon caches where the tools exist.
+PREFIX ?= /usr/local
+install: build
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	@cmake --install $(BUILD)
+	@if [ -z "$(DESTDIR)" ]; then \
+	  command -v update-desktop-database >/dev/null && update-desktop-database -q $(PREFIX)/share/applications || true; \
+	  command -v gtk4-update-icon-cache >/dev/null && gtk4-update-icon-cache -q -t -f $(PREFIX)/share/icons/hicolor || true; \
+	fi
 
 clean:
 	rm -rf $(BUILD)

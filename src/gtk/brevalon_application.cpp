@@ -1,37 +1,72 @@
 #include "gtk/brevalon_application.h"
 
+#include <glib-unix.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
+#include "app/brevalon_app.h"
 #include "app/provisioning.h"
+#include "app/root_model.h"
+#include "base/crypto.h"
 #include "base/notification_center.h"
-#include "board/web_view_coordinator.h"
 #include "gtk/board_engine.h"
 #include "gtk/brevalon_window.h"
 #include "gtk/feedback_haptics.h"
 #include "gtk/gdk_pasteboard.h"
 #include "gtk/gio_url_opener.h"
 #include "gtk/glib_main_queue.h"
+#include "gtk/gtk_accent_sink.h"
+#include "gtk/secret_service_credentials.h"
+#include "gtk/settings_screen.h"
+#include "gtk/soup_http.h"
 #include "gtk/system_clock.h"
-#include "gtk/webkit_board_view.h"
 #include "gtk/webkit_website_data.h"
 #include "platform/platform.h"
 #include "posix/app_paths.h"
 #include "posix/json_file_settings.h"
 #include "posix/posix_files.h"
+#include "settings/access_lock_view.h"
+#include "stores/app_theme.h"
 #include "stores/native_store.h"
+#include "themes/bridge_receiver.h"
+#include "themes/theme_gallery_view.h"
+#include "themes/theme_library.h"
+#include "update/hot_update.h"
 
 namespace brevalon::gtk {
 
 namespace {
 
-constexpr const char* applicationId = "com.brevalon.Brevalon";
-constexpr guint readyDeadlineSeconds = 20;
+constexpr guint readyDeadlineSeconds = 30;
+// Focus moving from the window to its own dialog passes through a moment with no active
+// window; the phase is read once things settle.
+constexpr guint phaseSettleMilliseconds = 150;
 
-std::filesystem::path runningExecutable() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : exe;
+// Milliseconds since this process started, as the kernel counts it (so loading the
+// libraries counts too); since main() when /proc cannot tell.
+long processAgeMilliseconds() {
+    static const auto mainStarted = g_get_monotonic_time();
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    auto close = text.rfind(')');
+    timespec now{};
+    if (close != std::string::npos && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        // starttime is the 22nd field; the text after ")" begins with the 3rd.
+        for (int i = 3; i <= 22 && fields >> field; ++i) {
+            if (i != 22) continue;
+            double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+            double age = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 - started;
+            return static_cast<long>(age * 1000.0);
+        }
+    }
+    return static_cast<long>((g_get_monotonic_time() - mainStarted) / 1000);
 }
 
 }  // namespace
@@ -52,31 +87,40 @@ struct BrevalonApplication::Parts {
     BoardEngine engine;
     WebKitWebsiteData websiteData;
     FeedbackHaptics haptics;
+    SoupHttp http;
     GioUrlOpener opener;
     GdkPasteboard pasteboard;
+    SecretServiceCredentials credentials;
     SystemClock clock;
-    std::shared_ptr<NativeStore> store;
-    std::shared_ptr<WebViewCoordinator> coordinator;
-    std::shared_ptr<WebKitBoardView> board;
+    GtkAccentSink accentSink;
+    std::unique_ptr<BrevalonApp> app;
+    std::unique_ptr<RootModel> root;
+    std::shared_ptr<AccessLockView> lock;
     std::unique_ptr<BrevalonWindow> window;
 };
 
-BrevalonApplication::BrevalonApplication()
-    // One process per launch for now; a single running instance comes with opened URLs.
-    : m_app(adw_application_new(applicationId, G_APPLICATION_NON_UNIQUE)) {
+BrevalonApplication::BrevalonApplication() : m_app(adw_application_new(applicationId, G_APPLICATION_HANDLES_OPEN)) {
+    processAgeMilliseconds();  // notes when main() began, for systems without /proc
     static const GOptionEntry entries[] = {
         {"profile", 0, 0, G_OPTION_ARG_FILENAME, nullptr, "Keep every file of the app below DIR", "DIR"},
         {"screenshot", 0, 0, G_OPTION_ARG_FILENAME, nullptr,
          "Save the window as a PNG once the board is ready, then exit", "FILE"},
+        {"startup-report", 0, 0, G_OPTION_ARG_NONE, nullptr,
+         "Print the milliseconds from process start to the board page's ready message, then exit", nullptr},
         {},
     };
     g_application_add_main_option_entries(G_APPLICATION(m_app), entries);
     g_signal_connect(m_app, "handle-local-options", G_CALLBACK(&BrevalonApplication::onLocalOptions), this);
     g_signal_connect(m_app, "activate", G_CALLBACK(&BrevalonApplication::onActivate), this);
+    g_signal_connect(m_app, "open", G_CALLBACK(&BrevalonApplication::onOpen), this);
     g_signal_connect(m_app, "shutdown", G_CALLBACK(&BrevalonApplication::onShutdown), this);
 }
 
 BrevalonApplication::~BrevalonApplication() {
+    for (guint source : m_signalSources)
+        if (source) g_source_remove(source);
+    if (m_phaseTimer) g_source_remove(m_phaseTimer);
+    if (m_readyDeadline) g_source_remove(m_readyDeadline);
     m_parts.reset();
     g_object_unref(m_app);
 }
@@ -86,27 +130,63 @@ int BrevalonApplication::run(int argc, char** argv) {
     return status != 0 ? status : m_status;
 }
 
-std::filesystem::path BrevalonApplication::builtInBoardPage() {
-    std::filesystem::path installed = std::filesystem::path(BREVALON_INSTALLED_DATA_DIR) / "web" / "board.html";
-    std::filesystem::path installedBin = std::filesystem::path(BREVALON_INSTALLED_DATA_DIR) / ".." / ".." / "bin";
+bool BrevalonApplication::start(Options options) {
+    m_options = std::move(options);
+    configureInstance();
+    GError* error = nullptr;
+    if (!g_application_register(G_APPLICATION(m_app), nullptr, &error)) {
+        std::fprintf(stderr, "brevalon: %s\n", error ? error->message : "could not register");
+        g_clear_error(&error);
+        return false;
+    }
+    g_application_activate(G_APPLICATION(m_app));
+    return true;
+}
+
+std::string BrevalonApplication::applicationIdFor(const std::optional<std::filesystem::path>& profile) {
+    if (!profile) return applicationId;
     std::error_code ec;
-    bool runningInstalled = std::filesystem::equivalent(runningExecutable().parent_path(), installedBin, ec);
-    if (runningInstalled && std::filesystem::exists(installed, ec)) return installed;
-    return std::filesystem::path(BREVALON_SOURCE_WEB_DIR) / "board.html";
+    auto absolute = std::filesystem::weakly_canonical(std::filesystem::absolute(*profile), ec);
+    std::string path = ec ? std::filesystem::absolute(*profile).string() : absolute.string();
+    auto digest = sha256(path);
+    return std::string(applicationId) + ".Profile_" + lowerHex(std::span(digest).first(8));
+}
+
+BrevalonWindow* BrevalonApplication::window() const {
+    return m_parts ? m_parts->window.get() : nullptr;
+}
+
+BrevalonApp* BrevalonApplication::app() const {
+    return m_parts ? m_parts->app.get() : nullptr;
+}
+
+RootModel* BrevalonApplication::root() const {
+    return m_parts ? m_parts->root.get() : nullptr;
 }
 
 gint BrevalonApplication::onLocalOptions(GApplication*, GVariantDict* options, gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
     gchar* value = nullptr;
     if (g_variant_dict_lookup(options, "profile", "^ay", &value)) {
-        self->m_profile = value;
+        self->m_options.profile = std::filesystem::absolute(value);
         g_free(value);
     }
     if (g_variant_dict_lookup(options, "screenshot", "^ay", &value)) {
-        self->m_screenshot = std::filesystem::absolute(value);
+        self->m_options.screenshot = std::filesystem::absolute(value);
         g_free(value);
     }
+    self->m_options.startupReport = g_variant_dict_contains(options, "startup-report");
+    self->configureInstance();
     return -1;  // go on starting
+}
+
+// Decided before the application registers on the bus, which is where the single-instance
+// rule takes hold.
+void BrevalonApplication::configureInstance() {
+    g_application_set_application_id(G_APPLICATION(m_app), applicationIdFor(m_options.profile).c_str());
+    if (m_options.screenshot || m_options.startupReport)
+        g_application_set_flags(G_APPLICATION(m_app),
+                                static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_OPEN | G_APPLICATION_NON_UNIQUE));
 }
 
 void BrevalonApplication::onActivate(GApplication*, gpointer data) {
@@ -115,49 +195,123 @@ void BrevalonApplication::onActivate(GApplication*, gpointer data) {
     self->m_parts->window->present();
 }
 
-void BrevalonApplication::onShutdown(GApplication*, gpointer data) {
+void BrevalonApplication::onOpen(GApplication*, GFile** files, gint count, const gchar*, gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
-    // The desktop equivalent of going to the background: nothing the page stored is lost.
-    if (self->m_parts && self->m_parts->store) {
-        self->m_parts->store->save();
-        // The store outlives the parts its caches walk uses.
-        self->m_parts->store->finishMeasuring();
+    if (!self->m_parts) self->compose();
+    self->m_parts->window->present();
+    for (gint i = 0; i < count; ++i) {
+        char* uri = g_file_get_uri(files[i]);
+        if (uri) self->m_parts->app->open(uri);
+        g_free(uri);
     }
 }
 
+void BrevalonApplication::onShutdown(GApplication*, gpointer data) {
+    auto* self = static_cast<BrevalonApplication*>(data);
+    if (self->m_parts && self->m_parts->app) self->m_parts->app->quit();
+}
+
 void BrevalonApplication::compose() {
-    m_parts = std::make_unique<Parts>(m_profile ? AppPaths::forProfile(*m_profile) : AppPaths::fromEnvironment());
+    m_parts = std::make_unique<Parts>(m_options.profile ? AppPaths::forProfile(*m_options.profile)
+                                                        : AppPaths::fromEnvironment());
     Parts& p = *m_parts;
     Platform::install({.mainQueue = &p.queue,
                        .settings = &p.settings,
                        .files = &p.files,
                        .websiteData = &p.websiteData,
                        .haptics = &p.haptics,
+                       .http = &p.http,
                        .pasteboard = &p.pasteboard,
+                       .credentials = &p.credentials,
                        .urlOpener = &p.opener,
-                       .clock = &p.clock});
+                       .clock = &p.clock,
+                       .accentSink = &p.accentSink});
     Provisioning::install(Provisioning::load(p.files, Provisioning::candidatePaths(p.paths)));
+    Provisioning::reportMissingSigningSecret();
 
-    p.store = NativeStore::shared();
-    p.coordinator = std::make_shared<WebViewCoordinator>(p.store, p.haptics, NotificationCenter::defaultCenter());
-    p.board = WebKitBoardView::create(p.engine, p.opener, p.coordinator);
-    WebViewCoordinator::current = p.coordinator;
-    p.window = std::make_unique<BrevalonWindow>(m_app, p.board);
-    g_signal_connect_swapped(p.window->window(), "close-request", G_CALLBACK(+[](NativeStore* store) {
-                                 store->save();
-                                 return FALSE;
+    p.lock = std::make_shared<AccessLockView>(p.settings);
+    std::weak_ptr<AccessLockView> lock = p.lock;
+    p.app =
+        std::make_unique<BrevalonApp>(BrevalonApp::sharedStores(),
+                                      BrevalonApp::Hooks{[]() -> BridgeReceiver& { return BridgeReceiver::shared(); },
+                                                         [lock] {
+                                                             if (auto l = lock.lock()) l->lock();
+                                                         }},
+                                      NotificationCenter::defaultCenter(), p.pasteboard);
+    p.root = std::make_unique<RootModel>(NotificationCenter::defaultCenter(), p.app->stores().hot, p.opener);
+
+    auto gallery = std::make_shared<ThemeGalleryView>(p.settings, NotificationCenter::defaultCenter());
+    p.window = std::make_unique<BrevalonWindow>(m_app, BoardHostView::Context{p.engine, p.opener, p.haptics}, *p.root,
+                                                BrevalonWindow::Tabs{gallery, p.lock, makeSettingsScreen(p.settings)});
+    p.app->stores().appTheme.applyAppearance();
+
+    // The window's content appears once it is mapped.
+    g_signal_connect_swapped(p.window->window(), "map", G_CALLBACK(+[](BrevalonApplication* self) {
+                                 if (self->m_parts) self->m_parts->app->firstAppearance();
                              }),
-                             p.store.get());
-    if (m_screenshot) watchForScreenshot();
-    p.board->loadBoard(builtInBoardPage());
+                             this);
+    watchPhases();
+    // Ending by signal goes through shutdown like closing the window, which saves.
+    auto quitOnSignal = +[](gpointer data) -> gboolean {
+        g_application_quit(G_APPLICATION(static_cast<BrevalonApplication*>(data)->m_app));
+        return G_SOURCE_CONTINUE;
+    };
+    m_signalSources[0] = g_unix_signal_add(SIGTERM, quitOnSignal, this);
+    m_signalSources[1] = g_unix_signal_add(SIGINT, quitOnSignal, this);
+    if (m_options.screenshot || m_options.startupReport) watchForReady();
 }
 
-void BrevalonApplication::watchForScreenshot() {
-    m_parts->board->addMessageObserver([this](const Json& body) {
-        if (m_screenshotDeadline == 0 || body.value("type", "") != "ready") return;
-        g_source_remove(m_screenshotDeadline);
-        m_screenshotDeadline = 0;
-        m_parts->window->saveScreenshot(*m_screenshot, [this](std::string error) {
+// Linux reports no phases as such: the app is active while one of its windows has the
+// focus, and in the background once none has (on a phone, another app is in front).
+void BrevalonApplication::watchPhases() {
+    watchWindowPhase(m_parts->window->window(), this);
+    g_signal_connect(m_app, "window-added", G_CALLBACK(+[](GtkApplication*, GtkWindow* window, gpointer self) {
+                         auto* me = static_cast<BrevalonApplication*>(self);
+                         if (me->m_parts && me->m_parts->window && window != me->m_parts->window->window())
+                             watchWindowPhase(window, me);
+                     }),
+                     this);
+}
+
+void BrevalonApplication::watchWindowPhase(GtkWindow* window, BrevalonApplication* self) {
+    g_signal_connect_swapped(window, "notify::is-active", G_CALLBACK(&BrevalonApplication::phaseMayHaveChanged), self);
+    g_signal_connect_swapped(window, "hide", G_CALLBACK(&BrevalonApplication::phaseMayHaveChanged), self);
+}
+
+void BrevalonApplication::phaseMayHaveChanged(BrevalonApplication* self) {
+    if (self->m_phaseTimer) g_source_remove(self->m_phaseTimer);
+    self->m_phaseTimer = g_timeout_add_once(
+        phaseSettleMilliseconds,
+        +[](gpointer data) {
+            auto* me = static_cast<BrevalonApplication*>(data);
+            me->m_phaseTimer = 0;
+            me->reportPhase();
+        },
+        self);
+}
+
+void BrevalonApplication::reportPhase() {
+    if (!m_parts) return;
+    bool active = false;
+    for (GList* w = gtk_application_get_windows(GTK_APPLICATION(m_app)); w; w = w->next)
+        if (gtk_window_is_active(GTK_WINDOW(w->data)) && gtk_widget_get_visible(GTK_WIDGET(w->data))) active = true;
+    m_parts->app->phaseChanged(active ? ScenePhase::active : ScenePhase::background);
+}
+
+void BrevalonApplication::watchForReady() {
+    m_parts->window->addMessageObserver([this](const Json& body) {
+        if (m_readyDeadline == 0 || body.value("type", "") != "ready") return;
+        g_source_remove(m_readyDeadline);
+        m_readyDeadline = 0;
+        if (m_options.startupReport) {
+            std::printf("brevalon: board page ready %ld ms after process start\n", processAgeMilliseconds());
+            std::fflush(stdout);
+            if (!m_options.screenshot) {
+                finish(0);
+                return;
+            }
+        }
+        m_parts->window->saveScreenshot(*m_options.screenshot, [this](std::string error) {
             if (error.empty()) {
                 finish(0);
                 return;
@@ -166,12 +320,12 @@ void BrevalonApplication::watchForScreenshot() {
             finish(1);
         });
     });
-    m_screenshotDeadline = g_timeout_add_once(
+    m_readyDeadline = g_timeout_add_once(
         readyDeadlineSeconds * 1000,
         +[](gpointer data) {
             auto* self = static_cast<BrevalonApplication*>(data);
-            self->m_screenshotDeadline = 0;
-            std::fprintf(stderr, "brevalon: the board page did not report ready within %u seconds; no screenshot\n",
+            self->m_readyDeadline = 0;
+            std::fprintf(stderr, "brevalon: the board page did not report ready within %u seconds\n",
                          readyDeadlineSeconds);
             self->finish(1);
         },

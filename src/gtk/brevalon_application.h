@@ -3,33 +3,42 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <adwaita.h>
 
 namespace brevalon {
-class NativeStore;
-class Settings;
-class WebViewCoordinator;
+class BrevalonApp;
+class RootModel;
 }  // namespace brevalon
 
 namespace brevalon::gtk {
 
-class BoardEngine;
 class BrevalonWindow;
-class FeedbackHaptics;
-class GdkPasteboard;
-class GioUrlOpener;
-class GlibMainQueue;
-class SystemClock;
-class WebKitBoardView;
-class WebKitWebsiteData;
 
-// The composition root on Linux: parses the command line, installs the platform, makes
-// the shared stores and the board's web view, and shows the window.
-//   --profile DIR      keep every file of the app below DIR
-//   --screenshot FILE  once the page is ready, save the window as a PNG and exit
+// The application on Linux: parses the command line, installs the platform, makes the
+// shared stores, shows the window and reports the window's phases, opened URLs and the end
+// of the process to the core's BrevalonApp.
+//
+// One instance per profile: the first process owns the window, and a later command line
+// (`brevalon 'brevalon://bridge?nonce=…&ts=…'`, as the desktop file's URL handler runs it)
+// hands its URLs to that process over the session bus and ends. The default profile uses
+// the id com.brevalon.Brevalon; each --profile directory gets an id of its own, so two
+// profiles never reach each other's window. --screenshot and --startup-report runs never
+// join a running instance: they make their own window, measure it and end.
+//   --profile DIR       keep every file of the app below DIR
+//   --screenshot FILE   once the page is ready, save the window as a PNG and exit
+//   --startup-report    print the milliseconds from process start to the page's "ready", exit
 class BrevalonApplication {
 public:
+    static constexpr const char* applicationId = "com.brevalon.Brevalon";
+
+    struct Options {
+        std::optional<std::filesystem::path> profile;
+        std::optional<std::filesystem::path> screenshot;
+        bool startupReport = false;
+    };
+
     BrevalonApplication();
     ~BrevalonApplication();
     BrevalonApplication(const BrevalonApplication&) = delete;
@@ -37,23 +46,37 @@ public:
 
     int run(int argc, char** argv);
 
-    // The built-in board page: the source tree's when running from the build tree, else the
-    // installed copy.
-    static std::filesystem::path builtInBoardPage();
+    // Registers and activates with these options on the default main context, without a
+    // main loop of its own (the caller spins the context). False when registration failed.
+    bool start(Options options);
+
+    // The bus name for a profile: the app's id, or one derived from the profile's path.
+    static std::string applicationIdFor(const std::optional<std::filesystem::path>& profile);
+
+    BrevalonWindow* window() const;
+    BrevalonApp* app() const;
+    RootModel* root() const;
 
 private:
     static gint onLocalOptions(GApplication* app, GVariantDict* options, gpointer self);
     static void onActivate(GApplication* app, gpointer self);
+    static void onOpen(GApplication* app, GFile** files, gint count, const gchar* hint, gpointer self);
     static void onShutdown(GApplication* app, gpointer self);
+    void configureInstance();
     void compose();
-    void watchForScreenshot();
+    void watchPhases();
+    static void watchWindowPhase(GtkWindow* window, BrevalonApplication* self);
+    static void phaseMayHaveChanged(BrevalonApplication* self);
+    void reportPhase();
+    void watchForReady();
     void finish(int status);
 
     AdwApplication* m_app;
-    std::optional<std::filesystem::path> m_profile;
-    std::optional<std::filesystem::path> m_screenshot;
+    Options m_options;
     int m_status = 0;
-    guint m_screenshotDeadline = 0;
+    guint m_readyDeadline = 0;
+    guint m_phaseTimer = 0;
+    guint m_signalSources[2] = {0, 0};
 
     struct Parts;
     std::unique_ptr<Parts> m_parts;

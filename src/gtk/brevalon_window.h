@@ -4,18 +4,38 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <adwaita.h>
 
+#include "base/json.h"
+#include "base/observable.h"
+#include "gtk/board_host_view.h"
+
+namespace brevalon {
+class AccessLockView;
+class RootModel;
+namespace ui {
+class Screen;
+}
+}  // namespace brevalon
+
 namespace brevalon::gtk {
 
-class WebKitBoardView;
-
-// The app's window: a header bar over the board's web view, phone-sized by default and
-// usable down to 360 pixels wide.
+// The app's window, drawing the root model: the three tabs (the board, the theme gallery,
+// Settings behind the access lock) with a view switcher bar at the bottom on narrow windows,
+// or the board alone in full-screen mode, each mode with a board host made anew on every
+// switch; the update sheet as a modal window and the installer alert as a message dialog.
+// Usable down to 360 pixels wide.
 class BrevalonWindow {
 public:
-    BrevalonWindow(AdwApplication* app, std::shared_ptr<WebKitBoardView> board);
+    struct Tabs {
+        std::shared_ptr<ui::Screen> gallery;
+        std::shared_ptr<AccessLockView> lock;
+        std::shared_ptr<ui::Screen> settings;
+    };
+
+    BrevalonWindow(AdwApplication* app, BoardHostView::Context boardContext, RootModel& model, Tabs tabs);
     ~BrevalonWindow();
     BrevalonWindow(const BrevalonWindow&) = delete;
     BrevalonWindow& operator=(const BrevalonWindow&) = delete;
@@ -23,13 +43,50 @@ public:
     GtkWindow* window() const { return m_window; }
     void present() { gtk_window_present(m_window); }
 
+    // The board host on screen: the tab's, or the full-screen one.
+    BoardHostView& currentHost() const { return m_fullHost ? *m_fullHost : *m_tabHost; }
+    bool showsFullscreenHost() const { return m_fullHost != nullptr; }
+    GtkWindow* updateSheetWindow() const { return m_sheetWindow; }
+    GtkWindow* installerDialog() const { return m_alertDialog; }
+    // Runs for every message the page of any board host posts, the hosts made later included.
+    void addMessageObserver(std::function<void(const Json&)> observer);
+
     // Renders the window, with the page as the engine paints it now, to a PNG file.
     // done gets an empty text on success, else what went wrong.
     void saveScreenshot(const std::filesystem::path& file, std::function<void(std::string error)> done);
 
 private:
+    GtkWidget* makeTabs();
+    GtkWidget* makeSettingsGate();
+    std::unique_ptr<BoardHostView> makeHost(bool inTabs);
+    void apply();
+    void showMode();
+    void showGate();
+    void updateSwitcherBar();
+    void presentUpdateSheet();
+    void presentInstallerAlert();
+    void closeUpdateSheet();
+
+    RootModel& m_model;
+    BoardHostView::Context m_boardContext;
+    Tabs m_tabs;
     GtkWindow* m_window;
-    std::shared_ptr<WebKitBoardView> m_board;
+    GtkWidget* m_modes = nullptr;
+    AdwViewStack* m_stack = nullptr;
+    GtkWidget* m_bar = nullptr;
+    GtkWidget* m_tabSlot = nullptr;
+    GtkWidget* m_fullSlot = nullptr;
+    GtkWidget* m_gate = nullptr;
+    std::unique_ptr<BoardHostView> m_tabHost;
+    std::unique_ptr<BoardHostView> m_fullHost;
+    bool m_applyQueued = false;
+    GtkWindow* m_sheetWindow = nullptr;
+    std::shared_ptr<ui::Screen> m_sheetScreen;
+    std::function<void()> m_sheetDismiss;
+    GtkWindow* m_alertDialog = nullptr;
+    std::vector<std::function<void(const Json&)>> m_observers;
+    std::vector<Subscription> m_subscriptions;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace brevalon::gtk

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace brevalon::testing_support {
 
@@ -125,7 +126,38 @@ void ChildProcess::stop() {
     m_pid = -1;
 }
 
-Nginx::Nginx(const fs::path& dir, const fs::path& root, const TestCA& ca) : m_dir(dir) {
+namespace {
+
+// The site's own server block, its machine-specific lines replaced by this server's; a second
+// listen line (IPv6) is dropped.
+std::string adaptedSite(const fs::path& siteFile, int port, const fs::path& root, const TestCA& ca) {
+    std::ifstream in(siteFile);
+    std::string line, out;
+    bool listening = false;
+    while (std::getline(in, line)) {
+        auto start = line.find_first_not_of(' ');
+        std::string_view word = start == std::string::npos ? "" : std::string_view(line).substr(start);
+        std::string indent(start == std::string::npos ? 0 : start, ' ');
+        if (word.rfind("listen ", 0) == 0) {
+            if (!listening) out += indent + "listen 127.0.0.1:" + std::to_string(port) + " ssl;\n";
+            listening = true;
+        } else if (word.rfind("ssl_certificate ", 0) == 0) {
+            out += indent + "ssl_certificate " + ca.serverCert.string() + ";\n";
+        } else if (word.rfind("ssl_certificate_key ", 0) == 0) {
+            out += indent + "ssl_certificate_key " + ca.serverKey.string() + ";\n";
+        } else if (word.rfind("root ", 0) == 0) {
+            out += indent + "root " + root.string() + ";\n";
+        } else {
+            out += line + "\n";
+        }
+    }
+    if (!listening) throw std::runtime_error("no listen line in " + siteFile.string());
+    return out;
+}
+
+}  // namespace
+
+Nginx::Nginx(const fs::path& dir, const fs::path& root, const TestCA& ca, const fs::path& siteFile) : m_dir(dir) {
     fs::create_directories(dir / "temp");
     m_port = freePort();
     std::string d = dir.string();
@@ -137,9 +169,13 @@ Nginx::Nginx(const fs::path& dir, const fs::path& root, const TestCA& ca) : m_di
          << "  access_log " << d << "/access.log probe;\n"
          << "  client_body_temp_path " << d << "/temp/body;\n  proxy_temp_path " << d << "/temp/proxy;\n"
          << "  fastcgi_temp_path " << d << "/temp/fastcgi;\n  uwsgi_temp_path " << d << "/temp/uwsgi;\n"
-         << "  scgi_temp_path " << d << "/temp/scgi;\n  default_type application/octet-stream;\n"
-         << "  server {\n    listen 127.0.0.1:" << m_port << " ssl;\n    ssl_certificate " << ca.serverCert.string()
-         << ";\n    ssl_certificate_key " << ca.serverKey.string() << ";\n    root " << root.string() << ";\n  }\n}\n";
+         << "  scgi_temp_path " << d << "/temp/scgi;\n  default_type application/octet-stream;\n";
+    if (siteFile.empty())
+        conf << "  server {\n    listen 127.0.0.1:" << m_port << " ssl;\n    ssl_certificate " << ca.serverCert.string()
+             << ";\n    ssl_certificate_key " << ca.serverKey.string() << ";\n    root " << root.string() << ";\n  }\n";
+    else
+        conf << adaptedSite(siteFile, m_port, root, ca);
+    conf << "}\n";
     writeFile(dir / "nginx.conf", conf.str());
 
     std::vector<std::string> argv = {

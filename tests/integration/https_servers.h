@@ -42,9 +42,12 @@ private:
 // nginx on a free port of 127.0.0.1, serving root over HTTPS with the given certificate, with
 // its own configuration, logs and temporary directories under dir. The access log records the
 // request line, the User-Agent and the Cache-Control header of each request.
+// With a site file (a server block such as packaging/nginx/), that block is served instead,
+// with its listen, certificate and root lines pointed at this server's.
 class Nginx {
 public:
-    Nginx(const std::filesystem::path& dir, const std::filesystem::path& root, const TestCA& ca);
+    Nginx(const std::filesystem::path& dir, const std::filesystem::path& root, const TestCA& ca,
+          const std::filesystem::path& siteFile = {});
     int port() const { return m_port; }
     std::string origin() const { return "https://127.0.0.1:" + std::to_string(m_port); }
     std::string accessLog() const;

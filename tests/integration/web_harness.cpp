@@ -111,9 +111,14 @@ std::size_t WebHarness::messageCount(const std::string& type) const {
 }
 
 std::optional<Json> WebHarness::evaluate(const std::string& body, std::chrono::milliseconds timeout) {
+    return evaluateIn(view->webView(), body, timeout);
+}
+
+std::optional<Json> WebHarness::evaluateIn(WebKitWebView* webView, const std::string& body,
+                                           std::chrono::milliseconds timeout) {
     Evaluation evaluation;
-    webkit_web_view_call_async_javascript_function(view->webView(), body.c_str(), static_cast<gssize>(body.size()),
-                                                   nullptr, nullptr, nullptr, nullptr, &evaluated, &evaluation);
+    webkit_web_view_call_async_javascript_function(webView, body.c_str(), static_cast<gssize>(body.size()), nullptr,
+                                                   nullptr, nullptr, nullptr, &evaluated, &evaluation);
     // The callback refers to evaluation: wait for it even past the deadline, which only
     // decides the outcome. The engine always answers (with an error at worst).
     bool inTime = spinUntil([&] { return evaluation.done; }, timeout);

@@ -62,6 +62,9 @@ public:
     // Evaluates script as a function body in the page (use `return`) and gives the JSON form of
     // its value; nothing when it threw, returned undefined or timed out. Promises are awaited.
     std::optional<Json> evaluate(const std::string& body, std::chrono::milliseconds timeout = 20s);
+    // The same, in any web view.
+    static std::optional<Json> evaluateIn(WebKitWebView* view, const std::string& body,
+                                          std::chrono::milliseconds timeout = 20s);
 
     // The URI the main frame shows.
     std::string uri() const;

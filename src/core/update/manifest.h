@@ -56,6 +56,8 @@ struct Manifest {
     static Result<Manifest> parse(std::string_view body);
 
     bool forced() const { return force.value_or(false); }
+
+    bool operator==(const Manifest&) const = default;
 };
 
 // Histories are stored and sent as JSON arrays of ReleaseEntry; one bad element rejects the lot.

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/notification_center.h"
+
+namespace brevalon {
+
+class AIKeyStore;
+class AppTheme;
+class BridgeReceiver;
+class HotUpdate;
+class NativeStore;
+class Pasteboard;
+class ThemeLibrary;
+
+// The activity phase of the app's window, as the platform reports it.
+enum class ScenePhase { active, inactive, background };
+
+// The composition root's rules: which stores the process shares, and what the app does on
+// its first appearance, on phase changes, on opened URLs and when it quits. The platform
+// layer reports those events; this decides what they do. It also answers the page's "share"
+// requests ("shareText"): the text goes to the clipboard and the board says so. Main thread only.
+class BrevalonApp {
+public:
+    struct Stores {
+        ThemeLibrary& library;
+        std::shared_ptr<NativeStore> store;
+        std::shared_ptr<AIKeyStore> keys;
+        HotUpdate& hot;
+        AppTheme& appTheme;
+    };
+
+    // The process's shared stores, each made (and its saved state loaded) on first use, in
+    // this order: library, native store, keys, hot update engine, chrome theme.
+    static Stores sharedStores();
+
+    struct Hooks {
+        // The theme bridge receiver; made on the first opened URL.
+        std::function<BridgeReceiver&()> receiver;
+        // Locks Settings behind the access password again.
+        std::function<void()> lockSettings;
+    };
+
+    BrevalonApp(Stores stores, Hooks hooks, NotificationCenter& center, Pasteboard& pasteboard);
+
+    static constexpr const char* sharedNotice = "已复制，可粘贴分享";
+
+    const Stores& stores() const { return m_stores; }
+    ScenePhase phase() const { return m_phase; }
+
+    // The window's content appeared: runs once per process.
+    void firstAppearance();
+    // A change of phase; reporting the phase already in force does nothing.
+    void phaseChanged(ScenePhase phase);
+    // Every URL opened in the app goes to the theme bridge receiver.
+    void open(const std::string& url);
+    // The process is about to end: nothing the page stored may be lost.
+    void quit();
+
+private:
+    Stores m_stores;
+    Hooks m_hooks;
+    NotificationCenter& m_center;
+    Pasteboard& m_pasteboard;
+    Subscription m_shares;
+    ScenePhase m_phase = ScenePhase::active;
+    bool m_appeared = false;
+};
+
+}  // namespace brevalon

@@ -1,0 +1,330 @@
+#include "update/channel_tree.h"
+
+#include <algorithm>
+#include <set>
+
+#include "base/crypto.h"
+#include "base/url.h"
+#include "base/utf8.h"
+#include "platform/files.h"
+#include "update/docs_response.h"
+#include "update/hot_update.h"
+#include "update/update_server.h"
+#include "update/version.h"
+
+namespace brevalon {
+
+namespace {
+
+constexpr const char* manifestName = "version.json";
+constexpr const char* docsName = "docs.json";
+constexpr const char* pageMarker = "__brevalon";
+// Only the URL's form is judged here; the real host is the hosting's business.
+constexpr const char* sampleBase = "https://updates.example.org/hot";
+
+bool isPlainSegment(std::string_view text) {
+    if (text.empty() || text == "." || text.find("..") != std::string_view::npos) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '_' ||
+               c == '-' || c == '+';
+    });
+}
+
+// Versioned and content-named, so a file once published never changes under its name and
+// can be cached for good; publishing the same version again with other bytes gets a new name.
+std::string releaseFileName(const std::string& version, const char* stem, const char* extension,
+                            std::string_view bytes) {
+    Digest256 digest = sha256(bytes);
+    std::string hash = lowerHex(std::span<const std::uint8_t>(digest.data(), 6));
+    return "releases/" + version + "/" + stem + "." + hash + extension;
+}
+
+// Shells take plain http as well, but a package fetched that way can be swapped by anyone on
+// the path and is then handed to the system to install, so the publisher accepts https only.
+std::optional<std::string> ipaProblem(const IPAInfo& ipa, bool httpsOnly) {
+    if ((httpsOnly && ipa.url.rfind("https://", 0) != 0) || !isFormableHttpURL(ipa.url))
+        return "the installer URL \"" + ipa.url +
+               "\" is not an absolute https:// address a shell can request as written "
+               "(no spaces, no non-ASCII characters, no stray \"%\")";
+    if (!isSafeFileName("Brevalon_" + ipa.version + ".ipa") || ipa.version.empty())
+        return "the installer version \"" + ipa.version + "\" cannot name the downloaded file (no \"/\", no \"..\")";
+    return std::nullopt;
+}
+
+// A relative path that stays inside the channel directory, so the tree on disk and the URL
+// a shell forms name the same file.
+bool staysInside(const std::string& relativePath) {
+    if (relativePath.empty() || relativePath.front() == '/') return false;
+    std::filesystem::path path(relativePath);
+    return std::none_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; });
+}
+
+}  // namespace
+
+std::optional<std::string> pageFileProblem(std::string_view bytes) {
+    if (!isValidUtf8(bytes)) return "the page file is not UTF-8 text";
+    if (bytes.find(pageMarker) == std::string_view::npos)
+        return "the page file does not contain \"__brevalon\", so shells would refuse it as not a board page";
+    if (static_cast<std::int64_t>(bytes.size()) > HotUpdate::boardFileMaxBytes)
+        return "the page file is larger than shells accept (64 MiB)";
+    return std::nullopt;
+}
+
+Json encodeManifest(const Manifest& manifest) {
+    Json json{{"version", manifest.version}};
+    if (manifest.notes) json["notes"] = *manifest.notes;
+    if (manifest.board) json["board"] = *manifest.board;
+    if (manifest.config) json["config"] = *manifest.config;
+    if (manifest.publishedAt) json["publishedAt"] = *manifest.publishedAt;
+    if (manifest.force) json["force"] = *manifest.force;
+    if (manifest.notesList) json["notesList"] = encodeReleaseEntries(*manifest.notesList);
+    if (manifest.ipa) {
+        const IPAInfo& ipa = *manifest.ipa;
+        Json record{{"version", ipa.version}, {"url", ipa.url}};
+        if (ipa.notes) record["notes"] = *ipa.notes;
+        if (ipa.size) record["size"] = *ipa.size;
+        json["ipa"] = std::move(record);
+    }
+    return json;
+}
+
+ChannelTree::ChannelTree(Files& files, std::filesystem::path root) : m_files(files), m_root(std::move(root)) {}
+
+bool ChannelTree::isValidChannel(std::string_view channel) {
+    return isPlainSegment(channel) && channel.find('+') == std::string_view::npos;
+}
+
+Result<ChannelTree::ReleasePlan> ChannelTree::planRelease(const Release& release) const {
+    auto refuse = [](std::string message) { return Error::format(std::move(message)); };
+    if (!isValidChannel(release.channel))
+        return refuse("the channel \"" + release.channel +
+                      "\" is not one path segment of letters, digits, \".\", "
+                      "\"_\" and \"-\"");
+    if (!isPlainSegment(release.version))
+        return refuse("the version \"" + release.version +
+                      "\" must be dot-separated numbers such as 1.0.2 "
+                      "(letters, digits, \".\", \"_\", \"-\" and \"+\" only)");
+    if (auto problem = pageFileProblem(release.board)) return refuse("refused: " + *problem);
+    if (release.config && !isValidUtf8(*release.config))
+        return refuse("refused: the configuration file is not UTF-8 text, so shells would not store it");
+    if (release.ipa)
+        if (auto problem = ipaProblem(*release.ipa, true)) return refuse("refused: " + *problem);
+
+    ReleasePlan plan;
+    plan.channel = release.channel;
+    plan.previousVersion = HotUpdate::builtInVersion;
+    std::optional<Manifest> previous;
+    auto manifestPath = channelDirectory(release.channel) / manifestName;
+    if (m_files.exists(manifestPath)) {
+        auto text = m_files.read(manifestPath);
+        auto parsed = text ? Manifest::parse(*text) : Result<Manifest>(Error::io("cannot be read"));
+        if (!parsed)
+            return refuse("the current " + manifestPath.string() + " is not a manifest shells can read (" +
+                          parsed.error().message + "); fix it or move it away first, so its history is not lost");
+        previous = std::move(parsed).value();
+        plan.previousVersion = previous->version;
+    }
+    if (!isNewer(release.version, plan.previousVersion) && !release.force)
+        return refuse(
+            "refused: version " + release.version + " is not newer than " + plan.previousVersion +
+            (previous ? ", the version " + release.channel + " has now" : ", the page every shell starts with") +
+            ", so no shell would take it. Use --force to publish it anyway (shells then apply it even so)");
+
+    Manifest& manifest = plan.manifest;
+    manifest.version = release.version;
+    manifest.notes = release.notes;
+    manifest.publishedAt = release.publishedAt;
+    if (release.force) manifest.force = true;
+    manifest.board = releaseFileName(release.version, "board", ".html", release.board);
+    plan.files.emplace_back(*manifest.board, release.board);
+    if (release.config) {
+        manifest.config = releaseFileName(release.version, "config", ".json", *release.config);
+        plan.files.emplace_back(*manifest.config, *release.config);
+        if (!parseJson(*release.config))
+            plan.notices.push_back("the configuration file is not JSON; shells store it unchanged all the same");
+    } else if (previous && previous->config) {
+        // A shell that starts from the built-in page still gets the configuration in force.
+        manifest.config = previous->config;
+        plan.notices.push_back("no --config given: the release keeps " + *previous->config);
+    }
+    if (release.ipa)
+        manifest.ipa = release.ipa;
+    else if (previous)
+        manifest.ipa = previous->ipa;
+    if (manifest.ipa && !isNewer(manifest.ipa->version, HotUpdate::appVersion))
+        plan.notices.push_back("installer " + manifest.ipa->version + " is not newer than the shell's native " +
+                               HotUpdate::appVersion + ", so no shell will offer it");
+
+    // The history a shell shows, newest first. A manifest from before the publisher kept a list
+    // still had its notes, which shells turned into an entry of their own; keep that one too.
+    std::vector<ReleaseEntry> history;
+    history.push_back({release.version, release.notes.value_or(""), release.publishedAt, release.channel});
+    std::vector<ReleaseEntry> earlier;
+    if (previous && previous->notesList && !previous->notesList->empty())
+        earlier = *previous->notesList;
+    else if (previous && previous->notes && !previous->notes->empty())
+        earlier.push_back({previous->version, *previous->notes, previous->publishedAt.value_or(""), release.channel});
+    for (auto& entry : earlier)
+        if (entry.version != release.version) history.push_back(std::move(entry));
+    manifest.notesList = std::move(history);
+
+    for (const auto& [path, bytes] : plan.files)
+        if (!isFormableHttpURL(std::string(sampleBase) + "/" + release.channel + "/" + path))
+            return refuse("refused: the file path " + path + " cannot be part of a URL as written");
+
+    plan.manifestText = prettyJson(encodeManifest(manifest)) + "\n";
+    if (static_cast<std::int64_t>(plan.manifestText.size()) > HotUpdate::manifestMaxBytes)
+        return refuse("refused: version.json would be larger than shells accept (4 MiB); the history is too long");
+    // The last word belongs to the shell's own reader: what it reads back must be what was meant.
+    auto readBack = Manifest::parse(plan.manifestText);
+    if (!readBack) return refuse("internal error: the manifest does not read back (" + readBack.error().message + ")");
+    if (!(*readBack == manifest)) return refuse("internal error: the manifest reads back differently");
+    return plan;
+}
+
+Status ChannelTree::write(const ReleasePlan& plan) {
+    auto directory = channelDirectory(plan.channel);
+    for (const auto& [path, bytes] : plan.files) {
+        auto target = directory / path;
+        if (m_files.read(target) == bytes) continue;
+        if (!m_files.createDirectories(target.parent_path()) || !m_files.writeAtomic(target, bytes))
+            return Error::io("could not write " + target.string());
+    }
+    auto manifestPath = directory / manifestName;
+    if (!m_files.writeAtomic(manifestPath, plan.manifestText))
+        return Error::io("could not write " + manifestPath.string());
+    return Ok{};
+}
+
+Result<std::size_t> ChannelTree::installDocs(const std::string& channel, std::string_view bytes) {
+    if (!isValidChannel(channel))
+        return Error::format("the channel \"" + channel +
+                             "\" is not one path segment of letters, digits, \".\", "
+                             "\"_\" and \"-\"");
+    auto docs = DocsResponse::parse(bytes);
+    if (!docs)
+        return Error::format("refused: shells cannot read this documents file (" + docs.error().message +
+                             "); it needs a \"docs\" array of objects with text \"id\", \"title\", \"updated\" and "
+                             "\"body\", and one bad entry hides all documents");
+    std::set<std::string> ids;
+    for (const auto& doc : docs->docs)
+        if (!ids.insert(doc.id).second)
+            return Error::format("refused: the document id \"" + doc.id + "\" occurs more than once");
+    auto directory = channelDirectory(channel);
+    auto target = directory / docsName;
+    if (!m_files.createDirectories(directory) || !m_files.writeAtomic(target, bytes))
+        return Error::io("could not write " + target.string());
+    return docs->docs.size();
+}
+
+std::vector<ChannelTree::ChannelReport> ChannelTree::check() const {
+    std::set<std::string> channels;
+    m_files.walk(m_root, [&](const std::filesystem::path& path, std::optional<std::int64_t> size) {
+        if (size || path.parent_path() != m_root) return;
+        auto name = path.filename().string();
+        if (m_files.exists(path / manifestName) || m_files.exists(path / docsName)) channels.insert(name);
+    });
+    std::vector<ChannelReport> reports;
+    for (const auto& channel : channels) reports.push_back(checkChannel(channel));
+    return reports;
+}
+
+ChannelTree::ChannelReport ChannelTree::checkChannel(const std::string& channel) const {
+    ChannelReport report;
+    report.channel = channel;
+    if (!isValidChannel(channel)) report.problems.push_back("the directory name is not a usable channel name");
+    checkDocs(channel, report);
+
+    auto manifestPath = channelDirectory(channel) / manifestName;
+    if (!m_files.exists(manifestPath)) {
+        report.problems.push_back("no version.json: shells on this channel report a bad manifest");
+        return report;
+    }
+    auto text = m_files.read(manifestPath);
+    auto manifest = text ? Manifest::parse(*text) : Result<Manifest>(Error::io("cannot be read"));
+    if (!manifest) {
+        report.problems.push_back("version.json is not a manifest shells can read (" + manifest.error().message + ")");
+        return report;
+    }
+    report.manifest = *manifest;
+    if (static_cast<std::int64_t>(text->size()) > HotUpdate::manifestMaxBytes)
+        report.problems.push_back("version.json is larger than shells accept (4 MiB)");
+    if (manifest->board)
+        checkBoardFile(channel, *manifest->board, true, report);
+    else
+        report.notices.push_back("no board file named: shells record the version and keep their page");
+    if (manifest->config) checkBoardFile(channel, *manifest->config, false, report);
+    if (manifest->ipa) {
+        const IPAInfo& ipa = *manifest->ipa;
+        if (auto problem = ipaProblem(ipa, false))
+            report.problems.push_back(*problem);
+        else if (ipa.url.rfind("https://", 0) != 0)
+            report.notices.push_back("the installer is served over plain http, where anyone on the way can swap it");
+        if (!isNewer(ipa.version, HotUpdate::appVersion))
+            report.notices.push_back("installer " + ipa.version + " is not newer than the native " +
+                                     HotUpdate::appVersion + " and is never offered");
+    }
+    return report;
+}
+
+void ChannelTree::checkBoardFile(const std::string& channel, const std::string& relativePath, bool pageFile,
+                                 ChannelReport& report) const {
+    const std::string what = pageFile ? "page file " : "configuration file ";
+    if (!staysInside(relativePath) ||
+        !isFormableHttpURL(std::string(sampleBase) + "/" + channel + "/" + relativePath)) {
+        report.problems.push_back("the " + what + "path \"" + relativePath + "\" cannot be requested as written");
+        return;
+    }
+    auto bytes = m_files.read(channelDirectory(channel) / relativePath);
+    if (!bytes) {
+        report.problems.push_back("the " + what + relativePath + " is missing");
+        return;
+    }
+    if (pageFile) {
+        if (auto problem = pageFileProblem(*bytes)) report.problems.push_back(*problem + " (" + relativePath + ")");
+    } else if (!isValidUtf8(*bytes)) {
+        report.problems.push_back("the configuration file " + relativePath + " is not UTF-8 text");
+    }
+}
+
+void ChannelTree::checkDocs(const std::string& channel, ChannelReport& report) const {
+    auto path = channelDirectory(channel) / docsName;
+    if (!m_files.exists(path)) {
+        report.notices.push_back("no docs.json: the documents screen shows \"暂无文档\"");
+        return;
+    }
+    auto text = m_files.read(path);
+    auto docs = text ? DocsResponse::parse(*text) : Result<DocsResponse>(Error::io("cannot be read"));
+    if (!docs) {
+        report.problems.push_back("docs.json is not a documents file shells can read (" + docs.error().message + ")");
+        return;
+    }
+    report.documents = docs->docs.size();
+}
+
+std::string ChannelTree::ChannelReport::summary(std::string_view shellVersion) const {
+    std::string line = channel + ": ";
+    if (!manifest) return line + "no readable version.json — a shell would report a bad manifest";
+    line += manifest->version + " — a shell at " + std::string(shellVersion) + " would ";
+    bool wouldApply = isNewer(manifest->version, shellVersion) || manifest->forced();
+    bool pageRefused = std::any_of(problems.begin(), problems.end(), [](const std::string& problem) {
+        return problem.find("page file") != std::string::npos;
+    });
+    if (!wouldApply)
+        line += "stay";
+    else if (pageRefused)
+        line += "refuse the page and keep its own";
+    else if (isNewer(manifest->version, shellVersion))
+        line += "update";
+    else
+        line += "apply it again (forced)";
+    if (manifest->ipa && isNewer(manifest->ipa->version, HotUpdate::appVersion))
+        line += "; installer " + manifest->ipa->version + " offered";
+    if (manifest->notesList && !manifest->notesList->empty())
+        line += "; " + std::to_string(manifest->notesList->size()) + " release(s) in history";
+    if (documents) line += "; " + std::to_string(*documents) + " document(s)";
+    if (!problems.empty()) line += "; " + std::to_string(problems.size()) + " problem(s)";
+    return line;
+}
+
+}  // namespace brevalon

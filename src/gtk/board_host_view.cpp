@@ -1,0 +1,174 @@
+#include "gtk/board_host_view.h"
+
+#include "app/page_answers.h"
+#include "base/notification_center.h"
+#include "board/board_host.h"
+#include "board/web_view_coordinator.h"
+#include "gtk/webkit_board_view.h"
+#include "platform/main_queue.h"
+#include "platform/platform.h"
+#include "stores/ai_key_store.h"
+#include "stores/native_store.h"
+#include "themes/theme_library.h"
+#include "update/hot_update.h"
+
+namespace brevalon::gtk {
+
+namespace {
+
+constexpr const char* title = "Brevalon 岫文";
+
+// The toast's pill: a translucent capsule with a hairline outline and a soft shadow. It
+// fades while the revealer slides it from the top edge.
+constexpr const char* toastStyle = R"(
+.board-toast {
+  border-radius: 999px;
+  padding: 10px 16px;
+  background-color: alpha(@window_bg_color, 0.82);
+  border: 0.5px solid alpha(white, 0.5);
+  box-shadow: 0 4px 12px alpha(black, 0.33);
+  font-weight: 600;
+  font-size: 0.9em;
+  opacity: 0;
+  transition: opacity 250ms ease-in-out;
+}
+.board-toast.shown { opacity: 1; }
+)";
+
+void installToastStyle() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, toastStyle, -1);
+    gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(provider),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
+}  // namespace
+
+BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) {
+    installToastStyle();
+    m_host = std::make_unique<BoardHost>(BoardHost::Dependencies{
+        *Platform::current().mainQueue, NotificationCenter::defaultCenter(),
+        [] { return ThemeLibrary::shared().activePackJson(); }, [] { NativeStore::shared()->save(); }});
+
+    // Making the web view: the coordinator, the view, `current`, then the first load.
+    m_coordinator = std::make_shared<WebViewCoordinator>(
+        NativeStore::shared(), context.haptics, NotificationCenter::defaultCenter(),
+        pageAnswers(AIKeyStore::shared(), ThemeLibrary::shared(), *Platform::current().mainQueue));
+    m_board = WebKitBoardView::create(context.engine, context.opener, m_coordinator);
+    WebViewCoordinator::current = m_coordinator;
+    m_board->loadBoard(HotUpdate::shared().boardPageURL());
+
+    GtkWidget* overlay = gtk_overlay_new();
+    gtk_widget_set_vexpand(m_board->widget(), TRUE);
+    gtk_widget_set_hexpand(m_board->widget(), TRUE);
+    gtk_overlay_set_child(GTK_OVERLAY(overlay), m_board->widget());
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), makeToast());
+
+    m_root = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    g_object_ref_sink(m_root);
+    gtk_box_append(GTK_BOX(m_root), makeHeader(switcherStack));
+    gtk_box_append(GTK_BOX(m_root), overlay);
+
+    m_changes = m_host->subscribe([this] { update(); });
+    // The platform updates a web view right after making it: its token is new, so the
+    // page loads a second time.
+    update();
+}
+
+BoardHostView::~BoardHostView() {
+    m_changes.cancel();
+    if (GtkWidget* parent = gtk_widget_get_parent(m_root)) {
+        if (GTK_IS_BOX(parent))
+            gtk_box_remove(GTK_BOX(parent), m_root);
+        else
+            gtk_widget_unparent(m_root);
+    }
+    g_object_unref(m_root);
+}
+
+void BoardHostView::addMessageObserver(std::function<void(const Json&)> observer) {
+    m_board->addMessageObserver(std::move(observer));
+}
+
+bool BoardHostView::toastShown() const {
+    return gtk_revealer_get_reveal_child(GTK_REVEALER(m_toast));
+}
+
+std::string BoardHostView::toastText() const {
+    return gtk_label_get_text(GTK_LABEL(m_toastLabel));
+}
+
+void BoardHostView::update() {
+    if (m_host->loadIfNeeded(*m_coordinator)) m_board->loadBoard(HotUpdate::shared().boardPageURL());
+    bool show = m_host->showBridgeToast();
+    if (show) gtk_label_set_text(GTK_LABEL(m_toastLabel), m_host->bridgeText().c_str());
+    gtk_revealer_set_reveal_child(GTK_REVEALER(m_toast), show);
+    if (show)
+        gtk_widget_add_css_class(m_toastLabel, "shown");
+    else
+        gtk_widget_remove_css_class(m_toastLabel, "shown");
+}
+
+GtkWidget* BoardHostView::makeHeader(AdwViewStack* switcherStack) {
+    GtkWidget* header = adw_header_bar_new();
+    if (switcherStack) {
+        GtkWidget* switcher = adw_view_switcher_title_new();
+        adw_view_switcher_title_set_title(ADW_VIEW_SWITCHER_TITLE(switcher), title);
+        adw_view_switcher_title_set_stack(ADW_VIEW_SWITCHER_TITLE(switcher), switcherStack);
+        m_switcherTitle = ADW_VIEW_SWITCHER_TITLE(switcher);
+        adw_header_bar_set_title_widget(ADW_HEADER_BAR(header), switcher);
+    } else {
+        adw_header_bar_set_title_widget(ADW_HEADER_BAR(header), adw_window_title_new(title, ""));
+    }
+
+    GMenu* menu = g_menu_new();
+    g_menu_append(menu, "应用当前主题", "board.apply-theme");
+    g_menu_append(menu, "保存数据", "board.save");
+    GtkWidget* button = gtk_menu_button_new();
+    gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(button), "view-more-symbolic");
+    gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(button), G_MENU_MODEL(menu));
+    gtk_widget_set_tooltip_text(button, "更多");
+    g_object_unref(menu);
+    adw_header_bar_pack_end(ADW_HEADER_BAR(header), button);
+
+    GSimpleActionGroup* actions = g_simple_action_group_new();
+    auto add = [&](const char* name, void (*run)(GSimpleAction*, GVariant*, gpointer)) {
+        GSimpleAction* action = g_simple_action_new(name, nullptr);
+        g_signal_connect(action, "activate", G_CALLBACK(run), m_host.get());
+        g_action_map_add_action(G_ACTION_MAP(actions), G_ACTION(action));
+        g_object_unref(action);
+    };
+    add(
+        "apply-theme",
+        +[](GSimpleAction*, GVariant*, gpointer host) { static_cast<BoardHost*>(host)->applyCurrentTheme(); });
+    add(
+        "save", +[](GSimpleAction*, GVariant*, gpointer host) { static_cast<BoardHost*>(host)->saveData(); });
+    gtk_widget_insert_action_group(header, "board", G_ACTION_GROUP(actions));
+    g_object_unref(actions);
+    return header;
+}
+
+GtkWidget* BoardHostView::makeToast() {
+    m_toastLabel = gtk_label_new("");
+    gtk_label_set_wrap(GTK_LABEL(m_toastLabel), TRUE);
+    gtk_label_set_justify(GTK_LABEL(m_toastLabel), GTK_JUSTIFY_CENTER);
+    gtk_widget_add_css_class(m_toastLabel, "board-toast");
+
+    m_toast = gtk_revealer_new();
+    gtk_revealer_set_transition_type(GTK_REVEALER(m_toast), GTK_REVEALER_TRANSITION_TYPE_SLIDE_DOWN);
+    gtk_revealer_set_transition_duration(GTK_REVEALER(m_toast), 250);
+    gtk_revealer_set_child(GTK_REVEALER(m_toast), m_toastLabel);
+    gtk_widget_set_halign(m_toast, GTK_ALIGN_CENTER);
+    gtk_widget_set_valign(m_toast, GTK_ALIGN_START);
+    gtk_widget_set_margin_top(m_toast, 8);
+    gtk_widget_set_margin_start(m_toast, 16);
+    gtk_widget_set_margin_end(m_toast, 16);
+    gtk_widget_set_can_target(m_toast, FALSE);
+    return m_toast;
+}
+
+}  // namespace brevalon::gtk

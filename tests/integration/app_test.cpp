@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/root_model.h"
+#include "base/json.h"
+#include "base/notification_center.h"
+#include "board/web_view_coordinator.h"
+#include "gtk/board_host_view.h"
+#include "gtk/brevalon_application.h"
+#include "gtk/brevalon_window.h"
+#include "gtk/gdk_pasteboard.h"
+#include "gtk/webkit_board_view.h"
+#include "stores/subject_store.h"
+#include "themes/bridge_receiver.h"
+#include "themes/theme_bridge_crypto.h"
+#include "themes/theme_library.h"
+#include "themes/theme_pack_codec.h"
+#include "web_harness.h"
+
+using brevalon::testing::WebHarness;
+using namespace brevalon;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* testSecret = "brevalon-integration-secret-0123456789";
+
+// The configuration the page received, caught on its way in: whatever function the page
+// installs as __qzApplyConfig is wrapped, so the page's own behaviour stays as it is.
+constexpr const char* configProbe = R"(
+(function () {
+  var real;
+  Object.defineProperty(window, '__qzApplyConfig', {
+    configurable: true,
+    get: function () {
+      return function (cfg) { window.__probeConfigs = (window.__probeConfigs || []).concat([cfg]); return real && real(cfg); };
+    },
+    set: function (f) { real = f; }
+  });
+})();
+)";
+
+std::filesystem::path makeTempDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brevalon-app-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+}
+
+// One app on a profile of its own, with a private provisioning file, run in this process
+// (each test is a process of its own) on the default main context.
+class AppTest : public ::testing::Test {
+protected:
+    AppTest() : base(makeTempDirectory()), profile(base / "profile") {
+        auto provisioning = base / "provisioning.json";
+        std::ofstream(provisioning) << compactJson(
+            Json{{"updateBaseURL", "https://127.0.0.1:9/"}, {"packSigningSecret", testSecret}});
+        setenv("BREVALON_PROVISIONING", provisioning.c_str(), 1);
+    }
+    ~AppTest() override {
+        app.reset();
+        if (!std::getenv("BREVALON_KEEP_PROFILE")) std::filesystem::remove_all(base);
+    }
+
+    void start() {
+        app = std::make_unique<gtk::BrevalonApplication>();
+        ASSERT_TRUE(app->start({.profile = profile, .screenshot = {}, .startupReport = false}));
+        window().addMessageObserver([this](const Json& body) {
+            if (body.is_object()) messages.push_back(body.value("type", ""));
+        });
+    }
+    gtk::BrevalonWindow& window() { return *app->window(); }
+    WebKitWebView* page() { return window().currentHost().board()->webView(); }
+    std::size_t count(const std::string& type) const { return std::count(messages.begin(), messages.end(), type); }
+    bool waitFor(const std::string& type, std::size_t n) {
+        return WebHarness::spinUntil([&] { return count(type) >= n; }, 30s);
+    }
+    void addProbe() {
+        auto* manager = webkit_web_view_get_user_content_manager(page());
+        WebKitUserScript* script =
+            webkit_user_script_new(configProbe, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(manager, script);
+        webkit_user_script_unref(script);
+    }
+    void postFromPage(const std::string& message) {
+        auto result = WebHarness::evaluateIn(
+            page(), "window.webkit.messageHandlers.brevalon.postMessage(" + message + "); return true;");
+        ASSERT_TRUE(result) << message;
+    }
+
+    std::filesystem::path base;
+    std::filesystem::path profile;
+    std::unique_ptr<gtk::BrevalonApplication> app;
+    std::vector<std::string> messages;
+};
+
+struct AppRun {
+    bool done = false;
+    int status = -1;
+    std::string out;
+};
+
+// Runs the app binary with args, spinning this process's main context meanwhile (a second
+// instance talks to the first one, which may be this very process).
+AppRun runApp(const std::vector<std::string>& args) {
+    std::vector<const char*> argv{BREVALON_APP_BINARY};
+    for (const auto& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    GError* error = nullptr;
+    GSubprocess* process = g_subprocess_newv(argv.data(), G_SUBPROCESS_FLAGS_STDOUT_PIPE, &error);
+    AppRun run;
+    if (!process) {
+        ADD_FAILURE() << error->message;
+        g_clear_error(&error);
+        return run;
+    }
+    g_subprocess_communicate_utf8_async(
+        process, nullptr, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* r = static_cast<AppRun*>(data);
+            char* out = nullptr;
+            g_subprocess_communicate_utf8_finish(G_SUBPROCESS(source), result, &out, nullptr, nullptr);
+            r->out = out ? out : "";
+            g_free(out);
+            r->status = g_subprocess_get_if_exited(G_SUBPROCESS(source))
+                            ? g_subprocess_get_exit_status(G_SUBPROCESS(source))
+                            : -1;
+            r->done = true;
+        },
+        &run);
+    if (!WebHarness::spinUntil([&] { return run.done; }, 90s)) {
+        g_subprocess_force_exit(process);
+        WebHarness::spinUntil([&] { return run.done; }, 10s);
+        run.done = false;
+    }
+    g_object_unref(process);
+    return run;
+}
+
+}  // namespace
+
+TEST_F(AppTest, PageReadyGetsTheConfigurationWithTheSubjects) {
+    start();
+    ASSERT_TRUE(waitFor("ready", 1));
+    EXPECT_EQ(WebViewCoordinator::current.lock(), window().currentHost().board()->coordinator());
+
+    // Catch what the next load receives; a hot update announcement reloads the page.
+    addProbe();
+    std::size_t before = count("ready");
+    NotificationCenter::defaultCenter().post(notifications::hotUpdateApplied, std::string("1.0.1"));
+    ASSERT_TRUE(waitFor("ready", before + 1));
+    auto configs = WebHarness::evaluateIn(page(), "return window.__probeConfigs || [];");
+    ASSERT_TRUE(configs && configs->is_array() && !configs->empty()) << (configs ? configs->dump() : "nothing");
+    Json subjects = Json::array();
+    for (const auto& s : SubjectStore::shared().subjects()) subjects.push_back(s);
+    EXPECT_FALSE(subjects.empty());
+    EXPECT_EQ((*configs)[0]["subjects"], subjects);
+}
+
+TEST_F(AppTest, HotUpdateAppliedReloadsTheHotPage) {
+    start();
+    ASSERT_TRUE(waitFor("ready", 1));
+    auto hot = profile / "data" / "Brevalon" / "hot";
+    std::filesystem::create_directories(hot);
+    std::ofstream(hot / "board.html") << "<!doctype html><title>hot-1.2.0</title><script>window.__brevalon = {};"
+                                         "addEventListener('load', function () {"
+                                         "webkit.messageHandlers.brevalon.postMessage({type: 'ready'}); });</script>";
+    std::size_t before = count("ready");
+    NotificationCenter::defaultCenter().post(notifications::hotUpdateApplied, std::string("1.2.0"));
+    ASSERT_TRUE(waitFor("ready", before + 1));
+    auto title = WebHarness::evaluateIn(page(), "return document.title;");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(*title, "hot-1.2.0");
+}
+
+TEST_F(AppTest, FullscreenSwapsToAFreshHostAndBackKeepingTheTab) {
+    start();
+    ASSERT_TRUE(waitFor("ready", 1));
+    WebKitWebView* tabPage = page();
+    app->root()->setTab(RootModel::settings);
+
+    std::size_t before = count("ready");
+    postFromPage("{type: 'fullscreen', on: true}");
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return window().showsFullscreenHost(); }, 10s));
+    ASSERT_TRUE(waitFor("ready", before + 1)) << "the full-screen host loads the page itself";
+    EXPECT_NE(page(), tabPage);
+    EXPECT_EQ(WebViewCoordinator::current.lock(), window().currentHost().board()->coordinator());
+    EXPECT_EQ(window().currentHost().switcherTitle(), nullptr) << "no tabs in full-screen mode";
+
+    postFromPage("{type: 'fullscreen', on: 'false'}");
+    postFromPage("{type: 'fullscreen', on: false}");
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return !window().showsFullscreenHost(); }, 10s));
+    ASSERT_TRUE(waitFor("ready", before + 2)) << "the tab's host is made anew and loads the page";
+    EXPECT_EQ(app->root()->tab(), RootModel::settings);
+    EXPECT_EQ(WebViewCoordinator::current.lock(), window().currentHost().board()->coordinator());
+}
+
+TEST_F(AppTest, SharedTextIsCopiedAndTheToastSaysSo) {
+    start();
+    ASSERT_TRUE(waitFor("ready", 1));
+    postFromPage("{type: 'share', text: '数学：练习册第 12 页'}");
+    EXPECT_TRUE(window().currentHost().toastShown());
+    EXPECT_EQ(window().currentHost().toastText(), "已复制，可粘贴分享");
+    char* text = nullptr;
+    gdk_clipboard_read_text_async(
+        gdk_display_get_clipboard(gdk_display_get_default()), nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            *static_cast<char**>(data) = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
+            if (!*static_cast<char**>(data)) *static_cast<char**>(data) = g_strdup("");
+        },
+        &text);
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return text != nullptr; }, 10s));
+    EXPECT_STREQ(text, "数学：练习册第 12 页");
+    g_free(text);
+}
+
+TEST_F(AppTest, BridgeUrlOnASecondCommandLineImportsIntoTheRunningInstance) {
+    start();
+    ASSERT_TRUE(waitFor("ready", 1));
+
+    ThemePack pack{"it-pack", "青瓷", "绘岚", "", 1, "2026-12-01", {{"--blue", "#1E5CC4"}}, {}, "", ""};
+    pack.signature = ThemeBridgeCrypto::sign(ThemePackCodec::canonicalString(pack), testSecret);
+    auto ts = static_cast<std::int64_t>(std::time(nullptr));
+    std::string envelope = compactJson(Json{{"scheme", "brevalon-themepack-v1"},
+                                            {"nonce", "it-nonce-1"},
+                                            {"ts", ts},
+                                            {"pack", Json::parse(ThemePackCodec::encode(pack, true).value())}});
+    GBytes* bytes = g_bytes_new(envelope.data(), envelope.size());
+    GdkContentProvider* provider = gdk_content_provider_new_for_bytes(
+        gtk::GdkPasteboard::mimeTypeFor(BridgeReceiver::envelopeType).c_str(), bytes);
+    g_bytes_unref(bytes);
+    gdk_clipboard_set_content(gdk_display_get_clipboard(gdk_display_get_default()), provider);
+    g_object_unref(provider);
+
+    std::string url = "brevalon://bridge?nonce=it-nonce-1&ts=" + std::to_string(ts);
+    AppRun second = runApp({"--profile", profile.string(), url});
+    ASSERT_TRUE(second.done);
+    EXPECT_EQ(second.status, 0);
+
+    ASSERT_TRUE(WebHarness::spinUntil([] { return !ThemeLibrary::shared().packs().empty(); }, 20s))
+        << ThemeLibrary::shared().lastMessage();
+    EXPECT_EQ(ThemeLibrary::shared().packs()[0].id, "it-pack");
+    EXPECT_EQ(ThemeLibrary::shared().lastMessage(), "已从绘岚导入「青瓷」");
+    EXPECT_TRUE(window().currentHost().toastShown());
+    EXPECT_EQ(window().currentHost().toastText(), "已从绘岚导入「青瓷」");
+}
+
+TEST(AppStartupReport, PrintsMillisecondsToReady) {
+    auto base = makeTempDirectory();
+    AppRun run = runApp({"--profile", (base / "profile").string(), "--startup-report"});
+    ASSERT_TRUE(run.done);
+    EXPECT_EQ(run.status, 0);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.out, match, std::regex(R"((\d+) ms)"))) << run.out;
+    long ms = std::stol(match[1]);
+    EXPECT_GT(ms, 0);
+    EXPECT_LT(ms, 90000);
+    std::filesystem::remove_all(base);
+}

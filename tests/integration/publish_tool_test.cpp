@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <glib.h>
+
+#include <cstdlib>
+
+#include "base/notification_center.h"
+#include "fakes/memory_settings.h"
+#include "fakes/temp_files.h"
+#include "gtk/glib_main_queue.h"
+#include "gtk/soup_http.h"
+#include "https_servers.h"
+#include "tool_runner.h"
+#include "update/hot_update.h"
+
+using namespace brevalon;
+using namespace brevalon::testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string firstPage = "<!doctype html><title>岫文</title><script>window.__brevalon = {v: 2};</script>";
+const std::string secondPage = "<!doctype html><title>岫文</title><script>window.__brevalon = {v: 3};</script>";
+
+class PublishedTree : public testing::Test {
+protected:
+    PublishedTree() : ca(files.root() / "tls", "publish") {
+        setenv("BREVALON_CA_FILE", ca.caFile.c_str(), 1);
+        http = std::make_unique<gtk::SoupHttp>();
+    }
+
+    ToolRun publish(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), toolPath("brevalon-publish"));
+        return runTool(arguments);
+    }
+    fs::path input(const std::string& name, const std::string& bytes) {
+        auto path = files.root() / "input" / name;
+        files.put(path, bytes);
+        return path;
+    }
+    std::shared_ptr<HotUpdate> engineFor(const std::string& base) {
+        return HotUpdate::create({settings, files, *http, queue, center}, {base, files.root() / "web"});
+    }
+    bool check(HotUpdate& engine) {
+        std::optional<bool> result;
+        engine.checkForUpdate([&](bool applied) { result = applied; });
+        EXPECT_TRUE(spinUntil([&] { return result.has_value(); })) << "the check never ended";
+        return result.value_or(false);
+    }
+    std::string header(const std::string& url, const std::string& method = "GET") {
+        auto run =
+            runTool({"curl", "-s", "-o", "/dev/null", "-D", "-", "-X", method, "--cacert", ca.caFile.string(), url});
+        return run.out;
+    }
+
+    gtk::GlibMainQueue queue;
+    fakes::MemorySettings settings;
+    fakes::TempFiles files;
+    NotificationCenter center;
+    TestCA ca;
+    std::unique_ptr<gtk::SoupHttp> http;
+    fs::path www = files.root() / "www";
+    std::string hot = (www / "hot").string();
+};
+
+}  // namespace
+
+TEST_F(PublishedTree, ReleasesServedByTheSampleNginxSiteReachTheEngine) {
+    auto run = publish({"release", "--root", hot, "--channel", "stable", "--version", "1.0.2", "--board",
+                        input("board.html", firstPage), "--config", input("config.json", "{\"subjects\":[\"语文\"]}"),
+                        "--notes", "第一版", "--published-at", "2026-03-01"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("wrote stable/version.json: 1.0.2 replaces 1.0.1"), std::string::npos) << run.out;
+    run = publish({"docs", "--root", hot, "--channel", "stable", "--from",
+                   input("docs.json", R"({"docs":[{"id":"a","title":"须知","updated":"2026-03-01","body":"正文"}]})")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    Nginx nginx(files.root() / "nginx", www, ca,
+                fs::path(BREVALON_SOURCE_DIR) / "packaging/nginx/brevalon-updates.conf");
+    auto engine = engineFor(nginx.origin() + "/hot/");
+    EXPECT_TRUE(check(*engine));
+    EXPECT_EQ(engine->localVersion(), "1.0.2");
+    EXPECT_EQ(files.read(files.appDirectory() / "hot" / "board.html"), firstPage);
+    EXPECT_EQ(files.read(files.appDirectory() / "hot" / "config.json"), "{\"subjects\":[\"语文\"]}");
+    EXPECT_EQ(engine->history(), (std::vector<ReleaseEntry>{{"1.0.2", "第一版", "2026-03-01", "stable"}}));
+
+    // check agrees: a shell at the built-in version updates (as this one did), one at 1.0.2 stays.
+    run = publish({"check", "--root", hot});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("stable: 1.0.2 — a shell at 1.0.1 would update; 1 release(s) in history; 1 document(s)"),
+              std::string::npos)
+        << run.out;
+    run = publish({"check", "--root", hot, "--shell-version", "1.0.2"});
+    EXPECT_NE(run.out.find("a shell at 1.0.2 would stay"), std::string::npos) << run.out;
+    EXPECT_FALSE(check(*engine));
+
+    // The second release: history and an installer package from the same host.
+    std::string package(64 * 1024, 'p');
+    files.put(www / "packages" / "Brevalon-2.0.0.ipa", package);
+    run =
+        publish({"release", "--root", hot, "--channel", "stable", "--version", "1.0.3", "--board",
+                 input("board2.html", secondPage), "--notes", "第二版", "--published-at", "2026-03-08", "--ipa-version",
+                 "2.0.0", "--ipa-url", nginx.origin() + "/packages/Brevalon-2.0.0.ipa", "--ipa-size", "64 KB"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    run = publish({"check", "--root", hot, "--shell-version", "1.0.2"});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("stable: 1.0.3 — a shell at 1.0.2 would update; installer 2.0.0 offered; "
+                           "2 release(s) in history"),
+              std::string::npos)
+        << run.out;
+
+    EXPECT_TRUE(check(*engine));
+    EXPECT_EQ(engine->localVersion(), "1.0.3");
+    EXPECT_EQ(files.read(files.appDirectory() / "hot" / "board.html"), secondPage);
+    EXPECT_EQ(files.read(files.appDirectory() / "hot" / "config.json"), "{\"subjects\":[\"语文\"]}");
+    EXPECT_EQ(engine->history(), (std::vector<ReleaseEntry>{{"1.0.3", "第二版", "2026-03-08", "stable"},
+                                                            {"1.0.2", "第一版", "2026-03-01", "stable"}}));
+    ASSERT_TRUE(engine->pendingIPA());
+    EXPECT_EQ(engine->pendingIPA()->version, "2.0.0");
+    ASSERT_TRUE(spinUntil([&] { return engine->ipaDownloadedURL().has_value(); }));
+    EXPECT_EQ(files.read(*engine->ipaDownloadedURL()), package);
+
+    // The sample site's caching and methods.
+    auto manifestHeaders = header(nginx.origin() + "/hot/stable/version.json");
+    EXPECT_NE(manifestHeaders.find("Cache-Control: no-store"), std::string::npos) << manifestHeaders;
+    EXPECT_NE(header(nginx.origin() + "/hot/stable/docs.json").find("Cache-Control: no-store"), std::string::npos);
+    auto manifest = Manifest::parse(files.read(www / "hot" / "stable" / "version.json").value()).value();
+    auto boardHeaders = header(nginx.origin() + "/hot/stable/" + *manifest.board);
+    EXPECT_NE(boardHeaders.find("200"), std::string::npos) << boardHeaders;
+    EXPECT_NE(boardHeaders.find("Cache-Control: public, max-age=31536000, immutable"), std::string::npos)
+        << boardHeaders;
+    EXPECT_NE(header(nginx.origin() + "/hot/stable/version.json", "POST").find(" 405"), std::string::npos);
+    EXPECT_NE(header(nginx.origin() + "/hot/stable/").find(" 404"), std::string::npos) << "no listing";
+}
+
+TEST_F(PublishedTree, RefusalsExitWithTheirCodeAndWriteNothing) {
+    auto good = input("board.html", firstPage);
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"release", "--root", hot, "--channel", "stable", "--version", "1.0.2", "--board",
+          input("plain.html", "<html>no marker</html>")},
+         1,
+         "__brevalon"},
+        {{"release", "--root", hot, "--channel", "stable", "--version", "1.0.1", "--board", good}, 1, "--force"},
+        {{"release", "--root", hot, "--channel", "stable", "--version", "1.0.2", "--board", good, "--ipa-version",
+          "2.0.0", "--ipa-url", "ftp://example.org/a.ipa"},
+         1,
+         "https://"},
+        {{"docs", "--root", hot, "--channel", "stable", "--from", input("docs.json", R"({"docs":[{"id":"a"}]})")},
+         1,
+         "documents file"},
+        {{"release", "--root", hot, "--channel", "stable", "--version", "1.0.2", "--board", good, "--ipa-version",
+          "2.0.0"},
+         2,
+         "go together"},
+        {{"release", "--root", hot, "--channel", "stable", "--board", good}, 2, "--version"},
+        {{"release", "--root", hot, "--channel", "stable", "--version", "1.0.2", "--board", good, "--bord", "x"},
+         2,
+         "unknown option --bord"},
+        {{"release", "--root", hot, "--channel", "stable", "--version", "1.0.2", "--board",
+          (files.root() / "missing.html").string()},
+         3,
+         "cannot read"},
+        {{"check", "--root", hot}, 3, "no directory"},
+        {{"publish"}, 2, "unknown command"},
+    };
+    for (const auto& c : cases) {
+        auto run = publish(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0] << " " << c.said << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(hot));
+    auto help = publish({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Exit codes:"), std::string::npos);
+}

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "app/root_model.h"
+#include "app/update_sheet.h"
+#include "base/json.h"
+#include "fakes/manual_main_queue.h"
+#include "fakes/memory_settings.h"
+#include "fakes/recording_url_opener.h"
+#include "fakes/scripted_http.h"
+#include "fakes/temp_files.h"
+#include "fakes/ui_driver.h"
+#include "update/hot_update.h"
+
+using namespace brevalon;
+
+namespace {
+
+const std::string base = "https://updates.test/hot";
+const std::string manifestURL = base + "/stable/version.json";
+
+class RootModelTest : public testing::Test {
+protected:
+    RootModelTest() {
+        engine = HotUpdate::create({settings, files, http, queue, center}, {base, files.root() / "web"});
+        root = std::make_unique<RootModel>(center, *engine, opener);
+        changes = root->subscribe([this] { ++published; });
+    }
+
+    // Lets the engine download a package as an automatic check does.
+    void downloadPackage(const std::string& version, const std::string& url) {
+        http.routeBody(manifestURL,
+                       compactJson(Json{{"version", "1.0.1"}, {"ipa", Json{{"version", version}, {"url", url}}}}));
+        engine->checkForUpdate();
+        queue.runPending();
+        http.finishDownload(url, "package bytes");
+        queue.runPending();
+    }
+
+    fakes::ManualMainQueue queue;
+    fakes::MemorySettings settings;
+    fakes::TempFiles files;
+    fakes::ScriptedHttp http{queue};
+    fakes::RecordingUrlOpener opener;
+    NotificationCenter center;
+    std::shared_ptr<HotUpdate> engine;
+    std::unique_ptr<RootModel> root;
+    int published = 0;
+    Subscription changes;
+};
+
+}  // namespace
+
+TEST_F(RootModelTest, StartsOnTheBoardTabWithNothingPresented) {
+    EXPECT_EQ(root->tab(), RootModel::board);
+    EXPECT_FALSE(root->fullscreen());
+    EXPECT_FALSE(root->showUpdate());
+    EXPECT_FALSE(root->updateSheet());
+    EXPECT_FALSE(root->installerAlert());
+    std::vector<std::string> labels;
+    for (const auto& item : RootModel::tabItems()) labels.push_back(item.label + "/" + item.symbol);
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"岫文/book.closed.fill", "主题/paintpalette.fill", "设置/gearshape.fill"}));
+}
+
+TEST_F(RootModelTest, FullscreenFollowsOnlyBooleansAndKeepsTheTab) {
+    root->setTab(RootModel::settings);
+    struct Case {
+        NotificationObject object;
+        bool fullscreen;
+    };
+    for (const auto& c : {Case{true, true}, Case{std::string("false"), true}, Case{NotificationObject{}, true},
+                          Case{false, false}, Case{std::string("true"), false}, Case{TextMap{{"on", "1"}}, false}}) {
+        center.post(notifications::nativeFullscreen, c.object);
+        EXPECT_EQ(root->fullscreen(), c.fullscreen) << c.object.index();
+    }
+    EXPECT_EQ(root->tab(), RootModel::settings);
+}
+
+TEST_F(RootModelTest, AutoAppliedUpdateShowsTheSheetWithItsTexts) {
+    center.post(notifications::hotUpdateApplied, std::string("1.2.0"));
+    EXPECT_FALSE(root->showUpdate()) << "a manual update only reloads the page";
+
+    center.post(notifications::hotUpdateAutoApplied, std::string("1.2.0"));
+    EXPECT_FALSE(root->showUpdate()) << "not a map";
+
+    int before = published;
+    center.post(notifications::hotUpdateAutoApplied, TextMap{{"version", "1.2.0"}, {"notes", "新增作业分组"}});
+    EXPECT_GT(published, before);
+    ASSERT_TRUE(root->showUpdate());
+    auto sheet = root->updateSheet();
+    ASSERT_TRUE(sheet);
+    fakes::UiDriver ui(sheet->screen);
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"已更新到最新版本", "v1.2.0 · 界面已自动生效，无需重装", "本次更新",
+                                                    "新增作业分组", "好"}));
+    ui.press("好");
+    EXPECT_FALSE(root->showUpdate());
+    EXPECT_FALSE(root->updateSheet());
+}
+
+TEST_F(RootModelTest, MissingVersionAndNotesShortenTheSheet) {
+    center.post(notifications::hotUpdateAutoApplied, TextMap{{"other", "x"}});
+    ASSERT_TRUE(root->showUpdate());
+    EXPECT_EQ(root->updateVersion(), "");
+    EXPECT_EQ(root->updateNotes(), "");
+    fakes::UiDriver ui(root->updateSheet()->screen);
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"已更新到最新版本", "界面已自动生效，无需重装", "好"}));
+}
+
+TEST_F(RootModelTest, ASecondUpdateWhileTheSheetIsUpShowsTheNewerOne) {
+    center.post(notifications::hotUpdateAutoApplied, TextMap{{"version", "1.2.0"}, {"notes", ""}});
+    auto first = root->updateSheet()->screen;
+    center.post(notifications::hotUpdateAutoApplied, TextMap{{"version", "1.3.0"}, {"notes", ""}});
+    auto second = root->updateSheet()->screen;
+    EXPECT_NE(first, second);
+    EXPECT_EQ(std::dynamic_pointer_cast<UpdateSheet>(second)->version(), "1.3.0");
+}
+
+TEST_F(RootModelTest, InstallerAlertWhileAPackageWaitsEitherButtonClearsIt) {
+    const std::string page = "https://downloads.test/Brevalon.ipa";
+    for (const char* button : {"稍后", "去安装"}) {
+        downloadPackage("1.2.0", page);
+        auto alert = root->installerAlert();
+        ASSERT_TRUE(alert) << button;
+        EXPECT_EQ(alert->title, "原生版本已就绪");
+        EXPECT_EQ(alert->message,
+                  "原生版 v1.2.0 已自动下载完成。iOS 不允许 App 静默安装，点「去安装」打开下载页完成安装"
+                  "（热更新内容已自动生效，也可不装）。");
+        ASSERT_EQ(alert->actions.size(), 2u);
+        EXPECT_EQ(alert->actions[0].label, "稍后");
+        EXPECT_EQ(alert->actions[0].role, ui::Role::cancel);
+        EXPECT_EQ(alert->actions[1].label, "去安装");
+
+        const auto& chosen = alert->actions[std::string(button) == "稍后" ? 0 : 1];
+        if (chosen.action) chosen.action();
+        alert->onDismiss();
+        EXPECT_FALSE(engine->ipaDownloadedURL());
+        EXPECT_FALSE(root->installerAlert()) << button;
+    }
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{page})) << "only 去安装 opens the page";
+
+    // The next check finds the package already in place and offers it again.
+    engine->checkForUpdate();
+    queue.runPending();
+    EXPECT_TRUE(root->installerAlert());
+}
+
+TEST(UpdateSheet, SubtitleWithAndWithoutVersion) {
+    EXPECT_EQ(UpdateSheet::subtitle("2.0"), "v2.0 · 界面已自动生效，无需重装");
+    EXPECT_EQ(UpdateSheet::subtitle(""), "界面已自动生效，无需重装");
+}

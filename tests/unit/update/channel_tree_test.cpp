@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "fakes/temp_files.h"
+#include "update/channel_tree.h"
+
+using namespace brevalon;
+
+namespace {
+
+const std::string page = "<!doctype html><script>window.__brevalon = {};</script>";
+
+struct ChannelTreeTest : testing::Test {
+    fakes::TempFiles files;
+    std::filesystem::path root = files.root() / "www" / "hot";
+    ChannelTree tree{files, root};
+
+    ChannelTree::Release release(std::string version) {
+        ChannelTree::Release r;
+        r.channel = "stable";
+        r.version = std::move(version);
+        r.board = page;
+        r.publishedAt = "2026-03-01";
+        return r;
+    }
+    // Plans and writes; the plan, or a test failure with the refusal.
+    ChannelTree::ReleasePlan publish(const ChannelTree::Release& r) {
+        auto plan = tree.planRelease(r);
+        EXPECT_TRUE(plan) << plan.error().message;
+        if (!plan) return {};
+        EXPECT_TRUE(tree.write(*plan));
+        return *plan;
+    }
+    Manifest published(const std::string& channel = "stable") {
+        return Manifest::parse(files.read(root / channel / "version.json").value_or("")).value();
+    }
+};
+
+}  // namespace
+
+TEST_F(ChannelTreeTest, ReleaseWritesVersionedFilesAndAManifestTheShellReads) {
+    auto r = release("1.0.2");
+    r.config = "{\"subjects\":[\"语文\"]}";
+    r.notes = "新的作业板";
+    publish(r);
+
+    Manifest manifest = published();
+    EXPECT_EQ(manifest.version, "1.0.2");
+    EXPECT_EQ(manifest.notes, "新的作业板");
+    EXPECT_EQ(manifest.publishedAt, "2026-03-01");
+    EXPECT_FALSE(manifest.force);
+    ASSERT_TRUE(manifest.board && manifest.config);
+    EXPECT_EQ(manifest.board->rfind("releases/1.0.2/board.", 0), 0u) << *manifest.board;
+    EXPECT_EQ(files.read(root / "stable" / *manifest.board), page);
+    EXPECT_EQ(files.read(root / "stable" / *manifest.config), r.config);
+    ASSERT_TRUE(manifest.notesList);
+    EXPECT_EQ(*manifest.notesList, (std::vector<ReleaseEntry>{{"1.0.2", "新的作业板", "2026-03-01", "stable"}}));
+    EXPECT_FALSE(manifest.ipa);
+    // Forward slashes unescaped, as everything the system writes.
+    EXPECT_EQ(files.read(root / "stable" / "version.json")->find("\\/"), std::string::npos);
+}
+
+TEST_F(ChannelTreeTest, HistoryIsKeptNewestFirstAndInstallerAndConfigCarryOver) {
+    auto first = release("1.0.2");
+    first.notes = "一";
+    first.config = "{}";
+    first.ipa = IPAInfo{"2.0.0", "https://dl.example.org/Brevalon-2.0.0.ipa", std::nullopt, "30 MB"};
+    publish(first);
+    auto second = release("1.0.3");
+    second.notes = "二";
+    second.publishedAt = "2026-03-05";
+    auto plan = publish(second);
+
+    Manifest manifest = published();
+    EXPECT_EQ(manifest.version, "1.0.3");
+    EXPECT_EQ(plan.previousVersion, "1.0.2");
+    EXPECT_EQ(manifest.config, published().config) << "the configuration in force stays named";
+    ASSERT_TRUE(manifest.ipa);
+    EXPECT_EQ(manifest.ipa->version, "2.0.0");
+    EXPECT_EQ(manifest.ipa->size, "30 MB");
+    EXPECT_EQ(*manifest.notesList, (std::vector<ReleaseEntry>{{"1.0.3", "二", "2026-03-05", "stable"},
+                                                              {"1.0.2", "一", "2026-03-01", "stable"}}));
+
+    // The same version again (forced) replaces its history entry instead of adding one.
+    auto again = release("1.0.3");
+    again.notes = "二（修正）";
+    again.board = page + "<!-- fixed -->";
+    again.force = true;
+    publish(again);
+    manifest = published();
+    EXPECT_EQ(manifest.force, true);
+    EXPECT_NE(manifest.board, plan.manifest.board) << "other bytes never reuse a name that may be cached";
+    EXPECT_EQ(files.read(root / "stable" / *plan.manifest.board), page) << "the earlier file stays for caches";
+    ASSERT_EQ(manifest.notesList->size(), 2u);
+    EXPECT_EQ((*manifest.notesList)[0].notes, "二（修正）");
+}
+
+TEST_F(ChannelTreeTest, AManifestWithOnlyNotesSeedsTheHistory) {
+    files.put(root / "stable" / "version.json",
+              R"({"version":"1.0.5","notes":"旧的说明","publishedAt":"2025-12-01","board":"board.html"})");
+    publish(release("1.0.6"));
+    EXPECT_EQ(*published().notesList, (std::vector<ReleaseEntry>{{"1.0.6", "", "2026-03-01", "stable"},
+                                                                 {"1.0.5", "旧的说明", "2025-12-01", "stable"}}));
+}
+
+TEST_F(ChannelTreeTest, RefusalsWriteNothing) {
+    files.put(root / "preview" / "version.json", R"({"version":"2.0.0"})");
+    files.put(root / "broken" / "version.json", R"({"version":2})");
+    struct Case {
+        const char* what;
+        std::function<void(ChannelTree::Release&)> change;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no marker", [](auto& r) { r.board = "<html>just a page</html>"; }, "__brevalon"},
+        {"page not UTF-8", [](auto& r) { r.board = "__brevalon \xff\xfe"; }, "not UTF-8"},
+        {"config not UTF-8", [](auto& r) { r.config = "\xc3"; }, "not UTF-8"},
+        {"not newer than built-in", [](auto& r) { r.version = "1.0.1"; }, "not newer than 1.0.1"},
+        {"older than built-in", [](auto& r) { r.version = "0.9"; }, "--force"},
+        {"not newer than channel", [](auto& r) { r.channel = "preview", r.version = "2.0"; }, "not newer than 2.0.0"},
+        {"unreadable current manifest", [](auto& r) { r.channel = "broken"; }, "move it away"},
+        {"version with a slash", [](auto& r) { r.version = "1.0/2"; }, "version"},
+        {"version ..", [](auto& r) { r.version = "1..2"; }, "version"},
+        {"channel with a slash", [](auto& r) { r.channel = "a/b"; }, "channel"},
+        {"channel ..", [](auto& r) { r.channel = ".."; }, "channel"},
+        {"ipa over http",
+         [](auto& r) {
+             r.ipa = IPAInfo{"2.0.0", "http://dl.example.org/a.ipa", std::nullopt, std::nullopt};
+         },
+         "https://"},
+        {"ipa not a URL",
+         [](auto& r) {
+             r.ipa = IPAInfo{"2.0.0", "dl.example.org/a.ipa", std::nullopt, std::nullopt};
+         },
+         "https://"},
+        {"ipa URL with a space",
+         [](auto& r) {
+             r.ipa = IPAInfo{"2.0.0", "https://dl.example.org/a b.ipa", std::nullopt, std::nullopt};
+         },
+         "https://"},
+        {"ipa version names no file",
+         [](auto& r) {
+             r.ipa = IPAInfo{"../../x", "https://dl.example.org/a.ipa", std::nullopt, std::nullopt};
+         },
+         "file"},
+    };
+    for (const auto& c : cases) {
+        auto r = release("1.0.2");
+        c.change(r);
+        auto plan = tree.planRelease(r);
+        ASSERT_FALSE(plan) << c.what;
+        EXPECT_NE(plan.error().message.find(c.said), std::string::npos) << c.what << ": " << plan.error().message;
+    }
+    EXPECT_FALSE(files.exists(root / "stable"));
+    EXPECT_EQ(files.read(root / "preview" / "version.json"), R"({"version":"2.0.0"})");
+
+    auto forced = release("1.0.1");
+    forced.force = true;
+    EXPECT_TRUE(tree.planRelease(forced)) << "--force publishes what is not newer";
+}
+
+TEST_F(ChannelTreeTest, DocsAreCheckedWithTheShellsReader) {
+    const std::string good =
+        R"({"version":"1","docs":[{"id":"a","title":"须知","updated":"2026-03-01","body":"正文 *不是* <b>标记</b>"}]})";
+    EXPECT_EQ(tree.installDocs("stable", good).value(), 1u);
+    EXPECT_EQ(files.read(root / "stable" / "docs.json"), good) << "installed byte for byte";
+
+    const char* bad[] = {
+        "not json",
+        R"([])",
+        R"({"docs":"none"})",
+        R"({"version":1,"docs":[]})",
+        R"({"docs":[{"id":"a","title":"t","updated":"u","body":"b"},{"id":"b","title":"t","updated":"u"}]})",
+        R"({"docs":[{"id":"a","title":"t","updated":"u","body":"b"},{"id":"a","title":"t2","updated":"u","body":"b"}]})",
+    };
+    for (const char* text : bad) {
+        auto installed = tree.installDocs("stable", text);
+        EXPECT_FALSE(installed) << text;
+        if (!installed) {
+            EXPECT_EQ(installed.error().message.rfind("refused", 0), 0u) << installed.error().message;
+        }
+    }
+    EXPECT_EQ(files.read(root / "stable" / "docs.json"), good) << "a refused file leaves the installed one";
+    EXPECT_FALSE(tree.installDocs("../x", good));
+}
+
+TEST_F(ChannelTreeTest, CheckSaysWhatAShellWouldDo) {
+    auto r = release("1.0.2");
+    r.ipa = IPAInfo{"2.0.0", "https://dl.example.org/Brevalon-2.0.0.ipa", std::nullopt, std::nullopt};
+    publish(r);
+    EXPECT_TRUE(tree.installDocs("stable", R"({"docs":[]})"));
+    files.put(root / "preview" / "version.json",
+              R"({"version":"3.0","board":"gone.html","ipa":{"version":"0.9","url":"http://x.org/a.ipa"}})");
+    files.put(root / "odd" / "version.json", R"({"version":"1","notesList":[{"version":"1"}]})");
+    files.put(root / "not-a-channel" / "readme.txt", "x");
+
+    auto reports = tree.check();
+    ASSERT_EQ(reports.size(), 3u);
+    const auto& odd = reports[0];
+    const auto& preview = reports[1];
+    const auto& stable = reports[2];
+    EXPECT_TRUE(stable.ok());
+    EXPECT_EQ(stable.summary("1.0.1"),
+              "stable: 1.0.2 — a shell at 1.0.1 would update; installer 2.0.0 offered; 1 release(s) in history; "
+              "0 document(s)");
+    EXPECT_EQ(stable.summary("1.0.2").rfind("stable: 1.0.2 — a shell at 1.0.2 would stay;", 0), 0u);
+
+    EXPECT_FALSE(preview.ok());
+    EXPECT_NE(preview.summary("1.0.1").find("would refuse the page and keep its own"), std::string::npos);
+    ASSERT_EQ(preview.problems.size(), 1u);
+    EXPECT_NE(preview.problems[0].find("gone.html is missing"), std::string::npos);
+    EXPECT_EQ(preview.notices.size(), 3u) << "no docs, plain http, installer never offered";
+
+    EXPECT_FALSE(odd.ok());
+    EXPECT_EQ(odd.summary("1.0.1"), "odd: no readable version.json — a shell would report a bad manifest");
+}
+
+TEST_F(ChannelTreeTest, CheckRefusesBoardPathsOutsideTheChannel) {
+    files.put(root / "secret.html", page);
+    files.put(root / "stable" / "version.json", R"({"version":"2","board":"../secret.html"})");
+    auto report = tree.checkChannel("stable");
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_NE(report.problems[0].find("cannot be requested as written"), std::string::npos);
+}
