@@ -51,7 +51,7 @@ def core_rows(build, repetitions):
     medians = {}
     for b in json.load(open(out))["benchmarks"]:
         if b.get("aggregate_name") == "median":
-            medians[b["run_name"]] = b["real_time"]  # milliseconds
+            medians[b["run_name"].split("/")[0]] = b["real_time"]  # milliseconds
     os.unlink(out)
     pair = lambda row, ours, floor: {"row": row, "ours": medians[ours], "floor": medians[floor], "unit": "ms"}
     return [pair("burst", "StoreSetBurst_Ours", "StoreSetBurst_Floor"),
@@ -243,6 +243,11 @@ def main():
                       f"{blocked['before']:.2f} ms for the walk alone (measured in the same run). "
                       f"A bare write+fsync of the same store file took {blocked['fsync']:.2f} ms in this run: "
                       f"that much of the blocked time is the disk's.")
+        report.append("")
+    hot = next((r for r in rows if r["row"] == "hotupdate" and "pageWrite" in r), None)
+    if hot:
+        report.append(f"Hot update: the durable write (temp file, fsync, rename, fsync of the directory) of the "
+                      f"2 MB page alone took {hot['pageWrite']:.2f} ms in this run; curl does not sync.")
         report.append("")
     notes = os.path.join(os.path.dirname(args.out), "NOTES.md")
     if os.path.exists(notes):

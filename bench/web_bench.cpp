@@ -244,8 +244,16 @@ void hotUpdate(int runs) {
         ours.push_back(a);
         floors.push_back(b);
     }
-    std::printf("{\"row\":\"hotupdate\",\"ours\":%.3f,\"floor\":%.3f,\"unit\":\"ms\",\"samples\":%zu}\n",
-                percentile(ours, 0.5), percentile(floors, 0.5), ours.size());
+    // How much of ours is the durable write of the page alone (curl does not sync).
+    std::vector<double> writes;
+    for (int i = 0; i < 7; ++i) {
+        auto start = Clock::now();
+        files.writeAtomic(files.root() / "durable-page.html", page);
+        writes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::printf("{\"row\":\"hotupdate\",\"ours\":%.3f,\"floor\":%.3f,\"unit\":\"ms\",\"samples\":%zu,"
+                "\"pageWrite\":%.3f}\n",
+                percentile(ours, 0.5), percentile(floors, 0.5), ours.size(), percentile(writes, 0.5));
     std::fflush(stdout);
 }
 
