@@ -34,6 +34,7 @@
 #include "stores/app_theme.h"
 #include "stores/native_store.h"
 #include "themes/bridge_receiver.h"
+#include "themes/imported_folder_view.h"
 #include "themes/theme_gallery_view.h"
 #include "themes/theme_library.h"
 #include "update/hot_update.h"
@@ -240,9 +241,12 @@ void BrevalonApplication::compose() {
                                       NotificationCenter::defaultCenter(), p.pasteboard);
     p.root = std::make_unique<RootModel>(NotificationCenter::defaultCenter(), p.app->stores().hot, p.opener);
 
-    auto gallery = std::make_shared<ThemeGalleryView>(p.settings, NotificationCenter::defaultCenter());
-    p.window = std::make_unique<BrevalonWindow>(m_app, BoardHostView::Context{p.engine, p.opener, p.haptics}, *p.root,
-                                                BrevalonWindow::Tabs{gallery, p.lock, makeSettingsScreen(p.settings)});
+    auto gallery = std::make_shared<ThemeGalleryView>(
+        p.settings, NotificationCenter::defaultCenter(),
+        ImportedFolderView::galleryFolder(p.app->stores().library, p.queue));
+    p.window = std::make_unique<BrevalonWindow>(
+        m_app, BoardHostView::Context{p.engine, p.opener, p.haptics}, *p.root,
+        BrevalonWindow::Tabs{gallery, p.lock, makeSettingsScreen(p.settings, p.http, p.app->stores())});
     p.app->stores().appTheme.applyAppearance();
 
     // The window's content appears once it is mapped.

@@ -1,14 +1,15 @@
 #include "gtk/settings_screen.h"
 
-#include "settings/access_settings_view.h"
-#include "stores/access_password.h"
+#include "settings/settings_view.h"
+#include "stores/subject_store.h"
+#include "update/update_server.h"
 
 namespace brevalon::gtk {
 
-// The access section stands in for the full settings list until that screen exists.
-std::shared_ptr<ui::Screen> makeSettingsScreen(Settings& settings) {
-    return std::make_shared<AccessSettingsView>(settings, AccessPassword::isEnabled(settings),
-                                                ui::State<bool>::make(false));
+std::shared_ptr<ui::Screen> makeSettingsScreen(Settings& settings, Http& http, const BrevalonApp::Stores& stores) {
+    return std::make_shared<SettingsView>(SettingsView::Dependencies{settings, *stores.store, stores.library,
+                                                                     *stores.keys, stores.hot, SubjectStore::shared(),
+                                                                     http, updateServerBase() + "/"});
 }
 
 }  // namespace brevalon::gtk

@@ -196,8 +196,20 @@ public:
         if (!action) throw std::logic_error("nothing to press labelled " + std::string(label));
         action();
     }
+    // Chooses the platform's own cancel in the alert or confirmation dialog that is up.
+    void cancelAlert() {
+        auto node = tree();
+        const ui::Page* page = node.as<ui::Page>();
+        if (!page || !page->alert) throw std::logic_error("no alert is shown");
+        if (page->alert->onDismiss) page->alert->onDismiss();
+    }
+    // Whether the button with this label (standalone or beside a field) can be pressed.
     bool isEnabled(std::string_view label) {
         auto button = find<ui::Button>([&](const ui::Button& b) { return b.label == label; });
+        if (!button)
+            if (auto f =
+                    find<ui::TextField>([&](const ui::TextField& f) { return f.button && f.button->label == label; }))
+                button = f->button;
         if (!button) throw std::logic_error("no button " + std::string(label));
         return button->enabled;
     }

@@ -1,22 +1,11 @@
 #include "stores/access_password.h"
 
-#include <array>
-
-#include <openssl/evp.h>
-
+#include "base/crypto.h"
 #include "platform/settings.h"
 
 namespace brevalon::AccessPassword {
 
 namespace {
-
-// Until the shared crypto helper lands, SHA-256 straight from libcrypto.
-std::array<unsigned char, 32> sha256(std::string_view bytes) {
-    std::array<unsigned char, 32> out{};
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), out.data(), &length, EVP_sha256(), nullptr);
-    return out;
-}
 
 bool isLowerHexDigest(const std::string& text) {
     if (text.size() != 64) return false;
@@ -28,14 +17,7 @@ bool isLowerHexDigest(const std::string& text) {
 }  // namespace
 
 std::string digest(std::string_view password) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(64);
-    for (unsigned char byte : sha256(password)) {
-        text.push_back(hex[byte >> 4]);
-        text.push_back(hex[byte & 0x0f]);
-    }
-    return text;
+    return lowerHex(sha256(password));
 }
 
 void set(Settings& settings, std::string_view password) {

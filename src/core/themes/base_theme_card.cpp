@@ -1,39 +1,24 @@
 #include "themes/base_theme_card.h"
 
+#include <cmath>
 #include <string>
+
+#include "stores/app_theme.h"
 
 namespace brevalon {
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+std::uint8_t channel(double value) {
+    return static_cast<std::uint8_t>(std::lround(value * 255.0));
 }
 
 }  // namespace
 
 std::optional<ui::Rgb> BaseThemeCard::colorFromHex(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    std::string digits;
-    for (char c : text)
-        if (c != '#') digits.push_back(c);
-    if (digits.size() != 6) return std::nullopt;
-    int channel[3];
-    for (int i = 0; i < 3; ++i) {
-        int high = hexValue(digits[2 * i]), low = hexValue(digits[2 * i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        channel[i] = high * 16 + low;
-    }
-    return ui::Rgb{static_cast<std::uint8_t>(channel[0]), static_cast<std::uint8_t>(channel[1]),
-                   static_cast<std::uint8_t>(channel[2])};
+    auto color = AppTheme::colorFromHex(text);
+    if (!color) return std::nullopt;
+    return ui::Rgb{channel(color->red), channel(color->green), channel(color->blue)};
 }
 
 ui::Card BaseThemeCard::body() const {

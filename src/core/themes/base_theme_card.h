@@ -24,8 +24,7 @@ struct BaseThemeCard {
 
     ui::Card body() const;
 
-    // The hex colour rule of the native chrome: surrounding white space trimmed, every "#"
-    // removed, then exactly six hexadecimal digits RRGGBB.
+    // The native chrome's hex colour rule (AppTheme::colorFromHex), in the tree's colour type.
     static std::optional<ui::Rgb> colorFromHex(std::string_view text);
 };
 

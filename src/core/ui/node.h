@@ -112,6 +112,9 @@ struct Row {
     Trailing trailing{};
     std::function<void()> action{};      // empty: the row does not take taps
     std::vector<Button> swipeActions{};  // revealed by a swipe from the trailing edge
+    // What the row stands for, stable across rebuilds (a key's id, a subject, a version), so
+    // a renderer can tell a changed row from a new one. Empty: the row's position.
+    std::string id{};
 };
 
 struct NavigationLink {

@@ -1,0 +1,103 @@
+#include "widget_lookup.h"
+
+#include <adwaita.h>
+
+#include <cmath>
+
+namespace brevalon::testing {
+
+namespace {
+
+void collect(GtkWidget* widget, std::vector<GtkWidget*>& out) {
+    out.push_back(widget);
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        collect(child, out);
+}
+
+}  // namespace
+
+std::vector<GtkWidget*> descendants(GtkWidget* root) {
+    std::vector<GtkWidget*> out;
+    if (root) collect(root, out);
+    return out;
+}
+
+GtkWidget* findWidget(GtkWidget* root, const std::function<bool(GtkWidget*)>& match) {
+    for (GtkWidget* widget : descendants(root))
+        if (gtk_widget_get_mapped(widget) && match(widget)) return widget;
+    return nullptr;
+}
+
+GtkWidget* findLabel(GtkWidget* root, std::string_view text) {
+    return findWidget(root, [&](GtkWidget* w) { return GTK_IS_LABEL(w) && gtk_label_get_text(GTK_LABEL(w)) == text; });
+}
+
+GtkWidget* findRow(GtkWidget* root, std::string_view title) {
+    return findWidget(root, [&](GtkWidget* w) {
+        return ADW_IS_PREFERENCES_ROW(w) && adw_preferences_row_get_title(ADW_PREFERENCES_ROW(w)) == title;
+    });
+}
+
+GtkWidget* findButton(GtkWidget* root, std::string_view label) {
+    return findWidget(root, [&](GtkWidget* w) {
+        if (!GTK_IS_BUTTON(w)) return false;
+        const char* own = gtk_button_get_label(GTK_BUTTON(w));
+        const char* tip = gtk_widget_get_tooltip_text(w);
+        return (own && own == label) || (tip && tip == label) || findLabel(w, label);
+    });
+}
+
+std::vector<std::string> labelTexts(GtkWidget* root) {
+    std::vector<std::string> texts;
+    for (GtkWidget* widget : descendants(root))
+        if (GTK_IS_LABEL(widget) && gtk_widget_get_mapped(widget))
+            texts.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
+    return texts;
+}
+
+std::vector<GtkWindow*> otherWindows(GtkWindow* except) {
+    std::vector<GtkWindow*> windows;
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+        auto* window = GTK_WINDOW(g_list_model_get_item(toplevels, i));
+        if (window != except && gtk_widget_get_visible(GTK_WIDGET(window))) windows.push_back(window);
+        g_object_unref(window);
+    }
+    return windows;
+}
+
+double savePng(GtkWidget* widget, const std::filesystem::path& file) {
+    int width = gtk_widget_get_width(widget), height = gtk_widget_get_height(widget);
+    GtkNative* native = gtk_widget_get_native(widget);
+    if (width <= 0 || height <= 0 || !native) return -1;
+    GdkPaintable* paintable = gtk_widget_paintable_new(widget);
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    gdk_paintable_snapshot(paintable, snapshot, width, height);
+    g_object_unref(paintable);
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    if (!node) return -1;
+    graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+    GdkTexture* texture = gsk_renderer_render_texture(gtk_native_get_renderer(native), node, &viewport);
+    gsk_render_node_unref(node);
+    if (!texture) return -1;
+    std::filesystem::create_directories(file.parent_path());
+    gdk_texture_save_to_png(texture, file.c_str());
+
+    std::vector<guint32> pixels(static_cast<std::size_t>(width) * height);
+    gdk_texture_download(texture, reinterpret_cast<guchar*>(pixels.data()), width * 4);
+    g_object_unref(texture);
+    double sum = 0, squares = 0;
+    for (guint32 p : pixels) {
+        double luminance = 0.3 * ((p >> 16) & 0xff) + 0.59 * ((p >> 8) & 0xff) + 0.11 * (p & 0xff);
+        sum += luminance;
+        squares += luminance * luminance;
+    }
+    double mean = sum / pixels.size();
+    return squares / pixels.size() - mean * mean;
+}
+
+std::filesystem::path artefactDirectory() {
+    return std::filesystem::path(BREVALON_ARTEFACT_DIR);
+}
+
+}  // namespace brevalon::testing

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brevalon::testing {
+
+// Reading and driving a rendered widget tree the way a user would see it: only widgets
+// that are on screen (mapped) count.
+
+std::vector<GtkWidget*> descendants(GtkWidget* root);
+GtkWidget* findWidget(GtkWidget* root, const std::function<bool(GtkWidget*)>& match);
+
+GtkWidget* findLabel(GtkWidget* root, std::string_view text);
+// A preferences row (action, combo, entry row) by its title.
+GtkWidget* findRow(GtkWidget* root, std::string_view title);
+// A button by its label or tooltip.
+GtkWidget* findButton(GtkWidget* root, std::string_view label);
+// Every mapped label's text, in tree order.
+std::vector<std::string> labelTexts(GtkWidget* root);
+
+// The open windows other than `except`: sheets and dialogs.
+std::vector<GtkWindow*> otherWindows(GtkWindow* except);
+
+// Snapshots a shown widget into a PNG file; returns the pixel variance of its luminance
+// (0 for a blank image), or -1 when nothing could be rendered.
+double savePng(GtkWidget* widget, const std::filesystem::path& file);
+
+// The directory screenshots are kept in for people to look at (build/artefacts).
+std::filesystem::path artefactDirectory();
+
+}  // namespace brevalon::testing
