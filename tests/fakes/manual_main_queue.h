@@ -42,10 +42,15 @@ public:
         m_now = target;
     }
 
-    // Waits, in real time, until a task posted from another thread is queued; false at the deadline.
+    // Waits, in real time, until `count` tasks are due now (posted from another thread, say);
+    // false at the deadline.
     bool waitForTasks(std::size_t count = 1, std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
         std::unique_lock lock(m_mutex);
-        return m_posted.wait_for(lock, deadline, [&] { return m_tasks.size() >= count; });
+        return m_posted.wait_for(lock, deadline, [&] {
+            std::size_t due = 0;
+            for (auto it = m_tasks.begin(); it != m_tasks.end() && it->first.first <= m_now; ++it) ++due;
+            return due >= count;
+        });
     }
 
     Clock now() const {

@@ -136,7 +136,7 @@ TEST_F(NativeStoreTest, SaveLeavesTheCachesWalkToTheWorker) {
     store->save();
     EXPECT_EQ(store->storeBytes(), static_cast<std::int64_t>(files.read(storeFile())->size()));  // at once
     EXPECT_EQ(store->cacheBytes(), 10);  // not yet: the save did not walk on this thread
-    ASSERT_TRUE(queue.waitForTasks(2));  // the figure and the debounced save
+    ASSERT_TRUE(queue.waitForTasks());
     queue.runPending();
     EXPECT_EQ(store->cacheBytes(), 15);
 }
