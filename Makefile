@@ -1,9 +1,15 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 MAKEFLAGS += --no-print-directory
 BUILD ?= build
+# Sibling builds whose tests join `make test` (the main build's ctest includes them).
+ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+# Seconds each fuzz target runs in `make test`, and in `make fuzz-long`.
+FUZZ_SECONDS ?= 20
+SECONDS ?= 600
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test unit bench install clean format
+.PHONY: all deps build run test unit bench install clean format asan fuzz fuzz-if-available fuzz-long
 
 all: build
 
@@ -19,9 +25,33 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	@tools/run-app.sh $(BUILD)/brevalon
 
-# Every test, inside a private display, session bus and keyring (tools/with-session.sh).
-test: build
-	@tools/with-session.sh ctest --test-dir $(BUILD) --output-on-failure -j1
+# Every test, inside a private display, session bus and keyring (tools/with-session.sh): the main
+# build's, the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, and each fuzz
+# target for FUZZ_SECONDS (when clang's libFuzzer is there).
+test: build asan fuzz-if-available
+	@BREVALON_FUZZ_SECONDS=$(FUZZ_SECONDS) tools/with-session.sh ctest --test-dir $(BUILD) --output-on-failure -j1
+
+# Core, fakes and unit tests only: the GTK parts stay out of the sanitized build.
+$(ASAN_BUILD)/CMakeCache.txt:
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVALON_SANITIZE=ON -DBREVALON_GTK=OFF >/dev/null
+
+asan: deps $(ASAN_BUILD)/CMakeCache.txt
+	@cmake --build $(ASAN_BUILD) -j$(JOBS) --target brevalon_unit_tests
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVALON_FUZZ=ON \
+		-DBREVALON_GTK=OFF -DBREVALON_TESTS=OFF >/dev/null
+
+fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
+fuzz-if-available:
+	@if tools/have-libfuzzer.sh clang++; then $(MAKE) fuzz; \
+	else echo "fuzz targets skipped: clang's libFuzzer runtime is missing"; rm -rf $(FUZZ_BUILD); fi
+
+# Each fuzz target for SECONDS (e.g. make fuzz-long SECONDS=600); prints executions per target.
+fuzz-long: fuzz
+	@BREVALON_FUZZ_SECONDS=$(SECONDS) tools/fuzz-run.sh $(FUZZ_BUILD)
 
 # Builds the benchmarks and prints the table of figures against their floors (bench/RESULTS.md).
 bench: deps $(BUILD)/CMakeCache.txt
@@ -47,4 +77,4 @@ install: build
 	fi
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -37,7 +37,6 @@ constexpr int exitOk = 0;
 constexpr int exitRefused = 1;  // the pack is unreadable or its signature does not match
 constexpr int exitUsage = 2;
 constexpr int exitIo = 3;
-constexpr int exitNotRead = 4;  // send: the app did not read the envelope in time
 
 const char* const helpText = R"(Usage:
   brevalon-pack sign FILE [--out FILE] [--secret-file FILE]
@@ -215,6 +214,7 @@ int send(const CommandLine& line, const std::string& input) {
     while (::waitpid(pid, &status, 0) < 0) {
     }
     if (!WIFEXITED(status)) return fail(exitIo, "the clipboard helper ended abnormally");
+    // The helper ends with this tool's own codes: 0 read, 3 no display or clipboard, 4 not read in time.
     return WEXITSTATUS(status);
 }
 

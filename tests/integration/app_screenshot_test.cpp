@@ -7,50 +7,14 @@
 #include <set>
 #include <vector>
 
+#include "app_runner.h"
 #include "web_harness.h"
 
+using brevalon::testing::AppRun;
+using brevalon::testing::runApp;
 using brevalon::testing::WebHarness;
 using namespace std::chrono_literals;
 
-namespace {
-
-struct AppRun {
-    bool done = false;
-    int status = -1;
-};
-
-// Runs the app binary with args and waits (with a deadline) for it to end.
-AppRun runApp(const std::vector<std::string>& args) {
-    std::vector<const char*> argv{BREVALON_APP_BINARY};
-    for (const auto& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    GError* error = nullptr;
-    GSubprocess* process = g_subprocess_newv(argv.data(), G_SUBPROCESS_FLAGS_NONE, &error);
-    AppRun run;
-    if (!process) {
-        ADD_FAILURE() << error->message;
-        g_clear_error(&error);
-        return run;
-    }
-    g_subprocess_wait_async(
-        process, nullptr,
-        +[](GObject* source, GAsyncResult* result, gpointer data) {
-            auto* r = static_cast<AppRun*>(data);
-            g_subprocess_wait_finish(G_SUBPROCESS(source), result, nullptr);
-            r->status = g_subprocess_get_exit_status(G_SUBPROCESS(source));
-            r->done = true;
-        },
-        &run);
-    if (!WebHarness::spinUntil([&] { return run.done; }, 90s)) {
-        g_subprocess_force_exit(process);
-        WebHarness::spinUntil([&] { return run.done; }, 10s);
-        run.done = false;
-    }
-    g_object_unref(process);
-    return run;
-}
-
-}  // namespace
 
 TEST(AppScreenshot, SavesTheWindowWithTheBoardPageOnceReady) {
     std::string base = (std::filesystem::temp_directory_path() / "brevalon-shot-XXXXXX").string();

@@ -36,21 +36,24 @@ std::string envelopeFor(const ThemePack& pack, const std::string& nonce) {
         Json{{"scheme", "brevalon-themepack-v1"}, {"nonce", nonce}, {"ts", now}, {"pack", Json::parse(pretty(pack))}});
 }
 
-}  // namespace
-
-TEST(ThemeBridgeClipboard, ImportsAnEnvelopeFromTheRealClipboardPlainAndBase64) {
+// A receiver on the real GDK clipboard, with the library and settings it writes to.
+struct ThemeBridgeClipboard : ::testing::Test {
     ProvisionedSecret provisioned;
     fakes::TempFiles files;
     fakes::MemorySettings settings;
     fakes::FixedClock clock{static_cast<double>(now)};
     NotificationCenter center;
     gtk::GdkPasteboard pasteboard;
-    ThemeLibrary library(files, settings);
-    BridgeReceiver receiver(settings, pasteboard, clock, center);
+    ThemeLibrary library{files, settings};
+    BridgeReceiver receiver{settings, pasteboard, clock, center};
     std::vector<std::string> messages;
-    auto observation = center.addObserver(notifications::bridgeMessage, [&](const NotificationObject& o) {
-        messages.push_back(std::get<std::string>(o));
-    });
+    Subscription observation = center.addObserver(
+        notifications::bridgeMessage, [this](const NotificationObject& o) { messages.push_back(std::get<std::string>(o)); });
+};
+
+}  // namespace
+
+TEST_F(ThemeBridgeClipboard, ImportsAnEnvelopeFromTheRealClipboardPlainAndBase64) {
 
     struct Case { std::string nonce, clipboard, message; };
     auto pack = signedPack("sky", "晴空");
@@ -70,20 +73,9 @@ TEST(ThemeBridgeClipboard, ImportsAnEnvelopeFromTheRealClipboardPlainAndBase64) 
     EXPECT_EQ(settings.textList(BridgeReceiver::nonceStoreKey), (TextList{"plain", "b64"}));
 }
 
-TEST(ThemeBridgeClipboard, PlainTextIsTheFallbackWhenNoEnvelopeTypeIsOffered) {
-    ProvisionedSecret provisioned;
-    fakes::TempFiles files;
-    fakes::MemorySettings settings;
-    fakes::FixedClock clock{static_cast<double>(now)};
-    NotificationCenter center;
-    gtk::GdkPasteboard pasteboard;
-    ThemeLibrary library(files, settings);
-    BridgeReceiver receiver(settings, pasteboard, clock, center);
-    bool done = false;
-    auto observation = center.addObserver(notifications::bridgeMessage, [&](const NotificationObject&) { done = true; });
-
+TEST_F(ThemeBridgeClipboard, PlainTextIsTheFallbackWhenNoEnvelopeTypeIsOffered) {
     pasteboard.writeText(envelopeFor(signedPack("p", "纯文本"), "n"));
     receiver.handle("brevalon://bridge?nonce=n&ts=" + std::to_string(now), library);
-    ASSERT_TRUE(brevalon::testing::WebHarness::spinUntil([&] { return done; }, 10s));
+    ASSERT_TRUE(brevalon::testing::WebHarness::spinUntil([&] { return !messages.empty(); }, 10s));
     EXPECT_EQ(library.lastMessage(), "已从绘岚导入「纯文本」");
 }

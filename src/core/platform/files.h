@@ -29,6 +29,9 @@ public:
     virtual std::optional<std::string> read(const fs::path& path) const = 0;
     virtual bool createDirectories(const fs::path& path) = 0;
     virtual bool writeAtomic(const fs::path& path, std::string_view bytes) = 0;
+    // Removes what a writeAtomic(path, ...) cut short by a crash left beside path (its temporary
+    // files). Call before the first write to path; returns how many were removed.
+    virtual int removeStaleTemporaries(const fs::path& path) = 0;
     // Renames, replacing any file at the target. Both paths on the same file system.
     virtual bool move(const fs::path& from, const fs::path& to) = 0;
     // Removes a file or a whole directory tree; true when nothing is left at the path.

@@ -58,6 +58,8 @@ void JsonFileSettings::setValue(const std::string& key, std::optional<SettingVal
 }
 
 void JsonFileSettings::load() {
+    // A write cut short by a crash leaves its temporary file; nothing else will ever remove it.
+    m_files.removeStaleTemporaries(m_file);
     auto text = m_files.read(m_file);
     if (!text) return;
     auto parsed = parseJson(*text);

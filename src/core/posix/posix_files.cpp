@@ -1,5 +1,6 @@
 #include "posix/posix_files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -24,6 +25,19 @@ bool writeAll(int fd, std::string_view bytes) {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+// writeAtomic's temporary for a target is "." + name + "." + six characters chosen by mkstemp,
+// in the target's directory, so a crash can only ever leave these names behind.
+std::string temporaryPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
+constexpr std::size_t temporarySuffixLength = 6;
+
+bool isTemporaryOf(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + temporarySuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
     return true;
 }
 
@@ -68,7 +82,7 @@ bool PosixFiles::createDirectories(const fs::path& path) {
 bool PosixFiles::writeAtomic(const fs::path& path, std::string_view bytes) {
     fs::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
-    std::string pattern = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (dir / (temporaryPrefix(path) + std::string(temporarySuffixLength, 'X'))).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) return false;
     fs::path temp = pattern;
@@ -81,6 +95,20 @@ bool PosixFiles::writeAtomic(const fs::path& path, std::string_view bytes) {
     }
     fsyncDirectory(dir);
     return true;
+}
+
+int PosixFiles::removeStaleTemporaries(const fs::path& path) {
+    fs::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string prefix = temporaryPrefix(path);
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || !isTemporaryOf(it->path().filename().string(), prefix)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 bool PosixFiles::move(const fs::path& from, const fs::path& to) {

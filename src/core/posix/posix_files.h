@@ -18,6 +18,7 @@ public:
     std::optional<std::string> read(const fs::path& path) const override;
     bool createDirectories(const fs::path& path) override;
     bool writeAtomic(const fs::path& path, std::string_view bytes) override;
+    int removeStaleTemporaries(const fs::path& path) override;
     bool move(const fs::path& from, const fs::path& to) override;
     bool removeAll(const fs::path& path) override;
     bool walk(const fs::path& dir,

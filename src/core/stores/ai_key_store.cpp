@@ -103,7 +103,9 @@ void AIKeyStore::add(std::string_view name, std::string_view key) {
     publish();
 }
 
-void AIKeyStore::remove(const std::string& id) {
+void AIKeyStore::remove(const std::string& idToRemove) {
+    // Callers often pass the id of a record in m_keys itself, which the erase destroys.
+    const std::string id = idToRemove;
     std::erase_if(m_keys, [&](const AIKey& k) { return k.id == id; });
     if (m_activeKeyID == id) m_activeKeyID.clear();
     auto home = m_homes.find(id);

@@ -130,6 +130,8 @@ std::string NativeStore::formatBytes(std::int64_t bytes) {
 
 void NativeStore::load() {
     auto path = file();
+    // A save cut short by a crash leaves its temporary file; nothing else will ever remove it.
+    m_files.removeStaleTemporaries(path);
     if (!m_files.exists(path)) return;
     auto text = m_files.read(path);
     auto parsed = text ? parseJson(*text) : Result<Json>(Error::io("unreadable"));

@@ -38,8 +38,10 @@ bool SubjectStore::add(std::string_view name) {
     return true;
 }
 
-void SubjectStore::remove(std::string_view name) {
+void SubjectStore::remove(std::string_view nameToRemove) {
     if (m_subjects.size() <= 1) return;
+    // The name may be a view into m_subjects itself, which the erase shifts and overwrites.
+    const std::string name(nameToRemove);
     // A stored list can hold only copies of one name; removing them all would leave the
     // board with no subject, which the single-subject rule exists to prevent.
     if (std::all_of(m_subjects.begin(), m_subjects.end(), [&](const std::string& s) { return s == name; })) return;

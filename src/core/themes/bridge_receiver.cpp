@@ -7,6 +7,7 @@
 #include "base/base64.h"
 #include "base/notification_center.h"
 #include "base/url.h"
+#include "base/utf8.h"
 #include "platform/clock.h"
 #include "platform/pasteboard.h"
 #include "platform/platform.h"
@@ -42,7 +43,6 @@ std::int64_t truncatedSeconds(double seconds) {
     return static_cast<std::int64_t>(t);
 }
 
-bool isValidUtf8(std::string_view text);
 
 }  // namespace
 
@@ -142,22 +142,5 @@ void BridgeReceiver::recordNonce(const std::string& nonce) {
     if (used.size() > maxNonces) used.erase(used.begin(), used.end() - static_cast<std::ptrdiff_t>(keepNonces));
     m_defaults.setValue(nonceStoreKey, SettingValue{std::move(used)});
 }
-
-namespace {
-
-bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
-}
-
-}  // namespace
 
 }  // namespace brevalon

@@ -46,6 +46,7 @@ void ThemeLibrary::setLastMessage(std::string message) {
 }
 
 void ThemeLibrary::load() {
+    m_files.removeStaleTemporaries(indexFile());  // left by a save cut short by a crash
     auto text = m_files.read(indexFile());
     if (!text) return;
     auto packs = decodeIndex(*text);

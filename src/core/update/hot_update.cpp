@@ -54,6 +54,8 @@ HotUpdate::HotUpdate(Dependencies dependencies, Options options)
       m_status("未检查") {
     m_dir = m_files.appSupportDirectory() / "Brevalon" / "hot";
     m_files.createDirectories(m_dir);  // when this fails, later writes fail too and the built-in page stays
+    // Board files whose download was being written when the process died leave their temporaries.
+    for (const char* name : {hotPageName, hotConfigName}) m_files.removeStaleTemporaries(m_dir / name);
     m_localVersion = m_settings.text(localVersionKey()).value_or(builtInVersion);
     loadHistory();
 }

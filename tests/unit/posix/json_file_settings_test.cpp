@@ -39,3 +39,20 @@ TEST(JsonFileSettings, CorruptFileReadsEmptyAndIsReplaced) {
         EXPECT_EQ(JsonFileSettings(files, path).text("k"), "v") << bad;
     }
 }
+
+TEST(JsonFileSettings, FailedWriteKeepsTheFileAndTheValueUntilTheNextWrite) {
+    fakes::TempFiles files;
+    auto path = files.root() / "defaults.json";
+    JsonFileSettings settings(files, path);
+    settings.setValue("a", SettingValue{std::string("1")});
+    files.failWrites = true;
+    settings.setValue("b", SettingValue{std::string("2")});
+    EXPECT_EQ(settings.text("b"), "2");
+    EXPECT_FALSE(JsonFileSettings(files, path).value("b"));  // the file still holds the previous state
+    files.failWrites = false;
+    settings.setValue("c", SettingValue{std::string("3")});
+    JsonFileSettings reread(files, path);
+    EXPECT_EQ(reread.text("a"), "1");
+    EXPECT_EQ(reread.text("b"), "2");
+    EXPECT_EQ(reread.text("c"), "3");
+}

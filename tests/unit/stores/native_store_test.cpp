@@ -171,3 +171,13 @@ TEST(NativeStoreFormatBytes, SwitchesUnitsAtTheBoundaries) {
                    Case{1048575, "1024.0 KB"}, Case{1048576, "1.0 MB"}, Case{5LL * 1073741824, "5120.0 MB"}})
         EXPECT_EQ(NativeStore::formatBytes(c.bytes), c.text) << c.bytes;
 }
+
+TEST_F(NativeStoreTest, StartRemovesTemporariesOfASaveCutShortByACrash) {
+    files.put(storeFile(), R"({"kept": true})");
+    auto leftover = files.appDirectory() / ".nativestore.json.x7Yz09";
+    files.put(leftover, R"({"kept": tr)");
+    auto store = makeStore();
+    EXPECT_FALSE(files.exists(leftover));
+    EXPECT_EQ(store->kv().at("kept"), Json(true));
+    EXPECT_EQ(store->storeBytes(), static_cast<std::int64_t>(files.read(storeFile())->size()));
+}

@@ -122,3 +122,12 @@ TEST_F(ThemeLibraryTest, WithoutASecretNothingVerifies) {
     EXPECT_TRUE(library.packs().empty());
     EXPECT_EQ(library.importPack(pretty(signedPack("b", "B"))), "拒绝：签名校验失败（非绘岚签发，不予导入）");
 }
+
+TEST_F(ThemeLibraryTest, StartRemovesTemporariesOfASaveCutShortByACrash) {
+    writeIndex({});
+    auto leftover = index().parent_path() / ".index.json.Zq81aB";
+    files.put(leftover, "[{\"id\":");
+    ThemeLibrary library(files, settings);
+    EXPECT_FALSE(files.exists(leftover));
+    EXPECT_TRUE(files.exists(index()));
+}

@@ -417,3 +417,12 @@ TEST_F(HotUpdateTest, ResultsForAGoneEngineAreDropped) {
     EXPECT_FALSE(called);
     EXPECT_FALSE(files.exists(hot("board.html")));
 }
+
+TEST_F(HotUpdateTest, StartRemovesTemporariesOfBoardFilesCutShortByACrash) {
+    files.put(hot("board.html"), "<html>kept</html>");
+    for (const char* leftover : {".board.html.a1B2c3", ".config.json.a1B2c3"}) files.put(hot(leftover), "half");
+    engine();
+    EXPECT_FALSE(files.exists(hot(".board.html.a1B2c3")));
+    EXPECT_FALSE(files.exists(hot(".config.json.a1B2c3")));
+    EXPECT_EQ(hotFile("board.html"), "<html>kept</html>");
+}

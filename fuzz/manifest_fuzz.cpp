@@ -1,0 +1,22 @@
+// What the update server sends: version.json and docs.json bodies. Any bytes decode or are
+// refused without harm, and a release history that decodes is written back as the same records.
+#include "fuzz_check.h"
+#include "update/docs_response.h"
+#include "update/manifest.h"
+
+using namespace brevalon;
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    auto bytes = fuzz::text(data, size);
+    DocsResponse::parse(bytes);
+    auto parsed = parseJson(bytes);
+    if (!parsed) return 0;
+    Manifest::decode(*parsed);
+    Manifest::parse(bytes);
+    DocsResponse::decode(*parsed);
+    if (auto history = decodeReleaseEntries(*parsed)) {
+        auto again = decodeReleaseEntries(encodeReleaseEntries(*history));
+        FUZZ_CHECK(again && *again == *history);
+    }
+    return 0;
+}

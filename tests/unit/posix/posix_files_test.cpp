@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "fakes/temp_files.h"
+#include "posix/json_file_settings.h"
+
+using namespace brevalon;
+
+TEST(PosixFilesStaleTemporaries, RemovesOnlyWhatAnInterruptedWriteOfThatFileLeaves) {
+    struct Case { const char* name; bool removed; };
+    const Case cases[] = {
+        {".nativestore.json.Ab12Cd", true},   // mkstemp's six characters
+        {".nativestore.json.zzzzzz", true},
+        {".nativestore.json.Ab12C", false},   // too short
+        {".nativestore.json.Ab12Cd7", false}, // too long
+        {".nativestore.json.Ab-2Cd", false},  // not a character mkstemp picks
+        {"nativestore.json.unreadable", false},
+        {"nativestore.json", false},
+        {".defaults.json.Ab12Cd", false},     // another file's temporary
+        {".nativestore.jsonXAb12Cd", false},
+    };
+    fakes::TempFiles files;
+    auto dir = files.appDirectory();
+    for (const auto& c : cases) files.put(dir / c.name, "x");
+    std::filesystem::create_directories(dir / ".nativestore.json.dir123");  // only files are removed
+
+    EXPECT_EQ(files.removeStaleTemporaries(dir / "nativestore.json"), 2);
+    for (const auto& c : cases) EXPECT_EQ(files.exists(dir / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / ".nativestore.json.dir123"));
+    EXPECT_EQ(files.removeStaleTemporaries(files.root() / "missing" / "nativestore.json"), 0);
+}
+
+TEST(PosixFilesStaleTemporaries, WriterLeavesNoTemporaryBehindOnSuccessOrFailure) {
+    fakes::TempFiles files;
+    auto target = files.appDirectory() / "nativestore.json";
+    files.createDirectories(files.appDirectory());
+    ASSERT_TRUE(files.writeAtomic(target, "{}"));
+    // A target that is a directory makes the rename fail after the temporary was written.
+    std::filesystem::create_directories(files.appDirectory() / "blocked.json" / "inside");
+    EXPECT_FALSE(files.writeAtomic(files.appDirectory() / "blocked.json", "{}"));
+    EXPECT_EQ(files.removeStaleTemporaries(target), 0);
+    EXPECT_EQ(files.removeStaleTemporaries(files.appDirectory() / "blocked.json"), 0);
+}
+
+TEST(PosixFilesStaleTemporaries, SettingsRemoveLeftoversWhenTheyLoad) {
+    fakes::TempFiles files;
+    auto path = files.root() / "config" / "defaults.json";
+    files.put(path, R"({"k": "v"})");
+    files.put(path.parent_path() / ".defaults.json.q1W2e3", R"({"k": "half)");
+    JsonFileSettings settings(files, path);
+    EXPECT_EQ(settings.text("k"), "v");
+    EXPECT_FALSE(files.exists(path.parent_path() / ".defaults.json.q1W2e3"));
+}
