@@ -126,15 +126,19 @@ GtkWidget* BrevalonWindow::makeTabs() {
     m_stack = ADW_VIEW_STACK(adw_view_stack_new());
     gtk_widget_set_vexpand(GTK_WIDGET(m_stack), TRUE);
     m_tabSlot = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    m_themesSlot = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    m_settingsSlot = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     for (const auto& item : RootModel::tabItems()) {
         GtkWidget* child = item.tag == RootModel::board    ? m_tabSlot
-                           : item.tag == RootModel::themes ? screenWidget(m_tabs.gallery)
-                                                           : makeSettingsGate();
+                           : item.tag == RootModel::themes ? m_themesSlot
+                                                           : m_settingsSlot;
         adw_view_stack_add_titled_with_icon(m_stack, child, tabName(item.tag), item.label.c_str(),
                                             tabIcon(item.symbol));
     }
     g_signal_connect_swapped(m_stack, "notify::visible-child-name", G_CALLBACK(+[](BrevalonWindow* self) {
-                                 self->m_model.setTab(tabTag(adw_view_stack_get_visible_child_name(self->m_stack)));
+                                 int tab = tabTag(adw_view_stack_get_visible_child_name(self->m_stack));
+                                 self->fillTab(tab);
+                                 self->m_model.setTab(tab);
                                  self->showGate();
                                  self->updateSwitcherBar();
                              }),
@@ -146,6 +150,16 @@ GtkWidget* BrevalonWindow::makeTabs() {
     gtk_box_append(GTK_BOX(box), GTK_WIDGET(m_stack));
     gtk_box_append(GTK_BOX(box), m_bar);
     return box;
+}
+
+// The other tabs' screens are built the first time they are shown: the board comes first,
+// and building the settings screen's widgets at start would hold up its page.
+void BrevalonWindow::fillTab(int tab) {
+    GtkWidget* slot = tab == RootModel::themes ? m_themesSlot : tab == RootModel::settings ? m_settingsSlot : nullptr;
+    if (!slot || gtk_widget_get_first_child(slot)) return;
+    GtkWidget* screen = tab == RootModel::themes ? screenWidget(m_tabs.gallery) : makeSettingsGate();
+    gtk_widget_set_vexpand(screen, TRUE);
+    gtk_box_append(GTK_BOX(slot), screen);
 }
 
 // Settings behind the access lock: the prompt while a password is set and this session has

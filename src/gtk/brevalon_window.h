@@ -58,6 +58,7 @@ public:
 private:
     GtkWidget* makeTabs();
     GtkWidget* makeSettingsGate();
+    void fillTab(int tab);
     std::unique_ptr<BoardHostView> makeHost(bool inTabs);
     void apply();
     void showMode();
@@ -75,6 +76,8 @@ private:
     AdwViewStack* m_stack = nullptr;
     GtkWidget* m_bar = nullptr;
     GtkWidget* m_tabSlot = nullptr;
+    GtkWidget* m_themesSlot = nullptr;
+    GtkWidget* m_settingsSlot = nullptr;
     GtkWidget* m_fullSlot = nullptr;
     GtkWidget* m_gate = nullptr;
     std::unique_ptr<BoardHostView> m_tabHost;
