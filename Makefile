@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 20
 SECONDS ?= 600
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test unit install clean format asan fuzz fuzz-if-available fuzz-long
+.PHONY: all deps build run test unit bench install clean format asan fuzz fuzz-if-available fuzz-long
 
 all: build
 
@@ -52,6 +52,11 @@ fuzz-if-available:
 # Each fuzz target for SECONDS (e.g. make fuzz-long SECONDS=600); prints executions per target.
 fuzz-long: fuzz
 	@BREVALON_FUZZ_SECONDS=$(SECONDS) tools/fuzz-run.sh $(FUZZ_BUILD)
+
+# Builds the benchmarks and prints the table of figures against their floors (bench/RESULTS.md).
+bench: deps $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) --target brevalon_bench -j$(JOBS)
+	@tools/with-session.sh bench/run.sh $(BUILD)
 
 unit: build
 	@$(BUILD)/brevalon_unit_tests

@@ -8,7 +8,7 @@ packages=(
   libgtk-4-dev libadwaita-1-dev libwebkitgtk-6.0-dev libsoup-3.0-dev libsecret-1-dev
   libfeedback-dev libglib2.0-dev
   nlohmann-json3-dev libicu-dev libssl-dev liburiparser-dev
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 gnome-keyring at-spi2-core
   nginx-light openssl python3 curl
   fonts-noto-cjk adwaita-icon-theme

@@ -62,6 +62,8 @@ void BrevalonApp::open(const std::string& url) {
 
 void BrevalonApp::quit() {
     m_stores.store->save();
+    // The store lives on past the files and the queue its caches walk uses.
+    m_stores.store->finishMeasuring();
 }
 
 }  // namespace brevalon

@@ -11,6 +11,12 @@ namespace brevalon {
 
 std::shared_ptr<NativeStore> NativeStore::create(Files& files, MainQueue& queue, WebsiteData& websiteData) {
     auto store = std::make_shared<NativeStore>(files, queue, websiteData);
+    std::weak_ptr<NativeStore> weak = store;
+    store->m_cacheMeter = std::make_unique<CacheMeter>(files, files.cachesDirectory(), [weak, &queue](std::int64_t bytes) {
+        queue.post([weak, bytes] {
+            if (auto live = weak.lock()) live->setCacheBytes(bytes);
+        });
+    });
     store->load();
     store->refreshSizes();
     return store;
@@ -53,19 +59,45 @@ void NativeStore::save() {
         aside += ".unreadable";
         if (m_files.move(path, aside)) m_setAsideUnreadable = false;
     }
-    Json object(Json::value_t::object);
-    for (const auto& [key, value] : m_kv) object[key] = value;
     // A failed write keeps the change marked dirty, so the next save tries again.
-    if (m_files.writeAtomic(path, prettyJson(object))) m_dirty = false;
+    if (m_files.writeAtomic(path, encode())) m_dirty = false;
     refreshSizes();
+}
+
+// A copy of a large store would cost as much as encoding it: the values move into the
+// document for the encoding and back out of it afterwards, even if encoding throws. Both
+// maps order their keys alike, so they are walked side by side.
+std::string NativeStore::encode() {
+    Json object(Json::value_t::object);
+    auto& members = object.get_ref<Json::object_t&>();
+    for (auto& [key, value] : m_kv) members.emplace_hint(members.end(), key, std::move(value));
+    struct MoveBack {
+        std::map<std::string, Json>& kv;
+        Json::object_t& members;
+        ~MoveBack() {
+            auto from = members.begin();
+            for (auto& entry : kv) entry.second = std::move((from++)->second);
+        }
+    } moveBack{m_kv, members};
+    return prettyJson(object);
 }
 
 void NativeStore::refreshSizes() {
     auto storeBytes = m_files.size(file()).value_or(0);
-    auto cacheBytes = directorySize(m_files.cachesDirectory());
-    if (storeBytes == m_storeBytes && cacheBytes == m_cacheBytes) return;
-    m_storeBytes = storeBytes;
-    m_cacheBytes = cacheBytes;
+    if (storeBytes != m_storeBytes) {
+        m_storeBytes = storeBytes;
+        publish();
+    }
+    if (m_cacheMeter) m_cacheMeter->request();
+}
+
+void NativeStore::finishMeasuring() {
+    if (m_cacheMeter) m_cacheMeter->stop();
+}
+
+void NativeStore::setCacheBytes(std::int64_t bytes) {
+    if (bytes == m_cacheBytes) return;
+    m_cacheBytes = bytes;
     publish();
 }
 
@@ -85,11 +117,7 @@ void NativeStore::clearWebCache() {
 }
 
 std::int64_t NativeStore::directorySize(const std::filesystem::path& dir) const {
-    std::int64_t total = 0;
-    bool listed = m_files.walk(dir, [&](const std::filesystem::path&, std::optional<std::int64_t> size) {
-        total += size.value_or(0);
-    });
-    return listed ? total : 0;
+    return CacheMeter::directorySize(m_files, dir);
 }
 
 std::string NativeStore::formatBytes(std::int64_t bytes) {

@@ -10,6 +10,7 @@
 
 #include "base/json.h"
 #include "base/observable.h"
+#include "stores/cache_meter.h"
 
 namespace brevalon {
 
@@ -20,7 +21,8 @@ class WebsiteData;
 // The durable key-value store the board page keeps its data in, in place of browser
 // storage. Values are JSON exactly as the page posted them; changes are written, debounced
 // by 0.4 s, to Brevalon/nativestore.json. Also measures its file and the caches directory
-// for the storage screen. Main thread only.
+// for the storage screen. Main thread only, except the walk of the caches directory, which
+// runs on a worker of its own and publishes cacheBytes through the main queue.
 class NativeStore : public Observable, public std::enable_shared_from_this<NativeStore> {
 public:
     static constexpr std::chrono::milliseconds saveDelay{400};
@@ -42,7 +44,11 @@ public:
     // Compact JSON of the value when it is an array or object; nothing otherwise.
     std::optional<std::string> jsonText(const std::string& key) const;
     void save();
+    // storeBytes at once; cacheBytes when the walk on the worker ends and the main queue runs.
     void refreshSizes();
+    // Waits for a walk in progress and measures the caches no more: for the end of the
+    // process, before the files and the queue the walk uses go away.
+    void finishMeasuring();
     void clearStore();
     void clearWebCache();
 
@@ -54,6 +60,8 @@ public:
 private:
     void load();
     void scheduleSave();
+    std::string encode();
+    void setCacheBytes(std::int64_t bytes);
 
     Files& m_files;
     MainQueue& m_queue;
@@ -64,6 +72,7 @@ private:
     std::int64_t m_cacheBytes = 0;
     bool m_dirty = false;
     bool m_setAsideUnreadable = false;  // the file on disk could not be read at start
+    std::unique_ptr<CacheMeter> m_cacheMeter;  // last: its worker ends before the rest goes
 };
 
 }  // namespace brevalon

@@ -97,6 +97,15 @@ TEST(SubjectManageView, AddEmptiesTheFieldOnlyWhenTheStoreTakesTheName) {
     EXPECT_FALSE(f.ui.row("科目0"));
 }
 
+// The caches are walked on a worker; their figure reaches the store when the main queue runs.
+static bool cacheShows(StorageFixture& f, const std::string& text) {
+    for (;;) {
+        f.queue.runPending();
+        if (f.value("网页缓存") == text) return true;
+        if (!f.queue.waitForTasks()) return false;
+    }
+}
+
 TEST(StorageManageView, ShowsTheMeasuredSizesAndPackCount) {
     StorageFixture f;
     EXPECT_EQ(f.ui.texts(),
@@ -135,7 +144,7 @@ TEST(StorageManageView, SaveAndRefreshWritesPendingChangesAndRemeasures) {
     f.ui.press("立即保存并刷新");
     auto bytes = static_cast<std::int64_t>(f.files.read(f.store->file())->size());
     EXPECT_EQ(f.value("原生数据存储"), NativeStore::formatBytes(bytes));
-    EXPECT_EQ(f.value("网页缓存"), "2.0 KB");
+    EXPECT_TRUE(cacheShows(f, "2.0 KB"));
 }
 
 TEST(StorageManageView, ConfirmationsActOnlyWhenConfirmed) {
@@ -186,13 +195,12 @@ TEST(StorageManageView, WebsiteDataClearingUpdatesTheCacheSizeWhenThePlatformFin
     StorageFixture f;
     f.files.put(f.files.cachesDirectory() / "blob", std::string(1024, 'x'));
     f.ui.press("立即保存并刷新");
-    EXPECT_EQ(f.value("网页缓存"), "1.0 KB");
+    EXPECT_TRUE(cacheShows(f, "1.0 KB"));
 
     f.ui.press("清理网页缓存");
     f.ui.press("清理");
     std::filesystem::remove(f.files.cachesDirectory() / "blob");
     EXPECT_EQ(f.value("网页缓存"), "1.0 KB") << "not before the platform reports completion";
     f.websiteData.complete();
-    f.queue.runPending();
-    EXPECT_EQ(f.value("网页缓存"), "0 B");
+    EXPECT_TRUE(cacheShows(f, "0 B"));
 }

@@ -108,13 +108,49 @@ TEST_F(NativeStoreTest, MeasuresCachesAndRefreshesAfterClearingWebData) {
     files.put(files.cachesDirectory() / "a" / "b.bin", std::string(1000, 'x'));
     files.put(files.cachesDirectory() / "c.bin", std::string(24, 'x'));
     auto store = makeStore();
+    // The walk runs on a worker; its figure is published only when the main queue runs.
+    EXPECT_EQ(store->cacheBytes(), 0);
+    ASSERT_TRUE(queue.waitForTasks());
+    EXPECT_EQ(store->cacheBytes(), 0);
+    queue.runPending();
     EXPECT_EQ(store->cacheBytes(), 1024);
+
     std::filesystem::remove_all(files.cachesDirectory());
     store->clearWebCache();
     EXPECT_EQ(websiteData.removals, 1);
     websiteData.complete();
-    queue.runPending();
+    queue.runPending();  // the completion asks for a new measurement; its figure may land in this run already
+    while (store->cacheBytes() != 0 && queue.waitForTasks()) queue.runPending();
     EXPECT_EQ(store->cacheBytes(), 0);
+}
+
+TEST_F(NativeStoreTest, SaveLeavesTheCachesWalkToTheWorker) {
+    files.put(files.cachesDirectory() / "old.bin", std::string(10, 'x'));
+    auto store = makeStore();
+    ASSERT_TRUE(queue.waitForTasks());
+    queue.runPending();
+    ASSERT_EQ(store->cacheBytes(), 10);
+
+    files.put(files.cachesDirectory() / "new.bin", std::string(5, 'x'));
+    store->set(Json::array({1}), "k");
+    store->save();
+    EXPECT_EQ(store->storeBytes(), static_cast<std::int64_t>(files.read(storeFile())->size()));  // at once
+    EXPECT_EQ(store->cacheBytes(), 10);  // not yet: the save did not walk on this thread
+    ASSERT_TRUE(queue.waitForTasks());
+    queue.runPending();
+    EXPECT_EQ(store->cacheBytes(), 15);
+}
+
+TEST_F(NativeStoreTest, CacheFigureArrivingAfterTheStoreIsGoneIsDropped) {
+    files.put(files.cachesDirectory() / "c.bin", std::string(24, 'x'));
+    std::weak_ptr<NativeStore> weak;
+    {
+        auto store = makeStore();
+        weak = store;
+        ASSERT_TRUE(queue.waitForTasks());
+    }
+    EXPECT_TRUE(weak.expired());
+    queue.runPending();  // the figure finds no store and does nothing
 }
 
 TEST_F(NativeStoreTest, PendingSaveDoesNotKeepTheStoreAlive) {
