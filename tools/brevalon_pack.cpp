@@ -42,7 +42,8 @@ const char* const helpText = R"(Usage:
   brevalon-pack sign FILE [--out FILE] [--secret-file FILE]
   brevalon-pack verify FILE [--secret-file FILE]
   brevalon-pack envelope FILE [--base64] [--nonce N] [--ts T] [--unchecked] [--secret-file FILE]
-  brevalon-pack send FILE [--base64] [--app PATH] [--hold SECONDS] [--unchecked] [--secret-file FILE]
+  brevalon-pack send FILE [--base64] [--app PATH] [--profile DIR] [--hold SECONDS] [--unchecked]
+                     [--secret-file FILE]
 
 FILE is a theme pack's JSON ("-" reads standard input).
 
@@ -56,9 +57,10 @@ envelope  Prints the envelope the app takes from the clipboard (compact JSON, or
 send      Puts a fresh envelope on the clipboard (type com.brevalon.skeinfold.envelope, and
           as plain text) and opens the bridge URL by running the app with it (--app, default
           the brevalon next to this tool, else brevalon on the PATH); a running app receives
-          the URL. Keeps serving the clipboard until the app has read it, at most --hold
-          seconds (default 30). Needs a display; on Wayland the clipboard can be set only by
-          a focused window, so run it with GDK_BACKEND=x11 (XWayland) there.
+          the URL; an app started with --profile DIR is reached with the same --profile.
+          Keeps serving the clipboard until the app has read it, at most --hold seconds
+          (default 30). Needs a display; on Wayland the clipboard can be set only by a
+          focused window, so run it with GDK_BACKEND=x11 (XWayland) there.
 
 envelope and send refuse a pack whose signature does not match, unless --unchecked (which
 exists to test the app's refusal).
@@ -184,6 +186,10 @@ int send(const CommandLine& line, const std::string& input) {
                                      line.value("hold").value_or("30"),
                                      "--type",
                                      BridgeReceiver::envelopeType};
+    if (auto profile = line.value("profile")) {
+        argv.push_back("--profile");
+        argv.push_back(*profile);
+    }
 
     // The envelope travels on the helper's standard input.
     int pipeEnds[2];
@@ -239,7 +245,7 @@ int main(int argc, char** argv) {
         {"sign", sign, {"out", "secret-file"}, {"help"}},
         {"verify", verify, {"secret-file"}, {"help"}},
         {"envelope", envelope, {"nonce", "ts", "secret-file"}, {"base64", "unchecked", "help"}},
-        {"send", send, {"app", "hold", "secret-file", "nonce", "ts"}, {"base64", "unchecked", "help"}},
+        {"send", send, {"app", "profile", "hold", "secret-file", "nonce", "ts"}, {"base64", "unchecked", "help"}},
     };
     for (const auto& candidate : commands) {
         if (command != candidate.name) continue;

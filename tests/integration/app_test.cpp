@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/root_model.h"
+#include "app_runner.h"
+#include "app_test.h"
 #include "base/json.h"
 #include "base/notification_center.h"
 #include "board/web_view_coordinator.h"
@@ -24,90 +26,16 @@
 #include "themes/theme_bridge_crypto.h"
 #include "themes/theme_library.h"
 #include "themes/theme_pack_codec.h"
-#include "app_runner.h"
 #include "web_harness.h"
 
 using brevalon::testing::AppRun;
+using brevalon::testing::AppTest;
+using brevalon::testing::appTestSecret;
+using brevalon::testing::makeTempDirectory;
 using brevalon::testing::runApp;
 using brevalon::testing::WebHarness;
 using namespace brevalon;
 using namespace std::chrono_literals;
-
-namespace {
-
-constexpr const char* testSecret = "brevalon-integration-secret-0123456789";
-
-// The configuration the page received, caught on its way in: whatever function the page
-// installs as __qzApplyConfig is wrapped, so the page's own behaviour stays as it is.
-constexpr const char* configProbe = R"(
-(function () {
-  var real;
-  Object.defineProperty(window, '__qzApplyConfig', {
-    configurable: true,
-    get: function () {
-      return function (cfg) { window.__probeConfigs = (window.__probeConfigs || []).concat([cfg]); return real && real(cfg); };
-    },
-    set: function (f) { real = f; }
-  });
-})();
-)";
-
-std::filesystem::path makeTempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brevalon-app-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
-
-// One app on a profile of its own, with a private provisioning file, run in this process
-// (each test is a process of its own) on the default main context.
-class AppTest : public ::testing::Test {
-protected:
-    AppTest() : base(makeTempDirectory()), profile(base / "profile") {
-        auto provisioning = base / "provisioning.json";
-        std::ofstream(provisioning) << compactJson(
-            Json{{"updateBaseURL", "https://127.0.0.1:9/"}, {"packSigningSecret", testSecret}});
-        setenv("BREVALON_PROVISIONING", provisioning.c_str(), 1);
-    }
-    ~AppTest() override {
-        app.reset();
-        if (!std::getenv("BREVALON_KEEP_PROFILE")) std::filesystem::remove_all(base);
-    }
-
-    void start() {
-        app = std::make_unique<gtk::BrevalonApplication>();
-        ASSERT_TRUE(app->start({.profile = profile, .screenshot = {}, .startupReport = false}));
-        window().addMessageObserver([this](const Json& body) {
-            if (body.is_object()) messages.push_back(body.value("type", ""));
-        });
-    }
-    gtk::BrevalonWindow& window() { return *app->window(); }
-    WebKitWebView* page() { return window().currentHost().board()->webView(); }
-    std::size_t count(const std::string& type) const { return std::count(messages.begin(), messages.end(), type); }
-    bool waitFor(const std::string& type, std::size_t n) {
-        return WebHarness::spinUntil([&] { return count(type) >= n; }, 30s);
-    }
-    void addProbe() {
-        auto* manager = webkit_web_view_get_user_content_manager(page());
-        WebKitUserScript* script =
-            webkit_user_script_new(configProbe, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-        webkit_user_content_manager_add_script(manager, script);
-        webkit_user_script_unref(script);
-    }
-    void postFromPage(const std::string& message) {
-        auto result = WebHarness::evaluateIn(
-            page(), "window.webkit.messageHandlers.brevalon.postMessage(" + message + "); return true;");
-        ASSERT_TRUE(result) << message;
-    }
-
-    std::filesystem::path base;
-    std::filesystem::path profile;
-    std::unique_ptr<gtk::BrevalonApplication> app;
-    std::vector<std::string> messages;
-};
-
-
-}  // namespace
 
 TEST_F(AppTest, PageReadyGetsTheConfigurationWithTheSubjects) {
     start();
@@ -189,7 +117,7 @@ TEST_F(AppTest, BridgeUrlOnASecondCommandLineImportsIntoTheRunningInstance) {
     ASSERT_TRUE(waitFor("ready", 1));
 
     ThemePack pack{"it-pack", "青瓷", "绘岚", "", 1, "2026-12-01", {{"--blue", "#1E5CC4"}}, {}, "", ""};
-    pack.signature = ThemeBridgeCrypto::sign(ThemePackCodec::canonicalString(pack), testSecret);
+    pack.signature = ThemeBridgeCrypto::sign(ThemePackCodec::canonicalString(pack), appTestSecret);
     auto ts = static_cast<std::int64_t>(std::time(nullptr));
     std::string envelope = compactJson(Json{{"scheme", "brevalon-themepack-v1"},
                                             {"nonce", "it-nonce-1"},

@@ -65,20 +65,6 @@ struct Shown {
     GtkWidget* content;
 };
 
-void activate(GtkWidget* widget) {
-    ASSERT_TRUE(widget);
-    if (ADW_IS_ACTION_ROW(widget))
-        adw_action_row_activate(ADW_ACTION_ROW(widget));
-    else
-        gtk_widget_activate(widget);
-}
-
-// A click, as the button reports it (activating a button clicks only after its animation).
-void click(GtkWidget* button) {
-    ASSERT_TRUE(button && GTK_IS_BUTTON(button));
-    g_signal_emit_by_name(button, "clicked");
-}
-
 void pressBack(Shown& shown) {
     click(findButton(shown.root(), "返回"));
 }
@@ -462,6 +448,35 @@ TEST(ScreenRender, ThePasswordSheetOpensModallyAndClosingItLowersItsFlag) {
     sheet = waitForOtherWindow(shown.window);
     ASSERT_TRUE(sheet);
     EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(findRow(GTK_WIDGET(sheet), "新密码（至少 4 位）"))), "");
+}
+
+// As Settings does when the access lock takes its place.
+TEST(ScreenRender, ASheetLeavesWithItsPageAndComesBackWhileItsFlagHolds) {
+    fakes::MemorySettings settings;
+    auto presenter = std::make_shared<PasswordPresenter>(settings);
+    Shown shown(presenter);
+    presenter->showSetPW->set(true);
+    GtkWindow* sheet = waitForOtherWindow(shown.window);
+    ASSERT_TRUE(sheet);
+    gtk_editable_set_text(GTK_EDITABLE(findRow(GTK_WIDGET(sheet), "新密码（至少 4 位）")), "abcd");
+
+    gtk_widget_set_visible(shown.content, FALSE);
+    EXPECT_TRUE(spinUntil([&] { return otherWindows(shown.window).empty(); }))
+        << "the sheet does not stand over what took its page's place";
+    EXPECT_TRUE(presenter->showSetPW->get()) << "leaving is not the user's dismissal";
+    gtk_widget_set_visible(shown.content, TRUE);
+    sheet = waitForOtherWindow(shown.window);
+    ASSERT_TRUE(sheet);
+    EXPECT_STREQ(gtk_editable_get_text(GTK_EDITABLE(findRow(GTK_WIDGET(sheet), "新密码（至少 4 位）"))), "abcd");
+
+    // Closed by its flag while away: nothing comes back.
+    gtk_widget_set_visible(shown.content, FALSE);
+    ASSERT_TRUE(spinUntil([&] { return otherWindows(shown.window).empty(); }));
+    presenter->showSetPW->set(false);
+    gtk_widget_set_visible(shown.content, TRUE);
+    settle();
+    EXPECT_TRUE(gtk_widget_get_mapped(shown.content));
+    EXPECT_TRUE(otherWindows(shown.window).empty());
 }
 
 TEST(ScreenRender, TheThemeGalleryPushesItsGridAndFollowsTheChoice) {

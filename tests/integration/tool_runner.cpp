@@ -2,7 +2,10 @@
 
 #include <gio/gio.h>
 
+#include <chrono>
 #include <stdexcept>
+
+#include "web_harness.h"
 
 namespace brevalon::testing_support {
 
@@ -37,17 +40,33 @@ ToolRun runTool(const std::vector<std::string>& argv, const std::map<std::string
     g_object_unref(launcher);
     if (!process) throw std::runtime_error("cannot run " + argv.front() + ": " + error->message);
 
+    struct Pending {
+        bool done = false;
+        GBytes* out = nullptr;
+        GBytes* err = nullptr;
+    } pending;
     GBytes* stdinBytes = g_bytes_new(input.data(), input.size());
-    GBytes* out = nullptr;
-    GBytes* err = nullptr;
-    g_subprocess_communicate(process, stdinBytes, nullptr, &out, &err, &error);
+    g_subprocess_communicate_async(
+        process, stdinBytes, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* p = static_cast<Pending*>(data);
+            g_subprocess_communicate_finish(G_SUBPROCESS(source), result, &p->out, &p->err, nullptr);
+            p->done = true;
+        },
+        &pending);
     g_bytes_unref(stdinBytes);
+    using namespace std::chrono_literals;
+    bool killed = false;
+    if (!brevalon::testing::WebHarness::spinUntil([&] { return pending.done; }, 90s)) {
+        killed = true;
+        g_subprocess_force_exit(process);
+        brevalon::testing::WebHarness::spinUntil([&] { return pending.done; }, 10s);
+    }
     ToolRun run;
-    run.out = text(out);
-    run.err = text(err);
-    if (g_subprocess_get_if_exited(process)) run.exitCode = g_subprocess_get_exit_status(process);
+    run.out = text(pending.out);
+    run.err = text(pending.err);
+    if (!killed && g_subprocess_get_if_exited(process)) run.exitCode = g_subprocess_get_exit_status(process);
     g_object_unref(process);
-    if (error) g_error_free(error);
     return run;
 }
 

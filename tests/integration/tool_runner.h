@@ -17,6 +17,9 @@ struct ToolRun {
 std::string toolPath(const std::string& name);
 
 // Runs a tool to its end with input on its standard input and extra environment variables.
+// This process's main context keeps running meanwhile, so a tool may talk to an app that
+// lives in this process (as `brevalon-pack send` does). A tool still running after 90
+// seconds is killed and reported with exit code -1.
 ToolRun runTool(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment = {},
                 const std::string& input = "");
 

@@ -1,5 +1,7 @@
 #include "widget_lookup.h"
 
+#include <gtest/gtest.h>
+
 #include <adwaita.h>
 
 #include <cmath>
@@ -45,6 +47,19 @@ GtkWidget* findButton(GtkWidget* root, std::string_view label) {
         const char* tip = gtk_widget_get_tooltip_text(w);
         return (own && own == label) || (tip && tip == label) || findLabel(w, label);
     });
+}
+
+void activate(GtkWidget* widget) {
+    ASSERT_TRUE(widget);
+    if (ADW_IS_ACTION_ROW(widget))
+        adw_action_row_activate(ADW_ACTION_ROW(widget));
+    else
+        gtk_widget_activate(widget);
+}
+
+void click(GtkWidget* button) {
+    ASSERT_TRUE(button && GTK_IS_BUTTON(button));
+    g_signal_emit_by_name(button, "clicked");
 }
 
 std::vector<std::string> labelTexts(GtkWidget* root) {

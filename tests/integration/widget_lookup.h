@@ -21,6 +21,10 @@ GtkWidget* findLabel(GtkWidget* root, std::string_view text);
 GtkWidget* findRow(GtkWidget* root, std::string_view title);
 // A button by its label or tooltip.
 GtkWidget* findButton(GtkWidget* root, std::string_view label);
+// Activates a row (or any activatable widget) as a tap would; a missing widget fails the test.
+void activate(GtkWidget* widget);
+// A click, as the button reports it (activating a button clicks only after its animation).
+void click(GtkWidget* button);
 // Every mapped label's text, in tree order.
 std::vector<std::string> labelTexts(GtkWidget* root);
 

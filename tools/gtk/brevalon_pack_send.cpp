@@ -3,7 +3,7 @@
 // with the bridge URL, and keeps serving the clipboard until the app has read it: a clipboard
 // owned by a process lasts only as long as that process.
 //
-// Usage: brevalon-pack-send --url URL --app PATH --hold SECONDS --type PASTEBOARD_TYPE
+// Usage: brevalon-pack-send --url URL --app PATH --hold SECONDS --type PASTEBOARD_TYPE [--profile DIR]
 // Exit codes: 0 the envelope was read; 3 no display or the app could not be run;
 // 4 nobody read the envelope within the hold time.
 
@@ -14,6 +14,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "gtk/gdk_pasteboard.h"
 
@@ -97,7 +98,7 @@ static void brevalon_envelope_provider_class_init(BrevalonEnvelopeProviderClass*
 static void brevalon_envelope_provider_init(BrevalonEnvelopeProvider*) {}
 
 int main(int argc, char** argv) {
-    std::string url, app, type = "com.brevalon.skeinfold.envelope";
+    std::string url, app, profile, type = "com.brevalon.skeinfold.envelope";
     guint hold = 30;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string name = argv[i];
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
             url = argv[i + 1];
         else if (name == "--app")
             app = argv[i + 1];
+        else if (name == "--profile")
+            profile = argv[i + 1];
         else if (name == "--type")
             type = argv[i + 1];
         else if (name == "--hold")
@@ -130,12 +133,20 @@ int main(int argc, char** argv) {
     gdk_display_flush(display);
 
     // The app is single-instance: a running one receives the URL and this process ends at once;
-    // otherwise it is the app that starts. Either way it is not waited for.
-    char* appArgv[] = {app.data(), url.data(), nullptr};
+    // otherwise it is the app that starts. Either way it is not waited for. A profile is part
+    // of the app's identity, so the running app of that profile is the one reached.
+    std::string profileOption = "--profile";
+    std::vector<char*> appArgv = {app.data()};
+    if (!profile.empty()) {
+        appArgv.push_back(profileOption.data());
+        appArgv.push_back(profile.data());
+    }
+    appArgv.push_back(url.data());
+    appArgv.push_back(nullptr);
     GError* error = nullptr;
     GPid pid = 0;
-    if (!g_spawn_async(nullptr, appArgv, nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
-                       nullptr, &pid, &error)) {
+    if (!g_spawn_async(nullptr, appArgv.data(), nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
+                       nullptr, nullptr, &pid, &error)) {
         std::fprintf(stderr, "brevalon-pack: cannot run %s: %s\n", app.c_str(), error->message);
         g_error_free(error);
         return exitIo;

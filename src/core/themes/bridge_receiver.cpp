@@ -21,11 +21,6 @@ namespace brevalon {
 
 namespace {
 
-constexpr const char* expired = "桥接失败：链接已过期";
-constexpr const char* replayed = "桥接失败：重复的请求";
-constexpr const char* noEnvelope = "桥接失败：找不到对应的签名信封";
-constexpr const char* badSignature = "桥接失败：主题签名无效，已拒绝";
-
 // |a - b| > limit, for any two 64-bit values: a difference that does not fit counts as larger.
 bool differByMoreThan(std::int64_t a, std::int64_t b, std::int64_t limit) {
     constexpr auto max = std::numeric_limits<std::int64_t>::max();
@@ -43,7 +38,6 @@ std::int64_t truncatedSeconds(double seconds) {
     return static_cast<std::int64_t>(t);
 }
 
-
 }  // namespace
 
 BridgeReceiver::BridgeReceiver(Settings& defaults, Pasteboard& pb, Clock& clock, NotificationCenter& center)
@@ -54,6 +48,10 @@ BridgeReceiver& BridgeReceiver::shared() {
     static BridgeReceiver receiver(*platform.settings, *platform.pasteboard, *platform.clock,
                                    NotificationCenter::defaultCenter());
     return receiver;
+}
+
+std::string BridgeReceiver::importedMessage(const std::string& packName) {
+    return "已从绘岚导入「" + packName + "」";
 }
 
 std::optional<std::int64_t> BridgeReceiver::parseTimestamp(std::string_view text) {
@@ -91,8 +89,8 @@ void BridgeReceiver::handle(const std::string& url, ThemeLibrary& library) {
     if (!ts) return;
     std::string nonce = nonceItem->second;
 
-    if (differByMoreThan(truncatedSeconds(m_clock.now()), *ts, maxAge)) return reject(library, expired);
-    if (nonceUsed(nonce)) return reject(library, replayed);
+    if (differByMoreThan(truncatedSeconds(m_clock.now()), *ts, maxAge)) return reject(library, expiredMessage);
+    if (nonceUsed(nonce)) return reject(library, replayedMessage);
 
     m_pb.read(envelopeType, [this, nonce, ts = *ts, &library](std::optional<std::string> text) {
         finish(nonce, ts, std::move(text), library);
@@ -103,19 +101,19 @@ void BridgeReceiver::finish(const std::string& nonce, std::int64_t ts, std::opti
                             ThemeLibrary& library) {
     // The clipboard answers asynchronously: the same URL opened twice in quick succession
     // must still import once.
-    if (nonceUsed(nonce)) return reject(library, replayed);
-    if (!envelopeText) return reject(library, noEnvelope);
+    if (nonceUsed(nonce)) return reject(library, replayedMessage);
+    if (!envelopeText) return reject(library, noEnvelopeMessage);
     auto bytes = base64DecodeStrict(*envelopeText);
     auto envelope = BridgeEnvelope::decode(bytes ? *bytes : *envelopeText);
-    if (!envelope) return reject(library, noEnvelope);
+    if (!envelope) return reject(library, noEnvelopeMessage);
     if (envelope->scheme != BridgeEnvelope::currentScheme || envelope->nonce != nonce || envelope->ts != ts)
-        return reject(library, noEnvelope);
-    if (!ThemeBridgeCrypto::verify(envelope->pack)) return reject(library, badSignature);
+        return reject(library, noEnvelopeMessage);
+    if (!ThemeBridgeCrypto::verify(envelope->pack)) return reject(library, badSignatureMessage);
 
     auto pretty = ThemePackCodec::encode(envelope->pack, true);
     if (!library.importPack(pretty ? std::string_view(*pretty) : std::string_view())) {
         recordNonce(nonce);
-        library.setLastMessage("已从绘岚导入「" + envelope->pack.name + "」");
+        library.setLastMessage(importedMessage(envelope->pack.name));
         if (pretty && isValidUtf8(*pretty)) m_center.post(notifications::applyThemePack, *pretty);
     }
     m_center.post(notifications::bridgeMessage, library.lastMessage());

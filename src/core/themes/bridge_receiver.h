@@ -27,6 +27,13 @@ public:
     static constexpr std::size_t maxNonces = 200;
     static constexpr std::size_t keepNonces = 100;
 
+    // The outcomes as the user reads them.
+    static constexpr const char* expiredMessage = "桥接失败：链接已过期";
+    static constexpr const char* replayedMessage = "桥接失败：重复的请求";
+    static constexpr const char* noEnvelopeMessage = "桥接失败：找不到对应的签名信封";
+    static constexpr const char* badSignatureMessage = "桥接失败：主题签名无效，已拒绝";
+    static std::string importedMessage(const std::string& packName);
+
     BridgeReceiver(Settings& defaults, Pasteboard& pb, Clock& clock, NotificationCenter& center);
     static BridgeReceiver& shared();
 

@@ -59,16 +59,27 @@ PageView::PageView(std::shared_ptr<ui::Screen> screen, Host host)
 
     m_changes = m_screen->subscribe([this] { rebuildSoon(); });
     rebuild();
-    if (m_host.stack)
+    if (m_host.stack) {
         m_mapHandler =
             g_signal_connect_swapped(m_host.stack, "map", G_CALLBACK(+[](PageView* page) { page->present(); }), this);
+        // A page that leaves the screen (Settings giving way to the access lock, another mode
+        // of the window) takes its sheet and alert with it: left open, they would stand over
+        // whatever replaced it, and a flag that falls meanwhile could not close them. They
+        // come back with the page while their flags still hold.
+        m_unmapHandler = g_signal_connect_swapped(m_host.stack, "unmap", G_CALLBACK(+[](PageView* page) {
+                                                      page->m_alert.reset();
+                                                      page->m_sheet.reset();
+                                                  }),
+                                                  this);
+    }
 }
 
 PageView::~PageView() {
     m_changes.cancel();
     if (m_rebuild) g_source_remove(m_rebuild);
-    if (m_mapHandler && g_signal_handler_is_connected(m_host.stack, m_mapHandler))
-        g_signal_handler_disconnect(m_host.stack, m_mapHandler);
+    for (gulong handler : {m_mapHandler, m_unmapHandler})
+        if (handler && g_signal_handler_is_connected(m_host.stack, handler))
+            g_signal_handler_disconnect(m_host.stack, handler);
     m_alert.reset();
     m_sheet.reset();
     g_object_unref(m_widget);

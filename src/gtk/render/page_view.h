@@ -20,7 +20,7 @@ class SheetWindow;
 // its content, clamped to a readable width and scrolling. It reads body() when built and
 // again after each publish (once per turn of the main loop, however often the screen
 // published), keeping text fields, focus and scroll position, and presents the page's sheet
-// and alert over its window.
+// and alert over its window while the page is on screen.
 class PageView {
 public:
     struct Host {
@@ -52,6 +52,7 @@ private:
     Subscription m_changes;
     guint m_rebuild = 0;
     gulong m_mapHandler = 0;
+    gulong m_unmapHandler = 0;
 
     GtkWidget* m_widget;  // a box of the header bar and the scroller; we hold a reference
     GtkWidget* m_header;
