@@ -104,6 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     auto request = requestIn(url);
     if (madeURL) FUZZ_CHECK(request && request->nonce == urlText);
 
+    // Nonces already used; the URL's own nonce may be among them by chance too ("used-3").
+    TextList used;
+    if (nonceUsedBefore && request) used.push_back(request->nonce);
+    for (int i = 0; i < usedBefore; ++i) used.push_back("used-" + std::to_string(i));
+    bool nonceFresh = request && std::find(used.begin(), used.end(), request->nonce) == used.end();
+
     bool acceptable = false;
     if (madeEnvelope) {
         auto pack = PackIssuer::readUnsigned(clipText);
@@ -114,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         auto envelope = PackIssuer::envelope(chosen, nonce, ts);
         FUZZ_CHECK(envelope);
         clipText = *envelope;
-        acceptable = madeURL && signEnvelope && bindNonce && bindTs && placement != 3 && !nonceUsedBefore &&
+        acceptable = madeURL && signEnvelope && bindNonce && bindTs && placement != 3 && nonceFresh &&
                      std::abs(tsOffset) <= BridgeReceiver::maxAge && isValidUtf8(urlText);
     }
     if (inBase64) clipText = base64Encode(clipText);
@@ -129,9 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     if (placement == 2) pasteboard.plainText = "plain text beside the envelope";
     std::optional<std::string> clipboard = placement == 3 ? std::nullopt : std::optional(clipText);
 
-    TextList used;
-    if (nonceUsedBefore && request) used.push_back(request->nonce);
-    for (int i = 0; i < usedBefore; ++i) used.push_back("used-" + std::to_string(i));
     settings.setValue(BridgeReceiver::nonceStoreKey, SettingValue{used});
 
     ThemeLibrary library(files, settings);
