@@ -73,9 +73,7 @@ bool carries(const std::optional<std::string>& clipboard, const Request& request
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Provisioning provisioning;
-    provisioning.packSigningSecret = testing_packs::secret;
-    Provisioning::install(provisioning);
+    static testing_packs::ProvisionedSecret provisioned;  // for the life of the process
     return 0;
 }
 

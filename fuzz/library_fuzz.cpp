@@ -16,27 +16,8 @@
 
 using namespace brevalon;
 
-namespace {
-
-// Every record of the index, or none when the file is not an array of packs.
-std::optional<std::vector<ThemePack>> records(const std::string& text) {
-    auto parsed = parseJson(text);
-    if (!parsed || !parsed->is_array()) return std::nullopt;
-    std::vector<ThemePack> packs;
-    for (const auto& record : *parsed) {
-        auto pack = ThemePackCodec::decodeValue(record);
-        if (!pack) return std::nullopt;
-        packs.push_back(std::move(pack).value());
-    }
-    return packs;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Provisioning provisioning;
-    provisioning.packSigningSecret = testing_packs::secret;
-    Provisioning::install(provisioning);
+    static testing_packs::ProvisionedSecret provisioned;  // for the life of the process
     return 0;
 }
 
@@ -44,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     FuzzedDataProvider input(data, size);
     auto activeChoice = input.ConsumeIntegral<std::uint8_t>();  // the last byte
     std::string index = input.ConsumeRemainingBytesAsString();
-    auto decoded = records(index);
+    auto decoded = ThemeLibrary::decodeIndex(index);
 
     fakes::TempFiles files;
     fakes::MemorySettings settings;
@@ -66,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     FUZZ_CHECK(active ? *active == stored && storedLoaded : !storedLoaded);
 
     library.save();
-    auto written = records(files.read(indexFile).value_or(""));
+    auto written = ThemeLibrary::decodeIndex(files.read(indexFile).value_or(""));
     FUZZ_CHECK(written && *written == library.packs());
     ThemeLibrary again(files, settings);
     FUZZ_CHECK(again.packs() == library.packs());

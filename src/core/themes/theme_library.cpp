@@ -11,10 +11,7 @@
 
 namespace brevalon {
 
-namespace {
-
-// index.json must decode as a whole: one bad record and nothing is loaded.
-std::optional<std::vector<ThemePack>> decodeIndex(const std::string& text) {
+std::optional<std::vector<ThemePack>> ThemeLibrary::decodeIndex(const std::string& text) {
     auto parsed = parseJson(text);
     if (!parsed || !parsed->is_array()) return std::nullopt;
     std::vector<ThemePack> packs;
@@ -26,8 +23,6 @@ std::optional<std::vector<ThemePack>> decodeIndex(const std::string& text) {
     }
     return packs;
 }
-
-}  // namespace
 
 ThemeLibrary::ThemeLibrary(Files& files, Settings& settings)
     : m_files(files), m_settings(settings), m_dir(files.appSupportDirectory() / "Brevalon" / "themes") {

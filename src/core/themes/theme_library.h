@@ -24,6 +24,9 @@ public:
     ThemeLibrary(Files& files, Settings& settings);
     static ThemeLibrary& shared();
 
+    // index.json must decode as a whole: one bad record and there are no records at all.
+    static std::optional<std::vector<ThemePack>> decodeIndex(const std::string& text);
+
     const std::vector<ThemePack>& packs() const { return m_packs; }
     const std::optional<std::string>& activePackID() const { return m_activePackID; }
     const std::string& lastMessage() const { return m_lastMessage; }
