@@ -146,9 +146,12 @@ TEST(BoardContrast, EveryBaseThemeLightAndDarkMeetsWcagAA) {
     ASSERT_TRUE(p.start());
     p.configure(defaultConfig);
     ASSERT_TRUE(p.waitFor("document.querySelectorAll('.item').length === 5"));
+    // What is measured is the settled look, not a toast halfway through fading in.
+    p.eval("const s = document.createElement('style'); s.textContent = '*, *::after { transition: none !important; }';"
+           "document.head.appendChild(s); return true;");
 
     const Scene scenes[] = {
-        {"board", "document.querySelector('.item[data-id=s3] .del').click(); await new Promise(r => setTimeout(r, 300));", "document.querySelector('#toast button').click();"},
+        {"board", "document.querySelector('.item[data-id=s3] .del').click();", "document.querySelector('#toast button').click();"},
         {"full screen", "document.getElementById('btn-fullscreen').click();", "document.getElementById('btn-fullscreen').click();"},
         {"edit sheet", "document.querySelector('.item[data-id=s1] .body').click();", "document.getElementById('dlg-edit').close();"},
         {"date field", "document.querySelector('.item[data-id=s1] .body').click(); const s = document.getElementById('edit-due');"
