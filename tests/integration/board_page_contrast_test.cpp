@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "board_page.h"
 #include "themes/base_theme.h"
@@ -166,6 +167,26 @@ TEST(BoardContrast, EveryBaseThemeLightAndDarkMeetsWcagAA) {
                         "while (document.querySelector('.item .del')) document.querySelector('.item .del').click();",
          "while (!document.getElementById('btn-undo').disabled) document.getElementById('btn-undo').click();"},
     };
+    // One round trip per palette: the audit is installed once and every scene runs inside the page.
+    p.eval(std::string("window.__contrastAudit = () => {") + auditScript + "}; return true;");
+    std::string sceneList = "[";
+    for (const auto& scene : scenes)
+        sceneList += std::string("{name: ") + js(scene.name) + ", setUp: () => { " + scene.setUp + " }, tearDown: () => { " +
+                     scene.tearDown + " }},";
+    sceneList += "]";
+    const std::string runScenes =
+        "const frame = () => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));"
+        "const settled = () => document.querySelectorAll('.item').length === 5 && !document.querySelector('dialog[open]');"
+        "const out = [];"
+        "for (const scene of " + sceneList + ") {"
+        "  scene.setUp(); await frame();"
+        "  const r = window.__contrastAudit(); r.scene = scene.name; out.push(r);"
+        "  scene.tearDown();"
+        "  for (let i = 0; i < 200 && !settled(); i++) await new Promise(r => setTimeout(r, 10));"
+        "  if (!settled()) { out.push({scene: scene.name, failures: ['the scene did not close'], text: 0, ui: 0}); break; }"
+        "}"
+        "return out;";
+
     auto names = p.eval("return Object.keys(window.__brevalon.baseThemes());");
     ASSERT_EQ(names.size(), 12u);
     std::printf("%-6s %-5s %10s %10s\n", "theme", "", "min text", "min ui");
@@ -173,21 +194,17 @@ TEST(BoardContrast, EveryBaseThemeLightAndDarkMeetsWcagAA) {
         for (bool dark : {false, true}) {
             std::string palette = themeName.get<std::string>() + (dark ? " dark" : " light");
             SCOPED_TRACE(palette);
+            // The script exactly as the theme gallery builds it.
             p.h.view->evaluateScript("window.__qzApplyTheme && window.__qzApplyTheme('" + themeName.get<std::string>() + "');");
             p.eval(std::string("document.documentElement.setAttribute('data-appearance', '") + (dark ? "dark" : "light") +
                    "'); return true;");
+            auto results = p.eval(runScenes);
+            ASSERT_TRUE(results.is_array() && results.size() == std::size(scenes)) << results.dump();
             double text = 99, ui = 99;
-            for (const auto& scene : scenes) {
-                SCOPED_TRACE(scene.name);
-                p.eval(std::string(scene.setUp) + " return true;");
-                p.eval("await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))); return true;");
-                auto got = p.eval(auditScript);
-                ASSERT_TRUE(got.is_object()) << "the audit ran";
-                EXPECT_EQ(got["failures"], Json::array()) << palette << " / " << scene.name;
-                text = std::min(text, got["text"].get<double>());
-                ui = std::min(ui, got["ui"].get<double>());
-                p.eval(std::string(scene.tearDown) + " return true;");
-                ASSERT_TRUE(p.waitFor("document.querySelectorAll('.item').length === 5 && !document.querySelector('dialog[open]')"));
+            for (const auto& r : results) {
+                EXPECT_EQ(r["failures"], Json::array()) << palette << " / " << r["scene"].get<std::string>();
+                text = std::min(text, r["text"].get<double>());
+                ui = std::min(ui, r["ui"].get<double>());
             }
             std::printf("%-6s %-5s %10.2f %10.2f\n", themeName.get<std::string>().c_str(), dark ? "dark" : "light", text, ui);
         }
