@@ -3,7 +3,7 @@
 # DEB), lets lintian and the desktop and AppStream validators judge it, unpacks it into a
 # throwaway directory and starts the app from there with --screenshot. The app must find its
 # board page below the unpacked prefix: with that page removed it must not start ready, though
-# the source tree's page is still on this machine.
+# the source tree's page is still on this machine. Its provisioning file is found there too.
 #   check-package.sh --build BUILD_DIR    (the ctest entry "package")
 #   check-package.sh DEB                  (`make deb`, after CPack)
 # Needs a display for the start; tools/with-session.sh gives one.
@@ -29,9 +29,10 @@ for lib in libwebkitgtk-6.0-4 libadwaita-1-0 libgtk-4-1 libsecret-1-0; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 
-lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 \
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 \
   || { cat "$work/lintian.txt" >&2; fail "lintian reports errors"; }
-if [ -s "$work/lintian.txt" ]; then echo "lintian (no errors):"; sed 's/^/  /' "$work/lintian.txt"; fi
+echo "lintian: no errors$(grep -q '^[WIPX]: ' "$work/lintian.txt" && echo '; its other findings:')"
+grep '^[WIPX]: ' "$work/lintian.txt" | sed 's/^/  /' || true
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
@@ -43,6 +44,8 @@ expected=(
   "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
   "usr/share/icons/hicolor/scalable/apps/$id.svg" "usr/share/icons/hicolor/symbolic/apps/$id-symbolic.svg"
   usr/share/doc/brevalon/copyright usr/share/doc/brevalon/changelog.gz
+  usr/share/man/man1/brevalon.1.gz usr/share/man/man1/brevalon-pack.1.gz
+  usr/share/man/man1/brevalon-pack-send.1.gz usr/share/man/man1/brevalon-publish.1.gz
 )
 for size in 16 24 32 48 64 128 256 512; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 for file in "${expected[@]}"; do [ -s "$root/$file" ] || fail "the package lacks /$file"; done
@@ -57,11 +60,17 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$wo
   || { cat "$work/appstream.txt" >&2; fail "appstreamcli refuses the metainfo"; }
 
 # Start the unpacked app in a profile of its own, away from the user's files and from any
-# provisioning file the environment points at.
+# provisioning file the environment points at. The installation's provisioning file is the
+# one below the unpacked prefix: with it, the app has a signing secret and does not say it lacks one.
 start() {
   env -u BREVALON_PROVISIONING "$root/usr/bin/brevalon" --profile "$work/profile" --screenshot "$1"
 }
+printf '{"updateBaseURL": "https://127.0.0.1:9/", "packSigningSecret": "%s"}\n' "$(openssl rand -hex 32)" \
+  >"$root/usr/share/brevalon/provisioning.json"
 start "$work/installed.png" >"$work/start.log" 2>&1 || { cat "$work/start.log" >&2; fail "the installed app did not start"; }
+if grep -q 'no pack-signing secret' "$work/start.log"; then
+  fail "the installed app did not read the provisioning file of its own prefix"
+fi
 [ "$(head -c 8 "$work/installed.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] \
   || fail "the installed app's screenshot is not a PNG"
 echo "the installed app started and saved its window"
