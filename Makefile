@@ -33,8 +33,9 @@ app: deps-run $(BUILD)/CMakeCache.txt
 run: app
 	@tools/run-app.sh $(BUILD)/brevalon
 
-tests-on: deps $(BUILD)/CMakeCache.txt
-	@grep -q '^BREVALON_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DBREVALON_TESTS=ON >/dev/null
+tests-on: deps
+	@grep -qs '^BREVALON_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVALON_TESTS=ON >/dev/null
 
 # Everything: the app and every test program.
 build: tests-on
