@@ -95,6 +95,7 @@ install: app
 # The Debian package (CPack, dependencies from dpkg-shlibdeps) in $(BUILD)/deb/, then checked
 # as the "package" test does: lintian, the validators, and a start of the unpacked app.
 deb: deps $(BUILD)/CMakeCache.txt
+	@cmake -S . -B $(BUILD) >/dev/null  # finds the tools `deps` may just have installed (rsvg-convert)
 	@cmake --build $(BUILD) -j$(JOBS) --target brevalon_app
 	@rm -rf $(BUILD)/deb
 	@cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/deb >/dev/null
