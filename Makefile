@@ -9,21 +9,37 @@ FUZZ_SECONDS ?= 20
 SECONDS ?= 600
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test unit bench install clean format asan fuzz fuzz-if-available fuzz-long
+.PHONY: all deps deps-run app tests-on build run test unit bench install deb clean format asan fuzz fuzz-if-available fuzz-long
 
 all: build
 
+# Two sets of Debian packages: what building and running the app needs, and that with what the
+# tests and the package need (tools/install-deps.sh).
+deps-run:
+	@tools/install-deps.sh run
+
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh test
 
+# A new build directory starts without the tests, so that `make run` needs neither their
+# packages nor their build time; `make build` and `make test` turn them on.
 $(BUILD)/CMakeCache.txt:
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVALON_TESTS=OFF >/dev/null
 
-build: deps $(BUILD)/CMakeCache.txt
-	@cmake --build $(BUILD) -j$(JOBS)
+# The app, its tools and their installed files (brevalon_app in CMakeLists.txt).
+app: deps-run $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j$(JOBS) --target brevalon_app
 
-run: build
+run: app
 	@tools/run-app.sh $(BUILD)/brevalon
+
+tests-on: deps
+	@grep -qs '^BREVALON_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVALON_TESTS=ON >/dev/null
+
+# Everything: the app and every test program.
+build: tests-on
+	@cmake --build $(BUILD) -j$(JOBS)
 
 # Every test, inside a private display, session bus and keyring (tools/with-session.sh): the main
 # build's, the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, and each fuzz
@@ -54,7 +70,7 @@ fuzz-long: fuzz
 	@BREVALON_FUZZ_SECONDS=$(SECONDS) tools/fuzz-run.sh $(FUZZ_BUILD)
 
 # Builds the benchmarks and prints the table of figures against their floors (bench/RESULTS.md).
-bench: deps $(BUILD)/CMakeCache.txt
+bench: tests-on
 	@cmake --build $(BUILD) --target brevalon_bench -j$(JOBS)
 	@tools/with-session.sh bench/run.sh $(BUILD)
 
@@ -67,14 +83,24 @@ format:
 # Installs below PREFIX (default /usr/local; DESTDIR works as usual), then refreshes the
 # desktop's URL-handler and icon caches where the tools exist.
 PREFIX ?= /usr/local
-install: build
+install: app
 	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
+	@cmake --build $(BUILD) -j$(JOBS) --target brevalon_app
 	@cmake --install $(BUILD)
 	@if [ -z "$(DESTDIR)" ]; then \
 	  command -v update-desktop-database >/dev/null && update-desktop-database -q $(PREFIX)/share/applications || true; \
 	  command -v gtk4-update-icon-cache >/dev/null && gtk4-update-icon-cache -q -t -f $(PREFIX)/share/icons/hicolor || true; \
 	fi
+
+# The Debian package (CPack, dependencies from dpkg-shlibdeps) in $(BUILD)/deb/, then checked
+# as the "package" test does: lintian, the validators, and a start of the unpacked app.
+deb: deps $(BUILD)/CMakeCache.txt
+	@cmake -S . -B $(BUILD) >/dev/null  # finds the tools `deps` may just have installed (rsvg-convert)
+	@cmake --build $(BUILD) -j$(JOBS) --target brevalon_app
+	@rm -rf $(BUILD)/deb
+	@cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/deb >/dev/null
+	@tools/with-session.sh tests/package/check-package.sh $(BUILD)/deb/*.deb
+	@echo "Built $$(ls $(BUILD)/deb/*.deb)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

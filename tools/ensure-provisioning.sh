@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Creates a local provisioning file for development when none exists: a random pack-signing
-# secret and a placeholder update server. Never prints the secret.
+# Creates the development provisioning file FILE when it does not exist: a random pack-signing
+# secret and a placeholder update server. `make run` keeps it in the build directory and hands
+# it to the app with BREVALON_PROVISIONING, so it never shadows an installation's own file.
+# Never prints the secret.
 set -euo pipefail
-file="${BREVALON_PROVISIONING:-${XDG_CONFIG_HOME:-$HOME/.config}/brevalon/provisioning.json}"
+file="${1:?usage: $0 FILE}"
 [ -e "$file" ] && exit 0
 mkdir -p "$(dirname "$file")"
 umask 077

@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the app and the tests need.
+# Installs the Debian packages the project needs, in two sets:
+#   tools/install-deps.sh run    what building and running the app needs (`make run`)
+#   tools/install-deps.sh test   that and what the tests, benchmarks and the package need
+#                                (`make test`, `make deb`; the default)
 # Idempotent and quiet when everything is already there.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config git clang-format clang libclang-rt-dev
+# Building the app and its tools, and running it (on a virtual display when there is none).
+run_packages=(
+  build-essential cmake pkg-config
   libgtk-4-dev libadwaita-1-dev libwebkitgtk-6.0-dev libsoup-3.0-dev libsecret-1-dev
   libfeedback-dev libglib2.0-dev
   nlohmann-json3-dev libicu-dev libssl-dev liburiparser-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth dbus dbus-x11 gnome-keyring at-spi2-core
-  nginx-light openssl python3 curl
+  openssl xvfb dbus
   fonts-noto-cjk adwaita-icon-theme
 )
+# The tests (with sanitizers and fuzzing), the benchmarks, and the Debian package with its
+# validators.
+test_packages=(
+  git clang-format clang libclang-rt-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xauth dbus-x11 gnome-keyring at-spi2-core
+  nginx-light python3 curl
+  dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin
+)
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include "base/json.h"
 #include "platform/files.h"
 #include "posix/app_paths.h"
+#include "posix/web_directory.h"
 
 namespace brevalon {
 
@@ -28,7 +29,7 @@ std::vector<std::filesystem::path> Provisioning::candidatePaths(const AppPaths& 
     std::vector<std::filesystem::path> candidates;
     if (const char* env = std::getenv("BREVALON_PROVISIONING"); env && env[0]) candidates.emplace_back(env);
     candidates.push_back(paths.configRoot / "brevalon" / "provisioning.json");
-    candidates.push_back(std::filesystem::path(BREVALON_INSTALLED_DATA_DIR) / "provisioning.json");
+    candidates.push_back(installedDataDirectory() / "provisioning.json");
     return candidates;
 }
 

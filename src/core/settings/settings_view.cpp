@@ -1,6 +1,9 @@
 #include "settings/settings_view.h"
 
+#include <string>
 #include <utility>
+
+#include "build_info.h"
 
 #include "settings/about_view.h"
 #include "settings/access_settings_view.h"
@@ -46,7 +49,7 @@ ui::Node SettingsView::body() {
         .rows = {
             ui::Row{.title = "Brevalon 岫文",
                     .titleStyle = {.font = ui::Font::headline},
-                    .details = {ui::Text{"原生版 · v1.0.1", {.font = ui::Font::caption, .tint = ui::Tint::secondary}}},
+                    .details = {ui::Text{std::string("原生版 · v") + build::version, {.font = ui::Font::caption, .tint = ui::Tint::secondary}}},
                     .leading = ui::Image{.asset = "BrandIcon", .size = 52, .cornerRadius = 14}}}});
 
     ui::Section personal{.header = "个性化"};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/observable.h"
+#include "build_info.h"
 #include "update/manifest.h"
 
 namespace brevalon {
@@ -47,7 +48,7 @@ public:
         std::chrono::milliseconds boardFileTimeLimit{0};
     };
 
-    static constexpr const char* builtInVersion = "1.0.1";
+    static constexpr const char* builtInVersion = build::version;
     static constexpr const char* appVersion = "1.0.0";
     // Bodies above these sizes are refused by the transport instead of being held in memory.
     static constexpr std::int64_t manifestMaxBytes = 4 << 20;
