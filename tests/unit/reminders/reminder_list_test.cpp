@@ -25,7 +25,9 @@ TEST(LocalDate, ParsesOnlyRealDaysWrittenInFull) {
         SCOPED_TRACE(c.text);
         auto date = LocalDate::parse(c.text);
         EXPECT_EQ(date.has_value(), c.ok);
-        if (date) EXPECT_EQ(date->text(), c.text);
+        if (date) {
+            EXPECT_EQ(date->text(), c.text);
+        }
     }
 }
 
