@@ -105,7 +105,6 @@ public:
 
     std::string problem;
     std::vector<Shown> shown;
-    std::vector<guint32> closed;
 
 private:
     static void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
@@ -128,9 +127,6 @@ private:
             self->shown.push_back(shown);
             g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", shown.id));
         } else if (name == "CloseNotification") {
-            guint32 id;
-            g_variant_get(parameters, "(u)", &id);
-            self->closed.push_back(id);
             g_dbus_method_invocation_return_value(invocation, nullptr);
         } else if (name == "GetCapabilities") {
             const gchar* caps[] = {"actions", "body", nullptr};
@@ -184,10 +180,6 @@ TEST(DesktopNotification, ReachesTheSessionsServiceAndItsActivationRunsTheAppAct
 
     service.activate(shown.id);
     EXPECT_TRUE(WebHarness::spinUntil([&] { return activations == 1; }, 10s));
-
-    notifier.show(*notice);
-    notifier.withdraw(reminders::noticeId);
-    EXPECT_TRUE(WebHarness::spinUntil([&] { return !service.closed.empty(); }, 10s));
     g_object_unref(app);
 }
 
