@@ -8,9 +8,11 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "app/brevalon_app.h"
 #include "app/provisioning.h"
+#include "app/reminder_activation.h"
 #include "app/root_model.h"
 #include "base/crypto.h"
 #include "base/notification_center.h"
@@ -18,9 +20,12 @@
 #include "gtk/brevalon_window.h"
 #include "gtk/feedback_haptics.h"
 #include "gtk/gdk_pasteboard.h"
+#include "gtk/gio_desktop_notifier.h"
 #include "gtk/gio_url_opener.h"
+#include "gtk/glib_local_calendar.h"
 #include "gtk/glib_main_queue.h"
 #include "gtk/gtk_accent_sink.h"
+#include "gtk/reminder_setup.h"
 #include "gtk/secret_service_credentials.h"
 #include "gtk/settings_screen.h"
 #include "gtk/soup_http.h"
@@ -30,6 +35,8 @@
 #include "posix/app_paths.h"
 #include "posix/json_file_settings.h"
 #include "posix/posix_files.h"
+#include "reminders/reminder_notice.h"
+#include "reminders/reminder_scheduler.h"
 #include "settings/access_lock_view.h"
 #include "stores/app_theme.h"
 #include "stores/native_store.h"
@@ -94,6 +101,9 @@ struct BrevalonApplication::Parts {
     SecretServiceCredentials credentials;
     SystemClock clock;
     GtkAccentSink accentSink;
+    GlibLocalCalendar calendar;
+    std::unique_ptr<GioDesktopNotifier> notifier;
+    std::shared_ptr<ReminderScheduler> reminders;
     std::unique_ptr<BrevalonApp> app;
     std::unique_ptr<RootModel> root;
     std::shared_ptr<AccessLockView> lock;
@@ -108,6 +118,8 @@ BrevalonApplication::BrevalonApplication() : m_app(adw_application_new(applicati
          "Save the window as a PNG once the board is ready, then exit", "FILE"},
         {"startup-report", 0, 0, G_OPTION_ARG_NONE, nullptr,
          "Print the milliseconds from process start to the board page's ready message, then exit", nullptr},
+        {"background", 0, 0, G_OPTION_ARG_NONE, nullptr,
+         "Start without a window, only to remind of homework (as the login entry does)", nullptr},
         {},
     };
     g_application_add_main_option_entries(G_APPLICATION(m_app), entries);
@@ -115,6 +127,7 @@ BrevalonApplication::BrevalonApplication() : m_app(adw_application_new(applicati
     g_signal_connect(m_app, "activate", G_CALLBACK(&BrevalonApplication::onActivate), this);
     g_signal_connect(m_app, "open", G_CALLBACK(&BrevalonApplication::onOpen), this);
     g_signal_connect(m_app, "shutdown", G_CALLBACK(&BrevalonApplication::onShutdown), this);
+    addReminderAction();
 }
 
 BrevalonApplication::~BrevalonApplication() {
@@ -177,7 +190,12 @@ gint BrevalonApplication::onLocalOptions(GApplication*, GVariantDict* options, g
         g_free(value);
     }
     self->m_options.startupReport = g_variant_dict_contains(options, "startup-report");
+    self->m_options.background = g_variant_dict_contains(options, "background");
     self->configureInstance();
+    // A login start while the app already runs: the running one reminds; nothing to show.
+    if (self->m_options.background && g_application_register(G_APPLICATION(self->m_app), nullptr, nullptr) &&
+        g_application_get_is_remote(G_APPLICATION(self->m_app)))
+        return 0;
     return -1;  // go on starting
 }
 
@@ -193,12 +211,21 @@ void BrevalonApplication::configureInstance() {
 void BrevalonApplication::onActivate(GApplication*, gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
     if (!self->m_parts) self->compose();
+    if (std::exchange(self->m_options.background, false)) {
+        // Started at login: stay without a window, unless reminders no longer want that.
+        if (self->m_parts->reminders->keepsRunning()) self->keepRunningWithoutWindow(true);
+        else self->finish(0);
+        return;
+    }
+    self->keepRunningWithoutWindow(false);
     self->m_parts->window->present();
 }
 
 void BrevalonApplication::onOpen(GApplication*, GFile** files, gint count, const gchar*, gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
     if (!self->m_parts) self->compose();
+    self->m_options.background = false;
+    self->keepRunningWithoutWindow(false);
     self->m_parts->window->present();
     for (gint i = 0; i < count; ++i) {
         char* uri = g_file_get_uri(files[i]);
@@ -229,6 +256,10 @@ void BrevalonApplication::compose() {
                        .accentSink = &p.accentSink});
     Provisioning::install(Provisioning::load(p.files, Provisioning::candidatePaths(p.paths)));
     Provisioning::reportMissingSigningSecret();
+    p.notifier = std::make_unique<GioDesktopNotifier>(G_APPLICATION(m_app));
+    p.reminders = ReminderScheduler::create(
+        {p.settings, p.files, p.clock, p.calendar, p.queue, *p.notifier},
+        reminderOptions(p.files, p.paths, applicationId, m_options.profile));
 
     p.lock = std::make_shared<AccessLockView>(p.settings);
     std::weak_ptr<AccessLockView> lock = p.lock;
@@ -246,8 +277,9 @@ void BrevalonApplication::compose() {
         ImportedFolderView::galleryFolder(p.app->stores().library, p.queue));
     p.window = std::make_unique<BrevalonWindow>(
         m_app, BoardHostView::Context{p.engine, p.opener, p.haptics}, *p.root,
-        BrevalonWindow::Tabs{gallery, p.lock, makeSettingsScreen(p.settings, p.http, p.app->stores())});
+        BrevalonWindow::Tabs{gallery, p.lock, makeSettingsScreen(p.settings, p.http, p.app->stores(), p.reminders.get())});
     p.app->stores().appTheme.applyAppearance();
+    watchReminders();
 
     // The window's content appears once it is mapped.
     g_signal_connect_swapped(p.window->window(), "map", G_CALLBACK(+[](BrevalonApplication* self) {
@@ -334,6 +366,51 @@ void BrevalonApplication::watchForReady() {
             self->finish(1);
         },
         this);
+}
+
+// The page hands over its homework list; with reminders in the background, closing the
+// window hides it and the application is held, so the reminders keep their time.
+void BrevalonApplication::watchReminders() {
+    std::weak_ptr<ReminderScheduler> reminders = m_parts->reminders;
+    m_parts->window->addMessageObserver([reminders](const Json& body) {
+        if (auto r = reminders.lock()) r->handleMessage(body);
+    });
+    g_signal_connect(m_parts->window->window(), "close-request",
+                     G_CALLBACK(+[](GtkWindow* window, gpointer data) -> gboolean {
+                         auto* self = static_cast<BrevalonApplication*>(data);
+                         if (!self->m_parts || !self->m_parts->reminders->keepsRunning()) return FALSE;
+                         gtk_widget_set_visible(GTK_WIDGET(window), FALSE);
+                         self->keepRunningWithoutWindow(true);
+                         return TRUE;
+                     }),
+                     this);
+}
+
+void BrevalonApplication::keepRunningWithoutWindow(bool hold) {
+    if (hold == m_held) return;
+    m_held = hold;
+    if (hold) g_application_hold(G_APPLICATION(m_app));
+    else g_application_release(G_APPLICATION(m_app));
+}
+
+// Activating the reminder notice opens the board on tomorrow's homework.
+void BrevalonApplication::addReminderAction() {
+    GSimpleAction* action = g_simple_action_new(reminders::showTomorrowAction, nullptr);
+    g_signal_connect(action, "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
+                         auto* self = static_cast<BrevalonApplication*>(data);
+                         if (!self->m_parts) self->compose();
+                         self->m_options.background = false;
+                         self->keepRunningWithoutWindow(false);
+                         self->m_parts->window->present();
+                         openBoardOnTomorrow(*self->m_parts->root);
+                     }),
+                     this);
+    g_action_map_add_action(G_ACTION_MAP(m_app), G_ACTION(action));
+    g_object_unref(action);
+}
+
+ReminderScheduler* BrevalonApplication::reminders() const {
+    return m_parts ? m_parts->reminders.get() : nullptr;
 }
 
 void BrevalonApplication::finish(int status) {

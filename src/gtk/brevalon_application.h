@@ -9,6 +9,7 @@
 
 namespace brevalon {
 class BrevalonApp;
+class ReminderScheduler;
 class RootModel;
 }  // namespace brevalon
 
@@ -29,6 +30,9 @@ class BrevalonWindow;
 //   --profile DIR       keep every file of the app below DIR
 //   --screenshot FILE   once the page is ready, save the window as a PNG and exit
 //   --startup-report    print the milliseconds from process start to the page's "ready", exit
+//   --background        start without a window, for the homework reminders (the login entry);
+//                       ends at once unless reminders in the background are on, and does
+//                       nothing when the app already runs
 class BrevalonApplication {
 public:
     static constexpr const char* applicationId = "com.brevalon.Brevalon";
@@ -37,6 +41,7 @@ public:
         std::optional<std::filesystem::path> profile;
         std::optional<std::filesystem::path> screenshot;
         bool startupReport = false;
+        bool background = false;
     };
 
     BrevalonApplication();
@@ -56,6 +61,7 @@ public:
     BrevalonWindow* window() const;
     BrevalonApp* app() const;
     RootModel* root() const;
+    ReminderScheduler* reminders() const;
 
 private:
     static gint onLocalOptions(GApplication* app, GVariantDict* options, gpointer self);
@@ -70,6 +76,9 @@ private:
     void reportPhase();
     void watchForReady();
     void finish(int status);
+    void watchReminders();
+    void keepRunningWithoutWindow(bool hold);
+    void addReminderAction();
 
     AdwApplication* m_app;
     Options m_options;
@@ -77,6 +86,7 @@ private:
     guint m_readyDeadline = 0;
     guint m_phaseTimer = 0;
     guint m_signalSources[2] = {0, 0};
+    bool m_held = false;
 
     struct Parts;
     std::unique_ptr<Parts> m_parts;

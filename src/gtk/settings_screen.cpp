@@ -6,10 +6,11 @@
 
 namespace brevalon::gtk {
 
-std::shared_ptr<ui::Screen> makeSettingsScreen(Settings& settings, Http& http, const BrevalonApp::Stores& stores) {
+std::shared_ptr<ui::Screen> makeSettingsScreen(Settings& settings, Http& http, const BrevalonApp::Stores& stores,
+                                               ReminderScheduler* reminders) {
     return std::make_shared<SettingsView>(SettingsView::Dependencies{settings, *stores.store, stores.library,
                                                                      *stores.keys, stores.hot, SubjectStore::shared(),
-                                                                     http, updateServerBase() + "/"});
+                                                                     http, updateServerBase() + "/", reminders});
 }
 
 }  // namespace brevalon::gtk

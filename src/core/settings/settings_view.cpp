@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "build_info.h"
-
+#include "reminders/reminder_scheduler.h"
 #include "settings/about_view.h"
 #include "settings/access_settings_view.h"
 #include "settings/ai_key_manage_view.h"
+#include "settings/reminder_section.h"
 #include "settings/set_password_view.h"
 #include "settings/storage_manage_view.h"
 #include "settings/subject_manage_view.h"
@@ -39,6 +40,7 @@ SettingsView::SettingsView(Dependencies dependencies)
     m_engineChanges = m_deps.hot.subscribe([this] { publish(); });
     m_setPWChanges = m_showSetPW->subscribe([this] { publish(); });
     m_historyChanges = m_showHistory->subscribe([this] { publish(); });
+    if (m_deps.reminders) m_reminderChanges = m_deps.reminders->subscribe([this] { publish(); });
 }
 
 ui::Node SettingsView::body() {
@@ -73,6 +75,8 @@ ui::Node SettingsView::body() {
     updates.row.trailing = ui::Text{"v" + m_deps.hot.localVersion(), {.tint = ui::Tint::secondary}};
     smart.rows.push_back(std::move(updates));
     list.sections.push_back(std::move(smart));
+
+    if (m_deps.reminders) list.sections.push_back(reminderSection(*m_deps.reminders));
 
     ui::Section system{.header = "系统"};
     system.rows.push_back(link("存储管理", "internaldrive",

@@ -12,6 +12,7 @@ class AIKeyStore;
 class HotUpdate;
 class Http;
 class NativeStore;
+class ReminderScheduler;
 class Settings;
 class SubjectStore;
 class ThemeLibrary;
@@ -32,6 +33,7 @@ public:
         SubjectStore& subjects;
         Http& http;
         std::string docsBaseURL;
+        ReminderScheduler* reminders;  // null: no "作业提醒" section
     };
 
     explicit SettingsView(Dependencies dependencies);
@@ -50,6 +52,7 @@ private:
     Subscription m_engineChanges;
     Subscription m_setPWChanges;
     Subscription m_historyChanges;
+    Subscription m_reminderChanges;
 };
 
 }  // namespace brevalon

@@ -43,7 +43,7 @@ struct SettingsWorld {
 
     std::shared_ptr<SettingsView> makeSettings() {
         return std::make_shared<SettingsView>(
-            SettingsView::Dependencies{settings, *store, library, *keys, *hot, subjects, http, updateBase + "/"});
+            SettingsView::Dependencies{settings, *store, library, *keys, *hot, subjects, http, updateBase + "/", nullptr});
     }
 
     std::string channelURL(const std::string& file, const std::string& channel = "stable") const {
