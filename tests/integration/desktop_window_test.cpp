@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
 #include <adwaita.h>
-#include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <string>
@@ -16,6 +14,7 @@
 #include "update/manifest.h"
 #include "web_harness.h"
 #include "widget_lookup.h"
+#include "x11_window_manager.h"
 
 using brevalon::testing::AppTest;
 using brevalon::testing::WebHarness;
@@ -65,19 +64,6 @@ std::vector<std::string> namelessIconControls(GtkWidget* root) {
     return nameless;
 }
 
-// Writes the window manager's part: the window's _NET_WM_STATE, as a window manager sets it
-// when the user presses its own full-screen key. The test display runs no window manager.
-void windowManagerSetsFullscreen(GtkWindow* window, bool on) {
-    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
-    GdkDisplay* display = gdk_surface_get_display(surface);
-    Display* x = gdk_x11_display_get_xdisplay(display);
-    Atom state = gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_STATE");
-    Atom fullscreen = gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_STATE_FULLSCREEN");
-    XChangeProperty(x, gdk_x11_surface_get_xid(surface), state, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&fullscreen), on ? 1 : 0);
-    XFlush(x);
-}
-
 GtkWindow* windowShowing(GtkWindow* except, std::string_view text) {
     for (GtkWindow* w : otherWindows(except))
         if (findLabel(GTK_WIDGET(w), text)) return w;
@@ -95,10 +81,13 @@ TEST_F(AppTest, EveryIconOnlyControlOfTheNativeScreensHasAName) {
     ASSERT_TRUE(waitFor("ready", 1));
     GtkWidget* top = GTK_WIDGET(window().window());
     // The other tabs are built when first shown.
-    for (int tab : {RootModel::themes, RootModel::settings, RootModel::board}) {
-        app->root()->setTab(tab);
-        ASSERT_TRUE(spin([&] { return app->root()->tab() == tab; }));
-        WebHarness::spinUntil([] { return false; }, 300ms);
+    GtkWidget* tabs = findWidget(top, [](GtkWidget* w) { return ADW_IS_VIEW_STACK(w); });
+    ASSERT_TRUE(tabs);
+    for (const char* tab : {"themes", "settings", "board"}) {
+        app->root()->setTab(std::string(tab) == "themes" ? RootModel::themes
+                            : std::string(tab) == "settings" ? RootModel::settings
+                                                             : RootModel::board);
+        ASSERT_TRUE(spin([&] { return adw_view_stack_get_visible_child_name(ADW_VIEW_STACK(tabs)) == std::string(tab); }));
     }
     EXPECT_EQ(namelessIconControls(top), std::vector<std::string>{});
 
