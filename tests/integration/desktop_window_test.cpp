@@ -14,7 +14,6 @@
 #include "update/manifest.h"
 #include "web_harness.h"
 #include "widget_lookup.h"
-#include "x11_window_manager.h"
 
 using brevalon::testing::AppTest;
 using brevalon::testing::WebHarness;
