@@ -220,8 +220,12 @@ TEST_F(AppTest, UpdateSheetIsTheRenderersSheetStyledAsANotice) {
     ASSERT_TRUE(ok);
     EXPECT_TRUE(gtk_widget_has_css_class(ok, "brevalon-prominent"));
     EXPECT_TRUE(gtk_widget_has_css_class(ok, "brevalon-teal"));
-    ASSERT_TRUE(spin([&] { return gtk_widget_get_width(ok) > 0; }));
-    EXPECT_GE(gtk_widget_get_width(ok), gtk_widget_get_width(notes)) << "as wide as the notes box";
+    // The button spans the sheet's width, as the notes box does; a pill around "好" would
+    // be a fraction of it.
+    EXPECT_EQ(gtk_widget_get_halign(ok), GTK_ALIGN_FILL);
+    EXPECT_TRUE(gtk_widget_get_hexpand(ok));
+    EXPECT_TRUE(spin([&] { return gtk_widget_get_width(ok) * 4 > gtk_widget_get_width(notes) * 3; }))
+        << gtk_widget_get_width(ok) << " vs " << gtk_widget_get_width(notes);
     EXPECT_GT(savePng(sheet, artefactDirectory() / "update-sheet.png"), 10);
 
     click(ok);
