@@ -4,6 +4,9 @@
 #include "base/notification_center.h"
 #include "board/board_host.h"
 #include "board/web_view_coordinator.h"
+#include "gtk/render/leaf_widgets.h"
+#include "gtk/render/signal_actions.h"
+#include "gtk/render/symbol_icons.h"
 #include "gtk/webkit_board_view.h"
 #include "platform/main_queue.h"
 #include "platform/platform.h"
@@ -115,6 +118,8 @@ void BoardHostView::update() {
 
 GtkWidget* BoardHostView::makeHeader(AdwViewStack* switcherStack) {
     GtkWidget* header = adw_header_bar_new();
+    // No background and no shade line: the board runs up to the title.
+    gtk_widget_add_css_class(header, "flat");
     if (switcherStack) {
         GtkWidget* switcher = adw_view_switcher_title_new();
         adw_view_switcher_title_set_title(ADW_VIEW_SWITCHER_TITLE(switcher), title);
@@ -125,14 +130,7 @@ GtkWidget* BoardHostView::makeHeader(AdwViewStack* switcherStack) {
         adw_header_bar_set_title_widget(ADW_HEADER_BAR(header), adw_window_title_new(title, ""));
     }
 
-    GMenu* menu = g_menu_new();
-    g_menu_append(menu, "应用当前主题", "board.apply-theme");
-    g_menu_append(menu, "保存数据", "board.save");
-    GtkWidget* button = gtk_menu_button_new();
-    gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(button), "view-more-symbolic");
-    gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(button), G_MENU_MODEL(menu));
-    gtk_widget_set_tooltip_text(button, "更多");
-    g_object_unref(menu);
+    GtkWidget* button = menuButton();
     adw_header_bar_pack_end(ADW_HEADER_BAR(header), button);
 
     GSimpleActionGroup* actions = g_simple_action_group_new();
@@ -150,6 +148,47 @@ GtkWidget* BoardHostView::makeHeader(AdwViewStack* switcherStack) {
     gtk_widget_insert_action_group(header, "board", G_ACTION_GROUP(actions));
     g_object_unref(actions);
     return header;
+}
+
+// The board's menu: its two items, then the application's own (the keyboard shortcuts and
+// the About window, which the window provides as actions). A popover of buttons rather than a
+// menu model, whose items would drop their icons.
+GtkWidget* BoardHostView::menuButton() {
+    struct Item {
+        const char* label;
+        const char* symbol;
+        const char* action;
+    };
+    static constexpr Item boardItems[] = {{"应用当前主题", "paintbrush.fill", "board.apply-theme"},
+                                          {"保存数据", "square.and.arrow.down", "board.save"}};
+    static constexpr Item appItems[] = {{"键盘快捷键", "keyboard", "win.show-help-overlay"},
+                                        {"关于岫文", "info.circle", "win.about"}};
+
+    GtkWidget* button = gtk_menu_button_new();
+    gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(button), iconForSymbol("ellipsis.circle.fill").c_str());
+    setAccessibleName(button, "更多");
+    GtkWidget* popover = gtk_popover_new();
+    gtk_widget_add_css_class(popover, "menu");
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    auto add = [&](const Item& item) {
+        GtkWidget* content = adw_button_content_new();
+        adw_button_content_set_icon_name(ADW_BUTTON_CONTENT(content), iconForSymbol(item.symbol).c_str());
+        adw_button_content_set_label(ADW_BUTTON_CONTENT(content), item.label);
+        gtk_widget_set_halign(content, GTK_ALIGN_START);
+        GtkWidget* entry = gtk_button_new();
+        gtk_button_set_child(GTK_BUTTON(entry), content);
+        gtk_widget_add_css_class(entry, "flat");
+        gtk_widget_add_css_class(entry, "brevalon-menu-item");
+        gtk_actionable_set_action_name(GTK_ACTIONABLE(entry), item.action);
+        onSignal(entry, "clicked", [popover] { gtk_popover_popdown(GTK_POPOVER(popover)); });
+        gtk_box_append(GTK_BOX(box), entry);
+    };
+    for (const Item& item : boardItems) add(item);
+    gtk_box_append(GTK_BOX(box), gtk_separator_new(GTK_ORIENTATION_HORIZONTAL));
+    for (const Item& item : appItems) add(item);
+    gtk_popover_set_child(GTK_POPOVER(popover), box);
+    gtk_menu_button_set_popover(GTK_MENU_BUTTON(button), popover);
+    return button;
 }
 
 GtkWidget* BoardHostView::makeToast() {

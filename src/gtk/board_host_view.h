@@ -53,6 +53,7 @@ private:
     void update();
     GtkWidget* makeHeader(AdwViewStack* switcherStack);
     GtkWidget* makeToast();
+    GtkWidget* menuButton();
 
     std::unique_ptr<BoardHost> m_host;
     std::shared_ptr<WebViewCoordinator> m_coordinator;

@@ -1,6 +1,12 @@
 #include "gtk/brevalon_window.h"
 
+#include "app/keyboard_shortcuts.h"
 #include "app/root_model.h"
+#include "gtk/render/alert_dialog.h"
+#include "gtk/render/render_styles.h"
+#include "gtk/render/sheet_window.h"
+#include "gtk/render/signal_actions.h"
+#include "gtk/render/symbol_icons.h"
 #include "gtk/screen_widget.h"
 #include "gtk/webkit_board_view.h"
 #include "platform/main_queue.h"
@@ -77,12 +83,38 @@ int tabTag(const char* name) {
     return RootModel::board;
 }
 
-// The platform's icon names for the tabs' symbols.
-const char* tabIcon(const std::string& symbol) {
-    if (symbol == "book.closed.fill") return "accessories-dictionary-symbolic";
-    if (symbol == "paintpalette.fill") return "applications-graphics-symbolic";
-    if (symbol == "gearshape.fill") return "emblem-system-symbolic";
-    return "image-missing-symbolic";
+std::string escapedXml(const std::string& text) {
+    char* escaped = g_markup_escape_text(text.c_str(), -1);
+    std::string result(escaped);
+    g_free(escaped);
+    return result;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const auto& part : parts) text += (text.empty() ? "" : " ") + part;
+    return text;
+}
+
+// The shortcuts window lists the same table the keys are bound from.
+GtkShortcutsWindow* makeShortcutsWindow() {
+    std::string xml = R"(<interface><object class="GtkShortcutsWindow" id="shortcuts">)"
+                      R"(<property name="modal">True</property><property name="title">键盘快捷键</property>)"
+                      R"(<child><object class="GtkShortcutsSection"><property name="section-name">main</property>)";
+    for (const auto& group : keyboardShortcuts()) {
+        xml += R"(<child><object class="GtkShortcutsGroup"><property name="title">)" + escapedXml(group.title) +
+               "</property>";
+        for (const auto& shortcut : group.shortcuts)
+            xml += R"(<child><object class="GtkShortcutsShortcut"><property name="title">)" +
+                   escapedXml(shortcut.title) + R"(</property><property name="accelerator">)" +
+                   escapedXml(joined(shortcut.accelerators)) + "</property></object></child>";
+        xml += "</object></child>";
+    }
+    xml += "</object></child></object></interface>";
+    GtkBuilder* builder = gtk_builder_new_from_string(xml.c_str(), static_cast<gssize>(xml.size()));
+    auto* window = GTK_SHORTCUTS_WINDOW(g_object_ref(gtk_builder_get_object(builder, "shortcuts")));
+    g_object_unref(builder);
+    return window;
 }
 
 }  // namespace
@@ -93,6 +125,7 @@ BrevalonWindow::BrevalonWindow(AdwApplication* app, BoardHostView::Context board
       m_tabs(std::move(tabs)),
       m_window(GTK_WINDOW(adw_application_window_new(GTK_APPLICATION(app)))) {
     g_object_ref(m_window);
+    ensureRenderStyles();
     gtk_window_set_title(m_window, "Brevalon 岫文");
     gtk_window_set_default_size(m_window, 400, 760);
     gtk_widget_set_size_request(GTK_WIDGET(m_window), 360, 480);
@@ -109,13 +142,16 @@ BrevalonWindow::BrevalonWindow(AdwApplication* app, BoardHostView::Context board
     gtk_box_append(GTK_BOX(m_tabSlot), m_tabHost->widget());
     m_subscriptions.push_back(m_model.subscribe([this] { apply(); }));
     m_subscriptions.push_back(m_tabs.lock->subscribe([this] { showGate(); }));
+    addActions(app);
+    m_fullscreenHandler = onNotify(m_window, "fullscreened", [this] { windowFullscreenChanged(); });
     apply();
 }
 
 BrevalonWindow::~BrevalonWindow() {
     m_subscriptions.clear();
-    closeUpdateSheet();
-    if (m_alertDialog) gtk_window_destroy(m_alertDialog);
+    g_signal_handler_disconnect(m_window, m_fullscreenHandler);
+    m_sheet.reset();
+    m_alert.reset();
     m_tabHost.reset();
     m_fullHost.reset();
     gtk_window_destroy(m_window);
@@ -133,7 +169,7 @@ GtkWidget* BrevalonWindow::makeTabs() {
                            : item.tag == RootModel::themes ? m_themesSlot
                                                            : m_settingsSlot;
         adw_view_stack_add_titled_with_icon(m_stack, child, tabName(item.tag), item.label.c_str(),
-                                            tabIcon(item.symbol));
+                                            iconForSymbol(item.symbol).c_str());
     }
     g_signal_connect_swapped(m_stack, "notify::visible-child-name", G_CALLBACK(+[](BrevalonWindow* self) {
                                  int tab = tabTag(adw_view_stack_get_visible_child_name(self->m_stack));
@@ -213,15 +249,81 @@ void BrevalonWindow::showMode() {
         m_fullHost = makeHost(false);
         gtk_box_append(GTK_BOX(m_fullSlot), m_fullHost->widget());
         gtk_stack_set_visible_child_name(GTK_STACK(m_modes), "fullscreen");
-        gtk_window_fullscreen(m_window);
     } else {
         m_fullHost.reset();
         m_tabHost = makeHost(true);
         gtk_box_append(GTK_BOX(m_tabSlot), m_tabHost->widget());
         gtk_stack_set_visible_child_name(GTK_STACK(m_modes), "tabs");
-        gtk_window_unfullscreen(m_window);
     }
+    askWindowManager(full);
     updateSwitcherBar();
+}
+
+// The window manager answers a request later, by changing the window's state. What it
+// reports while a request is out is that request's echo (or an older one's), not news.
+void BrevalonWindow::askWindowManager(bool fullscreen) {
+    if (static_cast<bool>(gtk_window_is_fullscreen(m_window)) == fullscreen) {
+        m_fullscreenAsked.reset();
+        return;
+    }
+    m_fullscreenAsked = fullscreen;
+    if (fullscreen)
+        gtk_window_fullscreen(m_window);
+    else
+        gtk_window_unfullscreen(m_window);
+}
+
+// F11 or Super+Up handled by the window manager itself, its own full-screen button: the
+// mode follows, so leaving full-screen there brings the tabs back.
+void BrevalonWindow::windowFullscreenChanged() {
+    bool now = gtk_window_is_fullscreen(m_window);
+    if (m_fullscreenAsked) {
+        if (*m_fullscreenAsked == now) m_fullscreenAsked.reset();
+        return;
+    }
+    m_model.setFullscreen(now);
+}
+
+void BrevalonWindow::addActions(AdwApplication* app) {
+    auto add = [this](const char* name, const GVariantType* parameter, std::function<void(GVariant*)> run) {
+        GSimpleAction* action = g_simple_action_new(name, parameter);
+        onActivate(action, std::move(run));
+        g_action_map_add_action(G_ACTION_MAP(m_window), G_ACTION(action));
+        g_object_unref(action);
+    };
+    add("fullscreen", nullptr, [this](GVariant*) { m_model.setFullscreen(!m_model.fullscreen()); });
+    add("show-tab", G_VARIANT_TYPE_INT32, [this](GVariant* tab) { m_model.showTab(g_variant_get_int32(tab)); });
+    add("about", nullptr, [this](GVariant*) { showAbout(); });
+
+    if (!g_action_map_lookup_action(G_ACTION_MAP(app), "quit")) {
+        GSimpleAction* quit = g_simple_action_new("quit", nullptr);
+        onActivate(quit, [app](GVariant*) { g_application_quit(G_APPLICATION(app)); });
+        g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(quit));
+        g_object_unref(quit);
+    }
+    for (const auto& group : keyboardShortcuts())
+        for (const auto& shortcut : group.shortcuts) {
+            std::vector<const char*> accels;
+            for (const auto& accel : shortcut.accelerators) accels.push_back(accel.c_str());
+            accels.push_back(nullptr);
+            gtk_application_set_accels_for_action(GTK_APPLICATION(app), shortcut.action.c_str(), accels.data());
+        }
+    GtkShortcutsWindow* shortcuts = makeShortcutsWindow();
+    gtk_application_window_set_help_overlay(GTK_APPLICATION_WINDOW(m_window), shortcuts);
+    g_object_unref(shortcuts);
+}
+
+void BrevalonWindow::showAbout() {
+    const AboutApplication& about = aboutApplication();
+    GtkWidget* window = adw_about_window_new();
+    adw_about_window_set_application_name(ADW_ABOUT_WINDOW(window), about.name.c_str());
+    adw_about_window_set_application_icon(ADW_ABOUT_WINDOW(window), about.iconName.c_str());
+    adw_about_window_set_version(ADW_ABOUT_WINDOW(window), about.version.c_str());
+    adw_about_window_set_developer_name(ADW_ABOUT_WINDOW(window), about.developer.c_str());
+    adw_about_window_set_comments(ADW_ABOUT_WINDOW(window), about.comments.c_str());
+    gtk_window_set_transient_for(GTK_WINDOW(window), m_window);
+    gtk_window_set_modal(GTK_WINDOW(window), TRUE);
+    gtk_window_present(GTK_WINDOW(window));
 }
 
 void BrevalonWindow::showGate() {
@@ -237,81 +339,36 @@ void BrevalonWindow::updateSwitcherBar() {
     adw_view_switcher_bar_set_reveal(ADW_VIEW_SWITCHER_BAR(m_bar), !inHeader);
 }
 
+GtkWindow* BrevalonWindow::updateSheetWindow() const {
+    return m_sheet && !m_sheet->closed() ? m_sheet->window() : nullptr;
+}
+
+GtkWindow* BrevalonWindow::installerDialog() const {
+    return m_alert && !m_alert->answered() ? GTK_WINDOW(m_alert->dialog()) : nullptr;
+}
+
 void BrevalonWindow::presentUpdateSheet() {
     auto sheet = m_model.updateSheet();
     if (!sheet) {
-        closeUpdateSheet();
+        m_sheet.reset();
         return;
     }
-    if (m_sheetWindow && sheet->screen == m_sheetScreen) return;
-    closeUpdateSheet();
-    m_sheetScreen = sheet->screen;
-    m_sheetDismiss = sheet->onDismiss;
-    m_sheetWindow = GTK_WINDOW(adw_window_new());
-    gtk_window_set_modal(m_sheetWindow, TRUE);
-    gtk_window_set_transient_for(m_sheetWindow, m_window);
-    gtk_window_set_destroy_with_parent(m_sheetWindow, TRUE);
-    gtk_window_set_default_size(m_sheetWindow, 380, 460);
-    gtk_window_set_title(m_sheetWindow, "已更新到最新版本");
-    GtkWidget* content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_box_append(GTK_BOX(content), adw_header_bar_new());
-    GtkWidget* screen = screenWidget(m_sheetScreen);
-    gtk_widget_set_vexpand(screen, TRUE);
-    gtk_box_append(GTK_BOX(content), screen);
-    adw_window_set_content(ADW_WINDOW(m_sheetWindow), content);
-    // Closed by the window manager or Escape: the same as the sheet's own button.
-    g_signal_connect_swapped(m_sheetWindow, "close-request", G_CALLBACK(+[](BrevalonWindow* self) {
-                                 auto dismiss = self->m_sheetDismiss;
-                                 self->m_sheetWindow = nullptr;
-                                 self->m_sheetScreen.reset();
-                                 if (dismiss) dismiss();
-                                 return FALSE;
-                             }),
-                             this);
-    gtk_window_present(m_sheetWindow);
+    if (m_sheet && !m_sheet->closed() && m_sheet->screen() == sheet->screen) return;
+    m_sheet.reset();
+    m_sheet = std::make_unique<SheetWindow>(m_window, sheet->screen, sheet->onDismiss, sheet->medium);
 }
 
-void BrevalonWindow::closeUpdateSheet() {
-    if (!m_sheetWindow) return;
-    GtkWindow* window = std::exchange(m_sheetWindow, nullptr);
-    g_signal_handlers_disconnect_by_data(window, this);
-    gtk_window_destroy(window);
-    m_sheetScreen.reset();
-    m_sheetDismiss = nullptr;
-}
-
+// A newer package arriving while the alert is open changes its text: the open alert makes
+// way for the new one.
 void BrevalonWindow::presentInstallerAlert() {
     auto alert = m_model.installerAlert();
     if (!alert) {
-        if (m_alertDialog) gtk_window_destroy(std::exchange(m_alertDialog, nullptr));
+        m_alert.reset();
         return;
     }
-    if (m_alertDialog) return;
-    GtkWidget* dialog = adw_message_dialog_new(m_window, alert->title.c_str(), alert->message.c_str());
-    for (std::size_t i = 0; i < alert->actions.size(); ++i) {
-        std::string id = "action" + std::to_string(i);
-        adw_message_dialog_add_response(ADW_MESSAGE_DIALOG(dialog), id.c_str(), alert->actions[i].label.c_str());
-        if (alert->actions[i].role == ui::Role::cancel)
-            adw_message_dialog_set_close_response(ADW_MESSAGE_DIALOG(dialog), id.c_str());
-        else
-            adw_message_dialog_set_response_appearance(ADW_MESSAGE_DIALOG(dialog), id.c_str(), ADW_RESPONSE_SUGGESTED);
-    }
-    auto* held = new ui::Alert(std::move(*alert));
-    g_object_set_data_full(G_OBJECT(dialog), "brevalon-alert", held,
-                           [](gpointer p) { delete static_cast<ui::Alert*>(p); });
-    g_signal_connect(dialog, "response", G_CALLBACK(+[](AdwMessageDialog* d, const char* response, gpointer data) {
-                         auto* self = static_cast<BrevalonWindow*>(data);
-                         if (self->m_alertDialog == GTK_WINDOW(d)) self->m_alertDialog = nullptr;
-                         ui::Alert alert = *static_cast<ui::Alert*>(g_object_get_data(G_OBJECT(d), "brevalon-alert"));
-                         std::string id = response ? response : "";
-                         for (std::size_t i = 0; i < alert.actions.size(); ++i)
-                             if (id == "action" + std::to_string(i) && alert.actions[i].action)
-                                 alert.actions[i].action();
-                         if (alert.onDismiss) alert.onDismiss();
-                     }),
-                     this);
-    m_alertDialog = GTK_WINDOW(dialog);
-    gtk_window_present(m_alertDialog);
+    if (m_alert && !m_alert->answered() && m_alert->shows(*alert)) return;
+    m_alert.reset();
+    m_alert = std::make_unique<AlertDialog>(m_window, *alert);
 }
 
 void BrevalonWindow::saveScreenshot(const std::filesystem::path& file, std::function<void(std::string error)> done) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,15 @@ class Screen;
 
 namespace brevalon::gtk {
 
+class AlertDialog;
+class SheetWindow;
+
 // The app's window, drawing the root model: the three tabs (the board, the theme gallery,
 // Settings behind the access lock) with a view switcher bar at the bottom on narrow windows,
 // or the board alone in full-screen mode, each mode with a board host made anew on every
-// switch; the update sheet as a modal window and the installer alert as a message dialog.
-// Usable down to 360 pixels wide.
+// switch; the update sheet and the installer alert drawn by the renderer. Full-screen mode
+// and the window manager's full-screen state follow each other. Carries the keyboard
+// shortcuts with their window (Ctrl+?) and the About window. Usable down to 360 pixels wide.
 class BrevalonWindow {
 public:
     struct Tabs {
@@ -46,8 +51,8 @@ public:
     // The board host on screen: the tab's, or the full-screen one.
     BoardHostView& currentHost() const { return m_fullHost ? *m_fullHost : *m_tabHost; }
     bool showsFullscreenHost() const { return m_fullHost != nullptr; }
-    GtkWindow* updateSheetWindow() const { return m_sheetWindow; }
-    GtkWindow* installerDialog() const { return m_alertDialog; }
+    GtkWindow* updateSheetWindow() const;
+    GtkWindow* installerDialog() const;
     // Runs for every message the page of any board host posts, the hosts made later included.
     void addMessageObserver(std::function<void(const Json&)> observer);
 
@@ -66,7 +71,10 @@ private:
     void updateSwitcherBar();
     void presentUpdateSheet();
     void presentInstallerAlert();
-    void closeUpdateSheet();
+    void askWindowManager(bool fullscreen);
+    void windowFullscreenChanged();
+    void addActions(AdwApplication* app);
+    void showAbout();
 
     RootModel& m_model;
     BoardHostView::Context m_boardContext;
@@ -83,10 +91,11 @@ private:
     std::unique_ptr<BoardHostView> m_tabHost;
     std::unique_ptr<BoardHostView> m_fullHost;
     bool m_applyQueued = false;
-    GtkWindow* m_sheetWindow = nullptr;
-    std::shared_ptr<ui::Screen> m_sheetScreen;
-    std::function<void()> m_sheetDismiss;
-    GtkWindow* m_alertDialog = nullptr;
+    std::unique_ptr<SheetWindow> m_sheet;
+    std::unique_ptr<AlertDialog> m_alert;
+    // The full-screen state last asked of the window manager and not yet reported back.
+    std::optional<bool> m_fullscreenAsked;
+    gulong m_fullscreenHandler = 0;
     std::vector<std::function<void(const Json&)>> m_observers;
     std::vector<Subscription> m_subscriptions;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -53,6 +53,11 @@ WebKitBoardView::WebKitBoardView(BoardEngine& engine, UrlOpener& opener,
                                           settings, nullptr));
     g_object_ref_sink(m_view);
     g_object_unref(settings);
+    // Not opaque: until the page paints, the window's own background shows through, so a
+    // load (start, hot update, full-screen switch) never flashes white, in dark mode least
+    // of all.
+    const GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(m_view, &clear);
     m_policy = std::make_unique<BoardNavigationPolicy>(m_view, opener);
 }
 

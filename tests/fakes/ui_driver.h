@@ -39,6 +39,7 @@ inline std::vector<std::string> visibleTexts(const ui::Node& tree) {
     };
     auto addRow = [&](const ui::Row& row) {
         add(row.title);
+        if (row.titleBadge) add(row.titleBadge->text);
         for (const auto& detail : row.details) add(detail.text);
         if (auto text = std::get_if<ui::Text>(&row.trailing)) add(text->text);
         if (auto badge = std::get_if<ui::Badge>(&row.trailing)) add(badge->text);

@@ -35,6 +35,11 @@ std::vector<GtkWindow*> otherWindows(GtkWindow* except);
 // (0 for a blank image), or -1 when nothing could be rendered.
 double savePng(GtkWidget* widget, const std::filesystem::path& file);
 
+// Plays the window manager's part on the X display, which runs none in the tests: sets the
+// window's _NET_WM_STATE full-screen or not, as a window manager does when its own
+// full-screen key is pressed (or when it grants the app's request).
+void windowManagerSetsFullscreen(GtkWindow* window, bool on);
+
 // The directory screenshots are kept in for people to look at (build/artefacts).
 std::filesystem::path artefactDirectory();
 

@@ -21,10 +21,7 @@ RootModel::RootModel(NotificationCenter& center, HotUpdate& hot, UrlOpener& open
           return std::make_shared<UpdateSheet>(m_updateVersion, m_updateNotes, std::move(dismiss));
       }) {
     m_observations.push_back(center.addObserver(notifications::nativeFullscreen, [this](const NotificationObject& o) {
-        auto on = std::get_if<bool>(&o);
-        if (!on) return;
-        m_fullscreen = *on;
-        publish();
+        if (auto on = std::get_if<bool>(&o)) setFullscreen(*on);
     }));
     m_observations.push_back(
         center.addObserver(notifications::hotUpdateAutoApplied, [this](const NotificationObject& o) {
@@ -47,6 +44,23 @@ RootModel::RootModel(NotificationCenter& center, HotUpdate& hot, UrlOpener& open
 void RootModel::setTab(int tab) {
     if (tab == m_tab) return;
     m_tab = tab;
+    publish();
+}
+
+void RootModel::showTab(int tab) {
+    setFullscreen(false);
+    setTab(tab);
+}
+
+std::optional<ui::Sheet> RootModel::updateSheet() {
+    auto sheet = m_updateSheet.sheet();
+    if (sheet) sheet->medium = true;
+    return sheet;
+}
+
+void RootModel::setFullscreen(bool on) {
+    if (on == m_fullscreen) return;
+    m_fullscreen = on;
     publish();
 }
 

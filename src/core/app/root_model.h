@@ -35,13 +35,19 @@ public:
 
     int tab() const { return m_tab; }
     void setTab(int tab);
+    // A tab chosen by its key: full-screen mode ends so the tab shows.
+    void showTab(int tab);
     bool fullscreen() const { return m_fullscreen; }
+    // Full-screen mode as the user's keys or the window manager changed it. Leaving brings
+    // the tabs back with the tab that was selected.
+    void setFullscreen(bool on);
     const std::string& updateVersion() const { return m_updateVersion; }
     const std::string& updateNotes() const { return m_updateNotes; }
     bool showUpdate() const { return m_showUpdate->get(); }
 
-    // The update sheet while showUpdate holds; a fresh screen for each showing.
-    std::optional<ui::Sheet> updateSheet() { return m_updateSheet.sheet(); }
+    // The update sheet while showUpdate holds, at medium height; a fresh screen for each
+    // showing.
+    std::optional<ui::Sheet> updateSheet();
 
     // The installer alert while the engine has a downloaded package; either button closes it
     // and clears the download.

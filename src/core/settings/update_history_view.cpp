@@ -14,7 +14,7 @@ bool isAsciiLetterOrDigit(char c) {
 
 ui::Row entryRow(const ReleaseEntry& entry) {
     ui::Row row{.title = "v" + entry.version, .titleStyle = {.font = ui::Font::headline}, .id = entry.version};
-    if (entry.channel) row.trailing = ui::Badge{UpdateHistoryView::capitalized(*entry.channel)};
+    if (entry.channel) row.titleBadge = ui::Badge{UpdateHistoryView::capitalized(*entry.channel)};
     // Notes are a line of their own even when empty, so every entry has the same shape.
     row.details.push_back(ui::Text{entry.notes, {.font = ui::Font::subheadline, .tint = ui::Tint::secondary}});
     if (!entry.date.empty())

@@ -67,12 +67,15 @@ struct Text {
 };
 
 // size 0 means "the size of the text around it". tile draws the symbol on a rounded square
-// filled with its tint at low opacity (the icon tiles of navigation rows).
+// filled with its tint at low opacity (the icon tiles of navigation rows); round makes that
+// tile a circle about twice the symbol's size (the badge of a notice), with the symbol
+// itself in a gradient of its tint.
 struct Symbol {
     std::string name{};
     Tint tint = Tint::primary;
     int size = 0;
     bool tile = false;
+    bool round = false;
 };
 
 struct Image {
@@ -91,6 +94,10 @@ struct Button {
     Role role = Role::normal;
     bool enabled = true;
     bool bordered = false;  // a standalone button drawn with a frame, not a list row
+    // With bordered: the one main action of its screen, filled in its tint, as wide as the
+    // screen and in the large control size, its label in the headline font.
+    bool prominent = false;
+    Tint tint = Tint::primary;
     std::function<void()> action{};
 };
 
@@ -107,6 +114,7 @@ using Trailing = std::variant<std::monostate, Text, Checkmark, Badge, Button>;
 struct Row {
     std::string title{};
     Style titleStyle{};
+    std::optional<Badge> titleBadge{};  // on the title's line, right after it
     std::vector<Text> details{};  // lines under the title
     std::variant<std::monostate, Symbol, Image> leading{};
     Trailing trailing{};
@@ -174,6 +182,9 @@ struct Column {
     int padding = 0;  // on every side; -1 for the platform's default margin
     Align align = Align::leading;
     bool scrolls = false;
+    // On a translucent material card with rounded corners, filling the width it is given
+    // (the notes box of a notice).
+    bool boxed = false;
 };
 
 // A tappable card with a preview strip: equal vertical bands of the background colours,
@@ -198,6 +209,7 @@ struct Grid {
 struct Sheet {
     std::shared_ptr<Screen> screen{};
     std::function<void()> onDismiss{};  // the user closed it without the screen's own buttons
+    bool medium = false;                // about half the screen's height rather than all of it
 };
 
 // An alert or a confirmation dialog: a title, an optional message and its actions. A

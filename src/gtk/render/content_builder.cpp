@@ -43,7 +43,10 @@ GtkWidget* ContentBuilder::build(const ui::Node& node) {
     if (node.as<ui::Divider>()) return gtk_separator_new(GTK_ORIENTATION_HORIZONTAL);
     if (const auto* button = node.as<ui::Button>()) {
         GtkWidget* widget = buttonWidget(*button);
-        if (button->bordered) {
+        if (button->bordered && button->prominent) {
+            gtk_widget_set_hexpand(widget, TRUE);
+            gtk_widget_set_halign(widget, GTK_ALIGN_FILL);
+        } else if (button->bordered) {
             gtk_widget_add_css_class(widget, "pill");
             gtk_widget_set_halign(widget, GTK_ALIGN_CENTER);
         } else {
@@ -93,10 +96,20 @@ GtkWidget* ContentBuilder::column(const ui::Column& column) {
     gtk_widget_set_margin_end(box, padding);
     for (const ui::Node& node : column.children) {
         GtkWidget* child = build(node);
-        if (column.align == ui::Align::center) gtk_widget_set_halign(child, GTK_ALIGN_CENTER);
+        // Boxes and the main action take the whole width, whatever the column's alignment.
+        bool fills = gtk_widget_get_halign(child) == GTK_ALIGN_FILL && gtk_widget_get_hexpand_set(child);
+        if (const auto* inner = node.as<ui::Column>(); inner && inner->boxed) fills = true;
+        if (column.align == ui::Align::center && !fills) gtk_widget_set_halign(child, GTK_ALIGN_CENTER);
         gtk_box_append(GTK_BOX(box), child);
     }
     if (column.align == ui::Align::center) gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
+    if (column.boxed) {
+        // The padding lies inside the card's background.
+        GtkWidget* card = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        gtk_widget_add_css_class(card, "brevalon-boxed");
+        gtk_box_append(GTK_BOX(card), box);
+        box = card;
+    }
     if (!column.scrolls) return box;
     GtkWidget* scroller = gtk_scrolled_window_new();
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);

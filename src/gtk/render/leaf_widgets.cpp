@@ -28,7 +28,8 @@ GtkWidget* symbolImage(const ui::Symbol& symbol) {
         addTint(image, symbol.tint);
         return image;
     }
-    gtk_image_set_pixel_size(GTK_IMAGE(image), symbol.size > 0 ? symbol.size : 18);
+    int size = symbol.size > 0 ? symbol.size : 18;
+    gtk_image_set_pixel_size(GTK_IMAGE(image), size);
     gtk_widget_set_halign(image, GTK_ALIGN_CENTER);
     gtk_widget_set_valign(image, GTK_ALIGN_CENTER);
     gtk_widget_set_hexpand(image, TRUE);
@@ -38,6 +39,13 @@ GtkWidget* symbolImage(const ui::Symbol& symbol) {
     gtk_widget_set_hexpand(tile, FALSE);
     gtk_widget_set_vexpand(tile, FALSE);
     gtk_widget_add_css_class(tile, "brevalon-tile");
+    if (symbol.round) {
+        // A circle a little over twice the symbol: 76 points around a 36-point symbol.
+        int diameter = size * 2 + 4;
+        gtk_widget_add_css_class(tile, "brevalon-round");
+        gtk_widget_set_size_request(tile, diameter, diameter);
+        gtk_widget_add_css_class(image, "brevalon-round-symbol");
+    }
     addTint(tile, symbol.tint);
     gtk_widget_set_valign(tile, GTK_ALIGN_CENTER);
     gtk_widget_set_halign(tile, GTK_ALIGN_CENTER);
@@ -70,11 +78,23 @@ GtkWidget* buttonWidget(const ui::Button& button) {
     } else {
         gtk_button_set_label(GTK_BUTTON(widget), button.label.c_str());
     }
-    if (!button.label.empty()) gtk_widget_set_tooltip_text(widget, button.label.c_str());
+    if (!button.label.empty()) setAccessibleName(widget, button.label);
+    if (button.prominent) {
+        gtk_widget_add_css_class(widget, "brevalon-prominent");
+        addTint(widget, button.tint);
+    }
     if (button.role == ui::Role::destructive) gtk_widget_add_css_class(widget, "destructive-action");
     gtk_widget_set_sensitive(widget, button.enabled);
     if (button.action && button.enabled) onSignal(widget, "clicked", button.action);
     return widget;
+}
+
+void setAccessibleName(GtkWidget* control, const std::string& name) {
+    gtk_widget_set_tooltip_text(control, name.c_str());
+    gtk_accessible_update_property(GTK_ACCESSIBLE(control), GTK_ACCESSIBLE_PROPERTY_LABEL, name.c_str(), -1);
+    if (GTK_IS_MENU_BUTTON(control))
+        if (GtkWidget* inner = gtk_widget_get_first_child(control))
+            gtk_accessible_update_property(GTK_ACCESSIBLE(inner), GTK_ACCESSIBLE_PROPERTY_LABEL, name.c_str(), -1);
 }
 
 GtkWidget* progressWidget(const ui::Progress& progress) {

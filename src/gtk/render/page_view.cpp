@@ -38,11 +38,13 @@ PageView::PageView(std::shared_ptr<ui::Screen> screen, Host host)
     g_object_ref_sink(m_widget);
 
     m_header = adw_header_bar_new();
+    // Bars without a background or a shade line: the page runs up to the title.
+    gtk_widget_add_css_class(m_header, "flat");
     m_title = adw_window_title_new("", "");
     adw_header_bar_set_title_widget(ADW_HEADER_BAR(m_header), m_title);
     if (m_host.canGoBack) {
         GtkWidget* back = gtk_button_new_from_icon_name("go-previous-symbolic");
-        gtk_widget_set_tooltip_text(back, "返回");
+        setAccessibleName(back, "返回");
         onSignal(back, "clicked", m_host.pop);
         adw_header_bar_pack_start(ADW_HEADER_BAR(m_header), back);
     }
@@ -183,7 +185,8 @@ void PageView::present() {
 
     if (page && page->sheet && page->sheet->screen) {
         if (!m_sheet || m_sheet->screen() != page->sheet->screen)
-            m_sheet = std::make_unique<SheetWindow>(parent, page->sheet->screen, page->sheet->onDismiss);
+            m_sheet = std::make_unique<SheetWindow>(parent, page->sheet->screen, page->sheet->onDismiss,
+                                                    page->sheet->medium);
     } else {
         m_sheet.reset();
     }

@@ -30,6 +30,27 @@ constexpr const char* styles = R"css(
 .brevalon-badge.brevalon-premium { font-size: 0.55em; padding: 2px 5px; color: white;
                   background-image: linear-gradient(to right, #e64a8b, #9141ac); }
 
+.brevalon-tile.brevalon-round { border-radius: 999px; }
+.brevalon-tile.brevalon-round.brevalon-teal { background-color: alpha(@brevalon_teal, 0.14); }
+.brevalon-round-symbol { -gtk-icon-shadow: 0 1px 2px alpha(@brevalon_teal, 0.35); }
+
+.brevalon-boxed { border-radius: 16px; background-color: alpha(@view_fg_color, 0.05); }
+
+button.brevalon-prominent { min-height: 50px; border-radius: 12px; font-weight: bold; font-size: 1.05em;
+                            color: white; background-color: @accent_bg_color; }
+button.brevalon-prominent.brevalon-teal { background-color: @brevalon_teal; }
+button.brevalon-prominent:hover { background-image: image(alpha(white, 0.1)); }
+button.brevalon-prominent:active { background-image: image(alpha(black, 0.2)); }
+
+.brevalon-row-line { padding: 4px 0; }
+/* A capsule of translucent material after a title: the channel of a release. */
+.brevalon-badge.brevalon-title-badge { font-size: 0.75em; font-weight: normal; padding: 2px 7px;
+                                       background-color: alpha(@view_fg_color, 0.08); color: inherit; }
+
+/* The tabs are marked in teal, whatever the accent the chrome theme gives the rest. */
+viewswitcher button.toggle:checked, viewswitcherbar button.toggle:checked,
+viewswitcher button.toggle:checked label, viewswitcher button.toggle:checked image { color: @brevalon_teal; }
+
 .brevalon-brand-image { border-radius: 14px; }
 
 row.brevalon-button-row label.title { color: @accent_color; }

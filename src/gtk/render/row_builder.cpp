@@ -74,8 +74,10 @@ GtkWidget* swipeActionsWidget(const std::vector<ui::Button>& actions) {
     if (actions.size() == 1) {
         ui::Button only = actions.front();
         GtkWidget* button = buttonWidget(only);
-        if (!only.symbol.empty() && !only.label.empty())
+        if (!only.symbol.empty() && !only.label.empty()) {
             gtk_button_set_icon_name(GTK_BUTTON(button), iconForSymbol(only.symbol).c_str());
+            setAccessibleName(button, only.label);
+        }
         gtk_widget_add_css_class(button, "flat");
         if (only.role == ui::Role::destructive) {
             gtk_widget_remove_css_class(button, "destructive-action");
@@ -85,6 +87,7 @@ GtkWidget* swipeActionsWidget(const std::vector<ui::Button>& actions) {
     }
     GtkWidget* menu = gtk_menu_button_new();
     gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(menu), "view-more-symbolic");
+    setAccessibleName(menu, "更多操作");
     gtk_widget_add_css_class(menu, "flat");
     GtkWidget* popover = gtk_popover_new();
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -129,7 +132,56 @@ GtkWidget* RowBuilder::row(const ui::Node& node) {
     return wrapped(node);
 }
 
-GtkWidget* RowBuilder::actionRow(const ui::Row& row) {
+// A row whose title carries a badge or whose details are lines of their own styles: the
+// title line, then each detail on its own line in its own font and colour.
+GtkWidget* RowBuilder::stackedRow(const ui::Row& row, GtkWidget* end) {
+    GtkWidget* widget = adw_preferences_row_new();
+    setTitle(widget, row.title);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(widget), GTK_ACCESSIBLE_PROPERTY_LABEL, row.title.c_str(), -1);
+
+    GtkWidget* lines = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
+    gtk_widget_add_css_class(lines, "brevalon-row-line");
+    gtk_widget_set_hexpand(lines, TRUE);
+    GtkWidget* titleLine = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+    GtkWidget* title = textLabel(ui::Text{row.title, row.titleStyle});
+    gtk_widget_set_valign(title, GTK_ALIGN_CENTER);
+    gtk_box_append(GTK_BOX(titleLine), title);
+    if (row.titleBadge) {
+        GtkWidget* badge = trailingWidget(*row.titleBadge);
+        gtk_widget_add_css_class(badge, "brevalon-title-badge");
+        gtk_widget_set_valign(badge, GTK_ALIGN_CENTER);
+        gtk_box_append(GTK_BOX(titleLine), badge);
+    }
+    gtk_box_append(GTK_BOX(lines), titleLine);
+    for (const ui::Text& line : row.details) {
+        // An empty line keeps its place, so every entry has the same shape.
+        gtk_box_append(GTK_BOX(lines), textLabel(line));
+    }
+
+    GtkWidget* content = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+    gtk_widget_add_css_class(content, "brevalon-row-content");
+    if (const auto* symbol = std::get_if<ui::Symbol>(&row.leading)) {
+        GtkWidget* image = symbolImage(*symbol);
+        gtk_widget_add_css_class(image, "brevalon-leading");
+        gtk_box_append(GTK_BOX(content), image);
+    } else if (const auto* image = std::get_if<ui::Image>(&row.leading)) {
+        gtk_box_append(GTK_BOX(content), assetImage(*image));
+    }
+    gtk_box_append(GTK_BOX(content), lines);
+    for (GtkWidget* tail : {trailingWidget(row.trailing),
+                            row.swipeActions.empty() ? nullptr : swipeActionsWidget(row.swipeActions), end})
+        if (tail) {
+            gtk_widget_set_valign(tail, GTK_ALIGN_CENTER);
+            gtk_box_append(GTK_BOX(content), tail);
+        }
+    gtk_list_box_row_set_child(GTK_LIST_BOX_ROW(widget), content);
+    gtk_list_box_row_set_activatable(GTK_LIST_BOX_ROW(widget), row.action != nullptr);
+    if (row.action) onSignal(widget, "activated", row.action);
+    return widget;
+}
+
+GtkWidget* RowBuilder::actionRow(const ui::Row& row, GtkWidget* end) {
+    if (row.titleBadge || row.details.size() > 1) return stackedRow(row, end);
     GtkWidget* widget = adw_action_row_new();
     setTitle(widget, row.title);
     if (const char* tint = rowTintClass(row.titleStyle.tint)) gtk_widget_add_css_class(widget, tint);
@@ -147,6 +199,7 @@ GtkWidget* RowBuilder::actionRow(const ui::Row& row) {
     }
     suffix(widget, trailingWidget(row.trailing));
     if (!row.swipeActions.empty()) suffix(widget, swipeActionsWidget(row.swipeActions));
+    suffix(widget, end);
     if (row.action) {
         gtk_list_box_row_set_activatable(GTK_LIST_BOX_ROW(widget), TRUE);
         onSignal(widget, "activated", row.action);
@@ -157,9 +210,7 @@ GtkWidget* RowBuilder::actionRow(const ui::Row& row) {
 GtkWidget* RowBuilder::link(const ui::NavigationLink& link) {
     ui::Row row = link.row;
     row.action = nullptr;
-    GtkWidget* widget = actionRow(row);
-    GtkWidget* chevron = gtk_image_new_from_icon_name("go-next-symbolic");
-    suffix(widget, chevron);
+    GtkWidget* widget = actionRow(row, gtk_image_new_from_icon_name("go-next-symbolic"));
     gtk_list_box_row_set_activatable(GTK_LIST_BOX_ROW(widget), TRUE);
     onSignal(widget, "activated", [open = m_open, link] { open(link); });
     return widget;

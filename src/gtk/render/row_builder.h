@@ -11,7 +11,8 @@ namespace brevalon::gtk {
 class FieldPool;
 
 // The rows of a list section: AdwActionRow for rows, links, switches and buttons,
-// AdwComboRow for pickers, entry rows for text fields. A node of another kind inside a
+// AdwComboRow for pickers, entry rows for text fields; a row with a badge on its title line
+// or with several detail lines lays out its lines itself. A node of another kind inside a
 // section is drawn in a plain row of its own.
 class RowBuilder {
 public:
@@ -26,7 +27,8 @@ public:
     static bool isRowKind(const ui::Node& node);
 
 private:
-    GtkWidget* actionRow(const ui::Row& row);
+    GtkWidget* actionRow(const ui::Row& row, GtkWidget* end = nullptr);
+    GtkWidget* stackedRow(const ui::Row& row, GtkWidget* end);
     GtkWidget* link(const ui::NavigationLink& link);
     GtkWidget* toggle(const ui::Toggle& toggle);
     GtkWidget* picker(const ui::Picker& picker);

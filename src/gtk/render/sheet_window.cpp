@@ -14,15 +14,17 @@ namespace {
 
 constexpr int sheetWidth = 440;
 constexpr int sheetHeight = 600;
+constexpr int mediumSheetHeight = 460;
 
 }  // namespace
 
-SheetWindow::SheetWindow(GtkWindow* parent, std::shared_ptr<ui::Screen> screen, std::function<void()> dismissed)
+SheetWindow::SheetWindow(GtkWindow* parent, std::shared_ptr<ui::Screen> screen, std::function<void()> dismissed,
+                         bool medium)
     : m_screen(std::move(screen)), m_window(GTK_WINDOW(adw_window_new())) {
     g_object_ref_sink(m_window);
     gtk_window_set_modal(m_window, TRUE);
     gtk_window_set_destroy_with_parent(m_window, TRUE);
-    int width = sheetWidth, height = sheetHeight;
+    int width = sheetWidth, height = medium ? mediumSheetHeight : sheetHeight;
     if (parent) {
         gtk_window_set_transient_for(m_window, parent);
         // On a phone the sheet takes the whole screen, as the parent does.

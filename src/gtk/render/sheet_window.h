@@ -12,9 +12,11 @@ namespace brevalon::gtk {
 // A sheet: a modal window over the presenting window with the sheet's screen as the root
 // of a navigation stack of its own. Closing it by the user (the window's close button,
 // Escape) calls dismissed; the presenter closing it (the sheet's flag fell) does not.
+// A medium sheet is about half as high as a full one.
 class SheetWindow {
 public:
-    SheetWindow(GtkWindow* parent, std::shared_ptr<ui::Screen> screen, std::function<void()> dismissed);
+    SheetWindow(GtkWindow* parent, std::shared_ptr<ui::Screen> screen, std::function<void()> dismissed,
+                bool medium = false);
     ~SheetWindow();  // closes the window if it is still open
     SheetWindow(const SheetWindow&) = delete;
     SheetWindow& operator=(const SheetWindow&) = delete;

@@ -32,6 +32,11 @@ void runResponse(GObject*, const char* response, gpointer data) {
     action(response ? response : "");
 }
 
+void runActivate(GObject*, GVariant* parameter, gpointer data) {
+    auto action = *static_cast<std::function<void(GVariant*)>*>(data);
+    action(parameter);
+}
+
 template <class F>
 gulong connect(gpointer instance, const char* signal, GCallback callback, F action) {
     return g_signal_connect_data(instance, signal, callback, new F(std::move(action)), freeCallable<F>,
@@ -55,6 +60,10 @@ gulong onCloseRequest(gpointer instance, std::function<void()> action) {
 
 gulong onResponse(gpointer instance, std::function<void(const std::string&)> action) {
     return connect(instance, "response", G_CALLBACK(runResponse), std::move(action));
+}
+
+gulong onActivate(gpointer action, std::function<void(GVariant* parameter)> run) {
+    return connect(action, "activate", G_CALLBACK(runActivate), std::move(run));
 }
 
 }  // namespace brevalon::gtk

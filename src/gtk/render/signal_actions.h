@@ -23,4 +23,7 @@ gulong onCloseRequest(gpointer instance, std::function<void()> action);
 // "response" of an AdwMessageDialog, with the response id.
 gulong onResponse(gpointer instance, std::function<void(const std::string&)> action);
 
+// "activate" of a GSimpleAction, with its parameter (null for an action without one).
+gulong onActivate(gpointer action, std::function<void(GVariant* parameter)> run);
+
 }  // namespace brevalon::gtk

@@ -34,6 +34,7 @@ const std::vector<std::pair<std::string_view, std::string_view>>& symbolIconTabl
         {"internaldrive", "drive-harddisk-symbolic"},
         {"key.fill", "dialog-password-symbolic"},
         {"key.viewfinder", "auth-fingerprint-symbolic"},
+        {"keyboard", "input-keyboard-symbolic"},
         {"lock.fill", "changes-prevent-symbolic"},
         {"lock.open", "changes-allow-symbolic"},
         {"lock.shield", "security-high-symbolic"},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "app/keyboard_shortcuts.h"
 #include "app/root_model.h"
 #include "app/update_sheet.h"
 #include "base/json.h"
@@ -147,4 +150,87 @@ TEST_F(RootModelTest, InstallerAlertWhileAPackageWaitsEitherButtonClearsIt) {
 TEST(UpdateSheet, SubtitleWithAndWithoutVersion) {
     EXPECT_EQ(UpdateSheet::subtitle("2.0"), "v2.0 · 界面已自动生效，无需重装");
     EXPECT_EQ(UpdateSheet::subtitle(""), "界面已自动生效，无需重装");
+}
+
+TEST_F(RootModelTest, KeysAndTheWindowManagerSetFullscreenAndLeavingKeepsTheTab) {
+    root->setTab(RootModel::themes);
+    int before = published;
+    root->setFullscreen(true);
+    EXPECT_TRUE(root->fullscreen());
+    EXPECT_EQ(published, before + 1);
+    root->setFullscreen(true);
+    EXPECT_EQ(published, before + 1) << "no change, no redraw";
+    center.post(notifications::nativeFullscreen, true);
+    EXPECT_EQ(published, before + 1) << "the page asking for what already holds changes nothing";
+    root->setFullscreen(false);
+    EXPECT_FALSE(root->fullscreen());
+    EXPECT_EQ(root->tab(), RootModel::themes);
+
+    root->setFullscreen(true);
+    root->showTab(RootModel::settings);
+    EXPECT_FALSE(root->fullscreen()) << "a tab's key brings the tabs back";
+    EXPECT_EQ(root->tab(), RootModel::settings);
+}
+
+TEST_F(RootModelTest, UpdateSheetIsDrawnAsANoticeWithAProminentTealButton) {
+    center.post(notifications::hotUpdateAutoApplied, TextMap{{"version", "1.2.0"}, {"notes", "新增作业分组"}});
+    EXPECT_TRUE(root->updateSheet()->medium) << "about half the screen high";
+    fakes::UiDriver ui(root->updateSheet()->screen);
+    auto icon = ui.find<ui::Symbol>([](const ui::Symbol& s) { return s.name == "arrow.down.circle.dotted"; });
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->tint, ui::Tint::teal);
+    EXPECT_EQ(icon->size, 36);
+    EXPECT_TRUE(icon->tile && icon->round) << "on a teal circle";
+
+    auto notes = ui.find<ui::Column>([](const ui::Column& c) {
+        return !c.children.empty() && c.children.front().as<ui::Text>() &&
+               c.children.front().as<ui::Text>()->text == "本次更新";
+    });
+    ASSERT_TRUE(notes);
+    EXPECT_TRUE(notes->boxed);
+    EXPECT_EQ(notes->padding, 16);
+    EXPECT_EQ(notes->spacing, 8);
+    EXPECT_EQ(notes->align, ui::Align::leading);
+
+    auto ok = ui.find<ui::Button>([](const ui::Button& b) { return b.label == "好"; });
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(ok->bordered && ok->prominent);
+    EXPECT_EQ(ok->tint, ui::Tint::teal);
+}
+
+TEST(KeyboardShortcuts, EveryKeyIsUniqueAndEveryTabHasOne) {
+    std::set<std::string> accelerators, titles;
+    std::vector<std::string> tabActions;
+    for (const auto& group : keyboardShortcuts()) {
+        EXPECT_FALSE(group.title.empty());
+        for (const auto& shortcut : group.shortcuts) {
+            SCOPED_TRACE(shortcut.action);
+            EXPECT_FALSE(shortcut.title.empty());
+            EXPECT_TRUE(titles.insert(shortcut.title).second) << "one line per command";
+            ASSERT_FALSE(shortcut.accelerators.empty());
+            for (const auto& accelerator : shortcut.accelerators)
+                EXPECT_TRUE(accelerators.insert(accelerator).second) << accelerator << " is taken twice";
+            if (shortcut.action.starts_with("win.show-tab(")) tabActions.push_back(shortcut.action);
+        }
+    }
+    std::vector<std::string> expected;
+    for (const auto& item : RootModel::tabItems()) expected.push_back("win.show-tab(" + std::to_string(item.tag) + ")");
+    EXPECT_EQ(tabActions, expected);
+    for (const char* key : {"<Control>q", "F11", "<Control>comma", "<Control>question", "<Alt>1", "<Alt>3"})
+        EXPECT_TRUE(accelerators.count(key)) << key;
+}
+
+TEST_F(RootModelTest, ANewerPackageArrivingWhileTheAlertIsOpenChangesItsText) {
+    downloadPackage("1.2.0", "https://downloads.test/Brevalon-1.2.0.ipa");
+    auto first = root->installerAlert();
+    ASSERT_TRUE(first);
+    int before = published;
+    downloadPackage("1.3.0", "https://downloads.test/Brevalon-1.3.0.ipa");
+    EXPECT_GT(published, before) << "the window redraws its alert";
+    auto second = root->installerAlert();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->message, first->message);
+    EXPECT_EQ(second->message, RootModel::installerMessage("1.3.0"));
+    second->actions[1].action();
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://downloads.test/Brevalon-1.3.0.ipa"}));
 }

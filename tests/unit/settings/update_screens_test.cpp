@@ -136,7 +136,9 @@ TEST(UpdateHistoryView, EntriesKeepTheirOrderWithBadgeAndDateOnlyWhenPresent) {
     auto stable = row("2.0.0");
     EXPECT_EQ(stable.title, "v2.0.0");
     EXPECT_EQ(stable.titleStyle.font, ui::Font::headline);
-    EXPECT_EQ(std::get<ui::Badge>(stable.trailing).text, "Stable");
+    ASSERT_TRUE(stable.titleBadge) << "the badge sits on the title's line";
+    EXPECT_EQ(stable.titleBadge->text, "Stable");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(stable.trailing)) << "nothing at the row's far edge";
     ASSERT_EQ(stable.details.size(), 2u);
     EXPECT_EQ(stable.details[0].text, "新功能");
     EXPECT_EQ(stable.details[0].style.font, ui::Font::subheadline);
@@ -146,11 +148,12 @@ TEST(UpdateHistoryView, EntriesKeepTheirOrderWithBadgeAndDateOnlyWhenPresent) {
     EXPECT_EQ(stable.details[1].style.tint, ui::Tint::tertiary);
 
     auto bare = row("1.9.0");
-    EXPECT_EQ(std::get<ui::Badge>(bare.trailing).text, "Preview Beta");
+    ASSERT_TRUE(bare.titleBadge);
+    EXPECT_EQ(bare.titleBadge->text, "Preview Beta");
     ASSERT_EQ(bare.details.size(), 1u) << "empty notes keep their line; an empty date has none";
     EXPECT_EQ(bare.details[0].text, "");
 
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(row("1.8.0").trailing)) << "no channel, no badge";
+    EXPECT_FALSE(row("1.8.0").titleBadge) << "no channel, no badge";
 }
 
 TEST(UpdateHistoryView, BadgeCapitalisesEachWord) {
