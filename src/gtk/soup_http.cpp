@@ -80,28 +80,53 @@ bool isHttps(GUri* uri) {
     return scheme && g_ascii_strcasecmp(scheme, "https") == 0 && g_uri_get_host(uri) && *g_uri_get_host(uri);
 }
 
+// Hands a download's outcome to the caller; durable says whether its file reached the disk.
+void deliverDownload(std::unique_ptr<Transfer> transfer, std::optional<HttpErrorKind> error, bool durable) {
+    HttpDownload outcome{std::nullopt, transfer->status(), error};
+    if (!error) {
+        durable = ::close(std::exchange(transfer->fd, -1)) == 0 && durable;
+        if (durable) {
+            transfer->partials->erase(transfer->tempPath);
+            outcome.file = std::exchange(transfer->tempPath, {});
+        } else {
+            outcome.error = HttpErrorKind::Storage;
+        }
+    }
+    auto completion = std::move(transfer->onDownload);
+    transfer.reset();
+    completion(std::move(outcome));
+}
+
+void onSynced(GObject*, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<Transfer> transfer(static_cast<Transfer*>(data));
+    bool durable = g_task_propagate_boolean(G_TASK(result), nullptr);
+    deliverDownload(std::move(transfer), std::nullopt, durable);
+}
+
+// A whole package is made durable before anyone trusts it; syncing a large file can take
+// seconds, so it happens on a worker thread and the main loop carries on meanwhile.
+void syncThenDeliver(std::unique_ptr<Transfer> transfer) {
+    int fd = transfer->fd;
+    GTask* task = g_task_new(nullptr, nullptr, onSynced, transfer.release());
+    g_task_set_task_data(task, GINT_TO_POINTER(fd), nullptr);
+    g_task_run_in_thread(task, [](GTask* task, gpointer, gpointer data, GCancellable*) {
+        g_task_return_boolean(task, ::fsync(GPOINTER_TO_INT(data)) == 0);
+    });
+    g_object_unref(task);
+}
+
 // Hands the outcome to the caller and ends the transfer. error is set when the transfer failed;
 // without one, a success status delivers the body and any other status is BadStatus.
 void finish(Transfer* raw, std::optional<HttpErrorKind> error) {
     std::unique_ptr<Transfer> transfer(raw);
+    // The timers and the stream are done with; a sync still to come must not be cancelled.
+    if (transfer->timer) g_source_remove(std::exchange(transfer->timer, 0));
+    if (transfer->stallTimer) g_source_remove(std::exchange(transfer->stallTimer, 0));
     int status = transfer->status();
     if (!error && !isSuccess(status)) error = HttpErrorKind::BadStatus;
     if (transfer->toFile) {
-        HttpDownload outcome{std::nullopt, status, error};
-        if (!error) {
-            // The sync can take long on a large package; the caller moves the file off the main
-            // thread, so the data is made durable here, still before anyone trusts the file.
-            bool durable = ::fsync(transfer->fd) == 0;
-            durable = ::close(std::exchange(transfer->fd, -1)) == 0 && durable;
-            if (durable) {
-                transfer->partials->erase(transfer->tempPath);
-                outcome.file = std::exchange(transfer->tempPath, {});
-            } else
-                outcome.error = HttpErrorKind::Storage;
-        }
-        auto completion = std::move(transfer->onDownload);
-        transfer.reset();
-        completion(std::move(outcome));
+        if (error) return deliverDownload(std::move(transfer), error, false);
+        return syncThenDeliver(std::move(transfer));
     } else {
         HttpResponse outcome{std::nullopt, status, error};
         if (!error) outcome.body = std::move(transfer->body);
