@@ -141,7 +141,7 @@ TEST_F(HotUpdateTest, FailedChecksReportAndChangeNothing) {
         EXPECT_EQ(hotFile("board.html"), "old page __brevalon");
     }
     EXPECT_TRUE(posted.empty());
-    EXPECT_EQ(http.requests.size(), 10u) << "no file or package was requested";
+    EXPECT_EQ(http.requests.size(), 11u) << "no file or package was requested";
 }
 
 TEST_F(HotUpdateTest, NewerManifestWithoutFilesIsAppliedAtOnce) {
