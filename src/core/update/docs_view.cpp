@@ -44,6 +44,8 @@ void DocsView::load() {
     std::weak_ptr<DocsView> weak = weak_from_this();
     HttpRequest get;
     get.url = url;
+    get.timeLimit = timeLimit;
+    get.maxBodyBytes = maxBytes;
     m_http.get(get, [weak, request](HttpResponse response) {
         if (auto self = weak.lock()) self->finish(request, response.body);
     });

@@ -56,6 +56,7 @@ HotUpdate::HotUpdate(Dependencies dependencies, Options options)
     m_files.createDirectories(m_dir);  // when this fails, later writes fail too and the built-in page stays
     // Board files whose download was being written when the process died leave their temporaries.
     for (const char* name : {hotPageName, hotConfigName}) m_files.removeStaleTemporaries(m_dir / name);
+    removePartialDownloads();
     m_localVersion = m_settings.text(localVersionKey()).value_or(builtInVersion);
     loadHistory();
 }
@@ -142,9 +143,10 @@ void HotUpdate::judgeManifest(CheckKind kind, const HttpResponse& response, std:
     auto finish = [&completion](bool applied) {
         if (completion) completion(applied);
     };
-    // The manual check does not tell a transfer error from a missing body.
-    if (automatic && response.error) {
-        setStatus("检查失败：" + *response.error);
+    // The manual check does not tell a transfer error from a missing body; an error status
+    // is a missing body to both.
+    if (automatic && response.error && *response.error != HttpErrorKind::BadStatus) {
+        setStatus("检查失败：" + std::string(describeHttpError(*response.error)));
         return finish(false);
     }
     auto manifest = response.body ? Manifest::parse(*response.body) : Result<Manifest>(Error::format("no body"));
@@ -254,6 +256,16 @@ void HotUpdate::finishApply(const std::string& version, bool success, const std:
 
 // MARK: falling back
 
+// Package downloads cut short by the end of a process leave their temporary files.
+void HotUpdate::removePartialDownloads() {
+    std::vector<std::filesystem::path> partial;
+    m_files.walk(m_dir, [&](const std::filesystem::path& path, std::optional<std::int64_t>) {
+        if (path.parent_path() == m_dir && path.filename().string().rfind(Http::downloadPrefix, 0) == 0)
+            partial.push_back(path);
+    });
+    for (const auto& path : partial) m_files.removeAll(path);
+}
+
 void HotUpdate::removeHotFiles() {
     m_files.removeAll(m_dir / hotPageName);
     m_files.removeAll(m_dir / hotConfigName);
@@ -284,7 +296,8 @@ bool HotUpdate::startPackageDownload(const IPAInfo& package) {
     // The version names a file in the hot directory; one that could reach outside it, or
     // that no file system would take, is refused as silently as an unusable address.
     std::string targetName = "Brevalon_" + package.version + ".ipa";
-    if (!isFormableHttpURL(package.url) || !isSafeFileName(targetName)) return false;
+    // Only https: the package is the one thing the user is asked to install.
+    if (!isFormableHttpsURL(package.url) || !isSafeFileName(targetName)) return false;
     m_ipaTargetName = targetName;
     auto target = m_dir / targetName;
     if (m_files.exists(target)) {
@@ -295,6 +308,8 @@ bool HotUpdate::startPackageDownload(const IPAInfo& package) {
     setStatus("后台下载原生安装包 v" + package.version + "…");
     HttpRequest request;
     request.url = package.url;
+    request.stallLimit = m_options.packageStallLimit;
+    request.maxBodyBytes = m_options.packageMaxBytes;
     std::weak_ptr<HotUpdate> weak = weak_from_this();
     // Each download keeps the name it started with, so two versions in flight land apart.
     m_http.download(request, m_dir, [weak, targetName](HttpDownload download) {
@@ -304,9 +319,12 @@ bool HotUpdate::startPackageDownload(const IPAInfo& package) {
 }
 
 void HotUpdate::packageFinished(const std::string& targetName, const HttpDownload& download) {
-    // A failed transfer, or an error page, is not reported: the next check that sees the
-    // package starts again, since no file is in place.
-    if (!download.file) return;
+    // Whatever failed (an error page too), no file is in place, so the next check that sees
+    // the package starts again; the status says why this one did not arrive.
+    if (!download.file) {
+        setStatus("安装包下载失败：" + std::string(describeHttpError(download.error.value_or(HttpErrorKind::Network))));
+        return;
+    }
     auto target = m_dir / targetName;
     m_files.removeAll(target);
     if (!m_files.move(*download.file, target)) {

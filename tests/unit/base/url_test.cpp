@@ -41,3 +41,11 @@ TEST(Url, FormableOnlyWhenNothingNeedsEscaping) {
                             "https://h/a\"b", "https://h/<x>"})
         EXPECT_FALSE(isFormableHttpURL(bad)) << bad;
 }
+
+TEST(Url, HttpsOnlyIsTheSchemeNotAPrefix) {
+    for (const char* ok : {"https://h/a.ipa", "HTTPS://h", "HttpS://127.0.0.1:8443/x"})
+        EXPECT_TRUE(isFormableHttpsURL(ok)) << ok;
+    for (const char* bad : {"http://h/a.ipa", "HTTP://h", "https:/h", "httpsx://h/a", "https://h/a b", "https:",
+                            "ftp://https://h", ""})
+        EXPECT_FALSE(isFormableHttpsURL(bad)) << bad;
+}

@@ -108,7 +108,8 @@ TEST_F(HotUpdateTest, FailedChecksReportAndChangeNothing) {
     };
     const std::string notUtf8 = "{\"version\":\"9.0\",\"notes\":\"\xff\"}";
     for (const auto& c : {
-             Case{false, ScriptedHttp::failure("无法连接"), "检查失败：无法连接"},
+             Case{false, ScriptedHttp::failure(HttpErrorKind::ConnectionRefused), "检查失败：服务器拒绝连接"},
+             Case{false, ScriptedHttp::failure(HttpErrorKind::RedirectRefused), "检查失败：拒绝了不安全的重定向"},
              Case{false, ScriptedHttp::status(404), "更新清单格式错误"},
              Case{false, ScriptedHttp::status(500), "更新清单格式错误"},
              Case{false, ScriptedHttp::ok("<html>oops</html>"), "更新清单格式错误"},
@@ -116,7 +117,7 @@ TEST_F(HotUpdateTest, FailedChecksReportAndChangeNothing) {
              Case{false, ScriptedHttp::ok(R"({"version":"9","notes":"n","notesList":[{"version":"9"}]})"),
                   "更新清单格式错误"},
              Case{false, ScriptedHttp::ok(notUtf8), "更新清单格式错误"},
-             Case{true, ScriptedHttp::failure("无法连接"), "检查失败"},
+             Case{true, ScriptedHttp::failure(HttpErrorKind::ConnectionRefused), "检查失败"},
              Case{true, ScriptedHttp::status(500), "检查失败"},
              Case{true, ScriptedHttp::ok(R"({"version":"9","ipa":{"version":"2","url":"u","size":3}})"), "检查失败"},
          }) {
@@ -140,7 +141,7 @@ TEST_F(HotUpdateTest, FailedChecksReportAndChangeNothing) {
         EXPECT_EQ(hotFile("board.html"), "old page __brevalon");
     }
     EXPECT_TRUE(posted.empty());
-    EXPECT_EQ(http.requests.size(), 10u) << "no file or package was requested";
+    EXPECT_EQ(http.requests.size(), 11u) << "no file or package was requested";
 }
 
 TEST_F(HotUpdateTest, NewerManifestWithoutFilesIsAppliedAtOnce) {
@@ -192,8 +193,8 @@ TEST_F(HotUpdateTest, RefusedPageKeepsTheCurrentOneButNotTheOldConfig) {
              Case{"board.html", ScriptedHttp::ok("<html>no marker here</html>")},
              Case{"board.html", ScriptedHttp::ok("<html>__brevalon \xc3\x28</html>")},
              Case{"board.html", ScriptedHttp::status(404)},
-             Case{"board.html", HttpResponse{std::nullopt, 500, std::nullopt}},
-             Case{"board.html", ScriptedHttp::failure("连接提前关闭")},
+             Case{"board.html", ScriptedHttp::failure(HttpErrorKind::RedirectRefused)},
+             Case{"board.html", ScriptedHttp::failure(HttpErrorKind::CutShort)},
              Case{"bad name.html", ScriptedHttp::ok(page)},
          }) {
         files.put(hot("board.html"), "current __brevalon");
@@ -217,7 +218,7 @@ TEST_F(HotUpdateTest, RefusedPageKeepsTheCurrentOneButNotTheOldConfig) {
 }
 
 TEST_F(HotUpdateTest, RefusedConfigDoesNotFailTheApply) {
-    for (auto response : {ScriptedHttp::ok("\xff\xfe"), ScriptedHttp::status(500), ScriptedHttp::failure("x")}) {
+    for (auto response : {ScriptedHttp::ok("\xff\xfe"), ScriptedHttp::status(500), ScriptedHttp::failure(HttpErrorKind::Timeout)}) {
         files.put(hot("config.json"), "old config");
         settings.values.clear();
         http.routeBody(channelURL("board.html"), page);
