@@ -18,10 +18,6 @@ using Json = nlohmann::json;
 // far from the end of the stack whatever a page or a server sends.
 inline constexpr int maxJsonDepth = 512;
 Result<Json> parseJson(std::string_view text);
-// parseJson for text that came from a JavaScript string (the bridge): a \uD800-\uDFFF escape
-// not part of a pair, which JSON.stringify writes for a lone UTF-16 surrogate, reads as U+FFFD
-// instead of failing the whole text. Everything else is as strict as parseJson.
-Result<Json> parseJsonFromScript(std::string_view text);
 
 // The two writers of the system. Neither escapes "/"; strings that are not valid UTF-8
 // have their bad bytes replaced by U+FFFD instead of throwing.
@@ -31,7 +27,6 @@ std::string prettyJson(const Json& value);   // two-space indent, object keys so
 // Member readers for decoders. Each applies one reading rule in one place:
 // required* fail when the member is missing, null or of another type;
 // optional* give nullopt when missing or null and fail when present with another type.
-// requiredInt64 takes an integral number in any JSON spelling (3, 3.0, 3e0) that fits 64 bits.
 Result<std::string> requiredString(const Json& object, const char* key);
 Result<std::optional<std::string>> optionalString(const Json& object, const char* key);
 Result<std::int64_t> requiredInt64(const Json& object, const char* key);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/notification_center.h"
+#include "base/script_json.h"
 #include "platform/haptics.h"
 #include "platform/main_queue.h"
 #include "platform/platform.h"
