@@ -34,7 +34,10 @@ std::optional<std::vector<AIKey::Stored>> decodeRecords(const Bytes& data) {
 std::shared_ptr<AIKeyStore> AIKeyStore::create(Settings& settings, Credentials& credentials, ConfigSources sources) {
     auto store = std::make_shared<AIKeyStore>(settings, credentials, std::move(sources));
     credentials.setReachableAgainListener([weak = store->weakSelf()] {
-        if (auto self = weak.lock(); self && !self->m_unresolved.empty()) self->lookUpKeyTexts(self->m_unresolved);
+        auto self = weak.lock();
+        if (!self || self->m_unresolved.empty()) return;
+        auto ids = self->m_unresolved;
+        self->lookUpKeyTexts(ids);
     });
     store->lookUpKeyTexts();
     return store;
