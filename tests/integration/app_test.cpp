@@ -189,7 +189,9 @@ TEST_F(AppTest, OwnSheetOpeningAndClosingStaysActive) {
     EXPECT_FALSE(gtk_window_is_active(main)) << "the parent keeps the focus here; the case is not shown";
     watchFor(600ms, [] { return false; });
 
+    // Closing it: without a window manager nobody hands the focus back, so do what one would.
     gtk_window_close(window().updateSheetWindow());
+    gtk_window_present(main);
     ASSERT_TRUE(watchFor(10s, [&] { return !window().updateSheetWindow() && gtk_window_is_active(main); }));
     watchFor(600ms, [] { return false; });
     EXPECT_EQ(phases, std::set<ScenePhase>{ScenePhase::active});
