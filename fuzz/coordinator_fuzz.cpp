@@ -1,4 +1,4 @@
-// Any JSON body through the bridge's dispatch, against a recording web view and haptics. A top-level
+// Any text through the bridge's reader, and any JSON body through its dispatch, against a recording web view and haptics. A top-level
 // array is also sent element by element, so sequences (storeSet, then storeGet) get explored.
 #include <fcntl.h>
 #include <unistd.h>
@@ -77,7 +77,11 @@ void dispatchQuietly(WebViewCoordinator& coordinator, const Json& body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    // The bridge's own reader takes all the strict reader takes, and the same; beyond that it
+    // takes only texts whose sole fault is a lone surrogate escape.
+    auto fromScript = WebViewCoordinator::readMessage(fuzz::text(data, size));
     auto parsed = parseJson(fuzz::text(data, size));
+    if (parsed) FUZZ_CHECK(fromScript && *fromScript == *parsed);
     if (!parsed) return 0;
 
     fakes::TempFiles files;

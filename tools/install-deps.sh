@@ -22,7 +22,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xauth dbus-x11 gnome-keyring at-spi2-core
   nginx-light python3 curl
-  dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin
+  dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin locales
 )
 
 case "${1:-test}" in
@@ -31,11 +31,20 @@ case "${1:-test}" in
   *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac
 
+# A comma-decimal locale for the test that byte counts read the same under any locale.
+make_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  command -v localedef >/dev/null || return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 || true
+}
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then [ "${1:-test}" = run ] || make_locale; exit 0; fi
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -47,3 +56,4 @@ $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 if command -v systemctl >/dev/null && systemctl is-active --quiet nginx 2>/dev/null; then
   $sudo systemctl disable --now nginx >/dev/null 2>&1 || true
 fi
+[ "${1:-test}" = run ] || make_locale

@@ -54,6 +54,8 @@ constexpr guint readyDeadlineSeconds = 30;
 // Focus moving from the window to its own dialog passes through a moment with no active
 // window; the phase is read once things settle.
 constexpr guint phaseSettleMilliseconds = 150;
+// Marks a toplevel whose phase signals are already watched.
+constexpr const char* phaseWatchKey = "brevalon-phase-watched";
 
 // Milliseconds since this process started, as the kernel counts it (so loading the
 // libraries counts too); since main() when /proc cannot tell.
@@ -135,6 +137,15 @@ BrevalonApplication::~BrevalonApplication() {
         if (source) g_source_remove(source);
     if (m_phaseTimer) g_source_remove(m_phaseTimer);
     if (m_readyDeadline) g_source_remove(m_readyDeadline);
+    // The list of toplevels and windows left over outlive this object.
+    GListModel* toplevels = gtk_window_get_toplevels();
+    g_signal_handlers_disconnect_by_data(toplevels, this);
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+        GObject* window = G_OBJECT(g_list_model_get_item(toplevels, i));
+        g_signal_handlers_disconnect_by_data(window, this);
+        g_object_set_data(window, phaseWatchKey, nullptr);
+        g_object_unref(window);
+    }
     m_parts.reset();
     g_object_unref(m_app);
 }
@@ -298,18 +309,27 @@ void BrevalonApplication::compose() {
 }
 
 // Linux reports no phases as such: the app is active while one of its windows has the
-// focus, and in the background once none has (on a phone, another app is in front).
+// focus, and in the background once none has (on a phone, another app is in front). Its
+// windows are the application's and every sheet or dialog whose transient-for chain ends at
+// one of them: those are not registered with the application, and where the window manager
+// takes the focus from the parent while a modal child has it (plain X11, several
+// compositors), opening a sheet must not save, lock Settings or check for updates again.
 void BrevalonApplication::watchPhases() {
-    watchWindowPhase(m_parts->window->window(), this);
-    g_signal_connect(m_app, "window-added", G_CALLBACK(+[](GtkApplication*, GtkWindow* window, gpointer self) {
-                         auto* me = static_cast<BrevalonApplication*>(self);
-                         if (me->m_parts && me->m_parts->window && window != me->m_parts->window->window())
-                             watchWindowPhase(window, me);
-                     }),
-                     this);
+    GListModel* toplevels = gtk_window_get_toplevels();
+    auto added = +[](GListModel* list, guint position, guint, guint count, gpointer self) {
+        for (guint i = position; i < position + count; ++i) {
+            auto* window = GTK_WINDOW(g_list_model_get_item(list, i));
+            watchWindowPhase(window, static_cast<BrevalonApplication*>(self));
+            g_object_unref(window);
+        }
+    };
+    added(toplevels, 0, 0, g_list_model_get_n_items(toplevels), this);
+    g_signal_connect(toplevels, "items-changed", G_CALLBACK(added), this);
 }
 
 void BrevalonApplication::watchWindowPhase(GtkWindow* window, BrevalonApplication* self) {
+    if (g_object_get_data(G_OBJECT(window), phaseWatchKey)) return;
+    g_object_set_data(G_OBJECT(window), phaseWatchKey, self);
     g_signal_connect_swapped(window, "notify::is-active", G_CALLBACK(&BrevalonApplication::phaseMayHaveChanged), self);
     g_signal_connect_swapped(window, "hide", G_CALLBACK(&BrevalonApplication::phaseMayHaveChanged), self);
 }
@@ -326,11 +346,23 @@ void BrevalonApplication::phaseMayHaveChanged(BrevalonApplication* self) {
         self);
 }
 
+bool BrevalonApplication::isOurs(GtkWindow* window) const {
+    GList* ours = gtk_application_get_windows(GTK_APPLICATION(m_app));
+    // A cycle of transient parents cannot be made through GTK, but a bound costs nothing.
+    for (int depth = 0; window && depth < 64; ++depth, window = gtk_window_get_transient_for(window))
+        if (g_list_find(ours, window)) return true;
+    return false;
+}
+
 void BrevalonApplication::reportPhase() {
     if (!m_parts) return;
     bool active = false;
-    for (GList* w = gtk_application_get_windows(GTK_APPLICATION(m_app)); w; w = w->next)
-        if (gtk_window_is_active(GTK_WINDOW(w->data)) && gtk_widget_get_visible(GTK_WIDGET(w->data))) active = true;
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels) && !active; ++i) {
+        auto* window = GTK_WINDOW(g_list_model_get_item(toplevels, i));
+        active = gtk_window_is_active(window) && gtk_widget_get_visible(GTK_WIDGET(window)) && isOurs(window);
+        g_object_unref(window);
+    }
     m_parts->app->phaseChanged(active ? ScenePhase::active : ScenePhase::background);
 }
 

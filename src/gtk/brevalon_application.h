@@ -73,6 +73,7 @@ private:
     void watchPhases();
     static void watchWindowPhase(GtkWindow* window, BrevalonApplication* self);
     static void phaseMayHaveChanged(BrevalonApplication* self);
+    bool isOurs(GtkWindow* window) const;
     void reportPhase();
     void watchForReady();
     void finish(int status);

@@ -3,32 +3,74 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <utility>
 
 namespace brevalon::gtk {
 
 namespace {
 
-// Clipboard payloads larger than this are not envelopes; they read as absent.
-constexpr gssize maxPayloadBytes = 16 * 1024 * 1024;
+constexpr gsize chunkBytes = 64 * 1024;
 
-struct ReadRequest {
-    std::function<void(std::optional<std::string>)> completion;
-    GdkClipboard* clipboard = nullptr;
+// The plain text of the clipboard, in the forms GDK offers it under.
+const char* const plainTextTypes[] = {"text/plain;charset=utf-8", "text/plain", nullptr};
+
+using Completion = std::function<void(std::optional<std::string>)>;
+
+// Reads one clipboard format chunk by chunk, asynchronously (the owner may be another
+// process that answers slowly), and gives up as soon as more than maxBytes arrived.
+struct CappedRead {
+    GInputStream* stream;
+    std::size_t maxBytes;
+    Completion done;
+    std::string data;
+
+    ~CappedRead() {
+        g_input_stream_close_async(stream, G_PRIORITY_DEFAULT, nullptr, nullptr, nullptr);
+        g_object_unref(stream);
+    }
+
+    static void start(GInputStream* stream, std::size_t maxBytes, Completion done) {
+        (new CappedRead{G_INPUT_STREAM(g_object_ref(stream)), maxBytes, std::move(done), {}})->next();
+    }
+
+    void next() {
+        g_input_stream_read_bytes_async(
+            stream, chunkBytes, G_PRIORITY_DEFAULT, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer self) {
+                std::unique_ptr<CappedRead> read(static_cast<CappedRead*>(self));
+                GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr);
+                if (!bytes) return read->done(std::nullopt);
+                gsize size = 0;
+                const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+                bool fits = read->data.size() + size <= read->maxBytes;
+                if (fits) read->data.append(chunk, size);
+                g_bytes_unref(bytes);
+                if (size == 0) return read->done(std::move(read->data));
+                if (!fits) return read->done(std::nullopt);  // the rest is never read
+                read.release()->next();
+            },
+            this);
+    }
 };
 
-void finishWithPlainText(std::unique_ptr<ReadRequest> request) {
-    auto* raw = request.release();
-    gdk_clipboard_read_text_async(
-        raw->clipboard, nullptr,
+// Reads the first of mimeTypes the clipboard offers, within maxBytes; absent otherwise.
+void readCapped(GdkClipboard* clipboard, const char* const* mimeTypes, std::size_t maxBytes, Completion done) {
+    auto* pending = new Completion(std::move(done));
+    struct Start {
+        std::size_t maxBytes;
+        Completion* done;
+    };
+    gdk_clipboard_read_async(
+        clipboard, const_cast<const char**>(mimeTypes), G_PRIORITY_DEFAULT, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<ReadRequest> request(static_cast<ReadRequest*>(data));
-            char* text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
-            std::optional<std::string> value;
-            if (text) value = std::string(text);
-            g_free(text);
-            request->completion(std::move(value));
+            std::unique_ptr<Start> start(static_cast<Start*>(data));
+            std::unique_ptr<Completion> done(start->done);
+            GInputStream* stream = gdk_clipboard_read_finish(GDK_CLIPBOARD(source), result, nullptr, nullptr);
+            if (!stream) return (*done)(std::nullopt);
+            CappedRead::start(stream, start->maxBytes, std::move(*done));
+            g_object_unref(stream);
         },
-        raw);
+        new Start{maxBytes, pending});
 }
 
 }  // namespace
@@ -37,47 +79,27 @@ std::string GdkPasteboard::mimeTypeFor(const std::string& pasteboardType) {
     return pasteboardType.find('/') == std::string::npos ? "application/x-" + pasteboardType : pasteboardType;
 }
 
-void GdkPasteboard::read(const std::string& type, std::function<void(std::optional<std::string>)> completion) {
-    auto request = std::make_unique<ReadRequest>();
-    request->completion = std::move(completion);
-    request->clipboard = gdk_display_get_clipboard(gdk_display_get_default());
+void GdkPasteboard::read(const std::string& type, Completion completion) {
+    GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
+    auto plainText = [clipboard, maxBytes = m_maxBytes](Completion done) {
+        GdkContentFormats* formats = gdk_clipboard_get_formats(clipboard);
+        for (const char* const* mime = plainTextTypes; *mime; ++mime) {
+            if (!gdk_content_formats_contain_mime_type(formats, *mime)) continue;
+            const char* chosen[] = {*mime, nullptr};
+            return readCapped(clipboard, chosen, maxBytes, std::move(done));
+        }
+        done(std::nullopt);
+    };
 
     std::string mime = mimeTypeFor(type);
-    GdkContentFormats* formats = gdk_clipboard_get_formats(request->clipboard);
-    if (!gdk_content_formats_contain_mime_type(formats, mime.c_str())) return finishWithPlainText(std::move(request));
-
+    if (!gdk_content_formats_contain_mime_type(gdk_clipboard_get_formats(clipboard), mime.c_str()))
+        return plainText(std::move(completion));
     const char* mimeTypes[] = {mime.c_str(), nullptr};
-    auto* raw = request.release();
-    gdk_clipboard_read_async(
-        raw->clipboard, mimeTypes, G_PRIORITY_DEFAULT, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<ReadRequest> request(static_cast<ReadRequest*>(data));
-            GInputStream* stream = gdk_clipboard_read_finish(GDK_CLIPBOARD(source), result, nullptr, nullptr);
-            if (!stream) return finishWithPlainText(std::move(request));
-            GOutputStream* sink = g_memory_output_stream_new_resizable();
-            auto* raw = request.release();
-            // splice asynchronously: the owner may be another process that answers slowly.
-            g_output_stream_splice_async(
-                sink, stream,
-                static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE |
-                                                      G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
-                G_PRIORITY_DEFAULT, nullptr,
-                [](GObject* sinkObject, GAsyncResult* spliceResult, gpointer data) {
-                    std::unique_ptr<ReadRequest> request(static_cast<ReadRequest*>(data));
-                    gssize n = g_output_stream_splice_finish(G_OUTPUT_STREAM(sinkObject), spliceResult, nullptr);
-                    auto* memory = G_MEMORY_OUTPUT_STREAM(sinkObject);
-                    std::optional<std::string> value;
-                    if (n >= 0 && n <= maxPayloadBytes)
-                        value = std::string(static_cast<const char*>(g_memory_output_stream_get_data(memory)),
-                                            g_memory_output_stream_get_data_size(memory));
-                    g_object_unref(sinkObject);
-                    if (!value) return finishWithPlainText(std::move(request));
-                    request->completion(std::move(value));
-                },
-                raw);
-            g_object_unref(stream);
-        },
-        raw);
+    readCapped(clipboard, mimeTypes, m_maxBytes,
+               [plainText, completion = std::move(completion)](std::optional<std::string> value) mutable {
+                   if (value) return completion(std::move(value));
+                   plainText(std::move(completion));
+               });
 }
 
 void GdkPasteboard::writeText(const std::string& text) {

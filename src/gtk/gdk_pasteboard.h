@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/pasteboard.h"
@@ -9,12 +10,21 @@ namespace brevalon::gtk {
 // The GDK clipboard of the default display. GDK carries custom data only under
 // "type/subtype" names, so a pasteboard type such as "com.brevalon.skeinfold.envelope" is
 // offered and read as "application/x-com.brevalon.skeinfold.envelope" (mimeTypeFor).
+// Whatever is on the clipboard is read only up to maxBytes: a longer value stops the read
+// there and counts as absent (the envelope then falls back to the plain text, read the same way).
 class GdkPasteboard : public Pasteboard {
 public:
+    static constexpr std::size_t defaultMaxBytes = 16 * 1024 * 1024;
+
+    explicit GdkPasteboard(std::size_t maxBytes = defaultMaxBytes) : m_maxBytes(maxBytes) {}
+
     static std::string mimeTypeFor(const std::string& pasteboardType);
 
     void read(const std::string& type, std::function<void(std::optional<std::string>)> completion) override;
     void writeText(const std::string& text) override;
+
+private:
+    std::size_t m_maxBytes;
 };
 
 }  // namespace brevalon::gtk

@@ -10,6 +10,8 @@ struct SecretServiceCredentials::State {
     std::chrono::milliseconds timeLimit;
     bool available = true;             // no failure seen yet
     SecretService* service = nullptr;  // once a session is open
+    std::function<void()> reachableAgain;
+    guint watch = 0;                   // of the provider's bus name
 
     ~State() {
         if (service) g_object_unref(service);
@@ -59,9 +61,12 @@ struct Call {
 
 // Any error, a timeout included, means the provider cannot be relied on just now.
 void settle(Call* call, bool answered, std::function<void()> deliver) {
-    call->state->available = answered;
+    auto state = call->state;
+    bool cameBack = !state->available && answered;
+    state->available = answered;
     delete call;
     deliver();
+    if (cameBack && state->reachableAgain) state->reachableAgain();
 }
 
 void operationDone(GObject* source, GAsyncResult* result, gpointer data) {
@@ -120,6 +125,30 @@ SecretServiceCredentials::SecretServiceCredentials(std::chrono::milliseconds tim
     : m_state(std::make_shared<State>()) {
     m_state->timeLimit = timeLimit;
     begin(m_state, nullptr, nullptr, [] {});
+    // A provider that failed or was missing may start (again) later: open a fresh session
+    // when its name shows up, so what failed can be asked again.
+    const char* name = g_getenv("SECRET_SERVICE_BUS_NAME");
+    m_state->watch = g_bus_watch_name(
+        G_BUS_TYPE_SESSION, name && *name ? name : "org.freedesktop.secrets", G_BUS_NAME_WATCHER_FLAGS_NONE,
+        [](GDBusConnection*, const gchar*, const gchar*, gpointer self) {
+            static_cast<SecretServiceCredentials*>(self)->providerAppeared();
+        },
+        nullptr, this, nullptr);
+}
+
+SecretServiceCredentials::~SecretServiceCredentials() {
+    if (m_state->watch) g_bus_unwatch_name(m_state->watch);
+    m_state->reachableAgain = nullptr;
+}
+
+void SecretServiceCredentials::providerAppeared() {
+    if (m_state->available) return;
+    if (m_state->service) g_clear_object(&m_state->service);  // its session died with the old provider
+    begin(m_state, nullptr, nullptr, [] {});
+}
+
+void SecretServiceCredentials::setReachableAgainListener(std::function<void()> listener) {
+    m_state->reachableAgain = std::move(listener);
 }
 
 bool SecretServiceCredentials::available() const {

@@ -20,14 +20,21 @@ public:
     // Starts opening a session at once, so available() soon says whether a provider answers.
     explicit SecretServiceCredentials(std::chrono::milliseconds timeLimit = defaultTimeLimit);
 
+    ~SecretServiceCredentials() override;
+    SecretServiceCredentials(const SecretServiceCredentials&) = delete;
+    SecretServiceCredentials& operator=(const SecretServiceCredentials&) = delete;
+
     bool available() const override;
     void store(const std::string& id, const std::string& secret, std::function<void(bool ok)> completion) override;
     void lookup(const std::string& id, std::function<void(std::optional<std::string>)> completion) override;
     void remove(const std::string& id, std::function<void(bool ok)> completion) override;
+    void setReachableAgainListener(std::function<void()> listener) override;
 
     struct State;
 
 private:
+    void providerAppeared();
+
     std::shared_ptr<State> m_state;  // shared with the calls in flight, which may outlive this
 };
 

@@ -93,7 +93,7 @@ void WebKitBoardView::receive(JSCValue* value) {
 
     char* text = jsc_value_to_json(value, 0);
     if (!text) return;  // undefined, functions and the like have no JSON form
-    auto body = parseJson(text);
+    auto body = WebViewCoordinator::readMessage(text);
     g_free(text);
     if (!body) return;
 

@@ -24,13 +24,23 @@ public:
     void lookup(const std::string& id, std::function<void(std::optional<std::string>)> completion) override {
         ++lookups;
         m_queue.post([=, this] {
-            m_available = reachable;
+            bool cameBack = settle();
             auto it = items.find(id);
             completion(reachable && it != items.end() ? std::optional<std::string>(it->second) : std::nullopt);
+            if (cameBack && m_reachableAgain) m_reachableAgain();
         });
     }
     void remove(const std::string& id, std::function<void(bool)> completion) override {
         finish([=, this] { items.erase(id); }, [completion](bool ok) { completion(ok); });
+    }
+
+    void setReachableAgainListener(std::function<void()> listener) override { m_reachableAgain = std::move(listener); }
+    // The provider shows up again (as its bus name appearing would say); settles on the queue.
+    void comeBack() {
+        reachable = true;
+        m_queue.post([this] {
+            if (settle() && m_reachableAgain) m_reachableAgain();
+        });
     }
 
     std::map<std::string, std::string> items;
@@ -42,14 +52,23 @@ private:
     template <class Change, class Done>
     void finish(Change change, Done done) {
         m_queue.post([=, this] {
-            m_available = reachable;
+            bool cameBack = settle();
             if (reachable) change();
             done(reachable);
+            if (cameBack && m_reachableAgain) m_reachableAgain();
         });
+    }
+
+    // Availability follows the call that just ended; true when it turned from false to true.
+    bool settle() {
+        bool cameBack = !m_available && reachable;
+        m_available = reachable;
+        return cameBack;
     }
 
     MainQueue& m_queue;
     bool m_available = true;
+    std::function<void()> m_reachableAgain;
 };
 
 }  // namespace brevalon::fakes

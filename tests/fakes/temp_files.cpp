@@ -38,4 +38,9 @@ bool TempFiles::writeAtomic(const fs::path& path, std::string_view bytes) {
     return PosixFiles::writeAtomic(path, bytes);
 }
 
+bool TempFiles::move(const fs::path& from, const fs::path& to) {
+    if (failMoves) return false;
+    return PosixFiles::move(from, to);
+}
+
 }  // namespace brevalon::fakes

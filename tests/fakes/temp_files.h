@@ -26,6 +26,9 @@ public:
     bool failWrites = false;
     int atomicWrites = 0;
     bool writeAtomic(const fs::path& path, std::string_view bytes) override;
+    // Makes move fail while set, as a read-only directory would.
+    bool failMoves = false;
+    bool move(const fs::path& from, const fs::path& to) override;
 
 private:
     TempFiles(std::filesystem::path root);

@@ -2,14 +2,17 @@
 
 #include <gtk/gtk.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/brevalon_app.h"
 #include "app/root_model.h"
 #include "app_runner.h"
 #include "app_test.h"
@@ -154,4 +157,101 @@ TEST(AppStartupReport, PrintsMillisecondsToReady) {
     EXPECT_GT(ms, 0);
     EXPECT_LT(ms, 90000);
     std::filesystem::remove_all(base);
+}
+
+// Opening and closing the app's own sheet is not going to the background, even where the
+// parent window loses the focus to it (plain X11 without a window manager, as here): no save,
+// no lock of Settings, no new update check — the phase stays active throughout.
+TEST_F(AppTest, OwnSheetOpeningAndClosingStaysActive) {
+    start();
+    ASSERT_TRUE(waitFor("ready", 1));
+    GtkWindow* main = window().window();
+    gtk_window_present(main);
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return gtk_window_is_active(main); }, 10s));
+    WebHarness::spinUntil([] { return false; }, 400ms);  // the phase settles
+    ASSERT_EQ(app->app()->phase(), ScenePhase::active);
+
+    std::set<ScenePhase> phases;
+    auto watchFor = [&](std::chrono::milliseconds time, const std::function<bool()>& until) {
+        return WebHarness::spinUntil(
+            [&] {
+                phases.insert(app->app()->phase());
+                return until();
+            },
+            time);
+    };
+    NotificationCenter::defaultCenter().post(notifications::hotUpdateAutoApplied,
+                                             TextMap{{"version", "1.0.2"}, {"notes", "修正"}});
+    ASSERT_TRUE(watchFor(10s, [&] {
+        auto* sheet = window().updateSheetWindow();
+        return sheet && gtk_window_is_active(sheet);
+    }));
+    EXPECT_FALSE(gtk_window_is_active(main)) << "the parent keeps the focus here; the case is not shown";
+    watchFor(600ms, [] { return false; });
+
+    // Closing it: without a window manager nobody hands the focus back, so do what one would.
+    gtk_window_close(window().updateSheetWindow());
+    gtk_window_present(main);
+    ASSERT_TRUE(watchFor(10s, [&] { return !window().updateSheetWindow() && gtk_window_is_active(main); }));
+    watchFor(600ms, [] { return false; });
+    EXPECT_EQ(phases, std::set<ScenePhase>{ScenePhase::active});
+}
+
+// A real SIGTERM to the real app, right after a "storeSet" and before its debounced save:
+// the value is on disk when the process has ended.
+TEST_F(AppTest, SigtermRightAfterAStoreSetKeepsTheValue) {
+    // A board page of its own in the hot directory: it stores one value, then says so.
+    auto hot = profile / "data" / "Brevalon" / "hot";
+    std::filesystem::create_directories(hot);
+    const std::string nonce = std::to_string(g_get_real_time());
+    std::ofstream(hot / "board.html")
+        << "<!doctype html><meta charset=utf-8><script>window.__brevalon = {version: 'probe'};"
+           "const h = window.webkit.messageHandlers.brevalon; h.postMessage({type: 'ready'});"
+           "h.postMessage({type: 'storeSet', key: 'probe', value: {nonce: '"
+        << nonce << "'}}); h.postMessage({type: 'error', message: 'stored'});</script>";
+
+    const char* argv[] = {BREVALON_APP_BINARY, "--profile", profile.c_str(), nullptr};
+    GError* error = nullptr;
+    GSubprocess* process = g_subprocess_newv(argv, G_SUBPROCESS_FLAGS_STDERR_PIPE, &error);
+    ASSERT_TRUE(process) << error->message;
+    struct Reader {
+        GDataInputStream* in;
+        bool stored = false, ended = false;
+        std::string seen;
+        void next() {
+            g_data_input_stream_read_line_async(
+                in, G_PRIORITY_DEFAULT, nullptr,
+                +[](GObject* source, GAsyncResult* result, gpointer data) {
+                    auto* r = static_cast<Reader*>(data);
+                    char* line = g_data_input_stream_read_line_finish(G_DATA_INPUT_STREAM(source), result, nullptr, nullptr);
+                    if (!line) {
+                        r->ended = true;
+                        return;
+                    }
+                    r->seen += std::string(line) + "\n";
+                    if (std::string(line) == "web error: stored") r->stored = true;
+                    g_free(line);
+                    r->next();
+                },
+                this);
+        }
+    } reader{g_data_input_stream_new(g_subprocess_get_stderr_pipe(process))};
+    reader.next();
+
+    auto file = profile / "data" / "Brevalon" / "nativestore.json";
+    bool inTime = WebHarness::spinUntil([&] { return reader.stored || reader.ended; }, 60s) && reader.stored;
+    bool savedAlready = std::filesystem::exists(file);
+    g_subprocess_send_signal(process, SIGTERM);
+    ASSERT_TRUE(inTime) << reader.seen;
+    EXPECT_FALSE(savedAlready) << "the debounced save came first: the signal was not sent in time";
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return reader.ended; }, 30s)) << "still running after SIGTERM";
+    ASSERT_TRUE(g_subprocess_wait(process, nullptr, nullptr));
+    EXPECT_TRUE(g_subprocess_get_if_exited(process)) << "ended by the signal, not by quitting";
+    g_object_unref(reader.in);
+    g_object_unref(process);
+
+    std::ifstream in(file);
+    auto saved = parseJson(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    ASSERT_TRUE(saved) << reader.seen;
+    EXPECT_EQ(saved->value("probe", Json()), (Json{{"nonce", nonce}})) << saved->dump();
 }

@@ -421,6 +421,41 @@ TEST(BoardPageData, StoredValuesOfTheWrongShapeAreKeptAndShownWhereReadable) {
     EXPECT_TRUE(backedUp);
 }
 
+// Half an emoji (a lone UTF-16 surrogate) in one item's text must not cost that item nor
+// any later save: the shell reads it as U+FFFD, and the board round-trips through the file.
+TEST(BoardPageData, ALoneSurrogateInAnItemIsSavedAndReadBackAfterARestart) {
+    BoardPage p;
+    ASSERT_TRUE(p.start());
+    p.configure(defaultConfig);
+    ASSERT_TRUE(p.settled());
+    // Straight over the bridge, as any page may post it: the half is replaced, nothing dropped.
+    p.eval("window.webkit.messageHandlers.brevalon.postMessage({type: 'storeSet', key: 'scratch',"
+           " value: ['a' + String.fromCharCode(0xD83D), String.fromCharCode(0xDE00) + 'b']}); return true;");
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return p.h.store->jsonText("scratch").has_value(); }, 10s));
+    EXPECT_EQ(Json::parse(*p.h.store->jsonText("scratch")), (Json{"a\uFFFD", "\uFFFDb"}));
+
+    // Through the page's own add path, with the text as a cut paste leaves it.
+    p.eval("document.querySelector('[data-subject=\"数学\"]').click();"
+           "document.getElementById('add-text').value = '第 3 题 ' + String.fromCharCode(0xD83D);"
+           "document.getElementById('add-btn').click(); return true;");
+    ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 1; }));
+    auto first = p.storedItems()[0]["text"].get<std::string>();
+    EXPECT_EQ(first.rfind("第 3 题", 0), 0u) << first;
+    p.add("语文", "之后的修改");  // every later save carries the item with the surrogate
+    ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 2; }));
+
+    // Restart: the file as written, read by a new store, answered to a fresh load of the page.
+    p.h.store->save();
+    auto reread = NativeStore::create(p.h.files, p.h.queue, *p.h.websiteData);
+    ASSERT_TRUE(reread->jsonText("board.items"));
+    EXPECT_EQ(Json::parse(*reread->jsonText("board.items")), p.storedItems());
+    ASSERT_TRUE(p.start());
+    p.configure(defaultConfig);
+    ASSERT_TRUE(p.waitFor("document.querySelectorAll('.item').length === 2"));
+    auto texts = p.eval("return [...document.querySelectorAll('.item .t')].map(t => t.textContent).sort();");
+    EXPECT_EQ(texts, (Json{"之后的修改", first})) << texts.dump();
+}
+
 TEST(BoardPageData, AnAnswerThatComesAfterTheWaitIsMergedNotOverwritten) {
     BoardPage p;
     ASSERT_TRUE(p.start());

@@ -79,3 +79,27 @@ TEST_F(ThemeBridgeClipboard, PlainTextIsTheFallbackWhenNoEnvelopeTypeIsOffered) 
     ASSERT_TRUE(brevalon::testing::WebHarness::spinUntil([&] { return !messages.empty(); }, 10s));
     EXPECT_EQ(library.lastMessage(), "已从绘岚导入「纯文本」");
 }
+
+// Past the cap the read stops and the value counts as absent: under the envelope type (the
+// plain text is tried next) and as plain text alike. At the cap it is read whole.
+TEST_F(ThemeBridgeClipboard, ReadsStopAtTheCapUnderEitherType) {
+    const std::size_t cap = 200 * 1024;
+    gtk::GdkPasteboard capped(cap);
+    struct Case { const char* name; bool envelopeType; std::size_t size; bool read; };
+    for (auto c : {Case{"envelope at the cap", true, cap, true}, Case{"envelope past the cap", true, cap + 1, false},
+                   Case{"plain text at the cap", false, cap, true}, Case{"plain text past it", false, 4 * cap, false}}) {
+        SCOPED_TRACE(c.name);
+        std::string text(c.size, 'x');
+        if (c.envelopeType) offerEnvelope(text);
+        else capped.writeText(text);
+        bool done = false;
+        std::optional<std::string> got;
+        capped.read(BridgeReceiver::envelopeType, [&](std::optional<std::string> value) {
+            got = std::move(value);
+            done = true;
+        });
+        ASSERT_TRUE(brevalon::testing::WebHarness::spinUntil([&] { return done; }, 10s));
+        EXPECT_EQ(got.has_value(), c.read);
+        if (got) EXPECT_EQ(got->size(), c.size);
+    }
+}

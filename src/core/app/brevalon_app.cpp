@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "board/web_view_coordinator.h"
 #include "platform/pasteboard.h"
 #include "stores/ai_key_store.h"
 #include "stores/app_theme.h"
@@ -23,6 +24,12 @@ BrevalonApp::Stores BrevalonApp::sharedStores() {
 
 BrevalonApp::BrevalonApp(Stores stores, Hooks hooks, NotificationCenter& center, Pasteboard& pasteboard)
     : m_stores(std::move(stores)), m_hooks(std::move(hooks)), m_center(center), m_pasteboard(pasteboard) {
+    // Key texts found after the page asked for its configuration would otherwise reach it
+    // only at its next load: the user's own key would go unused for the whole run.
+    if (m_stores.keys)
+        m_stores.keys->onKeyTextsArrived([] {
+            if (auto coordinator = WebViewCoordinator::current.lock()) coordinator->sendConfiguration();
+        });
     // A desktop has no share sheet; the clipboard is what every other app can paste from.
     m_shares = m_center.addObserver(notifications::shareText, [this](const NotificationObject& object) {
         auto text = std::get_if<std::string>(&object);

@@ -1,5 +1,7 @@
 #include "base/json.h"
 
+#include <cmath>
+
 namespace brevalon {
 
 namespace {
@@ -75,6 +77,15 @@ Result<std::int64_t> requiredInt64(const Json& object, const char* key) {
     if (member.is_number_unsigned()) {
         auto v = member.get<std::uint64_t>();
         if (v <= static_cast<std::uint64_t>(INT64_MAX)) return static_cast<std::int64_t>(v);
+    }
+    // A whole number in any JSON spelling (3.0, 3e0, 30e-1) reads as that integer.
+    if (member.is_number_float()) {
+        // Strictly inside ±2^63: an integer spelled past the range (-9223372036854775809) reads as
+        // a double that rounds onto -2^63 and must not pass as INT64_MIN. Above 2^53 a spelling
+        // may have been rounded; the signature or the URL's ts then no longer matches.
+        double v = member.get<double>();
+        constexpr double limit = 9223372036854775808.0;
+        if (std::isfinite(v) && std::trunc(v) == v && v > -limit && v < limit) return static_cast<std::int64_t>(v);
     }
     return Error::format(std::string(key) + ": not a 64-bit integer");
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/notification_center.h"
+#include "base/script_json.h"
 #include "platform/haptics.h"
 #include "platform/main_queue.h"
 #include "platform/platform.h"
@@ -48,6 +49,36 @@ std::optional<std::string> textMember(const Json& body, const char* name) {
     return it->get<std::string>();
 }
 
+// The "error" line must stay one line whatever the page sends: control characters (C0, DEL,
+// C1) and the backslash are written as escapes, so nothing moves the terminal's cursor.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        unsigned code = c;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
+            static_cast<unsigned char>(text[i + 1]) >= 0x80)
+            code = static_cast<unsigned char>(text[++i]);  // U+0080 to U+009F
+        else if (c >= 0x80) {
+            out += text[i];
+            continue;
+        }
+        if (code == '\\') out += "\\\\";
+        else if (code == '\n') out += "\\n";
+        else if (code == '\r') out += "\\r";
+        else if (code == '\t') out += "\\t";
+        else if (code < 0x20 || code >= 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", code);
+            out += escape;
+        } else {
+            out += static_cast<char>(code);
+        }
+    }
+    return out;
+}
+
 ImpactStyle impactStyle(const Json& body) {
     auto kind = textMember(body, "kind");
     if (kind == "heavy") return ImpactStyle::Heavy;
@@ -67,7 +98,7 @@ void WebViewCoordinator::handleMessage(const Json& body) {
     if (!type) return;
 
     if (*type == "ready" || *type == "configReady") {
-        if (auto view = web.lock(); view && m_answers.sendConfiguration) m_answers.sendConfiguration(*view);
+        sendConfiguration();
         if (*type == "ready" && m_answers.sendActivePack) m_answers.sendActivePack();
     } else if (*type == "fullscreen") {
         auto on = body.find("on");
@@ -90,8 +121,23 @@ void WebViewCoordinator::handleMessage(const Json& body) {
         auto message = body.find("message");
         std::string text;
         if (message != body.end()) text = message->is_string() ? message->get<std::string>() : compactJson(*message);
-        std::fprintf(stderr, "web error: %s\n", text.c_str());
+        std::fprintf(stderr, "web error: %s\n", oneLine(text).c_str());
     }
+}
+
+void WebViewCoordinator::sendConfiguration() {
+    if (auto view = web.lock(); view && m_answers.sendConfiguration) m_answers.sendConfiguration(*view);
+}
+
+std::optional<Json> WebViewCoordinator::readMessage(std::string_view jsonText) {
+    if (jsonText.size() > maxMessageBytes) {
+        std::fprintf(stderr, "bridge: message of %zu bytes refused, more than %zu; nothing stored\n", jsonText.size(),
+                     maxMessageBytes);
+        return std::nullopt;
+    }
+    auto body = parseJsonFromScript(jsonText);
+    if (!body) return std::nullopt;
+    return std::move(*body);
 }
 
 std::string WebViewCoordinator::storeResultScript(const std::string& key, const std::string& jsonText) {

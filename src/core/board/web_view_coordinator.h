@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <cstddef>
+#include <string_view>
 #include <string>
 
 #include "base/json.h"
@@ -34,6 +36,18 @@ public:
     std::optional<std::string> lastToken;  // reload token of the last page load; board host only
 
     void handleMessage(const Json& body);
+    // The configuration again, as on "configReady": for data that became known after the
+    // page announced itself (key texts looked up in the background).
+    void sendConfiguration();
+
+    // The largest message the bridge takes, as JSON text: 64 MiB, so a "storeSet" value may be
+    // up to that less its key. A larger one would stall the interface for seconds while it is
+    // read and saved; it is refused with one line on standard error.
+    static constexpr std::size_t maxMessageBytes = std::size_t{64} << 20;
+    // Reads a message body from the JSON text the web engine gives for it. Lone UTF-16
+    // surrogates (half an emoji cut by the page) read as U+FFFD: one bad character must never
+    // cost the whole message. Nothing for text over maxMessageBytes or not JSON.
+    static std::optional<Json> readMessage(std::string_view jsonText);
 
     // The newest board host's coordinator. The board host points it at each new one.
     static std::weak_ptr<WebViewCoordinator> current;

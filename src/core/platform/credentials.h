@@ -19,6 +19,10 @@ public:
     // nullopt when there is no such item or the provider failed.
     virtual void lookup(const std::string& id, std::function<void(std::optional<std::string>)> completion) = 0;
     virtual void remove(const std::string& id, std::function<void(bool ok)> completion) = 0;
+    // Runs listener on the main thread each time the provider answers again after a failure
+    // (available() turns from false to true), also when it comes back on its own. One
+    // listener; setting another replaces it.
+    virtual void setReachableAgainListener(std::function<void()> listener) = 0;
 };
 
 }  // namespace brevalon

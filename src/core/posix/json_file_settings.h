@@ -11,8 +11,10 @@ class Files;
 
 // Settings kept as one JSON object in a file. Text, boolean and list-of-text values are
 // plain JSON; data values are {"data": "<base64>"}. Every change rewrites the file through
-// Files::writeAtomic. A file that cannot be read as such an object reads as empty and is
-// replaced at the next write; members of an unknown shape are dropped the same way.
+// Files::writeAtomic. A file that cannot be read as such an object reads as empty, and one
+// with members of an unknown shape reads without them; either way the file is kept aside as
+// "<name>.unreadable" (the newest such file only) before the first write replaces it, and
+// while it cannot be moved nothing is written (the values stay in memory).
 class JsonFileSettings : public Settings {
 public:
     JsonFileSettings(Files& files, std::filesystem::path file);
@@ -27,6 +29,8 @@ private:
     Files& m_files;
     std::filesystem::path m_file;
     std::map<std::string, SettingValue> m_values;
+    bool m_setAsideUnreadable = false;
+    bool m_toldCannotSetAside = false;
 };
 
 }  // namespace brevalon

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "base/text.h"
 #include "base/uuid.h"
@@ -32,6 +33,12 @@ std::optional<std::vector<AIKey::Stored>> decodeRecords(const Bytes& data) {
 
 std::shared_ptr<AIKeyStore> AIKeyStore::create(Settings& settings, Credentials& credentials, ConfigSources sources) {
     auto store = std::make_shared<AIKeyStore>(settings, credentials, std::move(sources));
+    credentials.setReachableAgainListener([weak = store->weakSelf()] {
+        auto self = weak.lock();
+        if (!self || self->m_unresolved.empty()) return;
+        auto ids = self->m_unresolved;
+        self->lookUpKeyTexts(ids);
+    });
     store->lookUpKeyTexts();
     return store;
 }
@@ -64,16 +71,29 @@ void AIKeyStore::load() {
     m_activeKeyID = m_settings.text(kActive).value_or("");
 }
 
-void AIKeyStore::lookUpKeyTexts() {
+// With `only` empty, every key kept in protected storage; otherwise just those ids.
+void AIKeyStore::lookUpKeyTexts(const std::set<std::string>& only) {
     std::set<std::string> asked;
     for (const AIKey& key : m_keys) {
-        if (m_homes[key.id] != Home::Protected || !asked.insert(key.id).second) continue;
+        if (m_homes[key.id] != Home::Protected || (!only.empty() && !only.count(key.id)) || !asked.insert(key.id).second)
+            continue;
+        m_unresolved.erase(key.id);
+        ++m_lookupsInFlight;
         m_credentials.lookup(key.id, [weak = weakSelf(), id = key.id](std::optional<std::string> text) {
             auto self = weak.lock();
-            if (!self || !text) return;
-            for (AIKey& k : self->m_keys)
-                if (k.id == id) k.key = *text;
-            self->publish();
+            if (!self) return;
+            --self->m_lookupsInFlight;
+            if (text) {
+                for (AIKey& k : self->m_keys)
+                    if (k.id == id) k.key = *text;
+                self->m_textArrived = true;
+                self->publish();
+            } else if (!self->m_credentials.available() && self->hasRecord(id)) {
+                self->m_unresolved.insert(id);
+            }
+            // One notice for a whole round of lookups, not one per key.
+            if (self->m_lookupsInFlight == 0 && std::exchange(self->m_textArrived, false) && self->m_keyTextsArrived)
+                self->m_keyTextsArrived();
         });
     }
 }

@@ -23,9 +23,11 @@ class WebView;
 //
 // Ids and names live in settings; key texts live in protected credential storage. At start
 // the list comes from settings at once and each key text arrives as its lookup completes
-// (published each time); the configuration script sends what is known by then. When the
-// credential store cannot be reached, keys added in this run stay in memory for the run
-// and nothing about them is written. Main thread only.
+// (published each time); the configuration script sends what is known by then, and once the
+// lookups in flight are all done with at least one text found, onKeyTextsArrived's listener
+// runs so the page can be told again. A lookup the provider failed is made again when the
+// provider answers again. When the credential store cannot be reached, keys added in this
+// run stay in memory for the run and nothing about them is written. Main thread only.
 class AIKeyStore : public Observable, public std::enable_shared_from_this<AIKeyStore> {
 public:
     static constexpr const char* kKeys = "ai.customKeys";
@@ -63,6 +65,9 @@ public:
     // The configuration half of the page-ready answer, for WebViewCoordinator::PageAnswers.
     static std::function<void(WebView&)> configurationSender(std::weak_ptr<AIKeyStore> store);
 
+    // Runs after key texts looked up in the background arrived (see above). One listener.
+    void onKeyTextsArrived(std::function<void()> listener) { m_keyTextsArrived = std::move(listener); }
+
     AIKeyStore(Settings& settings, Credentials& credentials, ConfigSources sources);  // use create()
 
 private:
@@ -75,7 +80,7 @@ private:
     };
 
     void load();
-    void lookUpKeyTexts();
+    void lookUpKeyTexts(const std::set<std::string>& only = {});
     void moveToProtectedStorage(const std::string& id, const std::string& text);
     void writeRecords();
     std::weak_ptr<AIKeyStore> weakSelf() { return weak_from_this(); }
@@ -88,6 +93,10 @@ private:
     std::string m_activeKeyID;
     std::map<std::string, Home> m_homes;
     std::set<std::string> m_moving;  // ids with a store call in flight
+    std::set<std::string> m_unresolved;  // ids whose lookup the provider failed
+    int m_lookupsInFlight = 0;
+    bool m_textArrived = false;  // by a lookup in flight now
+    std::function<void()> m_keyTextsArrived;
 };
 
 }  // namespace brevalon

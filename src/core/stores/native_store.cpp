@@ -1,6 +1,7 @@
 #include "stores/native_store.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/main_queue.h"
@@ -54,10 +55,17 @@ void NativeStore::save() {
     auto path = file();
     // The file we could not read at start may still hold what the user stored: keep it
     // aside (the newest one only) instead of writing over it.
+    // When it cannot be moved, nothing is written: the change stays dirty, in memory.
     if (m_setAsideUnreadable && m_files.exists(path)) {
         auto aside = path;
         aside += ".unreadable";
-        if (m_files.move(path, aside)) m_setAsideUnreadable = false;
+        if (!m_files.move(path, aside)) {
+            if (!std::exchange(m_toldCannotSetAside, true))
+                std::fprintf(stderr, "native store: cannot keep the unreadable %s aside; not saving\n", path.c_str());
+            return;
+        }
+        m_setAsideUnreadable = false;
+        std::fprintf(stderr, "native store: %s could not be read; kept aside as %s\n", path.c_str(), aside.c_str());
     }
     // A failed write keeps the change marked dirty, so the next save tries again.
     if (m_files.writeAtomic(path, encode())) m_dirty = false;
@@ -120,12 +128,23 @@ std::int64_t NativeStore::directorySize(const std::filesystem::path& dir) const 
     return CacheMeter::directorySize(m_files, dir);
 }
 
+namespace {
+
+// value / unit with one decimal, rounded like "%.1f" (halves to even), in whole-number
+// arithmetic: printf's decimal point follows the process locale ("1,0 KB" under de_DE).
+std::string oneDecimal(std::int64_t value, std::int64_t unit) {
+    std::int64_t tenths = value / unit * 10 + value % unit * 10 / unit;
+    std::int64_t rest = value % unit * 10 % unit;
+    if (2 * rest > unit || (2 * rest == unit && tenths % 2 == 1)) ++tenths;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+}  // namespace
+
 std::string NativeStore::formatBytes(std::int64_t bytes) {
-    char text[64];
-    if (bytes < 1024) std::snprintf(text, sizeof text, "%lld B", static_cast<long long>(bytes));
-    else if (bytes < 1048576) std::snprintf(text, sizeof text, "%.1f KB", static_cast<double>(bytes) / 1024.0);
-    else std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1048576.0);
-    return text;
+    if (bytes < 1024) return std::to_string(bytes) + " B";
+    if (bytes < 1048576) return oneDecimal(bytes, 1024) + " KB";
+    return oneDecimal(bytes, 1048576) + " MB";
 }
 
 void NativeStore::load() {

@@ -72,6 +72,7 @@ private:
     std::int64_t m_cacheBytes = 0;
     bool m_dirty = false;
     bool m_setAsideUnreadable = false;  // the file on disk could not be read at start
+    bool m_toldCannotSetAside = false;
     std::unique_ptr<CacheMeter> m_cacheMeter;  // last: its worker ends before the rest goes
 };
 

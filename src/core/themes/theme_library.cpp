@@ -1,6 +1,8 @@
 #include "themes/theme_library.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 #include "base/json.h"
 #include "platform/files.h"
@@ -42,12 +44,17 @@ void ThemeLibrary::setLastMessage(std::string message) {
 
 void ThemeLibrary::load() {
     m_files.removeStaleTemporaries(indexFile());  // left by a save cut short by a crash
+    if (!m_files.exists(indexFile())) return;
     auto text = m_files.read(indexFile());
-    if (!text) return;
-    auto packs = decodeIndex(*text);
-    if (!packs) return;
-    for (auto& pack : *packs)
+    auto packs = text ? decodeIndex(*text) : std::nullopt;
+    if (!packs) {
+        m_setAsideUnreadable = true;
+        return;
+    }
+    for (auto& pack : *packs) {
         if (ThemeBridgeCrypto::verify(pack)) m_packs.push_back(std::move(pack));
+        else m_setAsideUnreadable = true;
+    }
     auto stored = m_settings.text(activePackKey).value_or("");
     if (std::any_of(m_packs.begin(), m_packs.end(), [&](const ThemePack& p) { return p.id == stored; }))
         m_activePackID = stored;
@@ -63,6 +70,21 @@ void ThemeLibrary::save() {
         out += *compact;
     }
     out += ']';
+    // Packs we could not read or verify (a damaged record, a changed signing secret) are still
+    // in the file: keep it aside rather than write over them.
+    if (m_setAsideUnreadable && m_files.exists(indexFile())) {
+        auto aside = indexFile();
+        aside += ".unreadable";
+        if (!m_files.move(indexFile(), aside)) {
+            if (!std::exchange(m_toldCannotSetAside, true))
+                std::fprintf(stderr, "theme library: cannot keep the unreadable %s aside; not saving\n",
+                             indexFile().c_str());
+            return;
+        }
+        std::fprintf(stderr, "theme library: %s held packs that could not be read or verified; kept aside as %s\n",
+                     indexFile().c_str(), aside.c_str());
+    }
+    m_setAsideUnreadable = false;
     m_files.writeAtomic(indexFile(), out);
 }
 

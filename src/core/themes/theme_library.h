@@ -16,7 +16,9 @@ class Settings;
 
 // The imported theme packs, kept in Brevalon/themes/index.json, and the one the user made
 // active (setting "activePackID"). Packs enter only through importPack, and only signed;
-// nothing is ever removed. Main thread only.
+// nothing is ever removed. An index.json that does not decode, or holds a pack that no longer
+// verifies, is kept aside as index.json.unreadable (the newest only) before the first save
+// writes over it; while it cannot be moved nothing is written. Main thread only.
 class ThemeLibrary : public Observable {
 public:
     static constexpr const char* activePackKey = "activePackID";
@@ -52,6 +54,8 @@ private:
     std::vector<ThemePack> m_packs;
     std::optional<std::string> m_activePackID;
     std::string m_lastMessage;
+    bool m_setAsideUnreadable = false;
+    bool m_toldCannotSetAside = false;
 };
 
 }  // namespace brevalon

@@ -3,6 +3,10 @@
 #include "../themes/signed_packs.h"
 #include "app/brevalon_app.h"
 #include "base/notification_center.h"
+#include "board/web_view_coordinator.h"
+#include "app/page_answers.h"
+#include "fakes/recording_haptics.h"
+#include "fakes/recording_web_view.h"
 #include "fakes/fake_pasteboard.h"
 #include "fakes/fake_website_data.h"
 #include "fakes/fixed_clock.h"
@@ -129,4 +133,45 @@ TEST_F(BrevalonAppTest, SharedTextGoesToTheClipboardWithANotice) {
     center.post(notifications::shareText, std::string("语文：背诵第三课"));
     EXPECT_EQ(pasteboard.plainText, "语文：背诵第三课");
     EXPECT_EQ(toasts, (std::vector<std::string>{"已复制，可粘贴分享"}));
+}
+
+// The page asks for its configuration as soon as it loads; the key texts come from the
+// credential store later, or only once it answers again after failing. Either way the page
+// must be told, or the user's own key goes unused for the whole run.
+TEST_F(BrevalonAppTest, KeyTextsFoundAfterReadyAreSentToTheCurrentBoard) {
+    struct Case { const char* name; bool failsFirst; };
+    for (auto c : {Case{"lookup ends after ready", false}, Case{"provider comes back", true}}) {
+        SCOPED_TRACE(c.name);
+        fakes::MemorySettings keySettings;
+        std::string records = R"([{"id":"K1","name":"mine"},{"id":"K2","name":"other"}])";
+        keySettings.values[AIKeyStore::kKeys] = Bytes(records.begin(), records.end());
+        keySettings.values[AIKeyStore::kActive] = std::string("K1");
+        fakes::MemoryCredentials keyring{queue};
+        keyring.items = {{"K1", "sk-mine"}, {"K2", "sk-other"}};
+        keyring.reachable = !c.failsFirst;
+        auto keyStore = AIKeyStore::create(keySettings, keyring, {[] { return TextList{}; }, [] { return std::string(); }});
+        BrevalonApp composed({library, store, keyStore, *hot, appTheme}, {}, center, pasteboard);
+        fakes::RecordingHaptics haptics;
+        auto coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center, pageAnswers(keyStore, library, queue));
+        auto view = std::make_shared<fakes::RecordingWebView>();
+        coordinator->web = view;
+        WebViewCoordinator::current = coordinator;
+
+        coordinator->handleMessage(Json{{"type", "ready"}});
+        ASSERT_EQ(view->scripts.size(), 1u);
+        EXPECT_EQ(view->scripts[0].find("sk-"), std::string::npos);
+        queue.runPending();
+        if (c.failsFirst) {
+            EXPECT_EQ(view->scripts.size(), 1u) << "nothing found, nothing sent";
+            EXPECT_FALSE(keyring.available());
+            keyring.comeBack();
+            queue.runPending();
+        }
+        ASSERT_EQ(view->scripts.size(), 2u) << "one configuration for the whole round of lookups";
+        EXPECT_NE(view->scripts[1].find(R"({"id":"K1","key":"sk-mine","name":"mine"})"), std::string::npos) << view->scripts[1];
+        EXPECT_NE(view->scripts[1].find("sk-other"), std::string::npos);
+        queue.runPending();
+        EXPECT_EQ(view->scripts.size(), 2u);
+        WebViewCoordinator::current.reset();
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/notification_center.h"
 #include "board/web_view_coordinator.h"
 #include "fakes/fake_website_data.h"
@@ -161,9 +163,41 @@ TEST_F(CoordinatorTest, ApplyPackGoesToTheCurrentCoordinatorOneHopLater) {
 TEST_F(CoordinatorTest, ErrorWritesOneDiagnosticLine) {
     struct Case { const char* body; const char* line; };
     for (auto c : {Case{R"({"type":"error","message":"x is undefined"})", "web error: x is undefined\n"},
-                   Case{R"({"type":"error"})", "web error: \n"}, Case{R"({"type":"error","message":42})", "web error: 42\n"}}) {
+                   Case{R"({"type":"error"})", "web error: \n"}, Case{R"({"type":"error","message":42})", "web error: 42\n"},
+                   // Line breaks, terminal escapes (ESC, C1 CSI) and DEL cannot make a second line or move the cursor.
+                   Case{R"({"type":"error","message":"a\nb\r\tc\u001b[2Jd\u009b1Ae\u007f\\"})",
+                        "web error: a\\nb\\r\\tc\\u001b[2Jd\\u009b1Ae\\u007f\\\\\n"},
+                   Case{R"({"type":"error","message":{"m":"x\u0085y 作业"}})", "web error: {\"m\":\"x\\u0085y 作业\"}\n"}}) {
+        SCOPED_TRACE(c.body);
         testing::internal::CaptureStderr();
         coordinator->handleMessage(Json::parse(c.body));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
     }
+}
+
+TEST(BridgeMessageText, LoneSurrogatesReadAsReplacementAndOversizeIsRefused) {
+    struct Case { std::string text; std::optional<std::string> item; };
+    const std::string pair = "\U0001F600";
+    for (const auto& c : {Case{R"({"v":"ab\ud83d"})", "ab\uFFFD"}, Case{R"({"v":"\udE00x\ud83d\ude00"})", "\uFFFDx" + pair},
+                          Case{R"({"v":"\ud83d\ud83d\ude00"})", "\uFFFD" + pair},
+                          Case{R"({"v":"\\ud83d"})", "\\ud83d"},  // an escaped backslash, not an escape
+                          Case{R"({"v":"\ud83d\n"})", "\uFFFD\n"}, Case{R"({"v":"\ud83d)", std::nullopt},
+                          Case{R"({"\udc00":1,"v":"ok"})", "ok"}, Case{R"({"v":"é\u00e9"})", "éé"}}) {
+        SCOPED_TRACE(c.text);
+        auto body = WebViewCoordinator::readMessage(c.text);
+        ASSERT_EQ(body.has_value(), c.item.has_value());
+        if (body) EXPECT_EQ(body->at("v").get<std::string>(), *c.item);
+    }
+
+    // The cap is on the message's JSON text; one byte past it is refused with one line, unread.
+    std::string head = R"({"type":"storeSet","key":"k","value":")";
+    std::string text = head + std::string(WebViewCoordinator::maxMessageBytes - head.size() - 2, 'x') + "\"}";
+    ASSERT_EQ(text.size(), WebViewCoordinator::maxMessageBytes);
+    EXPECT_TRUE(WebViewCoordinator::readMessage(text));
+    text.insert(head.size(), "x");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WebViewCoordinator::readMessage(text));
+    auto line = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    EXPECT_NE(line.find("67108865 bytes refused"), std::string::npos) << line;
 }

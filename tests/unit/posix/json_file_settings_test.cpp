@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fakes/temp_files.h"
 #include "posix/json_file_settings.h"
 
@@ -28,16 +30,61 @@ TEST(JsonFileSettings, KeepsTypedValuesAcrossInstances) {
     EXPECT_FALSE(settings.text("l"));
 }
 
-TEST(JsonFileSettings, CorruptFileReadsEmptyAndIsReplaced) {
-    for (const char* bad : {"{\"a\":", "[1,2]", "\xff\xfe", "", "{\"a\":{\"data\":\"!!\"},\"b\":1,\"ok\":\"yes\"}"}) {
+TEST(JsonFileSettings, DamagedFileIsKeptAsideByteForByteBeforeTheFirstWrite) {
+    const std::string older = "{\"qz.subjects\": [\"older\"";
+    for (std::string bad : {std::string("{\"a\":"), std::string("[1,2]"), std::string("\xff\xfe"), std::string(""),
+                            std::string("{\"accessPWDigest\": \"ab"),
+                            std::string("{\"a\":{\"data\":\"!!\"},\"b\":1,\"ok\":\"yes\"}")}) {
+        SCOPED_TRACE(bad);
         fakes::TempFiles files;
         auto path = files.root() / "defaults.json";
+        auto aside = files.root() / "defaults.json.unreadable";
+        files.put(aside, older);
         files.put(path, bad);
         JsonFileSettings settings(files, path);
-        EXPECT_FALSE(settings.value("a")) << bad;
+        EXPECT_FALSE(settings.value("a"));
+        EXPECT_EQ(files.read(path), bad);  // reading alone changes nothing
+        testing::internal::CaptureStderr();
         settings.setValue("k", SettingValue{std::string("v")});
-        EXPECT_EQ(JsonFileSettings(files, path).text("k"), "v") << bad;
+        EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(files.read(aside), bad);  // the newest damaged file is the one kept
+        settings.setValue("k2", SettingValue{std::string("v")});
+        EXPECT_EQ(files.read(aside), bad);  // later writes leave it alone
+        JsonFileSettings reread(files, path);
+        EXPECT_EQ(reread.text("k"), "v");
+        EXPECT_EQ(reread.text("k2"), "v");
+        if (bad.find("ok") != std::string::npos) EXPECT_EQ(reread.text("ok"), "yes");
     }
+}
+
+TEST(JsonFileSettings, ReadableFileIsNeverKeptAside) {
+    fakes::TempFiles files;
+    auto path = files.root() / "defaults.json";
+    files.put(path, R"({"t": "x", "l": ["a"], "d": {"data": "AAE="}})");
+    JsonFileSettings(files, path).setValue("k", SettingValue{true});
+    EXPECT_FALSE(files.exists(files.root() / "defaults.json.unreadable"));
+}
+
+TEST(JsonFileSettings, DamagedFileThatCannotBeMovedAsideIsNotWrittenOver) {
+    fakes::TempFiles files;
+    auto path = files.root() / "defaults.json";
+    const std::string bad = "{\"ai.customKeys\": {\"data\": \"W3siaWQiOiJB";
+    files.put(path, bad);
+    JsonFileSettings settings(files, path);
+    files.failMoves = true;
+    testing::internal::CaptureStderr();
+    settings.setValue("a", SettingValue{std::string("1")});
+    settings.setValue("b", SettingValue{std::string("2")});
+    auto said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(files.read(path), bad);
+    EXPECT_EQ(settings.text("b"), "2");
+    files.failMoves = false;
+    settings.setValue("c", SettingValue{std::string("3")});
+    EXPECT_EQ(files.read(files.root() / "defaults.json.unreadable"), bad);
+    JsonFileSettings reread(files, path);
+    EXPECT_EQ(reread.text("a"), "1");
+    EXPECT_EQ(reread.text("c"), "3");
 }
 
 TEST(JsonFileSettings, FailedWriteKeepsTheFileAndTheValueUntilTheNextWrite) {

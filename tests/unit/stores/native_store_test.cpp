@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+
 #include "fakes/fake_website_data.h"
 #include "fakes/manual_main_queue.h"
 #include "fakes/temp_files.h"
@@ -79,6 +83,28 @@ TEST_F(NativeStoreTest, UnreadableFileStartsEmptyAndIsKeptAsideBeforeTheFirstSav
         EXPECT_EQ(files.read(aside), bad);
         EXPECT_EQ(onDisk(), (Json{{"k", Json::object()}}));
     }
+}
+
+TEST_F(NativeStoreTest, UnreadableFileThatCannotBeMovedAsideIsNotWrittenOver) {
+    const std::string bad = "{\"homework\": [\"数学 p.12\"";
+    files.put(storeFile(), bad);
+    auto store = makeStore();
+    store->set(Json(1), "k");
+    files.failMoves = true;
+    testing::internal::CaptureStderr();
+    queue.advance(400ms);
+    store->save();  // a second attempt says nothing more
+    auto said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(files.read(storeFile()), bad);
+    EXPECT_EQ(files.atomicWrites, 0);
+    EXPECT_TRUE(store->dirty());
+
+    files.failMoves = false;
+    store->save();
+    EXPECT_EQ(files.read(storeFile().string() + ".unreadable"), bad);
+    EXPECT_EQ(onDisk(), (Json{{"k", 1}}));
+    EXPECT_FALSE(store->dirty());
 }
 
 TEST_F(NativeStoreTest, FailedWriteKeepsTheChangeForTheNextSave) {
@@ -170,6 +196,34 @@ TEST(NativeStoreFormatBytes, SwitchesUnitsAtTheBoundaries) {
     for (auto c : {Case{-5, "-5 B"}, Case{0, "0 B"}, Case{1023, "1023 B"}, Case{1024, "1.0 KB"},
                    Case{1048575, "1024.0 KB"}, Case{1048576, "1.0 MB"}, Case{5LL * 1073741824, "5120.0 MB"}})
         EXPECT_EQ(NativeStore::formatBytes(c.bytes), c.text) << c.bytes;
+}
+
+// Rounds as "%.1f" does in the C locale (1075 B is 1.0498 KB: 1.0; halves to even: 1280 B is
+// exactly 1.25 KB: 1.2, 1792 B 1.75 KB: 1.8), and keeps its "." under a comma-decimal locale.
+TEST(NativeStoreFormatBytes, RoundsLikePrintfWhateverTheLocale) {
+    std::vector<std::int64_t> sizes;
+    for (std::int64_t b = 1024; b < 70000; b += 7) sizes.push_back(b);
+    for (std::int64_t b : {1075LL, 1280LL, 1792LL, 1048575LL, 1101004LL, 1101005LL, 157286LL * 1024, 9007199254740992LL})
+        sizes.push_back(b);
+    std::vector<std::string> expected;
+    for (auto b : sizes) {
+        char text[64];
+        if (b < 1048576) std::snprintf(text, sizeof text, "%.1f KB", static_cast<double>(b) / 1024.0);
+        else std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(b) / 1048576.0);
+        expected.push_back(text);
+    }
+    std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale (tools/install-deps.sh makes one)";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.0);
+    EXPECT_STREQ(probe, "1,0");  // the fault the locale shows
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        if (NativeStore::formatBytes(sizes[i]) != expected[i]) {
+            ADD_FAILURE() << sizes[i] << ": " << NativeStore::formatBytes(sizes[i]) << " vs " << expected[i];
+            break;
+        }
+    }
+    std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST_F(NativeStoreTest, StartRemovesTemporariesOfASaveCutShortByACrash) {

@@ -77,6 +77,12 @@ TEST_F(BridgeReceiverTest, EachRequestGetsItsOutcome) {
     };
     const std::string ok = "已从绘岚导入「晴空」";
     const std::string nots = std::to_string(now);
+    // The envelope's "ts" in another JSON spelling of a number.
+    auto respelled = [&](const std::string& nonce, const std::string& ts) {
+        auto text = envelope(pack, nonce, now);
+        auto at = text.find("\"ts\":" + nots);
+        return text.replace(at + 5, nots.size(), ts);
+    };
     std::vector<Case> cases = {
         {bridgeUrl("n1", nots), envelope(pack, "n1", now), {}, ok, true},
         {"BREVALON://BRIDGE?ts=" + nots + "&nonce=n2", envelope(pack, "n2", now), {}, ok, true},
@@ -102,6 +108,9 @@ TEST_F(BridgeReceiverTest, EachRequestGetsItsOutcome) {
         {bridgeUrl("a+b", nots), envelope(pack, "a+b", now), {}, ok, true},
         {bridgeUrl("%zz", nots), envelope(pack, "%zz", now), {}, ok, true},
         {bridgeUrl("", nots), envelope(pack, "", now), {}, ok, true},
+        {bridgeUrl("f1", nots), respelled("f1", nots + ".0"), {}, ok, true},
+        {bridgeUrl("f2", nots), respelled("f2", nots + "e0"), {}, ok, true},
+        {bridgeUrl("f3", nots), respelled("f3", nots + ".5"), {}, "桥接失败：找不到对应的签名信封", false},
     };
     for (const auto& c : cases) {
         pasteboard.typed.clear();

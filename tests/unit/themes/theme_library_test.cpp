@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/web_view_coordinator.h"
 #include "fakes/memory_settings.h"
 #include "fakes/temp_files.h"
@@ -61,6 +63,53 @@ TEST_F(ThemeLibraryTest, OneBadRecordEmptiesTheLibraryUntilTheNextImportRewrites
     EXPECT_TRUE(library.packs().empty());
     EXPECT_EQ(library.importPack(pretty(signedPack("n", "新"))), std::nullopt);
     EXPECT_EQ(ids(ThemeLibrary(files, settings)), std::vector<std::string>{"n"});
+}
+
+// The library still loads as it always did (whole file or nothing, verified packs only), but
+// the file that held more than it could load is kept aside, byte for byte, before the next
+// import writes over it; an older kept file gives way to the newer one.
+TEST_F(ThemeLibraryTest, IndexWithPacksItCannotLoadIsKeptAsideBeforeTheFirstRewrite) {
+    auto good = compact(signedPack("a", "A"));
+    auto noSig = Json::parse(good);
+    noSig.erase("sig");
+    auto forged = signedPack("b", "B");
+    forged.name = "改过";
+    struct Case { std::string text; std::vector<std::string> loaded; bool keptAside; };
+    for (const auto& c : {Case{"[" + good + "," + compactJson(noSig) + "]", {}, true},
+                          Case{"[" + good + "," + compact(forged) + "]", {"a"}, true},
+                          Case{"[" + good + ",", {}, true}, Case{"\xff[]", {}, true}, Case{"", {}, true},
+                          Case{"[" + good + "]", {"a"}, false}, Case{"[]", {}, false}}) {
+        SCOPED_TRACE(c.text);
+        auto aside = index().string() + ".unreadable";
+        files.put(aside, "older");
+        files.put(index(), c.text);
+        ThemeLibrary library(files, settings);
+        EXPECT_EQ(ids(library), c.loaded);
+        EXPECT_EQ(files.read(index()), c.text);  // loading alone writes nothing
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(library.importPack(pretty(signedPack("n", "新"))), std::nullopt);
+        EXPECT_EQ(testing::internal::GetCapturedStderr().empty(), !c.keptAside);
+        EXPECT_EQ(files.read(aside), c.keptAside ? c.text : "older");
+        library.importPack(pretty(signedPack("m", "M")));
+        EXPECT_EQ(files.read(aside), c.keptAside ? c.text : "older");  // only the first rewrite moves it
+        auto expected = c.loaded;
+        expected.insert(expected.end(), {"n", "m"});
+        EXPECT_EQ(ids(ThemeLibrary(files, settings)), expected);
+    }
+}
+
+TEST_F(ThemeLibraryTest, IndexThatCannotBeMovedAsideIsNotWrittenOver) {
+    const std::string bad = "[" + compact(signedPack("a", "A")) + ",{}]";
+    files.put(index(), bad);
+    ThemeLibrary library(files, settings);
+    files.failMoves = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(library.importPack(pretty(signedPack("n", "新"))), std::nullopt);
+    library.importPack(pretty(signedPack("m", "M")));
+    auto said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(files.read(index()), bad);
+    EXPECT_EQ(ids(library), (std::vector<std::string>{"n", "m"}));  // for this run
 }
 
 TEST_F(ThemeLibraryTest, ImportAppendsOrReplacesInPlaceAndSaysWhy) {
