@@ -30,6 +30,7 @@
 #include "posix/app_paths.h"
 #include "posix/json_file_settings.h"
 #include "posix/posix_files.h"
+#include "posix/web_directory.h"
 #include "settings/access_lock_view.h"
 #include "stores/app_theme.h"
 #include "stores/native_store.h"
@@ -38,6 +39,7 @@
 #include "themes/theme_gallery_view.h"
 #include "themes/theme_library.h"
 #include "update/hot_update.h"
+#include "update/update_server.h"
 
 namespace brevalon::gtk {
 
@@ -229,6 +231,9 @@ void BrevalonApplication::compose() {
                        .accentSink = &p.accentSink});
     Provisioning::install(Provisioning::load(p.files, Provisioning::candidatePaths(p.paths)));
     Provisioning::reportMissingSigningSecret();
+    HotUpdate::installSharedOptions({.baseURL = updateServerBase(),
+                                     .builtInBoardDirectory = builtInWebDirectory(),
+                                     .updatePublicKey = Provisioning::shared().updatePublicKey});
 
     p.lock = std::make_shared<AccessLockView>(p.settings);
     std::weak_ptr<AccessLockView> lock = p.lock;

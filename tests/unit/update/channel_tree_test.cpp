@@ -63,7 +63,7 @@ TEST_F(ChannelTreeTest, HistoryIsKeptNewestFirstAndInstallerAndConfigCarryOver) 
     auto first = release("1.0.2");
     first.notes = "一";
     first.config = "{}";
-    first.ipa = IPAInfo{"2.0.0", "https://dl.example.org/Brevalon-2.0.0.ipa", std::nullopt, "30 MB"};
+    first.ipa = IPAInfo{"2.0.0", "https://dl.example.org/Brevalon-2.0.0.ipa", std::nullopt, "30 MB", std::nullopt};
     publish(first);
     auto second = release("1.0.3");
     second.notes = "二";
@@ -124,22 +124,22 @@ TEST_F(ChannelTreeTest, RefusalsWriteNothing) {
         {"channel ..", [](auto& r) { r.channel = ".."; }, "channel"},
         {"ipa over http",
          [](auto& r) {
-             r.ipa = IPAInfo{"2.0.0", "http://dl.example.org/a.ipa", std::nullopt, std::nullopt};
+             r.ipa = IPAInfo{"2.0.0", "http://dl.example.org/a.ipa", std::nullopt, std::nullopt, std::nullopt};
          },
          "https://"},
         {"ipa not a URL",
          [](auto& r) {
-             r.ipa = IPAInfo{"2.0.0", "dl.example.org/a.ipa", std::nullopt, std::nullopt};
+             r.ipa = IPAInfo{"2.0.0", "dl.example.org/a.ipa", std::nullopt, std::nullopt, std::nullopt};
          },
          "https://"},
         {"ipa URL with a space",
          [](auto& r) {
-             r.ipa = IPAInfo{"2.0.0", "https://dl.example.org/a b.ipa", std::nullopt, std::nullopt};
+             r.ipa = IPAInfo{"2.0.0", "https://dl.example.org/a b.ipa", std::nullopt, std::nullopt, std::nullopt};
          },
          "https://"},
         {"ipa version names no file",
          [](auto& r) {
-             r.ipa = IPAInfo{"../../x", "https://dl.example.org/a.ipa", std::nullopt, std::nullopt};
+             r.ipa = IPAInfo{"../../x", "https://dl.example.org/a.ipa", std::nullopt, std::nullopt, std::nullopt};
          },
          "file"},
     };
@@ -185,7 +185,7 @@ TEST_F(ChannelTreeTest, DocsAreCheckedWithTheShellsReader) {
 
 TEST_F(ChannelTreeTest, CheckSaysWhatAShellWouldDo) {
     auto r = release("1.0.2");
-    r.ipa = IPAInfo{"2.0.0", "https://dl.example.org/Brevalon-2.0.0.ipa", std::nullopt, std::nullopt};
+    r.ipa = IPAInfo{"2.0.0", "https://dl.example.org/Brevalon-2.0.0.ipa", std::nullopt, std::nullopt, std::nullopt};
     publish(r);
     EXPECT_TRUE(tree.installDocs("stable", R"({"docs":[]})"));
     files.put(root / "preview" / "version.json",
