@@ -30,6 +30,7 @@ public:
     explicit CountingHttp(Http& inner) : m_inner(inner) {}
     void get(const HttpRequest& request, std::function<void(HttpResponse)> completion) override {
         ++inFlight;
+        urls.push_back(request.url);
         m_inner.get(request, [this, completion = std::move(completion)](HttpResponse r) {
             --inFlight;
             completion(std::move(r));
@@ -44,6 +45,7 @@ public:
         });
     }
     int inFlight = 0;
+    std::vector<std::string> urls;
 
 private:
     Http& m_inner;
@@ -61,16 +63,18 @@ protected:
         setenv("BREVALON_CA_FILE", ca.caFile.c_str(), 1);
         soup = std::make_unique<gtk::SoupHttp>();
         http = std::make_unique<CountingHttp>(*soup);
-        for (const char* name :
-             {notifications::hotUpdateApplied, notifications::hotUpdateAutoApplied, notifications::ipaDownloaded})
+        for (const char* name : {notifications::hotUpdateApplied, notifications::hotUpdateAutoApplied,
+                                 notifications::ipaDownloaded, notifications::hotUpdateRolledBack})
             subscriptions.push_back(
                 center.addObserver(name, [this, name](const NotificationObject&) { posted.push_back(name); }));
     }
 
     std::shared_ptr<HotUpdate> engineFor(const std::string& base,
                                          std::chrono::milliseconds manifestLimit = std::chrono::seconds(15),
-                                         std::chrono::milliseconds fileLimit = {}) {
+                                         std::chrono::milliseconds fileLimit = {},
+                                         std::chrono::milliseconds readyLimit = std::chrono::seconds(10)) {
         HotUpdate::Options options{base, files.root() / "web", manifestLimit, fileLimit};
+        options.readyTimeLimit = readyLimit;
         return HotUpdate::create({settings, files, *http, queue, center}, options);
     }
     // Runs the automatic check to its end; the result of its completion.
@@ -246,6 +250,43 @@ TEST_F(HotUpdateOverHttps, UntrustedCertificateAndRefusedConnectionFailTheCheck)
         EXPECT_GT(engine->status().size(), std::string("检查失败：").size());
         expectCurrentPageKept(*engine);
     }
+}
+
+TEST_F(HotUpdateOverHttps, PageCutShortWithACleanCloseIsCaughtByItsDigest) {
+    FaultServer server(ca.serverCert, ca.serverKey);
+    putCurrentPage();
+    auto engine = engineFor(server.origin() + "/cutpage");
+    EXPECT_EQ(check(*engine), false);
+    EXPECT_EQ(engine->status(), "检查失败：文件校验不符");
+    EXPECT_EQ(files.read(hot("board.html")), currentPage);
+    EXPECT_EQ(engine->localVersion(), "1.5.0");
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(HotUpdateOverHttps, PageCutShortWithoutADigestIsRolledBackWhenItDoesNotStart) {
+    FaultServer server(ca.serverCert, ca.serverKey);
+    putCurrentPage();
+    auto engine = engineFor(server.origin() + "/cutpage-nodigest", std::chrono::seconds(15), {},
+                            std::chrono::milliseconds(300));
+    // The transfer looks whole, so the cut page is applied ...
+    EXPECT_EQ(check(*engine), true);
+    EXPECT_EQ(files.read(hot("board.html"))->size(), 30000u);
+    // ... and the board host loads it; it never posts "ready".
+    engine->pageLoadStarted(engine->boardPageURL());
+    ASSERT_TRUE(spinUntil([&] { return engine->localVersion() == "1.5.0"; }));
+    EXPECT_EQ(engine->status(), "已回退：v2.0.0 未能启动，已恢复上一版本");
+    EXPECT_EQ(files.read(hot("board.html")), currentPage);
+    EXPECT_EQ(files.read(hot("config.json")), "{\"current\":true}");
+    EXPECT_EQ(engine->blockedVersions(), (std::vector<std::string>{"2.0.0"}));
+    EXPECT_EQ(posted.back(), "hotUpdateRolledBack");
+
+    // The next check reads the same manifest and leaves the blocked page on the server.
+    auto pageFetches = [&] { return std::count(http->urls.begin(), http->urls.end(),
+                                               server.origin() + "/cutpage-nodigest/stable/board.html"); };
+    EXPECT_EQ(pageFetches(), 1);
+    EXPECT_EQ(check(*engine), false);
+    EXPECT_EQ(engine->status(), "已跳过 v2.0.0：该版本曾未能启动");
+    EXPECT_EQ(pageFetches(), 1);
 }
 
 TEST(SoupHttp, UnusableCAFileFailsEveryRequest) {

@@ -80,6 +80,8 @@ public:
     const std::filesystem::path& dir() const { return m_dir; }
     const std::string& ipaTargetName() const { return m_ipaTargetName; }
 
+    // Whether a check (with its apply) is under way; another one asked for meanwhile is folded into it.
+    bool checking() const { return m_checkRunning; }
     std::string currentChannel() const;
     void setChannel(const std::string& channel);
     // The automatic check. completion, when given, runs once: true only when an apply succeeded.
