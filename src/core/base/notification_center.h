@@ -20,7 +20,6 @@ inline constexpr const char* shareText = "shareText";                        // 
 inline constexpr const char* applyThemePack = "applyThemePack";              // text: pretty pack JSON
 inline constexpr const char* applyThemeByName = "applyThemeByName";          // text: complete script
 inline constexpr const char* hotUpdateApplied = "hotUpdateApplied";          // text: version
-inline constexpr const char* hotUpdateRolledBack = "hotUpdateRolledBack";    // text: the blocked version
 inline constexpr const char* hotUpdateAutoApplied = "hotUpdateAutoApplied";  // map: version, notes
 inline constexpr const char* ipaDownloaded = "ipaDownloaded";                // file path of the package
 }  // namespace notifications

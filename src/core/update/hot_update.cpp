@@ -436,7 +436,7 @@ void HotUpdate::rollBack() {
         setLocalVersion(builtInVersion, true);
     }
     setStatus("已回退：v" + failed + " 未能启动，已恢复上一版本");
-    m_notifications.post(notifications::hotUpdateRolledBack, failed);
+    m_notifications.post(HotUpdate::rolledBackNotification, failed);
 }
 
 std::vector<std::string> HotUpdate::blockedVersions() const {

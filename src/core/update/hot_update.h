@@ -52,6 +52,9 @@ public:
         std::chrono::milliseconds readyTimeLimit{10000};
     };
 
+    // Posted with the failed version (text) after a rollback; the board host reloads the page.
+    static constexpr const char* rolledBackNotification = "hotUpdateRolledBack";
+
     static constexpr const char* builtInVersion = "1.0.1";
     static constexpr const char* appVersion = "1.0.0";
     // Bodies above these sizes are refused by the transport instead of being held in memory.
