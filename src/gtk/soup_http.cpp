@@ -2,36 +2,42 @@
 
 #include <fcntl.h>
 #include <libsoup/soup.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace brevalon::gtk {
 
 namespace {
 
-constexpr gsize chunkSize = 64 * 1024;
+// Large reads keep the per-chunk overhead of the main loop small on fast links.
+constexpr gsize chunkSize = 256 * 1024;
 // Like the platform default: give up on a connection that stays silent this long.
 constexpr guint inactivitySeconds = 60;
+const auto uriFlags = static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS);
 
-constexpr const char* timedOutText = "请求超时";
-constexpr const char* cutShortText = "连接提前关闭，数据不完整";
-constexpr const char* tooLargeText = "响应过大";
-constexpr const char* badAddressText = "无效的地址";
-
-// One request from send to completion. Owned by the chain of async callbacks; the timer only
-// ever fires while the transfer is alive, because finish() removes it first.
+// One request from send to completion. Owned by the chain of async callbacks; the timers only
+// ever fire while the transfer is alive, because the destructor removes them.
 struct Transfer {
+    SoupSession* session = nullptr;
+    HttpRequest request;
     SoupMessage* message = nullptr;
     GCancellable* cancellable = g_cancellable_new();
     GInputStream* stream = nullptr;
     guint timer = 0;
+    guint stallTimer = 0;
+    guint stallMillis = 0;
     bool timedOut = false;
+    int redirects = 0;
 
     std::int64_t maxBytes = 0;
+    // download() only: the body may not eat the disk; passing this is NoSpace, not TooLarge.
+    std::int64_t spaceBytes = 0;
     std::int64_t received = 0;
     std::optional<std::int64_t> expectedLength;
 
@@ -40,17 +46,22 @@ struct Transfer {
     std::string body;
     int fd = -1;
     std::filesystem::path tempPath;
+    // The temporary files of the downloads in flight, shared with the SoupHttp that removes
+    // them when it ends (the app quits) before the transfers do.
+    std::shared_ptr<std::set<std::filesystem::path>> partials;
 
     std::function<void(HttpResponse)> onGet;
     std::function<void(HttpDownload)> onDownload;
 
     ~Transfer() {
         if (timer) g_source_remove(timer);
+        if (stallTimer) g_source_remove(stallTimer);
         if (stream) g_object_unref(stream);
         if (message) g_object_unref(message);
         g_object_unref(cancellable);
         if (fd >= 0) ::close(fd);
         if (!tempPath.empty()) ::unlink(tempPath.c_str());
+        if (partials) partials->erase(tempPath);
     }
 
     int status() const { return message ? static_cast<int>(soup_message_get_status(message)) : 0; }
@@ -60,42 +71,71 @@ bool isSuccess(int status) {
     return status >= 200 && status < 300;
 }
 
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool isHttps(GUri* uri) {
+    const char* scheme = g_uri_get_scheme(uri);
+    return scheme && g_ascii_strcasecmp(scheme, "https") == 0 && g_uri_get_host(uri) && *g_uri_get_host(uri);
+}
+
 // Hands the outcome to the caller and ends the transfer. error is set when the transfer failed;
-// without one, a success status delivers the body and any other status delivers none.
-void finish(Transfer* raw, std::optional<std::string> error) {
+// without one, a success status delivers the body and any other status is BadStatus.
+void finish(Transfer* raw, std::optional<HttpErrorKind> error) {
     std::unique_ptr<Transfer> transfer(raw);
-    if (transfer->timer) {
-        g_source_remove(transfer->timer);
-        transfer->timer = 0;
-    }
     int status = transfer->status();
-    bool delivered = !error && isSuccess(status);
+    if (!error && !isSuccess(status)) error = HttpErrorKind::BadStatus;
     if (transfer->toFile) {
         HttpDownload outcome{std::nullopt, status, error};
-        if (delivered) {
+        if (!error) {
+            // The sync can take long on a large package; the caller moves the file off the main
+            // thread, so the data is made durable here, still before anyone trusts the file.
             bool durable = ::fsync(transfer->fd) == 0;
             durable = ::close(std::exchange(transfer->fd, -1)) == 0 && durable;
-            if (durable)
+            if (durable) {
+                transfer->partials->erase(transfer->tempPath);
                 outcome.file = std::exchange(transfer->tempPath, {});
-            else
-                outcome.error = "无法写入下载的文件";
+            } else
+                outcome.error = HttpErrorKind::Storage;
         }
         auto completion = std::move(transfer->onDownload);
         transfer.reset();
         completion(std::move(outcome));
     } else {
         HttpResponse outcome{std::nullopt, status, error};
-        if (delivered) outcome.body = std::move(transfer->body);
+        if (!error) outcome.body = std::move(transfer->body);
         auto completion = std::move(transfer->onGet);
         transfer.reset();
         completion(std::move(outcome));
     }
 }
 
+// Our kind for a library error. Its text is dropped: it can name the host.
+HttpErrorKind kindOf(const Transfer& transfer, const GError* error) {
+    if (transfer.timedOut) return HttpErrorKind::Timeout;
+    if (!error) return HttpErrorKind::Network;
+    if (error->domain == G_TLS_ERROR) return HttpErrorKind::Tls;
+    if (error->domain == G_RESOLVER_ERROR) return HttpErrorKind::NameResolution;
+    if (error->domain == G_IO_ERROR) {
+        switch (error->code) {
+            case G_IO_ERROR_TIMED_OUT: return HttpErrorKind::Timeout;
+            case G_IO_ERROR_CONNECTION_REFUSED: return HttpErrorKind::ConnectionRefused;
+            case G_IO_ERROR_HOST_NOT_FOUND: return HttpErrorKind::NameResolution;
+            case G_IO_ERROR_PARTIAL_INPUT:
+            case G_IO_ERROR_CONNECTION_CLOSED:  // also G_IO_ERROR_BROKEN_PIPE, the same code
+                // Once a response has begun, an early end means the body is incomplete.
+                return transfer.stream ? HttpErrorKind::CutShort : HttpErrorKind::Network;
+            default: break;
+        }
+    }
+    return HttpErrorKind::Network;
+}
+
 void finishWithError(Transfer* transfer, GError* error) {
-    std::string text = transfer->timedOut ? timedOutText : (error ? error->message : "传输失败");
+    HttpErrorKind kind = kindOf(*transfer, error);
     if (error) g_error_free(error);
-    finish(transfer, std::move(text));
+    finish(transfer, kind);
 }
 
 bool writeAll(int fd, const char* data, gsize size) {
@@ -111,6 +151,36 @@ bool writeAll(int fd, const char* data, gsize size) {
     return true;
 }
 
+gboolean onTimeLimit(gpointer data) {
+    auto* transfer = static_cast<Transfer*>(data);
+    transfer->timer = 0;
+    transfer->timedOut = true;
+    g_cancellable_cancel(transfer->cancellable);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean onStall(gpointer data) {
+    auto* transfer = static_cast<Transfer*>(data);
+    transfer->stallTimer = 0;
+    transfer->timedOut = true;
+    g_cancellable_cancel(transfer->cancellable);
+    return G_SOURCE_REMOVE;
+}
+
+// Called whenever something arrives: the stall limit counts from the last sign of life.
+void rearmStall(Transfer* transfer) {
+    if (!transfer->stallMillis) return;
+    if (transfer->stallTimer) g_source_remove(transfer->stallTimer);
+    transfer->stallTimer = g_timeout_add(transfer->stallMillis, onStall, transfer);
+}
+
+// The first limit a body of `total` bytes passes, if any.
+std::optional<HttpErrorKind> overLimit(const Transfer& transfer, std::int64_t total) {
+    if (transfer.maxBytes > 0 && total > transfer.maxBytes) return HttpErrorKind::TooLarge;
+    if (transfer.toFile && total > transfer.spaceBytes) return HttpErrorKind::NoSpace;
+    return std::nullopt;
+}
+
 void readNext(Transfer* transfer);
 
 void onRead(GObject* source, GAsyncResult* result, gpointer data) {
@@ -123,21 +193,22 @@ void onRead(GObject* source, GAsyncResult* result, gpointer data) {
     if (size == 0) {
         g_bytes_unref(chunk);
         if (transfer->expectedLength && transfer->received != *transfer->expectedLength)
-            return finish(transfer, cutShortText);
+            return finish(transfer, HttpErrorKind::CutShort);
         return finish(transfer, std::nullopt);
     }
+    rearmStall(transfer);
     transfer->received += static_cast<std::int64_t>(size);
-    bool stored = true;
-    if (transfer->maxBytes > 0 && transfer->received > transfer->maxBytes) {
+    if (auto over = overLimit(*transfer, transfer->received)) {
         g_bytes_unref(chunk);
-        return finish(transfer, tooLargeText);
+        return finish(transfer, over);
     }
+    bool stored = true;
     if (transfer->toFile)
         stored = writeAll(transfer->fd, bytes, size);
     else
         transfer->body.append(bytes, size);
     g_bytes_unref(chunk);
-    if (!stored) return finish(transfer, "无法写入下载的文件");
+    if (!stored) return finish(transfer, errno == ENOSPC ? HttpErrorKind::NoSpace : HttpErrorKind::Storage);
     readNext(transfer);
 }
 
@@ -147,12 +218,54 @@ void readNext(Transfer* transfer) {
 }
 
 bool openTemporaryFile(Transfer* transfer, const std::filesystem::path& directory) {
-    std::string pattern = (directory / ".download-XXXXXX").string();
+    std::string pattern = (directory / (std::string(Http::downloadPrefix) + "XXXXXX")).string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return false;
     transfer->fd = fd;
     transfer->tempPath = pattern;
+    transfer->partials->insert(transfer->tempPath);
     return true;
+}
+
+// Builds the message for uri with the request's headers; nullptr when uri is not https.
+SoupMessage* makeMessage(const HttpRequest& request, GUri* uri) {
+    if (!uri || !isHttps(uri)) return nullptr;
+    SoupMessage* message = soup_message_new_from_uri(SOUP_METHOD_GET, uri);
+    // Redirects are followed here, one hop at a time, so that none leaves https.
+    soup_message_add_flags(message, SOUP_MESSAGE_NO_REDIRECT);
+    SoupMessageHeaders* headers = soup_message_get_request_headers(message);
+    for (const auto& [name, value] : request.headers)
+        soup_message_headers_replace(headers, name.c_str(), value.c_str());
+    if (request.bypassCache) {
+        soup_message_headers_replace(headers, "Cache-Control", "no-cache");
+        soup_message_headers_replace(headers, "Pragma", "no-cache");
+    }
+    return message;
+}
+
+SoupMessage* makeMessage(const HttpRequest& request) {
+    if (request.url.empty()) return nullptr;
+    GUri* uri = g_uri_parse(request.url.c_str(), uriFlags, nullptr);
+    SoupMessage* message = makeMessage(request, uri);
+    if (uri) g_uri_unref(uri);
+    return message;
+}
+
+void send(Transfer* transfer);
+
+// The next hop of a redirect, or why it is refused. The refused URL is never requested.
+void followRedirect(Transfer* transfer) {
+    SoupMessageHeaders* headers = soup_message_get_response_headers(transfer->message);
+    const char* location = soup_message_headers_get_one(headers, "Location");
+    if (!location) return finish(transfer, HttpErrorKind::BadStatus);
+    GUri* next = g_uri_parse_relative(soup_message_get_uri(transfer->message), location, uriFlags, nullptr);
+    SoupMessage* message = ++transfer->redirects <= Http::maxRedirects ? makeMessage(transfer->request, next) : nullptr;
+    if (next) g_uri_unref(next);
+    if (!message) return finish(transfer, HttpErrorKind::RedirectRefused);
+    // The redirect's own page is not read: dropping its stream gives up that connection.
+    g_clear_object(&transfer->stream);
+    g_object_unref(std::exchange(transfer->message, message));
+    send(transfer);
 }
 
 void onSent(GObject* source, GAsyncResult* result, gpointer data) {
@@ -160,22 +273,22 @@ void onSent(GObject* source, GAsyncResult* result, gpointer data) {
     GError* error = nullptr;
     transfer->stream = soup_session_send_finish(SOUP_SESSION(source), result, &error);
     if (!transfer->stream) return finishWithError(transfer, error);
-    if (!isSuccess(transfer->status())) return finish(transfer, std::nullopt);
+    rearmStall(transfer);
+    int status = transfer->status();
+    if (isRedirect(status)) return followRedirect(transfer);
+    if (!isSuccess(status)) return finish(transfer, std::nullopt);
 
     SoupMessageHeaders* headers = soup_message_get_response_headers(transfer->message);
     if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH)
         transfer->expectedLength = soup_message_headers_get_content_length(headers);
-    if (transfer->maxBytes > 0 && transfer->expectedLength && *transfer->expectedLength > transfer->maxBytes)
-        return finish(transfer, tooLargeText);
+    if (transfer->expectedLength)
+        if (auto over = overLimit(*transfer, *transfer->expectedLength)) return finish(transfer, over);
     readNext(transfer);
 }
 
-gboolean onTimeLimit(gpointer data) {
-    auto* transfer = static_cast<Transfer*>(data);
-    transfer->timer = 0;
-    transfer->timedOut = true;
-    g_cancellable_cancel(transfer->cancellable);
-    return G_SOURCE_REMOVE;
+void send(Transfer* transfer) {
+    soup_session_send_async(transfer->session, transfer->message, G_PRIORITY_DEFAULT, transfer->cancellable, onSent,
+                            transfer);
 }
 
 // Runs f on a later turn of the main context, so no completion runs inside the call that started it.
@@ -189,30 +302,21 @@ void later(std::function<void()> f) {
         new std::function<void()>(std::move(f)), [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
 }
 
-// Builds the message, or nullptr when the URL is not one libsoup can send.
-SoupMessage* makeMessage(const HttpRequest& request) {
-    if (request.url.empty()) return nullptr;
-    SoupMessage* message = soup_message_new(SOUP_METHOD_GET, request.url.c_str());
-    if (!message) return nullptr;
-    const char* scheme = g_uri_get_scheme(soup_message_get_uri(message));
-    if (g_ascii_strcasecmp(scheme, "https") != 0 && g_ascii_strcasecmp(scheme, "http") != 0) {
-        g_object_unref(message);
-        return nullptr;
-    }
-    SoupMessageHeaders* headers = soup_message_get_request_headers(message);
-    for (const auto& [name, value] : request.headers)
-        soup_message_headers_replace(headers, name.c_str(), value.c_str());
-    if (request.bypassCache) {
-        soup_message_headers_replace(headers, "Cache-Control", "no-cache");
-        soup_message_headers_replace(headers, "Pragma", "no-cache");
-    }
-    return message;
-}
-
-void start(SoupSession* session, Transfer* transfer, const HttpRequest& request) {
+void start(Transfer* transfer) {
+    const HttpRequest& request = transfer->request;
     if (request.timeLimit.count() > 0)
         transfer->timer = g_timeout_add(static_cast<guint>(request.timeLimit.count()), onTimeLimit, transfer);
-    soup_session_send_async(session, transfer->message, G_PRIORITY_DEFAULT, transfer->cancellable, onSent, transfer);
+    transfer->stallMillis = static_cast<guint>(request.stallLimit.count());
+    rearmStall(transfer);
+    send(transfer);
+}
+
+// What may be written into directory: its free space less a margin that keeps the system usable.
+std::int64_t spaceFor(const std::filesystem::path& directory) {
+    struct statvfs fs {};
+    if (::statvfs(directory.c_str(), &fs) != 0) return 0;
+    auto available = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+    return available - SoupHttp::spareDiskBytes;
 }
 
 }  // namespace
@@ -223,15 +327,14 @@ SoupHttp::SoupHttp() {
     // Bodies are judged byte for byte against Content-Length, so take them exactly as sent.
     soup_session_remove_feature_by_type(m_session, SOUP_TYPE_CONTENT_DECODER);
     if (const char* caFile = std::getenv("BREVALON_CA_FILE"); caFile && *caFile) {
+        // A CA file that cannot be used fails every request as a TLS failure; the path is not shown.
         if (!g_path_is_absolute(caFile)) {
-            m_setupError = "BREVALON_CA_FILE 不是绝对路径";
+            m_setupFailed = true;
             return;
         }
-        GError* error = nullptr;
-        GTlsDatabase* database = g_tls_file_database_new(caFile, &error);
+        GTlsDatabase* database = g_tls_file_database_new(caFile, nullptr);
         if (!database) {
-            m_setupError = std::string("无法读取证书文件：") + (error ? error->message : caFile);
-            if (error) g_error_free(error);
+            m_setupFailed = true;
             return;
         }
         soup_session_set_tls_database(m_session, database);
@@ -240,45 +343,55 @@ SoupHttp::SoupHttp() {
 }
 
 SoupHttp::~SoupHttp() {
-    // Transfers in flight hold their own reference to the session through libsoup.
+    // Transfers in flight hold their own reference to the session through libsoup; their
+    // callbacks may never run once the app quits, so their partial files go now.
     soup_session_abort(m_session);
     g_object_unref(m_session);
+    for (const auto& path : *m_partials) ::unlink(path.c_str());
+    m_partials->clear();
 }
 
 void SoupHttp::get(const HttpRequest& request, std::function<void(HttpResponse)> completion) {
-    SoupMessage* message = m_setupError ? nullptr : makeMessage(request);
+    SoupMessage* message = m_setupFailed ? nullptr : makeMessage(request);
     if (!message) {
-        std::string error = m_setupError.value_or(badAddressText);
+        auto error = m_setupFailed ? HttpErrorKind::Tls : HttpErrorKind::BadAddress;
         later([completion = std::move(completion), error] { completion(HttpResponse{std::nullopt, 0, error}); });
         return;
     }
     auto* transfer = new Transfer;
+    transfer->session = m_session;
+    transfer->request = request;
     transfer->message = message;
     transfer->maxBytes = request.maxBodyBytes;
     transfer->onGet = std::move(completion);
-    start(m_session, transfer, request);
+    start(transfer);
 }
 
 void SoupHttp::download(const HttpRequest& request, const std::filesystem::path& directory,
                         std::function<void(HttpDownload)> completion) {
-    SoupMessage* message = m_setupError ? nullptr : makeMessage(request);
+    SoupMessage* message = m_setupFailed ? nullptr : makeMessage(request);
     if (!message) {
-        std::string error = m_setupError.value_or(badAddressText);
+        auto error = m_setupFailed ? HttpErrorKind::Tls : HttpErrorKind::BadAddress;
         later([completion = std::move(completion), error] { completion(HttpDownload{std::nullopt, 0, error}); });
         return;
     }
     auto* transfer = new Transfer;
+    transfer->session = m_session;
+    transfer->request = request;
     transfer->message = message;
     transfer->toFile = true;
+    transfer->partials = m_partials;
+    transfer->maxBytes = request.maxBodyBytes;
+    transfer->spaceBytes = spaceFor(directory);
     transfer->onDownload = std::move(completion);
     if (!openTemporaryFile(transfer, directory)) {
         later([completion = std::move(transfer->onDownload)] {
-            completion(HttpDownload{std::nullopt, 0, "无法创建临时文件"});
+            completion(HttpDownload{std::nullopt, 0, HttpErrorKind::Storage});
         });
         delete transfer;
         return;
     }
-    start(m_session, transfer, request);
+    start(transfer);
 }
 
 }  // namespace brevalon::gtk

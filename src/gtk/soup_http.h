@@ -1,7 +1,9 @@
 #pragma once
 
-#include <optional>
-#include <string>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
 
 #include "platform/http.h"
 
@@ -12,13 +14,18 @@ namespace brevalon::gtk {
 // Http over libsoup 3, on the GLib main context of the thread that makes each call.
 // Trusts the system's certificate authorities; when BREVALON_CA_FILE names a CA file (an
 // absolute path; tests only), trusts exactly the authorities in that file. A CA file that is
-// named but unusable fails every request rather than quietly trusting something else.
+// named but unusable fails every request (as Tls) rather than quietly trusting something else.
 //
-// libsoup's own timeout only watches single socket operations, so the whole-request limit is
-// a timer that cancels the transfer. A server that closes early can hand libsoup a short body
-// as if it were complete, so every body is measured against its Content-Length.
+// libsoup's own timeout only watches single socket operations, so the whole-request and stall
+// limits are timers that cancel the transfer. A server that closes early can hand libsoup a
+// short body as if it were complete, so every body is measured against its Content-Length.
+// libsoup's redirect handling is off: each hop is checked (https only, at most five) before it
+// is requested. A download also stops (NoSpace) before it would leave less than spareDiskBytes
+// free on the disk it is written to.
 class SoupHttp : public Http {
 public:
+    static constexpr std::int64_t spareDiskBytes = std::int64_t{256} << 20;
+
     SoupHttp();
     ~SoupHttp() override;
     SoupHttp(const SoupHttp&) = delete;
@@ -30,7 +37,8 @@ public:
 
 private:
     SoupSession* m_session = nullptr;
-    std::optional<std::string> m_setupError;
+    bool m_setupFailed = false;
+    std::shared_ptr<std::set<std::filesystem::path>> m_partials = std::make_shared<std::set<std::filesystem::path>>();
 };
 
 }  // namespace brevalon::gtk

@@ -35,8 +35,8 @@ public:
     bool failDownload(const std::string& url, HttpDownload outcome);
 
     static HttpResponse ok(std::string body) { return {std::move(body), 200, std::nullopt}; }
-    static HttpResponse status(int code) { return {std::nullopt, code, std::nullopt}; }
-    static HttpResponse failure(std::string error) { return {std::nullopt, 0, std::move(error)}; }
+    static HttpResponse status(int code) { return {std::nullopt, code, HttpErrorKind::BadStatus}; }
+    static HttpResponse failure(HttpErrorKind error) { return {std::nullopt, 0, error}; }
 
     std::size_t countRequests(const std::string& url) const;
 

@@ -71,11 +71,15 @@ protected:
 
     std::shared_ptr<HotUpdate> engineFor(const std::string& base,
                                          std::chrono::milliseconds manifestLimit = std::chrono::seconds(15),
-                                         std::chrono::milliseconds fileLimit = {},
-                                         std::chrono::milliseconds readyLimit = std::chrono::seconds(10)) {
+                                         std::chrono::milliseconds fileLimit = std::chrono::seconds(60)) {
         HotUpdate::Options options{base, files.root() / "web", manifestLimit, fileLimit};
-        options.readyTimeLimit = readyLimit;
-        return HotUpdate::create({settings, files, *http, queue, center}, options);
+        return engineWith(options);
+    }
+    std::shared_ptr<HotUpdate> engineWith(const HotUpdate::Options& options) {
+        auto engine = HotUpdate::create({settings, files, *http, queue, center}, options);
+        statuses.emplace_back(engine->status());
+        observations.push_back(engine->subscribe([this, raw = engine.get()] { statuses.push_back(raw->status()); }));
+        return engine;
     }
     // Runs the automatic check to its end; the result of its completion.
     std::optional<bool> check(HotUpdate& engine) {
@@ -117,7 +121,15 @@ protected:
     std::unique_ptr<CountingHttp> http;
     std::vector<std::string> posted;
     std::vector<Subscription> subscriptions;
+    // Every status line any engine of the test showed.
+    std::vector<std::string> statuses;
+    std::vector<Subscription> observations;
 };
+
+// The update host is provisioned and never shown: no status line may carry it, whatever failed.
+void expectNoHostShown(const std::vector<std::string>& statuses) {
+    for (const auto& status : statuses) EXPECT_EQ(status.find("127.0.0.1"), std::string::npos) << status;
+}
 
 }  // namespace
 
@@ -186,7 +198,7 @@ TEST_F(HotUpdateOverHttps, MissingChannelIsReportedAsABadManifest) {
 }
 
 TEST_F(HotUpdateOverHttps, BadManifestsLeaveTheCurrentPage) {
-    FaultServer server(ca.serverCert, ca.serverKey);
+    FaultServer server(ca.serverCert, ca.serverKey, files.root() / "plain.log");
     putCurrentPage();
     struct Case {
         const char* fault;
@@ -194,16 +206,33 @@ TEST_F(HotUpdateOverHttps, BadManifestsLeaveTheCurrentPage) {
     };
     for (auto c : {Case{"truncated", "检查失败：连接提前关闭，数据不完整"}, Case{"error500", "更新清单格式错误"},
                    Case{"huge", "检查失败：响应过大"}, Case{"notutf8", "更新清单格式错误"},
-                   Case{"notobject", "更新清单格式错误"}}) {
+                   Case{"notobject", "更新清单格式错误"},
+                   // The plain listener would serve a good, newer manifest; it is never asked.
+                   Case{"redirect-http", "检查失败：拒绝了不安全的重定向"},
+                   Case{"hops-6", "检查失败：拒绝了不安全的重定向"}}) {
+        SCOPED_TRACE(c.fault);
         auto engine = engineFor(server.origin() + "/" + c.fault);
-        EXPECT_EQ(check(*engine), false) << c.fault;
-        EXPECT_EQ(engine->status(), c.status) << c.fault;
+        EXPECT_EQ(check(*engine), false);
+        EXPECT_EQ(engine->status(), c.status);
         expectCurrentPageKept(*engine);
     }
     EXPECT_EQ(hotEntries(), (std::vector<std::string>{"board.html", "config.json"}));
+    EXPECT_EQ(server.plainConnections(), 0) << "nothing was sent over plain http";
+    expectNoHostShown(statuses);
 }
 
-TEST_F(HotUpdateOverHttps, StalledServerHitsTheTimeLimit) {
+TEST_F(HotUpdateOverHttps, UpToFiveHttpsRedirectsAreFollowed) {
+    FaultServer server(ca.serverCert, ca.serverKey);
+    putCurrentPage();
+    // Every file of the update, manifest included, comes through five relative redirects.
+    auto engine = engineFor(server.origin() + "/hops-5");
+    EXPECT_EQ(check(*engine), true);
+    EXPECT_EQ(engine->status(), "已更新至 v2.0.0（stable）");
+    EXPECT_NE(files.read(hot("board.html")).value_or("").find("fault server page"), std::string::npos);
+    EXPECT_EQ(files.read(hot("config.json")), "{\"from\":\"fault server\"}");
+}
+
+TEST_F(HotUpdateOverHttps, StalledManifestHitsTheTimeLimit) {
     FaultServer server(ca.serverCert, ca.serverKey);
     putCurrentPage();
     auto engine = engineFor(server.origin() + "/stall", std::chrono::milliseconds(700));
@@ -212,44 +241,79 @@ TEST_F(HotUpdateOverHttps, StalledServerHitsTheTimeLimit) {
     EXPECT_EQ(engine->status(), "检查失败：请求超时");
     EXPECT_LT(g_get_monotonic_time() - started, 5 * G_USEC_PER_SEC);
     expectCurrentPageKept(*engine);
+    expectNoHostShown(statuses);
 }
 
 TEST_F(HotUpdateOverHttps, RefusedPageFilesKeepTheCurrentPage) {
-    FaultServer server(ca.serverCert, ca.serverKey);
-    for (const char* fault : {"board-truncated", "board-404", "board-nomarker", "board-stall"}) {
+    FaultServer server(ca.serverCert, ca.serverKey, files.root() / "plain.log");
+    // board-slow sends a byte a second, so only the whole-request deadline ends it;
+    // board-redirect points at the plain listener, which would serve a good page.
+    for (const char* fault :
+         {"board-truncated", "board-404", "board-nomarker", "board-stall", "board-slow", "board-redirect"}) {
+        SCOPED_TRACE(fault);
         putCurrentPage();
         auto engine =
             engineFor(server.origin() + "/" + fault, std::chrono::seconds(15), std::chrono::milliseconds(700));
-        EXPECT_EQ(check(*engine), false) << fault;
-        EXPECT_EQ(engine->status(), "下载失败，保留当前版本") << fault;
+        gint64 started = g_get_monotonic_time();
+        EXPECT_EQ(check(*engine), false);
+        EXPECT_LT(g_get_monotonic_time() - started, 5 * G_USEC_PER_SEC);
+        EXPECT_EQ(engine->status(), "下载失败，保留当前版本");
         expectCurrentPageKept(*engine);
         // The configuration file arrived whole and is in place regardless.
-        EXPECT_EQ(files.read(hot("config.json")), "{\"from\":\"fault server\"}") << fault;
+        EXPECT_EQ(files.read(hot("config.json")), "{\"from\":\"fault server\"}");
     }
+    EXPECT_EQ(server.plainConnections(), 0) << "nothing was sent over plain http";
+    expectNoHostShown(statuses);
 }
 
-TEST_F(HotUpdateOverHttps, CutShortPackageLeavesNoFile) {
-    FaultServer server(ca.serverCert, ca.serverKey);
-    auto engine = engineFor(server.origin() + "/package");
-    manualCheck(*engine);
-    EXPECT_EQ(engine->status(), "后台下载原生安装包 v1.1.0…");
-    EXPECT_FALSE(engine->ipaDownloadedURL());
-    EXPECT_TRUE(hotEntries().empty()) << "neither the package nor a temporary file";
-    EXPECT_TRUE(posted.empty());
+TEST_F(HotUpdateOverHttps, FailedPackagesLeaveNoFileAndSayWhy) {
+    FaultServer server(ca.serverCert, ca.serverKey, files.root() / "plain.log");
+    struct Case {
+        const char* fault;
+        const char* status;
+    };
+    for (auto c : {Case{"package", "安装包下载失败：连接提前关闭，数据不完整"},
+                   // A package over plain http is never requested, so there is nothing to report.
+                   Case{"package-http", "已是最新（v1.0.1 · stable）"},
+                   Case{"package-redirect", "安装包下载失败：拒绝了不安全的重定向"},
+                   Case{"package-huge", "安装包下载失败：响应过大"},
+                   Case{"package-hugecl", "安装包下载失败：响应过大"},
+                   Case{"package-stall", "安装包下载失败：请求超时"}}) {
+        SCOPED_TRACE(c.fault);
+        HotUpdate::Options options{server.origin() + "/" + c.fault, files.root() / "web"};
+        options.packageMaxBytes = 1 << 20;
+        options.packageStallLimit = std::chrono::milliseconds(700);
+        auto engine = engineWith(options);
+        gint64 started = g_get_monotonic_time();
+        manualCheck(*engine);
+        EXPECT_LT(g_get_monotonic_time() - started, 5 * G_USEC_PER_SEC);
+        EXPECT_EQ(engine->status(), c.status);
+        EXPECT_FALSE(engine->ipaDownloadedURL());
+        EXPECT_TRUE(hotEntries().empty()) << "neither the package nor a temporary file";
+        EXPECT_TRUE(posted.empty());
+    }
+    EXPECT_EQ(server.plainConnections(), 0) << "nothing was sent over plain http";
+    expectNoHostShown(statuses);
 }
 
 TEST_F(HotUpdateOverHttps, UntrustedCertificateAndRefusedConnectionFailTheCheck) {
     TestCA stranger(files.root() / "tls", "stranger");
     FaultServer impostor(stranger.serverCert, stranger.serverKey);
     putCurrentPage();
-    for (const std::string& base :
-         {impostor.origin() + "/error500", "https://127.0.0.1:" + std::to_string(freePort())}) {
-        auto engine = engineFor(base);
-        EXPECT_EQ(check(*engine), false) << base;
-        EXPECT_EQ(engine->status().rfind("检查失败：", 0), 0u) << engine->status();
-        EXPECT_GT(engine->status().size(), std::string("检查失败：").size());
+    struct Case {
+        std::string base;
+        const char* status;
+    };
+    for (const auto& c : {Case{impostor.origin() + "/error500", "检查失败：安全连接失败"},
+                          Case{"https://127.0.0.1:" + std::to_string(freePort()), "检查失败：服务器拒绝连接"},
+                          Case{"http://127.0.0.1:" + std::to_string(freePort()), "检查失败：无效的地址"}}) {
+        SCOPED_TRACE(c.base);
+        auto engine = engineFor(c.base);
+        EXPECT_EQ(check(*engine), false);
+        EXPECT_EQ(engine->status(), c.status);
         expectCurrentPageKept(*engine);
     }
+    expectNoHostShown(statuses);
 }
 
 TEST_F(HotUpdateOverHttps, PageCutShortWithACleanCloseIsCaughtByItsDigest) {
@@ -257,7 +321,7 @@ TEST_F(HotUpdateOverHttps, PageCutShortWithACleanCloseIsCaughtByItsDigest) {
     putCurrentPage();
     auto engine = engineFor(server.origin() + "/cutpage");
     EXPECT_EQ(check(*engine), false);
-    EXPECT_EQ(engine->status(), "检查失败：文件校验不符");
+    EXPECT_EQ(engine->status(), "检查失败：文件校验失败");
     EXPECT_EQ(files.read(hot("board.html")), currentPage);
     EXPECT_EQ(engine->localVersion(), "1.5.0");
     EXPECT_TRUE(posted.empty());
@@ -266,8 +330,9 @@ TEST_F(HotUpdateOverHttps, PageCutShortWithACleanCloseIsCaughtByItsDigest) {
 TEST_F(HotUpdateOverHttps, PageCutShortWithoutADigestIsRolledBackWhenItDoesNotStart) {
     FaultServer server(ca.serverCert, ca.serverKey);
     putCurrentPage();
-    auto engine = engineFor(server.origin() + "/cutpage-nodigest", std::chrono::seconds(15), {},
-                            std::chrono::milliseconds(300));
+    HotUpdate::Options options{server.origin() + "/cutpage-nodigest", files.root() / "web"};
+    options.readyTimeLimit = std::chrono::milliseconds(300);
+    auto engine = engineWith(options);
     // The transfer looks whole, so the cut page is applied ...
     EXPECT_EQ(check(*engine), true);
     EXPECT_EQ(files.read(hot("board.html"))->size(), 30000u);
@@ -299,5 +364,20 @@ TEST(SoupHttp, UnusableCAFileFailsEveryRequest) {
     EXPECT_FALSE(response) << "completions never run inside the call";
     ASSERT_TRUE(spinUntil([&] { return response.has_value(); }));
     EXPECT_FALSE(response->body);
-    EXPECT_TRUE(response->error);
+    EXPECT_EQ(response->error, HttpErrorKind::Tls);
+}
+
+TEST_F(HotUpdateOverHttps, QuittingDuringADownloadLeavesNoPartialFile) {
+    FaultServer server(ca.serverCert, ca.serverKey);
+    auto engine = engineFor(server.origin() + "/package-stall");
+    engine->downloadLatest();
+    auto partialOnly = [&] {
+        auto entries = hotEntries();
+        return entries.size() == 1 && entries[0].rfind(Http::downloadPrefix, 0) == 0;
+    };
+    ASSERT_TRUE(spinUntil(partialOnly));
+    soup.reset();  // the app quits with the package still arriving
+    EXPECT_TRUE(hotEntries().empty());
+    // The aborted transfer still reports, to a caller that is no longer waiting.
+    EXPECT_TRUE(spinUntil([&] { return http->inFlight == 0; }));
 }

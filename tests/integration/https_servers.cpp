@@ -204,9 +204,10 @@ std::string Nginx::accessLog() const {
     return text.str();
 }
 
-FaultServer::FaultServer(const fs::path& cert, const fs::path& key) {
+FaultServer::FaultServer(const fs::path& cert, const fs::path& key, const fs::path& plainLog) : m_plainLog(plainLog) {
     auto script = fs::path(BREVALON_TEST_DATA_DIR) / "fault_server.py";
     std::vector<std::string> argv = {"python3", script.string(), cert.string(), key.string()};
+    if (!plainLog.empty()) argv.push_back(plainLog.string());
     auto args = cArgv(argv);
     GPid pid = 0;
     gint out = -1;
@@ -227,7 +228,18 @@ FaultServer::FaultServer(const fs::path& cert, const fs::path& key) {
         line.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(out);
-    m_port = std::stoi(line.substr(line.find(' ') + 1));
+    // "port N plain M"
+    std::istringstream words(line);
+    std::string port, plain;
+    words >> port >> m_port >> plain >> m_plainPort;
+    if (port != "port" || plain != "plain") throw std::runtime_error("fault server said: " + line);
+}
+
+int FaultServer::plainConnections() const {
+    std::ifstream in(m_plainLog);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    return lines;
 }
 
 }  // namespace brevalon::testing_support

@@ -58,14 +58,21 @@ private:
     ChildProcess m_process;
 };
 
-// The Python fault server of tests/integration/data/fault_server.py.
+// The Python fault server of tests/integration/data/fault_server.py. With plainLog, its
+// plain-http listener records every connection it accepts there.
 class FaultServer {
 public:
-    FaultServer(const std::filesystem::path& cert, const std::filesystem::path& key);
+    FaultServer(const std::filesystem::path& cert, const std::filesystem::path& key,
+                const std::filesystem::path& plainLog = {});
     std::string origin() const { return "https://127.0.0.1:" + std::to_string(m_port); }
+    std::string plainOrigin() const { return "http://127.0.0.1:" + std::to_string(m_plainPort); }
+    // Connections the plain listener accepted so far (needs plainLog).
+    int plainConnections() const;
 
 private:
     int m_port = 0;
+    int m_plainPort = 0;
+    std::filesystem::path m_plainLog;
     ChildProcess m_process;
 };
 

@@ -219,16 +219,16 @@ TEST_F(PublishedTree, SignedTreesAreTakenOnlyWithAGoodSignatureAndUntouchedFiles
     };
     const Case cases[] = {
         {"good signature", [] {}, true, "已更新至 v1.0.2（stable）", nullptr},
-        {"signature missing", [&] { fs::remove(channel / "version.json.sig"); }, false, "检查失败：签名无效",
+        {"signature missing", [&] { fs::remove(channel / "version.json.sig"); }, false, "检查失败：签名校验失败",
          "version.json.sig is missing"},
         {"signature forged with another key",
          [&] { files.put(channel / "version.json.sig", ed25519::sign(forger, manifest).value()); }, false,
-         "检查失败：签名无效", "version.json.sig does not verify"},
+         "检查失败：签名校验失败", "version.json.sig does not verify"},
         {"manifest edited after signing",
          [&] { files.put(channel / "version.json", manifest.substr(0, manifest.size() - 1) + " \n"); }, false,
-         "检查失败：签名无效", "version.json.sig does not verify"},
+         "检查失败：签名校验失败", "version.json.sig does not verify"},
         {"page replaced on the server", [&] { files.put(channel / boardPath, secondPage); }, false,
-         "检查失败：文件校验不符", "does not match its digest"},
+         "检查失败：文件校验失败", "does not match its digest"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -79,7 +79,9 @@ public:
     void answer(std::optional<std::string> body) {
         auto completion = std::move(pending.front());
         pending.pop_front();
-        completion(HttpResponse{std::move(body), 200, std::nullopt});
+        HttpResponse response{std::nullopt, 404, HttpErrorKind::BadStatus};
+        if (body) response = {std::move(body), 200, std::nullopt};
+        completion(std::move(response));
     }
     std::vector<HttpRequest> requests;
     std::deque<std::function<void(HttpResponse)>> pending;

@@ -107,7 +107,7 @@ TEST_F(SignedUpdatesApp, SignedReleaseIsAppliedTamperingIsRefusedAndADeadPageIsR
     release("1.0.3", boardPage("v1.0.3", true));
     std::ofstream(www / "hot" / "stable" / boardFileOf("1.0.3")) << boardPage("tampered", true);
     EXPECT_EQ(check(), false);
-    EXPECT_EQ(hot.status(), "检查失败：文件校验不符");
+    EXPECT_EQ(hot.status(), "检查失败：文件校验失败");
     EXPECT_EQ(hot.localVersion(), "1.0.2");
 
     // A release whose page never posts "ready" is applied, then rolled back once its time is up.

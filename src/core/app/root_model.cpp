@@ -66,11 +66,12 @@ std::optional<ui::Alert> RootModel::installerAlert() const {
     return alert;
 }
 
-// The package page comes from the update manifest; only a web address goes to the system,
-// so a manifest cannot make the app launch some other handler with a crafted URL.
+// The package page comes from the update manifest; only an https address goes to the system,
+// so a manifest cannot make the app launch some other handler with a crafted URL, nor send
+// the user to an installer over plain http.
 void RootModel::openInstaller() const {
     const auto& pending = m_hot.pendingIPA();
-    if (!pending || !isFormableHttpURL(pending->url)) return;
+    if (!pending || !isFormableHttpsURL(pending->url)) return;
     m_opener.open(pending->url);
 }
 

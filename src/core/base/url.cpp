@@ -91,4 +91,8 @@ bool isFormableHttpURL(std::string_view text) {
     return scheme == "https" || scheme == "http";
 }
 
+bool isFormableHttpsURL(std::string_view text) {
+    return isFormableHttpURL(text) && asciiLower(text.substr(0, 6)) == "https:";
+}
+
 }  // namespace brevalon

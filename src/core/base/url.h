@@ -30,5 +30,7 @@ std::string asciiLower(std::string_view text);
 // (a space, a non-ASCII character, a bad escape) is refused and what is requested is exactly
 // what the server named.
 bool isFormableHttpURL(std::string_view text);
+// The same, with the scheme "https" only.
+bool isFormableHttpsURL(std::string_view text);
 
 }  // namespace brevalon

@@ -49,6 +49,8 @@ void DocsView::load() {
     std::weak_ptr<DocsView> weak = weak_from_this();
     HttpRequest get;
     get.url = url;
+    get.timeLimit = timeLimit;
+    get.maxBodyBytes = maxBytes;
     m_http.get(get, [weak, request, url](HttpResponse response) {
         auto self = weak.lock();
         if (!self) return;
@@ -64,6 +66,7 @@ void DocsView::fetchSignature(long request, std::string url, std::string body) {
     std::weak_ptr<DocsView> weak = weak_from_this();
     HttpRequest get;
     get.url = url + ".sig";
+    get.timeLimit = timeLimit;
     get.maxBodyBytes = 1024;
     m_http.get(get, [weak, request, body = std::move(body)](HttpResponse response) {
         auto self = weak.lock();

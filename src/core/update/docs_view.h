@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,10 @@ class Http;
 // arrives after the screen is gone is dropped.
 class DocsView : public ui::Screen, public std::enable_shared_from_this<DocsView> {
 public:
+    // Limits of the documents request: the file is held in memory and the screen waits on it.
+    static constexpr std::chrono::milliseconds timeLimit{60000};
+    static constexpr std::int64_t maxBytes = 4 << 20;
+
     // docsBaseURL is the update server's base (…/hot); the screen keeps its own copy with a
     // trailing "/". The channel is fixed for the life of the screen. With a public key (Base64
     // of the raw 32 Ed25519 bytes) the documents are shown only when docs.json.sig verifies.

@@ -37,8 +37,6 @@ constexpr const char* previousConfigName = "config.previous.json";
 constexpr const char* previousVersionKey = "hot.previousVersion";
 constexpr const char* blockedKeyPrefix = "hot.blocked.";
 
-constexpr const char* digestMismatchStatus = "检查失败：文件校验不符";
-constexpr const char* signatureStatus = "检查失败：签名无效";
 constexpr const char* writeFailedStatus = "写入失败，保留当前版本";
 
 HotUpdate::Options& sharedOptions() {
@@ -99,6 +97,7 @@ HotUpdate::HotUpdate(Dependencies dependencies, Options options)
     // Board files whose download was being written when the process died leave their temporaries.
     for (const char* name : {hotPageName, hotConfigName, previousPageName, previousConfigName})
         m_files.removeStaleTemporaries(m_dir / name);
+    removePartialDownloads();
     m_localVersion = m_settings.text(localVersionKey()).value_or(builtInVersion);
     loadHistory();
 }
@@ -223,9 +222,10 @@ void HotUpdate::judgeManifest(CheckKind kind, const ManifestFetch& fetch, std::f
     auto finish = [&completion](bool applied) {
         if (completion) completion(applied);
     };
-    // The manual check does not tell a transfer error from a missing body.
-    if (automatic && response.error) {
-        setStatus("检查失败：" + *response.error);
+    // The manual check does not tell a transfer error from a missing body; an error status
+    // is a missing body to both.
+    if (automatic && response.error && *response.error != HttpErrorKind::BadStatus) {
+        setStatus("检查失败：" + std::string(describeHttpError(*response.error)));
         return finish(false);
     }
     // With a key provisioned only the exact bytes the publisher signed are read at all.
@@ -233,7 +233,7 @@ void HotUpdate::judgeManifest(CheckKind kind, const ManifestFetch& fetch, std::f
         const auto& signature = fetch.signature;
         if (!signature || !signature->body ||
             !ed25519::verify(*m_options.updatePublicKey, *response.body, *signature->body)) {
-            setStatus(signatureStatus);
+            setStatus("检查失败：" + std::string(describeHttpError(HttpErrorKind::Signature)));
             return finish(false);
         }
     }
@@ -348,7 +348,7 @@ void HotUpdate::finishApply(const std::string& version, ApplyState& state, const
     };
     // A file that fails its digest taints the release: nothing of it is written.
     if (state.digestMismatch) {
-        setStatus(digestMismatchStatus);
+        setStatus("检查失败：" + std::string(describeHttpError(HttpErrorKind::DigestMismatch)));
         return done(false);
     }
     // The page in use is kept before anything of a release that will be applied replaces it.
@@ -453,6 +453,16 @@ void HotUpdate::clearBlocked(const std::string& channel) { m_settings.remove(blo
 
 // MARK: falling back
 
+// Package downloads cut short by the end of a process leave their temporary files.
+void HotUpdate::removePartialDownloads() {
+    std::vector<std::filesystem::path> partial;
+    m_files.walk(m_dir, [&](const std::filesystem::path& path, std::optional<std::int64_t>) {
+        if (path.parent_path() == m_dir && path.filename().string().rfind(Http::downloadPrefix, 0) == 0)
+            partial.push_back(path);
+    });
+    for (const auto& path : partial) m_files.removeAll(path);
+}
+
 void HotUpdate::removeHotFiles() {
     for (const char* name : {hotPageName, hotConfigName, previousPageName, previousConfigName})
         m_files.removeAll(m_dir / name);
@@ -488,7 +498,8 @@ bool HotUpdate::startPackageDownload(const IPAInfo& package) {
     // The version names a file in the hot directory; one that could reach outside it, or
     // that no file system would take, is refused as silently as an unusable address.
     std::string targetName = "Brevalon_" + package.version + ".ipa";
-    if (!isFormableHttpURL(package.url) || !isSafeFileName(targetName)) return false;
+    // Only https: the package is the one thing the user is asked to install.
+    if (!isFormableHttpsURL(package.url) || !isSafeFileName(targetName)) return false;
     m_ipaTargetName = targetName;
     auto target = m_dir / targetName;
     if (m_files.exists(target)) {
@@ -499,6 +510,8 @@ bool HotUpdate::startPackageDownload(const IPAInfo& package) {
     setStatus("后台下载原生安装包 v" + package.version + "…");
     HttpRequest request;
     request.url = package.url;
+    request.stallLimit = m_options.packageStallLimit;
+    request.maxBodyBytes = m_options.packageMaxBytes;
     std::weak_ptr<HotUpdate> weak = weak_from_this();
     // Each download keeps the name it started with, so two versions in flight land apart.
     m_http.download(request, m_dir, [weak, targetName, digest = package.sha256](HttpDownload download) {
@@ -509,14 +522,17 @@ bool HotUpdate::startPackageDownload(const IPAInfo& package) {
 
 void HotUpdate::packageFinished(const std::string& targetName, const std::optional<std::string>& digest,
                                 const HttpDownload& download) {
-    // A failed transfer, or an error page, is not reported: the next check that sees the
-    // package starts again, since no file is in place.
-    if (!download.file) return;
+    // Whatever failed (an error page too), no file is in place, so the next check that sees
+    // the package starts again; the status says why this one did not arrive.
+    if (!download.file) {
+        setStatus("安装包下载失败：" + std::string(describeHttpError(download.error.value_or(HttpErrorKind::Network))));
+        return;
+    }
     if (digest) {
         auto actual = sha256OfFile(*download.file);
         if (!actual || lowerHex(*actual) != *digest) {
             m_files.removeAll(*download.file);
-            setStatus("安装包下载失败：文件校验不符");
+            setStatus("安装包下载失败：" + std::string(describeHttpError(HttpErrorKind::DigestMismatch)));
             return;
         }
     }

@@ -43,8 +43,13 @@ public:
         std::filesystem::path builtInBoardDirectory;
         // Whole-request limit of the manifest request.
         std::chrono::milliseconds manifestTimeLimit{15000};
-        // Whole-request limit of each board file; zero leaves it to the transport's default.
-        std::chrono::milliseconds boardFileTimeLimit{0};
+        // Whole-request limit of each board file, so a trickling server cannot hold an apply open.
+        std::chrono::milliseconds boardFileTimeLimit{60000};
+        // An installer package download fails when no byte arrives for this long; a package
+        // may take as long as it needs while it keeps arriving.
+        std::chrono::milliseconds packageStallLimit{60000};
+        // Largest installer package fetched (the transport also keeps the disk from filling).
+        std::int64_t packageMaxBytes = std::int64_t{1} << 30;
         // Ed25519 public key (Base64 of its raw 32 bytes). When present, a manifest is taken
         // only with a valid detached signature (version.json.sig) of its exact bytes.
         std::optional<std::string> updatePublicKey{};
@@ -140,6 +145,7 @@ private:
                          const HttpDownload& download);
     bool startPackageDownload(const IPAInfo& package);
     void removeHotFiles();
+    void removePartialDownloads();
     void loadHistory();
     void setLocalVersion(std::string version, bool store);
     void setStatus(std::string status);

@@ -27,7 +27,9 @@ public:
         ASSERT_FALSE(pending.empty());
         auto completion = std::move(pending.front());
         pending.pop_front();
-        completion(HttpResponse{std::move(body), status, std::nullopt});
+        std::optional<HttpErrorKind> error;
+        if (!body) error = HttpErrorKind::BadStatus;
+        completion(HttpResponse{std::move(body), status, error});
     }
 
     std::vector<HttpRequest> requests;
@@ -87,6 +89,8 @@ TEST(DocsView, ListsTheChannelsDocumentsInFileOrder) {
     EXPECT_EQ(http.requests[0].url, "https://updates.example.org/hot/preview/docs.json");
     EXPECT_TRUE(http.requests[0].headers.empty());
     EXPECT_FALSE(http.requests[0].bypassCache);
+    EXPECT_EQ(http.requests[0].timeLimit, std::chrono::seconds(60));
+    EXPECT_EQ(http.requests[0].maxBodyBytes, 4 << 20);
     EXPECT_EQ(ui.texts(), (std::vector<std::string>{"文档", "加载文档…"}));
 
     http.answer(twoDocs);

@@ -114,7 +114,8 @@ TEST_F(HotUpdateTest, FailedChecksReportAndChangeNothing) {
     };
     const std::string notUtf8 = "{\"version\":\"9.0\",\"notes\":\"\xff\"}";
     for (const auto& c : {
-             Case{false, ScriptedHttp::failure("无法连接"), "检查失败：无法连接"},
+             Case{false, ScriptedHttp::failure(HttpErrorKind::ConnectionRefused), "检查失败：服务器拒绝连接"},
+             Case{false, ScriptedHttp::failure(HttpErrorKind::RedirectRefused), "检查失败：拒绝了不安全的重定向"},
              Case{false, ScriptedHttp::status(404), "更新清单格式错误"},
              Case{false, ScriptedHttp::status(500), "更新清单格式错误"},
              Case{false, ScriptedHttp::ok("<html>oops</html>"), "更新清单格式错误"},
@@ -122,7 +123,7 @@ TEST_F(HotUpdateTest, FailedChecksReportAndChangeNothing) {
              Case{false, ScriptedHttp::ok(R"({"version":"9","notes":"n","notesList":[{"version":"9"}]})"),
                   "更新清单格式错误"},
              Case{false, ScriptedHttp::ok(notUtf8), "更新清单格式错误"},
-             Case{true, ScriptedHttp::failure("无法连接"), "检查失败"},
+             Case{true, ScriptedHttp::failure(HttpErrorKind::ConnectionRefused), "检查失败"},
              Case{true, ScriptedHttp::status(500), "检查失败"},
              Case{true, ScriptedHttp::ok(R"({"version":"9","ipa":{"version":"2","url":"u","size":3}})"), "检查失败"},
          }) {
@@ -200,8 +201,8 @@ TEST_F(HotUpdateTest, RefusedPageKeepsTheCurrentOneButNotTheOldConfig) {
              Case{"board.html", ScriptedHttp::ok("<html>no marker here</html>")},
              Case{"board.html", ScriptedHttp::ok("<html>__brevalon \xc3\x28</html>")},
              Case{"board.html", ScriptedHttp::status(404)},
-             Case{"board.html", HttpResponse{std::nullopt, 500, std::nullopt}},
-             Case{"board.html", ScriptedHttp::failure("连接提前关闭")},
+             Case{"board.html", ScriptedHttp::failure(HttpErrorKind::RedirectRefused)},
+             Case{"board.html", ScriptedHttp::failure(HttpErrorKind::CutShort)},
              Case{"bad name.html", ScriptedHttp::ok(page)},
          }) {
         files.put(hot("board.html"), "current __brevalon");
@@ -225,7 +226,7 @@ TEST_F(HotUpdateTest, RefusedPageKeepsTheCurrentOneButNotTheOldConfig) {
 }
 
 TEST_F(HotUpdateTest, RefusedConfigDoesNotFailTheApply) {
-    for (auto response : {ScriptedHttp::ok("\xff\xfe"), ScriptedHttp::status(500), ScriptedHttp::failure("x")}) {
+    for (auto response : {ScriptedHttp::ok("\xff\xfe"), ScriptedHttp::status(500), ScriptedHttp::failure(HttpErrorKind::Timeout)}) {
         files.put(hot("config.json"), "old config");
         settings.values.clear();
         http.routeBody(channelURL("board.html"), page);
@@ -503,7 +504,7 @@ TEST_F(HotUpdateTest, FilesAreCheckedAgainstTheirDigestsBeforeAnythingIsWritten)
             EXPECT_EQ(hotFile("board.html"), page);
             EXPECT_EQ(engine->localVersion(), "2.0.0");
         } else {
-            EXPECT_EQ(engine->status(), "检查失败：文件校验不符");
+            EXPECT_EQ(engine->status(), "检查失败：文件校验失败");
             EXPECT_EQ(hotFile("board.html"), "current __brevalon");
             EXPECT_EQ(hotFile("config.json"), "old config") << "a tainted release writes nothing";
             EXPECT_EQ(engine->localVersion(), "1.0.1");
@@ -522,7 +523,7 @@ TEST_F(HotUpdateTest, InstallerPackageIsCheckedAgainstItsDigest) {
         ASSERT_TRUE(http.finishDownload(url, "package"));
         queue.runPending();
         EXPECT_EQ(files.exists(hot("Brevalon_2.0.0.ipa")), matches);
-        EXPECT_EQ(engine().status(), matches ? "原生安装包已下载，可一键安装" : "安装包下载失败：文件校验不符");
+        EXPECT_EQ(engine().status(), matches ? "原生安装包已下载，可一键安装" : "安装包下载失败：文件校验失败");
         EXPECT_EQ(engine().ipaDownloadedURL().has_value(), matches);
         // Nothing of the refused body stays in the hot directory.
         std::size_t leftovers = 0;
@@ -547,7 +548,7 @@ TEST_F(HotUpdateTest, WithAKeyOnlyASignedManifestIsRead) {
     for (const auto& c : {
              Case{"good signature", ScriptedHttp::ok(signature + "\n"), true},
              Case{"missing (404)", ScriptedHttp::status(404), false},
-             Case{"transfer failed", ScriptedHttp::failure("x"), false},
+             Case{"transfer failed", ScriptedHttp::failure(HttpErrorKind::Timeout), false},
              Case{"signed by another key", ScriptedHttp::ok(ed25519::sign(other.privatePem, manifest).value()), false},
              Case{"signature of other bytes", ScriptedHttp::ok(ed25519::sign(keys.privatePem, manifest + " ").value()),
                   false},
@@ -566,7 +567,7 @@ TEST_F(HotUpdateTest, WithAKeyOnlyASignedManifestIsRead) {
             if (c.read) {
                 EXPECT_EQ(engine->status(), "已更新至 v2.0.0（stable）");
             } else {
-                EXPECT_EQ(engine->status(), "检查失败：签名无效");
+                EXPECT_EQ(engine->status(), "检查失败：签名校验失败");
                 EXPECT_TRUE(engine->history().empty()) << "nothing of an unsigned manifest is taken";
                 EXPECT_EQ(engine->localVersion(), "1.0.1");
                 EXPECT_TRUE(posted.empty());

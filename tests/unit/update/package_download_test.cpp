@@ -187,20 +187,49 @@ TEST_F(PackageDownloadTest, TwoDownloadsOfOneVersionLeaveOneFile) {
     EXPECT_EQ(announced.size(), 2u);
 }
 
-TEST_F(PackageDownloadTest, FailedTransfersAreSilent) {
+TEST_F(PackageDownloadTest, DownloadIsLimitedInSizeAndStall) {
     serve(manifestWithPackage("1.1.0"));
     automaticCheck();
-    http.failDownload(packageURL, {std::nullopt, 0, "连接被拒绝"});
-    queue.runPending();
-    automaticCheck();
-    http.failDownload(packageURL, {std::nullopt, 404, std::nullopt});
-    queue.runPending();
-    EXPECT_EQ(engine->status(), "后台下载原生安装包 v1.1.0…");
-    EXPECT_FALSE(engine->ipaDownloadedURL());
-    EXPECT_TRUE(announced.empty());
-    EXPECT_EQ(hotEntries(), 0u);
+    ASSERT_EQ(http.pendingDownloads.size(), 1u);
+    const HttpRequest& request = http.pendingDownloads[0].request;
+    EXPECT_EQ(request.maxBodyBytes, std::int64_t{1} << 30);
+    EXPECT_EQ(request.stallLimit, std::chrono::seconds(60));
+    EXPECT_EQ(request.timeLimit.count(), 0) << "a large package may take long while it keeps arriving";
+}
+
+TEST_F(PackageDownloadTest, FailedTransfersSayWhyAndTheNextCheckTriesAgain) {
+    struct Case {
+        HttpDownload outcome;
+        const char* status;
+    };
+    for (const auto& c : {Case{{std::nullopt, 0, HttpErrorKind::ConnectionRefused}, "安装包下载失败：服务器拒绝连接"},
+                          Case{{std::nullopt, 404, HttpErrorKind::BadStatus}, "安装包下载失败：服务器返回错误"},
+                          Case{{std::nullopt, 200, HttpErrorKind::TooLarge}, "安装包下载失败：响应过大"},
+                          Case{{std::nullopt, 200, HttpErrorKind::NoSpace}, "安装包下载失败：存储空间不足"},
+                          Case{{std::nullopt, 200, HttpErrorKind::Timeout}, "安装包下载失败：请求超时"}}) {
+        serve(manifestWithPackage("1.1.0"));
+        automaticCheck();
+        ASSERT_TRUE(http.failDownload(packageURL, c.outcome)) << c.status;
+        queue.runPending();
+        EXPECT_EQ(engine->status(), c.status);
+        EXPECT_FALSE(engine->ipaDownloadedURL());
+        EXPECT_TRUE(announced.empty());
+        EXPECT_EQ(hotEntries(), 0u);
+    }
     automaticCheck();
     EXPECT_EQ(http.pendingDownloads.size(), 1u) << "the next check tries again";
+}
+
+TEST_F(PackageDownloadTest, PartialDownloadsAreRemovedAtStart) {
+    files.put(hot(".download-a1B2c3"), "half a package");
+    files.put(hot(".download-zz"), "");
+    files.put(hot("Brevalon_1.1.0.ipa"), "a whole package");
+    files.put(hot("keep") / ".download-nested", "not ours to judge");
+    auto fresh = HotUpdate::create({settings, files, http, queue, center}, {base, files.root() / "web"});
+    EXPECT_FALSE(std::filesystem::exists(hot(".download-a1B2c3")));
+    EXPECT_FALSE(std::filesystem::exists(hot(".download-zz")));
+    EXPECT_EQ(files.read(hot("Brevalon_1.1.0.ipa")), "a whole package");
+    EXPECT_TRUE(std::filesystem::exists(hot("keep") / ".download-nested"));
 }
 
 TEST_F(PackageDownloadTest, FailedMoveIsReported) {
@@ -221,6 +250,8 @@ TEST_F(PackageDownloadTest, UnusableAddressesAndNamesAreRefusedSilently) {
         std::string url;
     };
     for (const auto& c : {Case{"1.1.0", "not a url"}, Case{"1.1.0", "ftp://h/p.ipa"}, Case{"1.1.0", ""},
+                          Case{"1.1.0", "http://downloads.test/Brevalon.ipa"}, Case{"1.1.0", "HTTP://h/p.ipa"},
+                          Case{"1.1.0", "httpsx://h/p.ipa"},
                           Case{"2/../../../../evil", packageURL}, Case{"2.0/x", packageURL}, Case{"2\\x", packageURL},
                           Case{"2..0", packageURL}, Case{std::string("2\0x", 3), packageURL}, Case{"2\n0", packageURL},
                           Case{"2." + std::string(300, '1'), packageURL}}) {
