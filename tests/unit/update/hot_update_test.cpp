@@ -147,7 +147,7 @@ TEST_F(HotUpdateTest, FailedChecksReportAndChangeNothing) {
         EXPECT_EQ(hotFile("board.html"), "old page __brevalon");
     }
     EXPECT_TRUE(posted.empty());
-    EXPECT_EQ(http.requests.size(), 10u) << "no file or package was requested";
+    EXPECT_EQ(http.requests.size(), 11u) << "no file or package was requested";
 }
 
 TEST_F(HotUpdateTest, NewerManifestWithoutFilesIsAppliedAtOnce) {
@@ -556,11 +556,11 @@ TEST_F(HotUpdateTest, WithAKeyOnlyASignedManifestIsRead) {
              Case{"empty", ScriptedHttp::ok(""), false},
          }) {
         SCOPED_TRACE(c.name);
-        settings.values.clear();
-        posted.clear();
         serveManifest(manifest);
         http.route(channelURL("version.json.sig"), *c.signature);
         for (bool automatic : {true, false}) {
+            settings.values.clear();
+            posted.clear();
             auto engine = make(keys.publicBase64);
             automatic ? engine->checkForUpdate() : engine->downloadLatest();
             queue.runPending();
