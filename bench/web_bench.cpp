@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "base/crypto.h"
+#include "base/ed25519.h"
 #include "base/json.h"
 #include "base/notification_center.h"
 #include "board/web_view_coordinator.h"
@@ -181,6 +183,7 @@ void roundTrip(int batches, int perBatch) {
 double curlOnce(const std::string& origin, const fs::path& caFile, const fs::path& dir) {
     std::vector<std::string> argv = {"curl",  "-sS", "--fail", "--cacert", caFile.string(),
                                      "-o",    (dir / "version.json").string(), origin + "/hot/stable/version.json",
+                                     "-o",    (dir / "version.json.sig").string(), origin + "/hot/stable/version.json.sig",
                                      "-o",    (dir / "board.html").string(),   origin + "/hot/stable/board.html",
                                      "-o",    (dir / "config.json").string(),  origin + "/hot/stable/config.json"};
     std::vector<char*> args;
@@ -205,9 +208,19 @@ void hotUpdate(int runs) {
     std::mt19937 random(11);
     while (page.size() < 2 * 1024 * 1024) page += "<p>作业 " + std::to_string(random()) + " homework line</p>\n";
     writeFile(www / "hot" / "stable" / "board.html", page);
-    writeFile(www / "hot" / "stable" / "config.json", R"({"subjects":["语文","数学","英语"]})");
-    writeFile(www / "hot" / "stable" / "version.json",
-              R"({"version":"1.2.0","notes":"更好的作业板","publishedAt":"2025-03-01","board":"board.html","config":"config.json"})");
+    const std::string config = R"({"subjects":["语文","数学","英语"]})";
+    writeFile(www / "hot" / "stable" / "config.json", config);
+    // A release as the publisher signs it: the digests of both files in the signed manifest.
+    auto hex = [](std::string_view bytes) {
+        Digest256 digest = sha256(bytes);
+        return lowerHex(digest);
+    };
+    const std::string manifest =
+        R"({"version":"1.2.0","notes":"更好的作业板","publishedAt":"2025-03-01","board":"board.html","config":"config.json",)"
+        R"("boardSHA256":")" + hex(page) + R"(","configSHA256":")" + hex(config) + R"("})";
+    auto keys = ed25519::generate().value();
+    writeFile(www / "hot" / "stable" / "version.json", manifest);
+    writeFile(www / "hot" / "stable" / "version.json.sig", ed25519::sign(keys.privatePem, manifest).value());
     testing_support::Nginx nginx(files.root() / "nginx", www, ca);
 
     gtk::GlibMainQueue queue;
@@ -218,8 +231,9 @@ void hotUpdate(int runs) {
         fakes::MemorySettings settings;
         fs::remove_all(files.appDirectory() / "hot");
         gtk::SoupHttp http;
-        auto engine = HotUpdate::create({settings, files, http, queue, center},
-                                        {nginx.origin() + "/hot/", files.root() / "web"});
+        HotUpdate::Options options{.baseURL = nginx.origin() + "/hot/", .builtInBoardDirectory = files.root() / "web"};
+        options.updatePublicKey = keys.publicBase64;
+        auto engine = HotUpdate::create({settings, files, http, queue, center}, options);
         bool applied = false;
         auto subscription =
             center.addObserver(notifications::hotUpdateApplied, [&](const NotificationObject&) { applied = true; });

@@ -4,10 +4,14 @@
 #include <chrono>
 #include <cstdio>
 #include <set>
+#include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/crypto.h"
+#include "base/ed25519.h"
 #include "posix/posix_files.h"
 #include "update/channel_tree.h"
 #include "update/hot_update.h"
@@ -23,15 +27,22 @@ constexpr int exitUsage = 2;    // the command line is wrong
 constexpr int exitIo = 3;       // a file could not be read or written
 
 const char* const helpText = R"(Usage:
+  brevalon-publish keygen --out DIR
   brevalon-publish release --root DIR --channel CHANNEL --version V --board FILE
                            [--config FILE] [--notes TEXT] [--published-at TEXT] [--force]
-                           [--ipa-version V --ipa-url URL [--ipa-size TEXT] [--ipa-notes TEXT]]
-  brevalon-publish docs --root DIR --channel CHANNEL --from FILE
-  brevalon-publish check --root DIR [--shell-version V]
+                           [--ipa-version V --ipa-url URL [--ipa-size TEXT] [--ipa-notes TEXT]
+                            [--ipa-file FILE]]
+                           [--signing-key FILE]
+  brevalon-publish docs --root DIR --channel CHANNEL --from FILE [--signing-key FILE]
+  brevalon-publish check --root DIR [--shell-version V] [--public-key KEY]
 
 DIR is the directory served as the app's updateBaseURL: it holds one directory per
 channel ("stable", "preview").
 
+keygen    Makes an Ed25519 key pair for signing releases: DIR/update-signing.key (the
+          private key, PEM, readable by its owner only; keep it off the update server)
+          and DIR/update-public.txt (the public key as Base64 of its raw 32 bytes: the
+          value of updatePublicKey in the app's provisioning.json). Refuses to overwrite.
 release   Copies the page (and configuration) file to CHANNEL/releases/V/ under names that
           carry a hash of their content (so they can be cached for good), then writes
           CHANNEL/version.json atomically with the release added to the top of the history.
@@ -43,11 +54,17 @@ release   Copies the page (and configuration) file to CHANNEL/releases/V/ under 
           --force also marks the release forced: apps apply it even when it is not newer,
           and keep re-applying it at every check until the next release replaces it.
           --published-at defaults to today's date (UTC, YYYY-MM-DD).
+          The SHA-256 of each file goes into version.json (boardSHA256, configSHA256;
+          with --ipa-file the installer's as ipa.sha256): apps refuse a file that differs.
+          --signing-key (from keygen) writes CHANNEL/version.json.sig, the Base64 Ed25519
+          signature of the exact bytes of version.json; without it a stale one is removed.
 docs      Checks a documents file with the app's reader (and that ids are unique) and
-          installs it atomically as CHANNEL/docs.json.
+          installs it atomically as CHANNEL/docs.json (signed as docs.json.sig with
+          --signing-key).
 check     Reads every channel of the tree as the app would and prints, per channel, what
           an app at --shell-version (default: the built-in 1.0.1) would do, then every
-          problem and notice.
+          problem and notice. Digests are always checked; with --public-key (the Base64
+          text, or a file holding it) every signature must be present and verify.
 
 Exit codes: 0 done / tree is good; 1 refused / the tree has problems; 2 wrong command
 line; 3 a file could not be read or written.
@@ -71,15 +88,60 @@ std::string todayUtc() {
     return text;
 }
 
+constexpr const char* privateKeyName = "update-signing.key";
+constexpr const char* publicKeyName = "update-public.txt";
+
+int keygen(const CommandLine& line) {
+    if (!line.value("out")) return usage("keygen needs --out");
+    std::filesystem::path out = *line.value("out");
+    PosixFiles files({}, {});
+    auto privatePath = out / privateKeyName;
+    auto publicPath = out / publicKeyName;
+    if (files.exists(privatePath) || files.exists(publicPath))
+        return fail(exitRefused, "refused: " + out.string() + " already holds a key; a new one would lock out every "
+                                 "app provisioned with the old public key");
+    auto pair = ed25519::generate();
+    if (!pair) return fail(exitIo, "could not make a key pair");
+    if (!files.createDirectories(out)) return fail(exitIo, "cannot create " + out.string());
+    if (!files.writeAtomic(privatePath, pair->privatePem)) return fail(exitIo, "could not write " + privatePath.string());
+    std::error_code error;
+    std::filesystem::permissions(privatePath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, error);
+    if (error) {
+        files.removeAll(privatePath);
+        return fail(exitIo, "could not make " + privatePath.string() + " private to its owner");
+    }
+    if (!files.writeAtomic(publicPath, pair->publicBase64 + "\n"))
+        return fail(exitIo, "could not write " + publicPath.string());
+    std::printf("wrote %s (private: keep it secret, off the update server)\n", privatePath.c_str());
+    std::printf("wrote %s\n", publicPath.c_str());
+    std::printf("provisioning.json member: \"updatePublicKey\": \"%s\"\n", pair->publicBase64.c_str());
+    return exitOk;
+}
+
+// The private key named by --signing-key, when given; an exit code when it cannot be used.
+std::variant<std::optional<std::string>, int> signingKey(const CommandLine& line, Files& files) {
+    auto path = line.value("signing-key");
+    if (!path) return std::optional<std::string>();
+    auto pem = files.read(*path);
+    if (!pem) return fail(exitIo, "cannot read the signing key " + *path);
+    if (!ed25519::publicKeyOf(*pem))
+        return fail(exitRefused, "refused: " + *path + " is not an Ed25519 private key in PEM form (make one with "
+                                 "brevalon-publish keygen)");
+    return std::optional<std::string>(std::move(*pem));
+}
+
 int release(const CommandLine& line) {
     for (const char* required : {"root", "channel", "version", "board"})
         if (!line.value(required)) return usage(std::string("release needs --") + required);
     if (line.value("ipa-version").has_value() != line.value("ipa-url").has_value())
         return usage("--ipa-version and --ipa-url go together");
-    if (!line.value("ipa-version") && (line.value("ipa-size") || line.value("ipa-notes")))
-        return usage("--ipa-size and --ipa-notes need --ipa-version and --ipa-url");
+    if (!line.value("ipa-version") && (line.value("ipa-size") || line.value("ipa-notes") || line.value("ipa-file")))
+        return usage("--ipa-size, --ipa-notes and --ipa-file need --ipa-version and --ipa-url");
 
     PosixFiles files({}, {});
+    auto key = signingKey(line, files);
+    if (auto* code = std::get_if<int>(&key)) return *code;
     ChannelTree::Release request;
     request.channel = *line.value("channel");
     request.version = *line.value("version");
@@ -94,7 +156,14 @@ int release(const CommandLine& line) {
     request.publishedAt = line.value("published-at").value_or(todayUtc());
     request.force = line.flag("force");
     if (auto ipaVersion = line.value("ipa-version"))
-        request.ipa = IPAInfo{*ipaVersion, *line.value("ipa-url"), line.value("ipa-notes"), line.value("ipa-size")};
+        request.ipa = IPAInfo{*ipaVersion, *line.value("ipa-url"), line.value("ipa-notes"), line.value("ipa-size"),
+                              std::nullopt};
+    if (auto ipaFile = line.value("ipa-file")) {
+        auto digest = sha256OfFile(*ipaFile);
+        if (!digest) return fail(exitIo, "cannot read the installer file " + *ipaFile);
+        request.ipa->sha256 = lowerHex(*digest);
+    }
+    request.signingKey = std::get<std::optional<std::string>>(key);
 
     ChannelTree tree(files, *line.value("root"));
     auto plan = tree.planRelease(request);
@@ -103,6 +172,7 @@ int release(const CommandLine& line) {
     if (auto written = tree.write(*plan); !written) return fail(exitIo, written.error().message);
 
     for (const auto& [path, bytes] : plan->files) std::printf("wrote %s/%s\n", plan->channel.c_str(), path.c_str());
+    if (plan->signature) std::printf("wrote %s/version.json.sig\n", plan->channel.c_str());
     std::printf("wrote %s/version.json: %s replaces %s (%zu release(s) in the history%s)\n", plan->channel.c_str(),
                 plan->manifest.version.c_str(), plan->previousVersion.c_str(), plan->manifest.notesList->size(),
                 plan->manifest.ipa ? (", installer " + plan->manifest.ipa->version).c_str() : "");
@@ -113,13 +183,17 @@ int docs(const CommandLine& line) {
     for (const char* required : {"root", "channel", "from"})
         if (!line.value(required)) return usage(std::string("docs needs --") + required);
     PosixFiles files({}, {});
+    auto key = signingKey(line, files);
+    if (auto* code = std::get_if<int>(&key)) return *code;
     auto bytes = files.read(*line.value("from"));
     if (!bytes) return fail(exitIo, "cannot read the documents file " + *line.value("from"));
     ChannelTree tree(files, *line.value("root"));
-    auto installed = tree.installDocs(*line.value("channel"), *bytes);
+    const auto& pem = std::get<std::optional<std::string>>(key);
+    auto installed = tree.installDocs(*line.value("channel"), *bytes, pem);
     if (!installed)
         return fail(installed.error().kind == Error::Kind::Io ? exitIo : exitRefused, installed.error().message);
-    std::printf("wrote %s/docs.json: %zu document(s)\n", line.value("channel")->c_str(), *installed);
+    std::printf("wrote %s/docs.json: %zu document(s)%s\n", line.value("channel")->c_str(), *installed,
+                pem ? ", signed" : "");
     if (*installed == 0) std::printf("note: with no documents the app shows \"暂无文档\"\n");
     return exitOk;
 }
@@ -129,8 +203,16 @@ int check(const CommandLine& line) {
     PosixFiles files({}, {});
     if (!files.exists(*line.value("root"))) return fail(exitIo, "there is no directory " + *line.value("root"));
     std::string shellVersion = line.value("shell-version").value_or(HotUpdate::builtInVersion);
+    std::optional<std::string> publicKey = line.value("public-key");
+    // The key's text itself, or a file holding it (as keygen writes).
+    if (publicKey && !ed25519::isPublicKey(*publicKey)) {
+        auto text = files.read(*publicKey);
+        if (!text || !ed25519::isPublicKey(*text))
+            return usage("--public-key must be the Base64 of a raw 32-byte Ed25519 key, or a file holding it");
+        publicKey = text;
+    }
     ChannelTree tree(files, *line.value("root"));
-    auto reports = tree.check();
+    auto reports = tree.check(publicKey);
     if (reports.empty()) return fail(exitRefused, "no channel directory with a version.json or docs.json found");
     bool good = true;
     for (const auto& report : reports) {
@@ -160,13 +242,14 @@ int main(int argc, char** argv) {
         std::set<std::string> flags;
     };
     const Command commands[] = {
+        {"keygen", keygen, {"out"}, {"help"}},
         {"release",
          release,
          {"root", "channel", "version", "board", "config", "notes", "published-at", "ipa-version", "ipa-url",
-          "ipa-size", "ipa-notes"},
+          "ipa-size", "ipa-notes", "ipa-file", "signing-key"},
          {"force", "help"}},
-        {"docs", docs, {"root", "channel", "from"}, {"help"}},
-        {"check", check, {"root", "shell-version"}, {"help"}},
+        {"docs", docs, {"root", "channel", "from", "signing-key"}, {"help"}},
+        {"check", check, {"root", "shell-version", "public-key"}, {"help"}},
     };
     for (const auto& candidate : commands) {
         if (command != candidate.name) continue;

@@ -63,7 +63,13 @@ BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) {
         pageAnswers(AIKeyStore::shared(), ThemeLibrary::shared(), *Platform::current().mainQueue));
     m_board = WebKitBoardView::create(context.engine, context.opener, m_coordinator);
     WebViewCoordinator::current = m_coordinator;
-    m_board->loadBoard(HotUpdate::shared().boardPageURL());
+    // The update engine watches each load of a downloaded page and puts the previous one back
+    // when it does not come up.
+    m_board->addMessageObserver([](const Json& body) {
+        if (body.is_object() && body.value("type", "") == "ready") HotUpdate::shared().pageReady();
+    });
+    m_board->setProcessEndedObserver([] { HotUpdate::shared().pageProcessEnded(); });
+    loadPage();
 
     GtkWidget* overlay = gtk_overlay_new();
     gtk_widget_set_vexpand(m_board->widget(), TRUE);
@@ -106,7 +112,7 @@ std::string BoardHostView::toastText() const {
 }
 
 void BoardHostView::update() {
-    if (m_host->loadIfNeeded(*m_coordinator)) m_board->loadBoard(HotUpdate::shared().boardPageURL());
+    if (m_host->loadIfNeeded(*m_coordinator)) loadPage();
     bool show = m_host->showBridgeToast();
     if (show) gtk_label_set_text(GTK_LABEL(m_toastLabel), m_host->bridgeText().c_str());
     gtk_revealer_set_reveal_child(GTK_REVEALER(m_toast), show);
@@ -114,6 +120,12 @@ void BoardHostView::update() {
         gtk_widget_add_css_class(m_toastLabel, "shown");
     else
         gtk_widget_remove_css_class(m_toastLabel, "shown");
+}
+
+void BoardHostView::loadPage() {
+    auto page = HotUpdate::shared().boardPageURL();
+    HotUpdate::shared().pageLoadStarted(page);
+    m_board->loadBoard(page);
 }
 
 GtkWidget* BoardHostView::makeHeader(AdwViewStack* switcherStack) {

@@ -51,6 +51,7 @@ public:
 
 private:
     void update();
+    void loadPage();
     GtkWidget* makeHeader(AdwViewStack* switcherStack);
     GtkWidget* makeToast();
     GtkWidget* menuButton();

@@ -35,6 +35,7 @@
 #include "posix/app_paths.h"
 #include "posix/json_file_settings.h"
 #include "posix/posix_files.h"
+#include "posix/web_directory.h"
 #include "reminders/reminder_notice.h"
 #include "reminders/reminder_scheduler.h"
 #include "settings/access_lock_view.h"
@@ -45,6 +46,7 @@
 #include "themes/theme_gallery_view.h"
 #include "themes/theme_library.h"
 #include "update/hot_update.h"
+#include "update/update_server.h"
 
 namespace brevalon::gtk {
 
@@ -271,6 +273,9 @@ void BrevalonApplication::compose() {
     p.reminders = ReminderScheduler::create(
         {p.settings, p.files, p.clock, p.calendar, p.queue, *p.notifier},
         reminderOptions(p.files, p.paths, applicationId, m_options.profile));
+    HotUpdate::installSharedOptions({.baseURL = updateServerBase(),
+                                     .builtInBoardDirectory = builtInWebDirectory(),
+                                     .updatePublicKey = Provisioning::shared().updatePublicKey});
 
     p.lock = std::make_shared<AccessLockView>(p.settings);
     std::weak_ptr<AccessLockView> lock = p.lock;

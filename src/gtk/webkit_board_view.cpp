@@ -59,9 +59,11 @@ WebKitBoardView::WebKitBoardView(BoardEngine& engine, UrlOpener& opener,
     const GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(m_view, &clear);
     m_policy = std::make_unique<BoardNavigationPolicy>(m_view, opener);
+    g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(&WebKitBoardView::onProcessTerminated), this);
 }
 
 WebKitBoardView::~WebKitBoardView() {
+    g_signal_handlers_disconnect_by_data(m_view, this);
     g_signal_handlers_disconnect_by_data(m_contentManager, this);
     webkit_user_content_manager_unregister_script_message_handler(m_contentManager, handlerName, nullptr);
     m_policy.reset();
@@ -84,6 +86,13 @@ void WebKitBoardView::loadBoard(const std::filesystem::path& pageFile) {
 
 void WebKitBoardView::onScriptMessage(WebKitUserContentManager*, JSCValue* value, gpointer self) {
     static_cast<WebKitBoardView*>(self)->receive(value);
+}
+
+void WebKitBoardView::onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+    auto* me = static_cast<WebKitBoardView*>(self);
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !me->m_processEnded) return;
+    auto observer = me->m_processEnded;
+    observer();
 }
 
 void WebKitBoardView::receive(JSCValue* value) {

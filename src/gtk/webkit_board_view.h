@@ -44,12 +44,15 @@ public:
 
     // Called after the coordinator has handled each message it was given.
     void addMessageObserver(MessageObserver observer) { m_observers.push_back(std::move(observer)); }
+    // Called when the view's web process ends without being asked to (a crash, the memory limit).
+    void setProcessEndedObserver(std::function<void()> observer) { m_processEnded = std::move(observer); }
 
     // With software GL the engine's accelerated path paints the first frame far later.
     static bool softwareRendering();
 
 private:
     static void onScriptMessage(WebKitUserContentManager* manager, JSCValue* value, gpointer self);
+    static void onProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
     void receive(JSCValue* value);
 
     BoardEngine& m_engine;
@@ -58,6 +61,7 @@ private:
     WebKitWebView* m_view;
     std::unique_ptr<BoardNavigationPolicy> m_policy;
     std::vector<MessageObserver> m_observers;
+    std::function<void()> m_processEnded;
 };
 
 }  // namespace brevalon::gtk

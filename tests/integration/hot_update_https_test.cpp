@@ -30,6 +30,7 @@ public:
     explicit CountingHttp(Http& inner) : m_inner(inner) {}
     void get(const HttpRequest& request, std::function<void(HttpResponse)> completion) override {
         ++inFlight;
+        urls.push_back(request.url);
         m_inner.get(request, [this, completion = std::move(completion)](HttpResponse r) {
             --inFlight;
             completion(std::move(r));
@@ -44,6 +45,7 @@ public:
         });
     }
     int inFlight = 0;
+    std::vector<std::string> urls;
 
 private:
     Http& m_inner;
@@ -61,8 +63,8 @@ protected:
         setenv("BREVALON_CA_FILE", ca.caFile.c_str(), 1);
         soup = std::make_unique<gtk::SoupHttp>();
         http = std::make_unique<CountingHttp>(*soup);
-        for (const char* name :
-             {notifications::hotUpdateApplied, notifications::hotUpdateAutoApplied, notifications::ipaDownloaded})
+        for (const char* name : {notifications::hotUpdateApplied, notifications::hotUpdateAutoApplied,
+                                 notifications::ipaDownloaded, HotUpdate::rolledBackNotification})
             subscriptions.push_back(
                 center.addObserver(name, [this, name](const NotificationObject&) { posted.push_back(name); }));
     }
@@ -312,6 +314,44 @@ TEST_F(HotUpdateOverHttps, UntrustedCertificateAndRefusedConnectionFailTheCheck)
         expectCurrentPageKept(*engine);
     }
     expectNoHostShown(statuses);
+}
+
+TEST_F(HotUpdateOverHttps, PageCutShortWithACleanCloseIsCaughtByItsDigest) {
+    FaultServer server(ca.serverCert, ca.serverKey);
+    putCurrentPage();
+    auto engine = engineFor(server.origin() + "/cutpage");
+    EXPECT_EQ(check(*engine), false);
+    EXPECT_EQ(engine->status(), "检查失败：文件校验失败");
+    EXPECT_EQ(files.read(hot("board.html")), currentPage);
+    EXPECT_EQ(engine->localVersion(), "1.5.0");
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(HotUpdateOverHttps, PageCutShortWithoutADigestIsRolledBackWhenItDoesNotStart) {
+    FaultServer server(ca.serverCert, ca.serverKey);
+    putCurrentPage();
+    HotUpdate::Options options{server.origin() + "/cutpage-nodigest", files.root() / "web"};
+    options.readyTimeLimit = std::chrono::milliseconds(300);
+    auto engine = engineWith(options);
+    // The transfer looks whole, so the cut page is applied ...
+    EXPECT_EQ(check(*engine), true);
+    EXPECT_EQ(files.read(hot("board.html"))->size(), 30000u);
+    // ... and the board host loads it; it never posts "ready".
+    engine->pageLoadStarted(engine->boardPageURL());
+    ASSERT_TRUE(spinUntil([&] { return engine->localVersion() == "1.5.0"; }));
+    EXPECT_EQ(engine->status(), "已回退：v2.0.0 未能启动，已恢复上一版本");
+    EXPECT_EQ(files.read(hot("board.html")), currentPage);
+    EXPECT_EQ(files.read(hot("config.json")), "{\"current\":true}");
+    EXPECT_EQ(engine->blockedVersions(), (std::vector<std::string>{"2.0.0"}));
+    EXPECT_EQ(posted.back(), "hotUpdateRolledBack");
+
+    // The next check reads the same manifest and leaves the blocked page on the server.
+    auto pageFetches = [&] { return std::count(http->urls.begin(), http->urls.end(),
+                                               server.origin() + "/cutpage-nodigest/stable/board.html"); };
+    EXPECT_EQ(pageFetches(), 1);
+    EXPECT_EQ(check(*engine), false);
+    EXPECT_EQ(engine->status(), "已跳过 v2.0.0：该版本曾未能启动");
+    EXPECT_EQ(pageFetches(), 1);
 }
 
 TEST(SoupHttp, UnusableCAFileFailsEveryRequest) {

@@ -127,7 +127,7 @@ TEST_F(PackTool, SendPutsTheEnvelopeOnTheClipboardAndOpensTheBridgeURL) {
         const char* message;
     };
     for (const Case& c : {Case{"sky.json", {}, "已从绘岚导入「晴空」"},
-                          Case{"tampered.json", {"--unchecked", "--base64"}, "桥接失败：主题签名无效，已拒绝"}}) {
+                          Case{"tampered.json", {"--unchecked", "--base64"}, "桥接失败：主题签名校验失败，已拒绝"}}) {
         fs::remove(urlFile);
         std::vector<std::string> argv = {toolPath("brevalon-pack"),
                                          "send",

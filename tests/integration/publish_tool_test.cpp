@@ -3,7 +3,9 @@
 #include <glib.h>
 
 #include <cstdlib>
+#include <functional>
 
+#include "base/ed25519.h"
 #include "base/notification_center.h"
 #include "fakes/memory_settings.h"
 #include "fakes/temp_files.h"
@@ -38,8 +40,10 @@ protected:
         files.put(path, bytes);
         return path;
     }
-    std::shared_ptr<HotUpdate> engineFor(const std::string& base) {
-        return HotUpdate::create({settings, files, *http, queue, center}, {base, files.root() / "web"});
+    std::shared_ptr<HotUpdate> engineFor(const std::string& base, std::optional<std::string> publicKey = {}) {
+        HotUpdate::Options options{.baseURL = base, .builtInBoardDirectory = files.root() / "web"};
+        options.updatePublicKey = std::move(publicKey);
+        return HotUpdate::create({settings, files, *http, queue, center}, options);
     }
     bool check(HotUpdate& engine) {
         std::optional<bool> result;
@@ -177,4 +181,69 @@ TEST_F(PublishedTree, RefusalsExitWithTheirCodeAndWriteNothing) {
     auto help = publish({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("Exit codes:"), std::string::npos);
+}
+
+TEST_F(PublishedTree, SignedTreesAreTakenOnlyWithAGoodSignatureAndUntouchedFiles) {
+    auto keys = files.root() / "keys";
+    auto run = publish({"keygen", "--out", keys.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto publicKey = files.read(keys / "update-public.txt").value();
+    EXPECT_NE(run.out.find("\"updatePublicKey\": \"" + publicKey.substr(0, publicKey.size() - 1) + "\""),
+              std::string::npos)
+        << run.out;
+    auto mode = fs::status(keys / "update-signing.key").permissions();
+    EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(publish({"keygen", "--out", keys.string()}).exitCode, 1) << "an existing key is never replaced";
+
+    run = publish({"release", "--root", hot, "--channel", "stable", "--version", "1.0.2", "--board",
+                   input("board.html", firstPage), "--config", input("config.json", "{}"), "--signing-key",
+                   (keys / "update-signing.key").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("wrote stable/version.json.sig"), std::string::npos) << run.out;
+    run = publish({"check", "--root", hot, "--public-key", (keys / "update-public.txt").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+
+    Nginx nginx(files.root() / "nginx", www, ca,
+                fs::path(BREVALON_SOURCE_DIR) / "packaging/nginx/brevalon-updates.conf");
+    const fs::path channel = www / "hot" / "stable";
+    const std::string manifest = files.read(channel / "version.json").value();
+    const std::string signature = files.read(channel / "version.json.sig").value();
+    const std::string boardPath = Manifest::parse(manifest).value().board.value();
+    const std::string forger = ed25519::generate().value().privatePem;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool applied;
+        const char* status;
+        const char* problem;  // what check says, nullptr when the tree is good
+    };
+    const Case cases[] = {
+        {"good signature", [] {}, true, "已更新至 v1.0.2（stable）", nullptr},
+        {"signature missing", [&] { fs::remove(channel / "version.json.sig"); }, false, "检查失败：签名校验失败",
+         "version.json.sig is missing"},
+        {"signature forged with another key",
+         [&] { files.put(channel / "version.json.sig", ed25519::sign(forger, manifest).value()); }, false,
+         "检查失败：签名校验失败", "version.json.sig does not verify"},
+        {"manifest edited after signing",
+         [&] { files.put(channel / "version.json", manifest.substr(0, manifest.size() - 1) + " \n"); }, false,
+         "检查失败：签名校验失败", "version.json.sig does not verify"},
+        {"page replaced on the server", [&] { files.put(channel / boardPath, secondPage); }, false,
+         "检查失败：文件校验失败", "does not match its digest"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.put(channel / "version.json", manifest);
+        files.put(channel / "version.json.sig", signature);
+        files.put(channel / boardPath, firstPage);
+        c.change();
+        settings.values.clear();
+        fs::remove_all(files.appDirectory() / "hot");
+        auto engine = engineFor(nginx.origin() + "/hot/", publicKey);
+        EXPECT_EQ(check(*engine), c.applied);
+        EXPECT_EQ(engine->status(), c.status);
+        EXPECT_EQ(engine->hasHotBoard(), c.applied);
+        run = publish({"check", "--root", hot, "--public-key", publicKey});
+        EXPECT_EQ(run.exitCode, c.problem ? 1 : 0) << run.out;
+        if (c.problem) EXPECT_NE(run.out.find(c.problem), std::string::npos) << run.out;
+    }
 }

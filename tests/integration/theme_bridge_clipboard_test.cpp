@@ -61,7 +61,7 @@ TEST_F(ThemeBridgeClipboard, ImportsAnEnvelopeFromTheRealClipboardPlainAndBase64
     tampered.name = "改";
     for (const auto& c : {Case{"plain", envelopeFor(pack, "plain"), "已从绘岚导入「晴空」"},
                           Case{"b64", base64Encode(envelopeFor(pack, "b64")), "已从绘岚导入「晴空」"},
-                          Case{"forged", envelopeFor(tampered, "forged"), "桥接失败：主题签名无效，已拒绝"}}) {
+                          Case{"forged", envelopeFor(tampered, "forged"), "桥接失败：主题签名校验失败，已拒绝"}}) {
         offerEnvelope(c.clipboard);
         std::size_t before = messages.size();
         receiver.handle("brevalon://bridge?nonce=" + c.nonce + "&ts=" + std::to_string(now), library);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/ed25519.h"
 #include "base/json.h"
 #include "platform/files.h"
 #include "posix/app_paths.h"
@@ -43,6 +44,7 @@ Provisioning Provisioning::load(const Files& files, const std::vector<std::files
         if (!parsed || !parsed->is_object()) return result;
         result.updateBaseURL = nonEmptyText(*parsed, "updateBaseURL");
         result.packSigningSecret = nonEmptyText(*parsed, "packSigningSecret");
+        result.updatePublicKey = nonEmptyText(*parsed, "updatePublicKey");
         return result;
     }
     return {};
@@ -59,6 +61,12 @@ std::optional<std::string> Provisioning::missingSigningSecretNotice() const {
 
 void Provisioning::reportMissingSigningSecret() {
     if (auto notice = shared().missingSigningSecretNotice()) std::fprintf(stderr, "%s\n", notice->c_str());
+    if (auto notice = shared().badUpdateKeyNotice()) std::fprintf(stderr, "%s\n", notice->c_str());
+}
+
+std::optional<std::string> Provisioning::badUpdateKeyNotice() const {
+    if (!updatePublicKey || ed25519::isPublicKey(*updatePublicKey)) return std::nullopt;
+    return "brevalon: updatePublicKey is not the Base64 of a 32-byte Ed25519 key; every update will be refused";
 }
 
 }  // namespace brevalon

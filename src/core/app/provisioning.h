@@ -10,11 +10,16 @@ namespace brevalon {
 class Files;
 struct AppPaths;
 
-// The two values provisioned with the app: the update server's base URL and the
-// theme-pack signing secret. Never shown, never logged, never written anywhere else.
+// The values provisioned with the app: the update server's base URL, the theme-pack signing
+// secret and, optionally, the public key update releases are signed with. Never shown, never
+// logged, never written anywhere else.
 struct Provisioning {
     std::optional<std::string> updateBaseURL;
     std::optional<std::string> packSigningSecret;
+    // Ed25519 public key, Base64 of its raw 32 bytes. When present every manifest and documents
+    // file must carry a valid detached signature. A malformed key is kept as it is, so that
+    // nothing verifies against it: a typo locks updates out instead of letting unsigned ones in.
+    std::optional<std::string> updatePublicKey;
 
     // Where provisioning.json is looked for, first match wins: $BREVALON_PROVISIONING,
     // the user's config directory, then the installed data directory.
@@ -32,6 +37,9 @@ struct Provisioning {
     std::optional<std::string> missingSigningSecretNotice() const;
     // Writes that line, if any, for the installed values to the diagnostic console.
     static void reportMissingSigningSecret();
+    // The start-up line saying that updatePublicKey is not a usable key; nullopt when it is
+    // absent or usable.
+    std::optional<std::string> badUpdateKeyNotice() const;
 };
 
 }  // namespace brevalon

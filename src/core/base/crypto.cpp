@@ -4,6 +4,8 @@
 #include <openssl/hmac.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 
 namespace brevalon {
 
@@ -13,6 +15,23 @@ Digest256 sha256(std::string_view bytes) {
     if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1 ||
         length != digest.size())
         std::abort();  // only an out-of-memory libcrypto fails here
+    return digest;
+}
+
+std::optional<Digest256> sha256OfFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) std::abort();
+    std::unique_ptr<char[]> buffer(new char[1 << 16]);
+    while (in) {
+        in.read(buffer.get(), 1 << 16);
+        if (in.gcount() > 0) EVP_DigestUpdate(context.get(), buffer.get(), static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) return std::nullopt;
+    Digest256 digest{};
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context.get(), digest.data(), &length) != 1 || length != digest.size()) std::abort();
     return digest;
 }
 

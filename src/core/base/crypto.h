@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +14,8 @@ namespace brevalon {
 using Digest256 = std::array<std::uint8_t, 32>;
 
 Digest256 sha256(std::string_view bytes);
+// The digest of a file's content, read in pieces; nullopt when it cannot be read whole.
+std::optional<Digest256> sha256OfFile(const std::filesystem::path& path);
 Digest256 hmacSha256(std::string_view key, std::string_view bytes);
 
 // Each byte as two lower-case hexadecimal digits, no separators.

@@ -4,15 +4,18 @@
 #include "board/web_view_coordinator.h"
 #include "platform/main_queue.h"
 #include "platform/web_view.h"
+#include "update/hot_update.h"
 
 namespace brevalon {
 
 BoardHost::BoardHost(Dependencies dependencies) : m_deps(std::move(dependencies)), m_reloadToken(makeUuid()) {
     auto& center = m_deps.center;
-    m_observations.push_back(center.addObserver(notifications::hotUpdateApplied, [this](const NotificationObject&) {
-        m_reloadToken = makeUuid();
-        publish();
-    }));
+    // A new page, or the previous one put back after a page that did not start: load it.
+    for (const char* name : {notifications::hotUpdateApplied, HotUpdate::rolledBackNotification})
+        m_observations.push_back(center.addObserver(name, [this](const NotificationObject&) {
+            m_reloadToken = makeUuid();
+            publish();
+        }));
     m_observations.push_back(center.addObserver(notifications::applyThemeByName, [](const NotificationObject& o) {
         auto script = std::get_if<std::string>(&o);
         if (!script) return;

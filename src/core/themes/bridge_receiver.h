@@ -31,7 +31,7 @@ public:
     static constexpr const char* expiredMessage = "桥接失败：链接已过期";
     static constexpr const char* replayedMessage = "桥接失败：重复的请求";
     static constexpr const char* noEnvelopeMessage = "桥接失败：找不到对应的签名信封";
-    static constexpr const char* badSignatureMessage = "桥接失败：主题签名无效，已拒绝";
+    static constexpr const char* badSignatureMessage = "桥接失败：主题签名校验失败，已拒绝";
     static std::string importedMessage(const std::string& packName);
 
     BridgeReceiver(Settings& defaults, Pasteboard& pb, Clock& clock, NotificationCenter& center);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/crypto.h"
+#include "base/ed25519.h"
 #include "base/url.h"
 #include "base/utf8.h"
 #include "platform/files.h"
@@ -59,7 +60,18 @@ bool staysInside(const std::string& relativePath) {
     return std::none_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; });
 }
 
+std::string digestText(std::string_view bytes) {
+    Digest256 digest = sha256(bytes);
+    return lowerHex(digest);
+}
+
 }  // namespace
+
+std::filesystem::path signaturePath(const std::filesystem::path& file) {
+    auto path = file;
+    path += ".sig";
+    return path;
+}
 
 std::optional<std::string> pageFileProblem(std::string_view bytes) {
     if (!isValidUtf8(bytes)) return "the page file is not UTF-8 text";
@@ -77,12 +89,15 @@ Json encodeManifest(const Manifest& manifest) {
     if (manifest.config) json["config"] = *manifest.config;
     if (manifest.publishedAt) json["publishedAt"] = *manifest.publishedAt;
     if (manifest.force) json["force"] = *manifest.force;
+    if (manifest.boardSHA256) json["boardSHA256"] = *manifest.boardSHA256;
+    if (manifest.configSHA256) json["configSHA256"] = *manifest.configSHA256;
     if (manifest.notesList) json["notesList"] = encodeReleaseEntries(*manifest.notesList);
     if (manifest.ipa) {
         const IPAInfo& ipa = *manifest.ipa;
         Json record{{"version", ipa.version}, {"url", ipa.url}};
         if (ipa.notes) record["notes"] = *ipa.notes;
         if (ipa.size) record["size"] = *ipa.size;
+        if (ipa.sha256) record["sha256"] = *ipa.sha256;
         json["ipa"] = std::move(record);
     }
     return json;
@@ -136,15 +151,18 @@ Result<ChannelTree::ReleasePlan> ChannelTree::planRelease(const Release& release
     manifest.publishedAt = release.publishedAt;
     if (release.force) manifest.force = true;
     manifest.board = releaseFileName(release.version, "board", ".html", release.board);
+    manifest.boardSHA256 = digestText(release.board);
     plan.files.emplace_back(*manifest.board, release.board);
     if (release.config) {
         manifest.config = releaseFileName(release.version, "config", ".json", *release.config);
+        manifest.configSHA256 = digestText(*release.config);
         plan.files.emplace_back(*manifest.config, *release.config);
         if (!parseJson(*release.config))
             plan.notices.push_back("the configuration file is not JSON; shells store it unchanged all the same");
     } else if (previous && previous->config) {
         // A shell that starts from the built-in page still gets the configuration in force.
         manifest.config = previous->config;
+        manifest.configSHA256 = previous->configSHA256;
         plan.notices.push_back("no --config given: the release keeps " + *previous->config);
     }
     if (release.ipa)
@@ -179,6 +197,13 @@ Result<ChannelTree::ReleasePlan> ChannelTree::planRelease(const Release& release
     auto readBack = Manifest::parse(plan.manifestText);
     if (!readBack) return refuse("internal error: the manifest does not read back (" + readBack.error().message + ")");
     if (!(*readBack == manifest)) return refuse("internal error: the manifest reads back differently");
+    if (release.signingKey) {
+        plan.signature = ed25519::sign(*release.signingKey, plan.manifestText);
+        if (!plan.signature) return refuse("the signing key is not an Ed25519 private key in PEM form");
+    } else {
+        plan.notices.push_back("version.json is not signed (no --signing-key): shells provisioned with "
+                               "updatePublicKey refuse it");
+    }
     return plan;
 }
 
@@ -190,13 +215,26 @@ Status ChannelTree::write(const ReleasePlan& plan) {
         if (!m_files.createDirectories(target.parent_path()) || !m_files.writeAtomic(target, bytes))
             return Error::io("could not write " + target.string());
     }
+    // The signature goes first: a shell that reads the new manifest then finds its signature.
     auto manifestPath = directory / manifestName;
+    if (auto placed = placeSignature(manifestPath, plan.signature); !placed) return placed;
     if (!m_files.writeAtomic(manifestPath, plan.manifestText))
         return Error::io("could not write " + manifestPath.string());
     return Ok{};
 }
 
-Result<std::size_t> ChannelTree::installDocs(const std::string& channel, std::string_view bytes) {
+Status ChannelTree::placeSignature(const std::filesystem::path& file, const std::optional<std::string>& signature) {
+    auto path = signaturePath(file);
+    if (!signature) {
+        if (!m_files.removeAll(path)) return Error::io("could not remove the stale " + path.string());
+        return Ok{};
+    }
+    if (!m_files.writeAtomic(path, *signature + "\n")) return Error::io("could not write " + path.string());
+    return Ok{};
+}
+
+Result<std::size_t> ChannelTree::installDocs(const std::string& channel, std::string_view bytes,
+                                             const std::optional<std::string>& signingKey) {
     if (!isValidChannel(channel))
         return Error::format("the channel \"" + channel +
                              "\" is not one path segment of letters, digits, \".\", "
@@ -210,14 +248,20 @@ Result<std::size_t> ChannelTree::installDocs(const std::string& channel, std::st
     for (const auto& doc : docs->docs)
         if (!ids.insert(doc.id).second)
             return Error::format("refused: the document id \"" + doc.id + "\" occurs more than once");
+    std::optional<std::string> signature;
+    if (signingKey) {
+        signature = ed25519::sign(*signingKey, bytes);
+        if (!signature) return Error::format("the signing key is not an Ed25519 private key in PEM form");
+    }
     auto directory = channelDirectory(channel);
     auto target = directory / docsName;
-    if (!m_files.createDirectories(directory) || !m_files.writeAtomic(target, bytes))
-        return Error::io("could not write " + target.string());
+    if (!m_files.createDirectories(directory)) return Error::io("could not write " + target.string());
+    if (auto placed = placeSignature(target, signature); !placed) return placed.error();
+    if (!m_files.writeAtomic(target, bytes)) return Error::io("could not write " + target.string());
     return docs->docs.size();
 }
 
-std::vector<ChannelTree::ChannelReport> ChannelTree::check() const {
+std::vector<ChannelTree::ChannelReport> ChannelTree::check(const std::optional<std::string>& publicKey) const {
     std::set<std::string> channels;
     m_files.walk(m_root, [&](const std::filesystem::path& path, std::optional<std::int64_t> size) {
         if (size || path.parent_path() != m_root) return;
@@ -225,15 +269,16 @@ std::vector<ChannelTree::ChannelReport> ChannelTree::check() const {
         if (m_files.exists(path / manifestName) || m_files.exists(path / docsName)) channels.insert(name);
     });
     std::vector<ChannelReport> reports;
-    for (const auto& channel : channels) reports.push_back(checkChannel(channel));
+    for (const auto& channel : channels) reports.push_back(checkChannel(channel, publicKey));
     return reports;
 }
 
-ChannelTree::ChannelReport ChannelTree::checkChannel(const std::string& channel) const {
+ChannelTree::ChannelReport ChannelTree::checkChannel(const std::string& channel,
+                                                     const std::optional<std::string>& publicKey) const {
     ChannelReport report;
     report.channel = channel;
     if (!isValidChannel(channel)) report.problems.push_back("the directory name is not a usable channel name");
-    checkDocs(channel, report);
+    checkDocs(channel, publicKey, report);
 
     auto manifestPath = channelDirectory(channel) / manifestName;
     if (!m_files.exists(manifestPath)) {
@@ -249,11 +294,12 @@ ChannelTree::ChannelReport ChannelTree::checkChannel(const std::string& channel)
     report.manifest = *manifest;
     if (static_cast<std::int64_t>(text->size()) > HotUpdate::manifestMaxBytes)
         report.problems.push_back("version.json is larger than shells accept (4 MiB)");
+    checkSignature(manifestPath, *text, publicKey, report);
     if (manifest->board)
-        checkBoardFile(channel, *manifest->board, true, report);
+        checkBoardFile(channel, *manifest->board, true, manifest->boardSHA256, report);
     else
         report.notices.push_back("no board file named: shells record the version and keep their page");
-    if (manifest->config) checkBoardFile(channel, *manifest->config, false, report);
+    if (manifest->config) checkBoardFile(channel, *manifest->config, false, manifest->configSHA256, report);
     if (manifest->ipa) {
         const IPAInfo& ipa = *manifest->ipa;
         if (auto problem = ipaProblem(ipa, false))
@@ -267,8 +313,25 @@ ChannelTree::ChannelReport ChannelTree::checkChannel(const std::string& channel)
     return report;
 }
 
+void ChannelTree::checkSignature(const std::filesystem::path& file, std::string_view bytes,
+                                 const std::optional<std::string>& publicKey, ChannelReport& report) const {
+    const std::string name = file.filename().string();
+    auto signature = m_files.read(signaturePath(file));
+    if (!publicKey) {
+        if (signature)
+            report.notices.push_back(name + " is signed; give --public-key to verify the signature");
+        else
+            report.notices.push_back(name + " is not signed: shells provisioned with updatePublicKey refuse it");
+        return;
+    }
+    if (!signature)
+        report.problems.push_back(name + ".sig is missing: shells provisioned with this key refuse " + name);
+    else if (!ed25519::verify(*publicKey, bytes, *signature))
+        report.problems.push_back(name + ".sig does not verify with this key: shells refuse " + name);
+}
+
 void ChannelTree::checkBoardFile(const std::string& channel, const std::string& relativePath, bool pageFile,
-                                 ChannelReport& report) const {
+                                 const std::optional<std::string>& digest, ChannelReport& report) const {
     const std::string what = pageFile ? "page file " : "configuration file ";
     if (!staysInside(relativePath) ||
         !isFormableHttpURL(std::string(sampleBase) + "/" + channel + "/" + relativePath)) {
@@ -285,9 +348,16 @@ void ChannelTree::checkBoardFile(const std::string& channel, const std::string& 
     } else if (!isValidUtf8(*bytes)) {
         report.problems.push_back("the configuration file " + relativePath + " is not UTF-8 text");
     }
+    if (!digest)
+        report.notices.push_back("the " + what + relativePath + " has no digest in version.json, so shells take "
+                                 "whatever bytes arrive");
+    else if (*digest != digestText(*bytes))
+        report.problems.push_back("the " + what + relativePath + " does not match its digest in version.json "
+                                  "(changed after publishing?); shells refuse it");
 }
 
-void ChannelTree::checkDocs(const std::string& channel, ChannelReport& report) const {
+void ChannelTree::checkDocs(const std::string& channel, const std::optional<std::string>& publicKey,
+                            ChannelReport& report) const {
     auto path = channelDirectory(channel) / docsName;
     if (!m_files.exists(path)) {
         report.notices.push_back("no docs.json: the documents screen shows \"暂无文档\"");
@@ -299,6 +369,7 @@ void ChannelTree::checkDocs(const std::string& channel, ChannelReport& report) c
         report.problems.push_back("docs.json is not a documents file shells can read (" + docs.error().message + ")");
         return;
     }
+    checkSignature(path, *text, publicKey, report);
     report.documents = docs->docs.size();
 }
 
@@ -310,7 +381,12 @@ std::string ChannelTree::ChannelReport::summary(std::string_view shellVersion) c
     bool pageRefused = std::any_of(problems.begin(), problems.end(), [](const std::string& problem) {
         return problem.find("page file") != std::string::npos;
     });
-    if (!wouldApply)
+    bool manifestRefused = std::any_of(problems.begin(), problems.end(), [](const std::string& problem) {
+        return problem.rfind("version.json.sig", 0) == 0;
+    });
+    if (manifestRefused)
+        line += "refuse version.json (signature)";
+    else if (!wouldApply)
         line += "stay";
     else if (pageRefused)
         line += "refuse the page and keep its own";

@@ -31,6 +31,8 @@ public:
         // Publishes a version that is not newer than the current one, and makes shells apply it.
         bool force = false;
         std::optional<IPAInfo> ipa;
+        // PEM Ed25519 private key; when given, version.json is signed (version.json.sig).
+        std::optional<std::string> signingKey{};
     };
 
     // Everything a release writes, decided and checked before anything is written.
@@ -40,6 +42,7 @@ public:
         Manifest manifest;
         std::string manifestText;
         std::vector<std::pair<std::string, std::string>> files;  // path below the channel → bytes
+        std::optional<std::string> signature{};  // version.json.sig, when signed
         std::vector<std::string> notices;
     };
 
@@ -62,13 +65,16 @@ public:
     // that is not there yet.
     Status write(const ReleasePlan& plan);
 
-    // Checks a documents file with the shell's reader and puts it in place as docs.json.
-    // Returns the number of documents.
-    Result<std::size_t> installDocs(const std::string& channel, std::string_view bytes);
+    // Checks a documents file with the shell's reader and puts it in place as docs.json, signed
+    // (docs.json.sig) when a PEM signing key is given. Returns the number of documents.
+    Result<std::size_t> installDocs(const std::string& channel, std::string_view bytes,
+                                    const std::optional<std::string>& signingKey = std::nullopt);
 
-    // Every channel directory that holds a version.json or a docs.json, by name.
-    std::vector<ChannelReport> check() const;
-    ChannelReport checkChannel(const std::string& channel) const;
+    // Every channel directory that holds a version.json or a docs.json, by name. With a public
+    // key (Base64 of the raw 32 bytes, as provisioned in shells) every signature must verify.
+    std::vector<ChannelReport> check(const std::optional<std::string>& publicKey = std::nullopt) const;
+    ChannelReport checkChannel(const std::string& channel,
+                               const std::optional<std::string>& publicKey = std::nullopt) const;
 
     std::filesystem::path channelDirectory(const std::string& channel) const { return m_root / channel; }
 
@@ -77,8 +83,14 @@ public:
 
 private:
     void checkBoardFile(const std::string& channel, const std::string& relativePath, bool pageFile,
-                        ChannelReport& report) const;
-    void checkDocs(const std::string& channel, ChannelReport& report) const;
+                        const std::optional<std::string>& digest, ChannelReport& report) const;
+    void checkDocs(const std::string& channel, const std::optional<std::string>& publicKey,
+                   ChannelReport& report) const;
+    // Problems with the detached signature of one file (name.sig beside it).
+    void checkSignature(const std::filesystem::path& file, std::string_view bytes,
+                        const std::optional<std::string>& publicKey, ChannelReport& report) const;
+    // Writes name.sig beside a file, or removes a stale one when there is no signature.
+    Status placeSignature(const std::filesystem::path& file, const std::optional<std::string>& signature);
 
     Files& m_files;
     std::filesystem::path m_root;
@@ -86,6 +98,9 @@ private:
 
 // The manifest a publisher writes. The shell never writes one, so this lives beside the tree.
 Json encodeManifest(const Manifest& manifest);
+
+// The name of a file's detached signature: the file's own name followed by ".sig".
+std::filesystem::path signaturePath(const std::filesystem::path& file);
 
 // Why a page file would be refused by a shell; nullopt when it would be taken.
 std::optional<std::string> pageFileProblem(std::string_view bytes);

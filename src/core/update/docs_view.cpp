@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/ed25519.h"
 #include "base/url.h"
 #include "platform/http.h"
 #include "update/doc_detail_view.h"
@@ -19,14 +20,18 @@ bool isFormableUrl(const std::string& url) {
 
 }  // namespace
 
-std::shared_ptr<DocsView> DocsView::create(Http& http, const std::string& docsBaseURL, std::string channel) {
+std::shared_ptr<DocsView> DocsView::create(Http& http, const std::string& docsBaseURL, std::string channel,
+                                           std::optional<std::string> publicKey) {
     std::string base = docsBaseURL;
     if (base.empty() || base.back() != '/') base += '/';
-    return std::make_shared<DocsView>(http, std::move(base), std::move(channel));
+    return std::make_shared<DocsView>(http, std::move(base), std::move(channel), std::move(publicKey));
 }
 
-DocsView::DocsView(Http& http, std::string baseURL, std::string channel)
-    : m_http(http), m_baseURL(std::move(baseURL)), m_channel(std::move(channel)) {}
+DocsView::DocsView(Http& http, std::string baseURL, std::string channel, std::optional<std::string> publicKey)
+    : m_http(http),
+      m_baseURL(std::move(baseURL)),
+      m_channel(std::move(channel)),
+      m_publicKey(std::move(publicKey)) {}
 
 void DocsView::load() {
     long request = ++m_request;
@@ -46,8 +51,28 @@ void DocsView::load() {
     get.url = url;
     get.timeLimit = timeLimit;
     get.maxBodyBytes = maxBytes;
-    m_http.get(get, [weak, request](HttpResponse response) {
-        if (auto self = weak.lock()) self->finish(request, response.body);
+    m_http.get(get, [weak, request, url](HttpResponse response) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->m_publicKey && response.body)
+            self->fetchSignature(request, url, std::move(*response.body));
+        else
+            self->finish(request, response.body);
+    });
+}
+
+// Documents from a server whose releases are signed are shown only with their own valid signature.
+void DocsView::fetchSignature(long request, std::string url, std::string body) {
+    std::weak_ptr<DocsView> weak = weak_from_this();
+    HttpRequest get;
+    get.url = url + ".sig";
+    get.timeLimit = timeLimit;
+    get.maxBodyBytes = 1024;
+    m_http.get(get, [weak, request, body = std::move(body)](HttpResponse response) {
+        auto self = weak.lock();
+        if (!self) return;
+        bool valid = response.body && ed25519::verify(*self->m_publicKey, body, *response.body);
+        self->finish(request, valid ? std::optional<std::string>(body) : std::nullopt);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,10 @@ public:
     static constexpr std::int64_t maxBytes = 4 << 20;
 
     // docsBaseURL is the update server's base (…/hot); the screen keeps its own copy with a
-    // trailing "/". The channel is fixed for the life of the screen.
-    static std::shared_ptr<DocsView> create(Http& http, const std::string& docsBaseURL, std::string channel);
+    // trailing "/". The channel is fixed for the life of the screen. With a public key (Base64
+    // of the raw 32 Ed25519 bytes) the documents are shown only when docs.json.sig verifies.
+    static std::shared_ptr<DocsView> create(Http& http, const std::string& docsBaseURL, std::string channel,
+                                            std::optional<std::string> publicKey = std::nullopt);
 
     const std::string& channel() const { return m_channel; }
     const std::vector<DocEntry>& docs() const { return m_docs; }
@@ -36,14 +39,17 @@ public:
     void onAppear() override { load(); }
     ui::Node body() override;
 
-    DocsView(Http& http, std::string baseURL, std::string channel);  // use create()
+    DocsView(Http& http, std::string baseURL, std::string channel,
+             std::optional<std::string> publicKey = std::nullopt);  // use create()
 
 private:
+    void fetchSignature(long request, std::string url, std::string body);
     void finish(long request, const std::optional<std::string>& body);
 
     Http& m_http;
     std::string m_baseURL;
     std::string m_channel;
+    std::optional<std::string> m_publicKey;
     std::vector<DocEntry> m_docs;
     bool m_loading = true;
     bool m_failed = false;

@@ -1,6 +1,10 @@
 #include "update/hot_update.h"
 
+#include <algorithm>
+
+#include "base/crypto.h"
 #include "base/dispatch_group.h"
+#include "base/ed25519.h"
 #include "base/notification_center.h"
 #include "base/url.h"
 #include "base/utf8.h"
@@ -26,19 +30,55 @@ constexpr const char* defaultChannel = "stable";
 constexpr const char* pageMarker = "__brevalon";
 constexpr const char* hotPageName = "board.html";
 constexpr const char* hotConfigName = "config.json";
+// The page and configuration in use before the newest apply, kept for a rollback.
+constexpr const char* previousPageName = "board.previous.html";
+constexpr const char* previousConfigName = "config.previous.json";
+// The version of the kept page; absent when the built-in page was in use before the apply.
+constexpr const char* previousVersionKey = "hot.previousVersion";
+constexpr const char* blockedKeyPrefix = "hot.blocked.";
+
+constexpr const char* writeFailedStatus = "写入失败，保留当前版本";
+
+HotUpdate::Options& sharedOptions() {
+    static HotUpdate::Options options{.baseURL = updateServerBase(), .builtInBoardDirectory = builtInWebDirectory()};
+    return options;
+}
+
+bool matchesDigest(std::string_view bytes, const std::string& expected) {
+    Digest256 digest = sha256(bytes);
+    std::string actual = lowerHex(digest);
+    return std::equal(actual.begin(), actual.end(), expected.begin(), expected.end(),
+                      [](char a, char b) { return a == (b >= 'A' && b <= 'F' ? static_cast<char>(b - 'A' + 'a') : b); });
+}
 
 }  // namespace
+
+// The board files of one apply, judged as they arrive and written together once both are in.
+struct HotUpdate::ApplyState {
+    std::optional<std::string> page;
+    std::optional<std::string> config;
+    bool pageRefused = false;
+    bool digestMismatch = false;
+};
+
+// The manifest and, with a public key, its signature, fetched side by side.
+struct HotUpdate::ManifestFetch {
+    HttpResponse manifest;
+    std::optional<HttpResponse> signature;
+};
 
 std::shared_ptr<HotUpdate> HotUpdate::create(Dependencies dependencies, Options options) {
     return std::make_shared<HotUpdate>(dependencies, std::move(options));
 }
+
+void HotUpdate::installSharedOptions(Options options) { sharedOptions() = std::move(options); }
 
 HotUpdate& HotUpdate::shared() {
     static std::shared_ptr<HotUpdate> engine = [] {
         const Platform& platform = Platform::current();
         return create({*platform.settings, *platform.files, *platform.http, *platform.mainQueue,
                        NotificationCenter::defaultCenter()},
-                      {updateServerBase(), builtInWebDirectory()});
+                      sharedOptions());
     }();
     return *engine;
 }
@@ -55,7 +95,8 @@ HotUpdate::HotUpdate(Dependencies dependencies, Options options)
     m_dir = m_files.appSupportDirectory() / "Brevalon" / "hot";
     m_files.createDirectories(m_dir);  // when this fails, later writes fail too and the built-in page stays
     // Board files whose download was being written when the process died leave their temporaries.
-    for (const char* name : {hotPageName, hotConfigName}) m_files.removeStaleTemporaries(m_dir / name);
+    for (const char* name : {hotPageName, hotConfigName, previousPageName, previousConfigName})
+        m_files.removeStaleTemporaries(m_dir / name);
     removePartialDownloads();
     m_localVersion = m_settings.text(localVersionKey()).value_or(builtInVersion);
     loadHistory();
@@ -107,7 +148,7 @@ void HotUpdate::setAutoDownload(bool on) {
 }
 
 std::filesystem::path HotUpdate::boardPageURL() const {
-    return hasHotBoard() ? m_dir / hotPageName : m_options.builtInBoardDirectory / hotPageName;
+    return hasHotBoard() && !m_hotPageDisabled ? m_dir / hotPageName : m_options.builtInBoardDirectory / hotPageName;
 }
 
 bool HotUpdate::hasHotBoard() const {
@@ -125,6 +166,14 @@ void HotUpdate::downloadLatest() {
 }
 
 void HotUpdate::check(CheckKind kind, std::function<void(bool)> completion) {
+    if (m_checkRunning) {
+        // A second check would fetch and apply the same files again and reload the page twice.
+        if (currentChannel() != m_checkChannel) m_checkAgain = true;
+        if (completion) m_mainQueue.post([completion = std::move(completion)] { completion(false); });
+        return;
+    }
+    m_checkRunning = true;
+    m_checkChannel = currentChannel();
     setStatus(kind == CheckKind::Automatic ? "检查更新中…（" + currentChannel() + "）" : "手动检查更新…");
     HttpRequest request;
     request.url = manifestURL();
@@ -132,14 +181,44 @@ void HotUpdate::check(CheckKind kind, std::function<void(bool)> completion) {
     request.bypassCache = true;
     request.timeLimit = m_options.manifestTimeLimit;
     request.maxBodyBytes = manifestMaxBytes;
+
     std::weak_ptr<HotUpdate> weak = weak_from_this();
-    m_http.get(request, [weak, kind, completion = std::move(completion)](HttpResponse response) mutable {
-        if (auto self = weak.lock()) self->judgeManifest(kind, response, std::move(completion));
+    std::function<void(bool)> finished = [weak, completion = std::move(completion)](bool applied) {
+        if (auto self = weak.lock()) self->checkFinished();
+        if (completion) completion(applied);
+    };
+    auto fetch = std::make_shared<ManifestFetch>();
+    auto group = std::make_shared<DispatchGroup>(m_mainQueue);
+    group->enter();
+    m_http.get(request, [fetch, group](HttpResponse response) {
+        fetch->manifest = std::move(response);
+        group->leave();
+    });
+    if (m_options.updatePublicKey) {
+        HttpRequest signature = request;
+        signature.url += ".sig";
+        signature.maxBodyBytes = signatureMaxBytes;
+        group->enter();
+        m_http.get(signature, [fetch, group](HttpResponse response) {
+            fetch->signature = std::move(response);
+            group->leave();
+        });
+    }
+    group->notify([weak, kind, fetch, finished = std::move(finished)]() mutable {
+        if (auto self = weak.lock()) self->judgeManifest(kind, *fetch, std::move(finished));
     });
 }
 
-void HotUpdate::judgeManifest(CheckKind kind, const HttpResponse& response, std::function<void(bool)> completion) {
+void HotUpdate::checkFinished() {
+    m_checkRunning = false;
+    if (!m_checkAgain) return;
+    m_checkAgain = false;
+    checkForUpdate();
+}
+
+void HotUpdate::judgeManifest(CheckKind kind, const ManifestFetch& fetch, std::function<void(bool)> completion) {
     const bool automatic = kind == CheckKind::Automatic;
+    const HttpResponse& response = fetch.manifest;
     auto finish = [&completion](bool applied) {
         if (completion) completion(applied);
     };
@@ -148,6 +227,15 @@ void HotUpdate::judgeManifest(CheckKind kind, const HttpResponse& response, std:
     if (automatic && response.error && *response.error != HttpErrorKind::BadStatus) {
         setStatus("检查失败：" + std::string(describeHttpError(*response.error)));
         return finish(false);
+    }
+    // With a key provisioned only the exact bytes the publisher signed are read at all.
+    if (m_options.updatePublicKey && response.body) {
+        const auto& signature = fetch.signature;
+        if (!signature || !signature->body ||
+            !ed25519::verify(*m_options.updatePublicKey, *response.body, *signature->body)) {
+            setStatus("检查失败：" + std::string(describeHttpError(HttpErrorKind::Signature)));
+            return finish(false);
+        }
     }
     auto manifest = response.body ? Manifest::parse(*response.body) : Result<Manifest>(Error::format("no body"));
     if (!manifest) {
@@ -174,8 +262,14 @@ void HotUpdate::judgeManifest(CheckKind kind, const HttpResponse& response, std:
         if (!packageStatusSet) setStatus(upToDateStatus());
         return finish(false);
     }
+    // A version that once failed to start stays out, forced or not; a newer one is taken as usual.
+    auto blocked = blockedVersions();
+    if (std::find(blocked.begin(), blocked.end(), manifest->version) != blocked.end()) {
+        if (!packageStatusSet) setStatus("已跳过 v" + manifest->version + "：该版本曾未能启动");
+        return finish(false);
+    }
 
-    if (!automatic) return applyManifest(*manifest);
+    if (!automatic) return applyManifest(*manifest, std::move(completion));
     std::weak_ptr<HotUpdate> weak = weak_from_this();
     applyManifest(*manifest, [weak, version = manifest->version, notes = manifest->notes.value_or(""),
                               completion = std::move(completion)](bool applied) {
@@ -209,50 +303,153 @@ void HotUpdate::mergeHistory(const Manifest& manifest) {
 void HotUpdate::applyManifest(const Manifest& manifest, std::function<void(bool)> completion) {
     setStatus("下载 v" + manifest.version + "…");
     auto group = std::make_shared<DispatchGroup>(m_mainQueue);
-    auto success = std::make_shared<bool>(true);
-    if (manifest.board) fetchBoardFile(*manifest.board, hotPageName, true, success, group);
-    if (manifest.config) fetchBoardFile(*manifest.config, hotConfigName, false, success, group);
+    auto state = std::make_shared<ApplyState>();
+    if (manifest.board) fetchBoardFile(*manifest.board, true, manifest.boardSHA256, state, group);
+    if (manifest.config) fetchBoardFile(*manifest.config, false, manifest.configSHA256, state, group);
     std::weak_ptr<HotUpdate> weak = weak_from_this();
-    group->notify([weak, version = manifest.version, success, completion = std::move(completion)] {
-        if (auto self = weak.lock()) self->finishApply(version, *success, completion);
+    group->notify([weak, version = manifest.version, state, completion = std::move(completion)] {
+        if (auto self = weak.lock()) self->finishApply(version, *state, completion);
     });
 }
 
-void HotUpdate::fetchBoardFile(const std::string& relativePath, const std::string& localName, bool pageFile,
-                               std::shared_ptr<bool> success, std::shared_ptr<DispatchGroup> group) {
+void HotUpdate::fetchBoardFile(const std::string& relativePath, bool pageFile, const std::optional<std::string>& digest,
+                               std::shared_ptr<ApplyState> state, std::shared_ptr<DispatchGroup> group) {
     group->enter();
     HttpRequest request;
     request.url = m_base + "/" + currentChannel() + "/" + relativePath;
     request.timeLimit = m_options.boardFileTimeLimit;
     request.maxBodyBytes = boardFileMaxBytes;
     if (!isFormableHttpURL(request.url)) {
-        if (pageFile) *success = false;
+        if (pageFile) state->pageRefused = true;
         group->leave();
         return;
     }
-    std::weak_ptr<HotUpdate> weak = weak_from_this();
-    m_http.get(request, [weak, localName, pageFile, success, group](HttpResponse response) {
-        const auto& body = response.body;
+    m_http.get(request, [pageFile, digest, state, group](HttpResponse response) {
+        auto& body = response.body;
         bool usable = body && isValidUtf8(*body) && (!pageFile || body->find(pageMarker) != std::string::npos);
-        // Each file is written as soon as it passes, whatever becomes of the other one;
-        // a failed write leaves the previous file and does not fail the apply.
-        if (auto self = weak.lock(); self && usable) self->m_files.writeAtomic(self->m_dir / localName, *body);
-        if (pageFile && !usable) *success = false;
+        // A file that is not what the manifest promised was changed on the way or on the server.
+        if (usable && digest && !matchesDigest(*body, *digest)) {
+            state->digestMismatch = true;
+            usable = false;
+        }
+        if (pageFile) {
+            state->pageRefused = !usable;
+            if (usable) state->page = std::move(body);
+        } else if (usable) {
+            state->config = std::move(body);
+        }
         group->leave();
     });
 }
 
-void HotUpdate::finishApply(const std::string& version, bool success, const std::function<void(bool)>& completion) {
-    if (success) {
-        // The channel is read now, not when the apply began: a switch meanwhile names the new one.
-        setLocalVersion(version, true);
-        setStatus("已更新至 v" + version + "（" + currentChannel() + "）");
-        m_notifications.post(notifications::hotUpdateApplied, version);
-    } else {
-        setStatus("下载失败，保留当前版本");
+void HotUpdate::finishApply(const std::string& version, ApplyState& state, const std::function<void(bool)>& completion) {
+    auto done = [&completion](bool applied) {
+        if (completion) completion(applied);
+    };
+    // A file that fails its digest taints the release: nothing of it is written.
+    if (state.digestMismatch) {
+        setStatus("检查失败：" + std::string(describeHttpError(HttpErrorKind::DigestMismatch)));
+        return done(false);
     }
-    if (completion) completion(success);
+    // The page in use is kept before anything of a release that will be applied replaces it.
+    if (!state.pageRefused) keepPrevious();
+    // A configuration file is written even when its page was refused.
+    if (state.config) m_files.writeAtomic(m_dir / hotConfigName, *state.config);
+    if (state.pageRefused) {
+        setStatus("下载失败，保留当前版本");
+        return done(false);
+    }
+    if (state.page && !m_files.writeAtomic(m_dir / hotPageName, *state.page)) {
+        setStatus(writeFailedStatus);
+        return done(false);
+    }
+    m_hotPageDisabled = false;
+    // The channel is read now, not when the apply began: a switch meanwhile names the new one.
+    setLocalVersion(version, true);
+    setStatus("已更新至 v" + version + "（" + currentChannel() + "）");
+    m_notifications.post(notifications::hotUpdateApplied, version);
+    done(true);
 }
+
+// MARK: rollback
+
+void HotUpdate::keepPrevious() {
+    const auto previousPage = m_dir / previousPageName;
+    const auto previousConfig = m_dir / previousConfigName;
+    auto page = hasHotBoard() && !m_hotPageDisabled ? m_files.read(m_dir / hotPageName) : std::nullopt;
+    if (!page || !m_files.writeAtomic(previousPage, *page)) {
+        // The built-in page was in use (or the hot one cannot be kept): a rollback goes there.
+        m_files.removeAll(previousPage);
+        m_files.removeAll(previousConfig);
+        m_settings.remove(previousVersionKey);
+        return;
+    }
+    auto config = m_files.read(m_dir / hotConfigName);
+    if (!config || !m_files.writeAtomic(previousConfig, *config)) m_files.removeAll(previousConfig);
+    m_settings.setValue(previousVersionKey, SettingValue{m_localVersion});
+}
+
+void HotUpdate::pageLoadStarted(const std::filesystem::path& page) {
+    const std::uint64_t generation = ++m_loadGeneration;
+    // The built-in page is the last resort: it is never watched, so a rollback cannot loop.
+    m_watching = page == m_dir / hotPageName;
+    if (!m_watching) return;
+    std::weak_ptr<HotUpdate> weak = weak_from_this();
+    m_mainQueue.postAfter(m_options.readyTimeLimit, [weak, generation] {
+        auto self = weak.lock();
+        if (self && self->m_watching && self->m_loadGeneration == generation) self->rollBack();
+    });
+}
+
+void HotUpdate::pageReady() { m_watching = false; }
+
+void HotUpdate::pageProcessEnded() {
+    if (m_watching) rollBack();
+}
+
+void HotUpdate::rollBack() {
+    m_watching = false;
+    if (!hasHotBoard() || m_hotPageDisabled) return;
+    const std::string failed = m_localVersion;
+    auto blocked = blockedVersions();
+    if (std::find(blocked.begin(), blocked.end(), failed) == blocked.end()) blocked.push_back(failed);
+    setBlocked(std::move(blocked));
+
+    const auto previousPage = m_dir / previousPageName;
+    const auto previousConfig = m_dir / previousConfigName;
+    auto previousVersion = m_settings.text(previousVersionKey);
+    bool restored = false;
+    if (previousVersion && m_files.exists(previousPage)) {
+        restored = m_files.exists(previousConfig) ? m_files.move(previousConfig, m_dir / hotConfigName)
+                                                  : m_files.removeAll(m_dir / hotConfigName);
+        restored = restored && m_files.move(previousPage, m_dir / hotPageName);
+    }
+    // The kept page is used once: should it fail as well, the next rollback ends at the built-in one.
+    m_files.removeAll(previousPage);
+    m_files.removeAll(previousConfig);
+    m_settings.remove(previousVersionKey);
+    if (restored) {
+        setLocalVersion(*previousVersion, true);
+    } else {
+        removeHotFiles();
+        m_hotPageDisabled = hasHotBoard();
+        setLocalVersion(builtInVersion, true);
+    }
+    setStatus("已回退：v" + failed + " 未能启动，已恢复上一版本");
+    m_notifications.post(HotUpdate::rolledBackNotification, failed);
+}
+
+std::vector<std::string> HotUpdate::blockedVersions() const {
+    return m_settings.textList(blockedKeyPrefix + currentChannel()).value_or(TextList{});
+}
+
+void HotUpdate::setBlocked(std::vector<std::string> versions) {
+    if (versions.size() > blockedVersionsKept)
+        versions.erase(versions.begin(), versions.end() - static_cast<std::ptrdiff_t>(blockedVersionsKept));
+    m_settings.setValue(blockedKeyPrefix + currentChannel(), SettingValue{std::move(versions)});
+}
+
+void HotUpdate::clearBlocked(const std::string& channel) { m_settings.remove(blockedKeyPrefix + channel); }
 
 // MARK: falling back
 
@@ -267,17 +464,22 @@ void HotUpdate::removePartialDownloads() {
 }
 
 void HotUpdate::removeHotFiles() {
-    m_files.removeAll(m_dir / hotPageName);
-    m_files.removeAll(m_dir / hotConfigName);
+    for (const char* name : {hotPageName, hotConfigName, previousPageName, previousConfigName})
+        m_files.removeAll(m_dir / name);
+    m_settings.remove(previousVersionKey);
+    m_hotPageDisabled = hasHotBoard();
 }
 
 void HotUpdate::restoreBuiltIn() {
     removeHotFiles();
+    clearBlocked(currentChannel());
     setLocalVersion(builtInVersion, true);
     setStatus("已恢复内置版本");
 }
 
 void HotUpdate::setChannel(const std::string& channel) {
+    clearBlocked(currentChannel());
+    clearBlocked(channel);
     m_settings.setValue(channelKey, SettingValue{channel});
     // The switch removes the hot files, so the built-in page is what is in use from here on;
     // recording its version lets the check below fetch anything newer the channel has.
@@ -312,18 +514,27 @@ bool HotUpdate::startPackageDownload(const IPAInfo& package) {
     request.maxBodyBytes = m_options.packageMaxBytes;
     std::weak_ptr<HotUpdate> weak = weak_from_this();
     // Each download keeps the name it started with, so two versions in flight land apart.
-    m_http.download(request, m_dir, [weak, targetName](HttpDownload download) {
-        if (auto self = weak.lock()) self->packageFinished(targetName, download);
+    m_http.download(request, m_dir, [weak, targetName, digest = package.sha256](HttpDownload download) {
+        if (auto self = weak.lock()) self->packageFinished(targetName, digest, download);
     });
     return true;
 }
 
-void HotUpdate::packageFinished(const std::string& targetName, const HttpDownload& download) {
+void HotUpdate::packageFinished(const std::string& targetName, const std::optional<std::string>& digest,
+                                const HttpDownload& download) {
     // Whatever failed (an error page too), no file is in place, so the next check that sees
     // the package starts again; the status says why this one did not arrive.
     if (!download.file) {
         setStatus("安装包下载失败：" + std::string(describeHttpError(download.error.value_or(HttpErrorKind::Network))));
         return;
+    }
+    if (digest) {
+        auto actual = sha256OfFile(*download.file);
+        if (!actual || lowerHex(*actual) != *digest) {
+            m_files.removeAll(*download.file);
+            setStatus("安装包下载失败：" + std::string(describeHttpError(HttpErrorKind::DigestMismatch)));
+            return;
+        }
     }
     auto target = m_dir / targetName;
     m_files.removeAll(target);

@@ -51,17 +51,30 @@ public:
         std::chrono::milliseconds packageStallLimit{60000};
         // Largest installer package fetched (the transport also keeps the disk from filling).
         std::int64_t packageMaxBytes = std::int64_t{1} << 30;
+        // Ed25519 public key (Base64 of its raw 32 bytes). When present, a manifest is taken
+        // only with a valid detached signature (version.json.sig) of its exact bytes.
+        std::optional<std::string> updatePublicKey{};
+        // A hot page that has not posted "ready" this long after its load started is rolled back.
+        std::chrono::milliseconds readyTimeLimit{10000};
     };
+
+    // Posted with the failed version (text) after a rollback; the board host reloads the page.
+    static constexpr const char* rolledBackNotification = "hotUpdateRolledBack";
 
     static constexpr const char* builtInVersion = build::version;
     static constexpr const char* appVersion = "1.0.0";
     // Bodies above these sizes are refused by the transport instead of being held in memory.
     static constexpr std::int64_t manifestMaxBytes = 4 << 20;
     static constexpr std::int64_t boardFileMaxBytes = 64 << 20;
+    static constexpr std::int64_t signatureMaxBytes = 1024;
+    // Versions that failed to start are remembered per channel, the newest this many.
+    static constexpr std::size_t blockedVersionsKept = 16;
 
     static std::shared_ptr<HotUpdate> create(Dependencies dependencies, Options options);
-    // The process's engine, built on first use from the installed Platform and Provisioning.
+    // The process's engine, built on first use from the installed Platform and the options the
+    // composition installed (the provisioned base URL and public key) before that.
     static HotUpdate& shared();
+    static void installSharedOptions(Options options);
 
     // Published state.
     const std::string& localVersion() const { return m_localVersion; }
@@ -71,9 +84,13 @@ public:
     const std::optional<std::filesystem::path>& ipaDownloadedURL() const { return m_ipaDownloadedURL; }
 
     const std::string& base() const { return m_base; }
+    // The provisioned key releases (and documents) must be signed with, if any.
+    const std::optional<std::string>& updatePublicKey() const { return m_options.updatePublicKey; }
     const std::filesystem::path& dir() const { return m_dir; }
     const std::string& ipaTargetName() const { return m_ipaTargetName; }
 
+    // Whether a check (with its apply) is under way; another one asked for meanwhile is folded into it.
+    bool checking() const { return m_checkRunning; }
     std::string currentChannel() const;
     void setChannel(const std::string& channel);
     // The automatic check. completion, when given, runs once: true only when an apply succeeded.
@@ -86,6 +103,16 @@ public:
     // The page to load: the hot board.html whenever it exists, else the built-in one.
     std::filesystem::path boardPageURL() const;
     bool hasHotBoard() const;
+
+    // The board host reports each load of the page it shows and how it went. A hot page that
+    // does not post "ready" within readyTimeLimit of its load, or whose web process ends before
+    // that, is rolled back: the page before it is put back (the built-in one when none was
+    // kept), its version is blocked on this channel, and the host is told to reload.
+    void pageLoadStarted(const std::filesystem::path& page);
+    void pageReady();
+    void pageProcessEnded();
+    // Versions of the current channel that failed to start; never applied again.
+    std::vector<std::string> blockedVersions() const;
 
     // Installer packages.
     void downloadPackage(const IPAInfo& package);
@@ -102,12 +129,21 @@ public:
 private:
     enum class CheckKind { Automatic, Manual };
 
+    struct ApplyState;
+    struct ManifestFetch;
+
     void check(CheckKind kind, std::function<void(bool)> completion);
-    void judgeManifest(CheckKind kind, const HttpResponse& response, std::function<void(bool)> completion);
-    void fetchBoardFile(const std::string& relativePath, const std::string& localName, bool pageFile,
-                        std::shared_ptr<bool> success, std::shared_ptr<DispatchGroup> group);
-    void finishApply(const std::string& version, bool success, const std::function<void(bool)>& completion);
-    void packageFinished(const std::string& targetName, const HttpDownload& download);
+    void checkFinished();
+    void judgeManifest(CheckKind kind, const ManifestFetch& fetch, std::function<void(bool)> completion);
+    void fetchBoardFile(const std::string& relativePath, bool pageFile, const std::optional<std::string>& digest,
+                        std::shared_ptr<ApplyState> state, std::shared_ptr<DispatchGroup> group);
+    void finishApply(const std::string& version, ApplyState& state, const std::function<void(bool)>& completion);
+    void keepPrevious();
+    void rollBack();
+    void setBlocked(std::vector<std::string> versions);
+    void clearBlocked(const std::string& channel);
+    void packageFinished(const std::string& targetName, const std::optional<std::string>& digest,
+                         const HttpDownload& download);
     bool startPackageDownload(const IPAInfo& package);
     void removeHotFiles();
     void removePartialDownloads();
@@ -132,6 +168,18 @@ private:
     std::vector<ReleaseEntry> m_history;
     std::optional<std::filesystem::path> m_ipaDownloadedURL;
     std::string m_ipaTargetName;
+
+    // One check at a time: a request while one runs is dropped, unless the channel changed
+    // meanwhile, in which case one more check follows the running one.
+    bool m_checkRunning = false;
+    std::string m_checkChannel;
+    bool m_checkAgain = false;
+
+    // The newest page load being watched for "ready".
+    std::uint64_t m_loadGeneration = 0;
+    bool m_watching = false;
+    // Set when a rollback could not remove a failing hot page: the built-in one is shown anyway.
+    bool m_hotPageDisabled = false;
 };
 
 }  // namespace brevalon

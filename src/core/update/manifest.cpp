@@ -33,6 +33,7 @@ Result<IPAInfo> IPAInfo::decode(const Json& json) {
     BREVALON_READ(info.url, requiredString(json, "url"));
     BREVALON_READ(info.notes, optionalString(json, "notes"));
     BREVALON_READ(info.size, optionalString(json, "size"));
+    BREVALON_READ(info.sha256, optionalString(json, "sha256"));
     return info;
 }
 
@@ -63,6 +64,8 @@ Result<Manifest> Manifest::decode(const Json& json) {
     BREVALON_READ(manifest.config, optionalString(json, "config"));
     BREVALON_READ(manifest.publishedAt, optionalString(json, "publishedAt"));
     BREVALON_READ(manifest.force, optionalBool(json, "force"));
+    BREVALON_READ(manifest.boardSHA256, optionalString(json, "boardSHA256"));
+    BREVALON_READ(manifest.configSHA256, optionalString(json, "configSHA256"));
     if (auto it = json.find("notesList"); it != json.end() && !it->is_null())
         BREVALON_READ(manifest.notesList, decodeReleaseEntries(*it));
     if (auto it = json.find("ipa"); it != json.end() && !it->is_null())

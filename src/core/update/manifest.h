@@ -35,6 +35,7 @@ struct IPAInfo {
     std::string url;
     std::optional<std::string> notes;
     std::optional<std::string> size;  // display text, never a number
+    std::optional<std::string> sha256{};  // lower-case hex SHA-256 of the package file
 
     static Result<IPAInfo> decode(const Json& json);
 
@@ -50,6 +51,9 @@ struct Manifest {
     std::optional<bool> force;
     std::optional<std::vector<ReleaseEntry>> notesList;
     std::optional<IPAInfo> ipa;
+    // Lower-case hex SHA-256 of the page and configuration files; a file that differs is refused.
+    std::optional<std::string> boardSHA256{};
+    std::optional<std::string> configSHA256{};
 
     static Result<Manifest> decode(const Json& json);
     // Reads a response body: valid UTF-8 JSON holding one Manifest object.

@@ -30,7 +30,12 @@ The first path segment picks the fault; the rest of the path is the channel tree
                  package-huge      3 MiB with no Content-Length
                  package-hugecl    3 MiB with its Content-Length
                  package-stall     Content-Length 100000, 1000 bytes, then nothing
+  cutpage/     version.json is good (2.0.0, board.html with its boardSHA256); board.html
+               sends 30 000 of its 70 000 bytes with no Content-Length, then a clean TLS
+               close, so the transfer looks complete
+  cutpage-nodigest/  the same without boardSHA256
 """
+import hashlib
 import json
 import socket
 import ssl
@@ -40,6 +45,8 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 NEVER = threading.Event()
 GOOD_PAGE = b"<html><script>window.__brevalon = {};</script>fault server page</html>"
+# A page whose marker comes early, so that a cut copy still carries it.
+LONG_PAGE = (b"<html><script>window.__brevalon = {};</script><!--" + b"p" * 69900 + b"--></html>")[:70000]
 GOOD_MANIFEST = json.dumps({"version": "2.0.0", "board": "board.html", "config": "config.json"}).encode()
 GOOD_CONFIG = b'{"from":"fault server"}'
 PLAIN_PORT = 0
@@ -139,6 +146,22 @@ class Handler(BaseHTTPRequestHandler):
             return self.stall_after(100000, 1000)
         self.send_body(404, b"<html>no such package</html>", "text/html")
 
+    def cut_without_length(self, body, sent):
+        # No Content-Length: the end of the body is the end of the connection, and a clean close
+        # after part of it cannot be told from the whole by the transfer alone.
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        try:
+            self.wfile.write(body[:sent])
+            self.wfile.flush()
+            self.connection.settimeout(2)
+            self.connection.unwrap().close()
+        except (OSError, ValueError):
+            pass
+
     def fail_board(self, how):
         if how == "truncated":
             return self.cut_short()
@@ -183,6 +206,13 @@ class Handler(BaseHTTPRequestHandler):
             if rest.endswith("config.json"):
                 return self.send_body(200, GOOD_CONFIG)
             return self.fail_board(mode[len("board-"):])
+        if mode in ("cutpage", "cutpage-nodigest"):
+            if rest.endswith("version.json"):
+                manifest = {"version": "2.0.0", "board": "board.html"}
+                if mode == "cutpage":
+                    manifest["boardSHA256"] = hashlib.sha256(LONG_PAGE).hexdigest()
+                return self.send_body(200, json.dumps(manifest).encode())
+            return self.cut_without_length(LONG_PAGE, 30000)
         if mode == "package" or mode.startswith("package-"):
             how = mode[len("package-"):]
             if rest.endswith("version.json"):

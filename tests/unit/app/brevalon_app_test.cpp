@@ -98,6 +98,9 @@ TEST_F(BrevalonAppTest, BackgroundSavesAndLocksEveryTimeActiveChecksEveryTime) {
         EXPECT_EQ(locks, round) << "the phase already in force is no change";
         app.phaseChanged(ScenePhase::active);
         EXPECT_EQ(checks(), static_cast<std::size_t>(round));
+        // The check ends before the next change of phase (one check runs at a time).
+        http.respond(manifestURL, fakes::ScriptedHttp::ok(R"({"version":"1.0.1"})"));
+        queue.runPending();
     }
 }
 

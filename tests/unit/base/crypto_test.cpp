@@ -3,7 +3,10 @@
 #include <regex>
 #include <set>
 
+#include "base/base64.h"
 #include "base/crypto.h"
+#include "base/ed25519.h"
+#include "fakes/temp_files.h"
 #include "base/text.h"
 #include "base/uuid.h"
 
@@ -12,6 +15,92 @@ using namespace brevalon;
 TEST(Crypto, Sha256KnownDigests) {
     EXPECT_EQ(lowerHex(sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(lowerHex(sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(Crypto, Sha256OfAFileReadsItInPieces) {
+    fakes::TempFiles files;
+    std::string big(200 * 1024 + 7, 'x');
+    files.put(files.root() / "big", big);
+    EXPECT_EQ(sha256OfFile(files.root() / "big"), sha256(big));
+    EXPECT_FALSE(sha256OfFile(files.root() / "missing"));
+}
+
+namespace {
+
+std::string fromHex(std::string_view hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return bytes;
+}
+
+}  // namespace
+
+// RFC 8032, section 7.1, test 1 (the empty message) and test 2.
+TEST(Ed25519, MatchesRfc8032AndRefusesEveryChange) {
+    struct Vector {
+        const char* secret;
+        const char* publicKey;
+        std::string message;
+        const char* signature;
+    };
+    const Vector vectors[] = {
+        {"9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60",
+         "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a", "",
+         "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b"},
+        {"4ccd089b28ff96da9db6c346ec114e0f5b8a319f35aba624da8cf6ed4fb8a6fb",
+         "3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c", fromHex("72"),
+         "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da085ac1e43e15996e458f3613d0f11d8c387b2eaeb4302aeeb00d291612bb0c00"},
+    };
+    for (const auto& v : vectors) {
+        SCOPED_TRACE(v.publicKey);
+        // The private key as keygen writes it: PKCS #8 DER of the 32-byte seed, in PEM.
+        std::string pem = "-----BEGIN PRIVATE KEY-----\n" +
+                          base64Encode(fromHex("302e020100300506032b657004220420") + fromHex(v.secret)) +
+                          "\n-----END PRIVATE KEY-----\n";
+        std::string publicKey = base64Encode(fromHex(v.publicKey));
+        std::string signature = base64Encode(fromHex(v.signature));
+        EXPECT_EQ(ed25519::publicKeyOf(pem), publicKey);
+        EXPECT_EQ(ed25519::sign(pem, v.message), signature);
+        EXPECT_TRUE(ed25519::verify(publicKey, v.message, signature));
+        EXPECT_TRUE(ed25519::verify(publicKey + "\n", v.message, signature + "\r\n")) << "a trailing line break";
+
+        std::string flipped = fromHex(v.signature);
+        flipped[10] = static_cast<char>(flipped[10] ^ 1);
+        EXPECT_FALSE(ed25519::verify(publicKey, v.message, base64Encode(flipped)));
+        EXPECT_FALSE(ed25519::verify(publicKey, v.message + "x", signature));
+        EXPECT_FALSE(ed25519::verify(base64Encode(fromHex(vectors[0].publicKey) == fromHex(v.publicKey)
+                                                      ? fromHex(vectors[1].publicKey)
+                                                      : fromHex(vectors[0].publicKey)),
+                                     v.message, signature));
+    }
+    const std::string good = base64Encode(fromHex(vectors[0].publicKey));
+    const std::string goodSignature = base64Encode(fromHex(vectors[0].signature));
+    for (const auto& [key, sig] : std::vector<std::pair<std::string, std::string>>{
+             {"", goodSignature},
+             {good.substr(0, 40), goodSignature},
+             {base64Encode(fromHex(vectors[0].publicKey) + "x"), goodSignature},
+             {"not base64 at all!!", goodSignature},
+             {good, ""},
+             {good, goodSignature.substr(0, 84)},
+             {good, base64Encode(fromHex(vectors[0].signature) + "x")},
+         }) {
+        SCOPED_TRACE(key + " / " + sig);
+        EXPECT_FALSE(ed25519::verify(key, "", sig));
+    }
+    EXPECT_TRUE(ed25519::isPublicKey(good));
+    EXPECT_FALSE(ed25519::isPublicKey(good.substr(4)));
+    EXPECT_FALSE(ed25519::sign("-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n", "x"));
+}
+
+TEST(Ed25519, GeneratedPairsSignAndVerify) {
+    auto a = ed25519::generate().value();
+    auto b = ed25519::generate().value();
+    EXPECT_NE(a.publicBase64, b.publicBase64);
+    EXPECT_EQ(ed25519::publicKeyOf(a.privatePem), a.publicBase64);
+    auto signature = ed25519::sign(a.privatePem, "{\"version\":\"2.0.0\"}").value();
+    EXPECT_TRUE(ed25519::verify(a.publicBase64, "{\"version\":\"2.0.0\"}", signature));
+    EXPECT_FALSE(ed25519::verify(b.publicBase64, "{\"version\":\"2.0.0\"}", signature));
 }
 
 // RFC 4231, HMAC-SHA-256 test cases 1-4, 6, 7 and the truncated case 5.

@@ -8,6 +8,7 @@
 #include "fakes/recording_web_view.h"
 #include "fakes/temp_files.h"
 #include "stores/native_store.h"
+#include "update/hot_update.h"
 
 using namespace brevalon;
 using namespace std::chrono_literals;
@@ -40,6 +41,10 @@ TEST_F(BoardHostTest, LoadsOnFirstUpdateAndAgainAfterAHotUpdate) {
     EXPECT_TRUE(host.loadIfNeeded(*coordinator));  // lastToken starts empty
     EXPECT_FALSE(host.loadIfNeeded(*coordinator));
     center.post(notifications::hotUpdateApplied, std::string("1.0.2"));
+    EXPECT_TRUE(host.loadIfNeeded(*coordinator));
+    EXPECT_FALSE(host.loadIfNeeded(*coordinator));
+    // A rollback puts the previous page back: it is loaded at once.
+    center.post(HotUpdate::rolledBackNotification, std::string("1.0.2"));
     EXPECT_TRUE(host.loadIfNeeded(*coordinator));
     EXPECT_FALSE(host.loadIfNeeded(*coordinator));
 }

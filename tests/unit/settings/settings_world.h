@@ -54,7 +54,11 @@ struct SettingsWorld {
         http.routeBody(channelURL("version.json", channel),
                        R"({"version":")" + version + R"(","notes":"n","board":"board.html"})");
         http.routeBody(channelURL("board.html", channel), boardPage);
-        hot->checkForUpdate();
+        // A check already waiting for its manifest (after a channel switch) gets this one;
+        // another would be folded into it.
+        if (!http.respond(channelURL("version.json", channel),
+                          fakes::ScriptedHttp::ok(R"({"version":")" + version + R"(","notes":"n","board":"board.html"})")))
+            hot->checkForUpdate();
         queue.runPending();
     }
 };

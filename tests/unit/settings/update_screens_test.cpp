@@ -75,6 +75,9 @@ TEST(UpdateSettingsView, ControlsDriveTheEngineAndTheFooterFollowsItsStatus) {
     EXPECT_EQ(f.http.countRequests(f.channelURL("version.json")), 1u);
     EXPECT_EQ(f.footer(), f.hot->status());
     EXPECT_NE(f.footer(), "未检查");
+    // One check at a time: the first ends before the second is asked for.
+    f.http.respond(f.channelURL("version.json"), fakes::ScriptedHttp::ok(R"({"version":"1.0.1"})"));
+    f.queue.runPending();
     f.ui.press("手动下载最新更新");
     EXPECT_EQ(f.http.countRequests(f.channelURL("version.json")), 2u);
 

@@ -103,7 +103,7 @@ TEST_F(BridgeReceiverTest, EachRequestGetsItsOutcome) {
         {bridgeUrl("n17", nots), base64Encode("garbage"), {}, "桥接失败：找不到对应的签名信封", false},
         {bridgeUrl("n18", nots), base64Encode(envelope(pack, "n18", now)) + "\n", {}, "桥接失败：找不到对应的签名信封", false},
         {bridgeUrl("n19", nots), std::string("\xff\xfe\x00", 3), {}, "桥接失败：找不到对应的签名信封", false},
-        {bridgeUrl("n20", nots), envelope(tampered, "n20", now), {}, "桥接失败：主题签名无效，已拒绝", false},
+        {bridgeUrl("n20", nots), envelope(tampered, "n20", now), {}, "桥接失败：主题签名校验失败，已拒绝", false},
         {bridgeUrl("a%20b", nots), envelope(pack, "a b", now), {}, ok, true},
         {bridgeUrl("a+b", nots), envelope(pack, "a+b", now), {}, ok, true},
         {bridgeUrl("%zz", nots), envelope(pack, "%zz", now), {}, ok, true},

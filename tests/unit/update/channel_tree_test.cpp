@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "base/crypto.h"
+#include "base/ed25519.h"
 #include "fakes/temp_files.h"
 #include "update/channel_tree.h"
 
@@ -63,7 +68,7 @@ TEST_F(ChannelTreeTest, HistoryIsKeptNewestFirstAndInstallerAndConfigCarryOver) 
     auto first = release("1.0.2");
     first.notes = "一";
     first.config = "{}";
-    first.ipa = IPAInfo{"2.0.0", "https://dl.example.org/Brevalon-2.0.0.ipa", std::nullopt, "30 MB"};
+    first.ipa = IPAInfo{"2.0.0", "https://dl.example.org/Brevalon-2.0.0.ipa", std::nullopt, "30 MB", std::nullopt};
     publish(first);
     auto second = release("1.0.3");
     second.notes = "二";
@@ -124,22 +129,22 @@ TEST_F(ChannelTreeTest, RefusalsWriteNothing) {
         {"channel ..", [](auto& r) { r.channel = ".."; }, "channel"},
         {"ipa over http",
          [](auto& r) {
-             r.ipa = IPAInfo{"2.0.0", "http://dl.example.org/a.ipa", std::nullopt, std::nullopt};
+             r.ipa = IPAInfo{"2.0.0", "http://dl.example.org/a.ipa", std::nullopt, std::nullopt, std::nullopt};
          },
          "https://"},
         {"ipa not a URL",
          [](auto& r) {
-             r.ipa = IPAInfo{"2.0.0", "dl.example.org/a.ipa", std::nullopt, std::nullopt};
+             r.ipa = IPAInfo{"2.0.0", "dl.example.org/a.ipa", std::nullopt, std::nullopt, std::nullopt};
          },
          "https://"},
         {"ipa URL with a space",
          [](auto& r) {
-             r.ipa = IPAInfo{"2.0.0", "https://dl.example.org/a b.ipa", std::nullopt, std::nullopt};
+             r.ipa = IPAInfo{"2.0.0", "https://dl.example.org/a b.ipa", std::nullopt, std::nullopt, std::nullopt};
          },
          "https://"},
         {"ipa version names no file",
          [](auto& r) {
-             r.ipa = IPAInfo{"../../x", "https://dl.example.org/a.ipa", std::nullopt, std::nullopt};
+             r.ipa = IPAInfo{"../../x", "https://dl.example.org/a.ipa", std::nullopt, std::nullopt, std::nullopt};
          },
          "file"},
     };
@@ -185,7 +190,7 @@ TEST_F(ChannelTreeTest, DocsAreCheckedWithTheShellsReader) {
 
 TEST_F(ChannelTreeTest, CheckSaysWhatAShellWouldDo) {
     auto r = release("1.0.2");
-    r.ipa = IPAInfo{"2.0.0", "https://dl.example.org/Brevalon-2.0.0.ipa", std::nullopt, std::nullopt};
+    r.ipa = IPAInfo{"2.0.0", "https://dl.example.org/Brevalon-2.0.0.ipa", std::nullopt, std::nullopt, std::nullopt};
     publish(r);
     EXPECT_TRUE(tree.installDocs("stable", R"({"docs":[]})"));
     files.put(root / "preview" / "version.json",
@@ -208,7 +213,7 @@ TEST_F(ChannelTreeTest, CheckSaysWhatAShellWouldDo) {
     EXPECT_NE(preview.summary("1.0.1").find("would refuse the page and keep its own"), std::string::npos);
     ASSERT_EQ(preview.problems.size(), 1u);
     EXPECT_NE(preview.problems[0].find("gone.html is missing"), std::string::npos);
-    EXPECT_EQ(preview.notices.size(), 3u) << "no docs, plain http, installer never offered";
+    EXPECT_EQ(preview.notices.size(), 4u) << "no docs, not signed, plain http, installer never offered";
 
     EXPECT_FALSE(odd.ok());
     EXPECT_EQ(odd.summary("1.0.1"), "odd: no readable version.json — a shell would report a bad manifest");
@@ -220,4 +225,83 @@ TEST_F(ChannelTreeTest, CheckRefusesBoardPathsOutsideTheChannel) {
     auto report = tree.checkChannel("stable");
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_NE(report.problems[0].find("cannot be requested as written"), std::string::npos);
+}
+
+TEST_F(ChannelTreeTest, ReleaseRecordsTheDigestOfEachFile) {
+    auto r = release("1.0.2");
+    r.config = "{}";
+    publish(r);
+    Manifest manifest = published();
+    auto digest = [](std::string_view bytes) {
+        Digest256 d = sha256(bytes);
+        return lowerHex(d);
+    };
+    EXPECT_EQ(manifest.boardSHA256, digest(page));
+    EXPECT_EQ(manifest.configSHA256, digest("{}"));
+    EXPECT_TRUE(tree.checkChannel("stable").ok());
+
+    // A release without a configuration keeps the one in force together with its digest.
+    publish(release("1.0.3"));
+    EXPECT_EQ(published().configSHA256, digest("{}"));
+
+    // A file changed on the server after publishing is a problem, as shells would refuse it.
+    files.put(root / "stable" / *published().board, page + " ");
+    auto report = tree.checkChannel("stable");
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_NE(report.problems[0].find("does not match its digest"), std::string::npos);
+}
+
+TEST_F(ChannelTreeTest, SignedReleasesAndDocumentsVerifyAndTamperingIsFound) {
+    auto keys = ed25519::generate().value();
+    auto other = ed25519::generate().value();
+    auto r = release("1.0.2");
+    r.signingKey = keys.privatePem;
+    publish(r);
+    ASSERT_TRUE(tree.installDocs("stable", R"({"docs":[]})", keys.privatePem));
+    auto manifestText = files.read(root / "stable" / "version.json").value();
+    auto signature = files.read(root / "stable" / "version.json.sig").value();
+    EXPECT_TRUE(ed25519::verify(keys.publicBase64, manifestText, signature));
+    EXPECT_TRUE(tree.checkChannel("stable", keys.publicBase64).ok());
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* problem;
+    };
+    for (const auto& c : {
+             Case{"manifest signed by another key",
+                  [&] {
+                      files.put(root / "stable" / "version.json.sig",
+                                ed25519::sign(other.privatePem, manifestText).value());
+                  },
+                  "version.json.sig does not verify"},
+             Case{"manifest changed after signing",
+                  [&] { files.put(root / "stable" / "version.json", manifestText + " "); },
+                  "version.json.sig does not verify"},
+             Case{"manifest signature missing",
+                  [&] { std::filesystem::remove(root / "stable" / "version.json.sig"); }, "version.json.sig is missing"},
+             Case{"documents changed after signing",
+                  [&] { files.put(root / "stable" / "docs.json", R"({"docs": []})"); }, "docs.json.sig does not verify"},
+         }) {
+        SCOPED_TRACE(c.name);
+        files.put(root / "stable" / "version.json", manifestText);
+        files.put(root / "stable" / "version.json.sig", signature);
+        ASSERT_TRUE(tree.installDocs("stable", R"({"docs":[]})", keys.privatePem));
+        c.change();
+        auto report = tree.checkChannel("stable", keys.publicBase64);
+        ASSERT_EQ(report.problems.size(), 1u);
+        EXPECT_EQ(report.problems[0].rfind(c.problem, 0), 0u) << report.problems[0];
+    }
+
+    // An unsigned release removes the stale signature instead of leaving one that cannot match.
+    auto unsigned_ = release("1.0.3");
+    auto plan = publish(unsigned_);
+    EXPECT_FALSE(files.exists(root / "stable" / "version.json.sig"));
+    EXPECT_NE(std::find_if(plan.notices.begin(), plan.notices.end(),
+                           [](const std::string& n) { return n.find("not signed") != std::string::npos; }),
+              plan.notices.end());
+
+    auto bad = release("1.0.4");
+    bad.signingKey = "not a key";
+    EXPECT_FALSE(tree.planRelease(bad));
 }

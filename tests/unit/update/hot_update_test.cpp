@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/crypto.h"
+#include "base/ed25519.h"
 #include "base/notification_center.h"
 #include "fakes/manual_main_queue.h"
 #include "fakes/memory_settings.h"
@@ -26,14 +30,16 @@ std::string channelURL(const std::string& file, const std::string& channel = "st
 class HotUpdateTest : public testing::Test {
 protected:
     HotUpdateTest() {
-        for (const char* name :
-             {notifications::hotUpdateApplied, notifications::hotUpdateAutoApplied, notifications::ipaDownloaded})
+        for (const char* name : {notifications::hotUpdateApplied, notifications::hotUpdateAutoApplied,
+                                 notifications::ipaDownloaded, HotUpdate::rolledBackNotification})
             subscriptions.push_back(center.addObserver(
                 name, [this, name](const NotificationObject& object) { posted.emplace_back(name, object); }));
     }
 
-    std::shared_ptr<HotUpdate> make() {
-        return HotUpdate::create({settings, files, http, queue, center}, {base + "/", files.root() / "web"});
+    std::shared_ptr<HotUpdate> make(std::optional<std::string> publicKey = std::nullopt) {
+        HotUpdate::Options options{.baseURL = base + "/", .builtInBoardDirectory = files.root() / "web"};
+        options.updatePublicKey = std::move(publicKey);
+        return HotUpdate::create({settings, files, http, queue, center}, options);
     }
     HotUpdate& engine() {
         if (!m_engine) m_engine = make();
@@ -171,12 +177,14 @@ TEST_F(HotUpdateTest, AppliesBothFilesFetchedTogether) {
 
     http.respond(channelURL("conf/c.json"), ScriptedHttp::ok("{\"k\":\"值\"}"));
     queue.runPending();
-    EXPECT_EQ(hotFile("config.json"), "{\"k\":\"值\"}");
+    // Both files are written together once both are judged, never half a release.
+    EXPECT_FALSE(hotFile("config.json"));
     EXPECT_EQ(engine().localVersion(), "1.0.1");
     http.respond(channelURL("pages/v2/board.html"), ScriptedHttp::ok(page));
     queue.runPending();
 
     EXPECT_EQ(hotFile("board.html"), page);
+    EXPECT_EQ(hotFile("config.json"), "{\"k\":\"值\"}");
     EXPECT_TRUE(engine().hasHotBoard());
     EXPECT_EQ(engine().boardPageURL(), hot("board.html"));
     EXPECT_EQ(engine().localVersion(), "2.0.0");
@@ -238,13 +246,24 @@ TEST_F(HotUpdateTest, RefusedConfigDoesNotFailTheApply) {
     EXPECT_EQ(hotFile("config.json"), "old config");
 }
 
-TEST_F(HotUpdateTest, FailedWriteStillCountsAsApplied) {
+TEST_F(HotUpdateTest, FailedWriteOfThePageIsNotAnApply) {
+    files.put(hot("board.html"), "current __brevalon");
+    settings.setValue("hot.localVersion.stable", SettingValue{std::string("2.0.0")});
     http.routeBody(channelURL("board.html"), page);
     serveManifest(R"({"version":"3.0.0","board":"board.html"})");
     files.failWrites = true;
+    EXPECT_EQ(check(), false);
+    EXPECT_EQ(engine().status(), "写入失败，保留当前版本");
+    EXPECT_EQ(engine().localVersion(), "2.0.0");
+    EXPECT_EQ(settings.text("hot.localVersion.stable"), "2.0.0");
+    EXPECT_EQ(hotFile("board.html"), "current __brevalon");
+    EXPECT_TRUE(posted.empty());
+
+    // Once the disk takes writes again the same release is applied by the next check.
+    files.failWrites = false;
     EXPECT_EQ(check(), true);
     EXPECT_EQ(engine().localVersion(), "3.0.0");
-    EXPECT_FALSE(engine().hasHotBoard());
+    EXPECT_EQ(hotFile("board.html"), page);
 }
 
 TEST_F(HotUpdateTest, ForceAppliesTheSameOrAnOlderVersionAgain) {
@@ -366,37 +385,46 @@ TEST_F(HotUpdateTest, ChannelSwitchDuringAnApplyRecordsUnderTheNewChannel) {
     queue.runPending();
     ASSERT_EQ(http.pendingGets.size(), 1u);
 
-    serveManifest(R"({"version":"1.0.1"})", "preview");
+    serveManifest(R"({"version":"2.1.0"})", "preview");
     engine().setChannel("preview");
     queue.runPending();
-    EXPECT_EQ(engine().status(), "已是最新（v1.0.1 · preview）");
+    EXPECT_EQ(http.countRequests(channelURL("version.json", "preview")), 0u) << "waits for the running check";
 
     http.respond(channelURL("board.html"), ScriptedHttp::ok(page));
     queue.runPending();
-    EXPECT_EQ(engine().status(), "已更新至 v2.0.0（preview）");
-    EXPECT_EQ(settings.text("hot.localVersion.preview"), "2.0.0");
+    EXPECT_EQ(settings.text("hot.localVersion.preview"), "2.1.0");
     EXPECT_FALSE(settings.values.count("hot.localVersion.stable"));
+    EXPECT_EQ(http.countRequests(channelURL("version.json", "preview")), 1u);
+    EXPECT_EQ(postedNames(), (std::vector<std::string>{"hotUpdateApplied", "hotUpdateAutoApplied", "hotUpdateApplied",
+                                                       "hotUpdateAutoApplied"}));
+    EXPECT_EQ(std::get<std::string>(posted[0].second), "2.0.0");
+    EXPECT_EQ(engine().status(), "已更新至 v2.1.0（preview）");
 }
 
-TEST_F(HotUpdateTest, OverlappingChecksEachRunToTheirEnd) {
+TEST_F(HotUpdateTest, OverlappingChecksAreFoldedIntoTheRunningOne) {
     std::vector<bool> results;
     engine().checkForUpdate([&](bool r) { results.push_back(r); });
     engine().checkForUpdate([&](bool r) { results.push_back(r); });
-    ASSERT_EQ(http.pendingGets.size(), 2u);
-    http.respond(channelURL("version.json"), ScriptedHttp::ok(R"({"version":"1.3.0","board":"b.html"})"));
+    engine().downloadLatest();
+    EXPECT_EQ(engine().status(), "检查更新中…（stable）");
+    ASSERT_EQ(http.pendingGets.size(), 1u);
+    queue.runPending();
+    EXPECT_EQ(results, (std::vector<bool>{false})) << "the folded check is answered at once";
     http.respond(channelURL("version.json"), ScriptedHttp::ok(R"({"version":"1.3.0","board":"b.html"})"));
     queue.runPending();
-    ASSERT_EQ(http.pendingGets.size(), 2u) << "each check fetches the page";
+    engine().checkForUpdate([&](bool r) { results.push_back(r); });
+    queue.runPending();
+    ASSERT_EQ(http.pendingGets.size(), 1u) << "one download of the page";
     http.respond(channelURL("b.html"), ScriptedHttp::ok(page));
     queue.runPending();
+    EXPECT_EQ(results, (std::vector<bool>{false, false, true}));
     EXPECT_EQ(engine().status(), "已更新至 v1.3.0（stable）");
-    http.respond(channelURL("b.html"), ScriptedHttp::ok("second no marker"));
-    queue.runPending();
-    EXPECT_EQ(results, (std::vector<bool>{true, false}));
-    EXPECT_EQ(engine().status(), "下载失败，保留当前版本");
-    EXPECT_EQ(engine().localVersion(), "1.3.0");
-    EXPECT_EQ(hotFile("board.html"), page) << "the refused second copy left the first in place";
     EXPECT_EQ(postedNames(), (std::vector<std::string>{"hotUpdateApplied", "hotUpdateAutoApplied"}));
+
+    // The check after it runs as usual.
+    serveManifest(R"({"version":"1.3.0"})");
+    EXPECT_EQ(check(), false);
+    EXPECT_EQ(engine().status(), "已是最新（v1.3.0 · stable）");
 }
 
 TEST_F(HotUpdateTest, ResultsForAGoneEngineAreDropped) {
@@ -426,4 +454,266 @@ TEST_F(HotUpdateTest, StartRemovesTemporariesOfBoardFilesCutShortByACrash) {
     EXPECT_FALSE(files.exists(hot(".board.html.a1B2c3")));
     EXPECT_FALSE(files.exists(hot(".config.json.a1B2c3")));
     EXPECT_EQ(hotFile("board.html"), "<html>kept</html>");
+}
+
+// MARK: content digests
+
+namespace {
+
+std::string digestOf(std::string_view bytes) {
+    Digest256 digest = sha256(bytes);
+    return lowerHex(digest);
+}
+
+}  // namespace
+
+TEST_F(HotUpdateTest, FilesAreCheckedAgainstTheirDigestsBeforeAnythingIsWritten) {
+    const std::string config = R"({"k":1})";
+    struct Case {
+        const char* name;
+        std::string boardDigest;
+        std::string configDigest;
+        bool applied;
+    };
+    const std::string goodBoard = digestOf(page), goodConfig = digestOf(config);
+    std::string upper = goodBoard;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const auto& c : {
+             Case{"both match", goodBoard, goodConfig, true},
+             Case{"upper-case digest text", upper, goodConfig, true},
+             Case{"page differs", digestOf(page + " "), goodConfig, false},
+             Case{"configuration differs", goodBoard, digestOf("{}"), false},
+             Case{"digest cut short", goodBoard.substr(0, 63), goodConfig, false},
+             Case{"empty digest", "", goodConfig, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        files.put(hot("board.html"), "current __brevalon");
+        files.put(hot("config.json"), "old config");
+        settings.values.clear();
+        posted.clear();
+        http.routeBody(channelURL("b.html"), page);
+        http.routeBody(channelURL("c.json"), config);
+        serveManifest(R"({"version":"2.0.0","board":"b.html","config":"c.json","boardSHA256":")" + c.boardDigest +
+                      R"(","configSHA256":")" + c.configDigest + R"("})");
+        auto engine = make();
+        std::optional<bool> result;
+        engine->checkForUpdate([&](bool applied) { result = applied; });
+        queue.runPending();
+        EXPECT_EQ(result, c.applied);
+        if (c.applied) {
+            EXPECT_EQ(hotFile("board.html"), page);
+            EXPECT_EQ(engine->localVersion(), "2.0.0");
+        } else {
+            EXPECT_EQ(engine->status(), "检查失败：文件校验失败");
+            EXPECT_EQ(hotFile("board.html"), "current __brevalon");
+            EXPECT_EQ(hotFile("config.json"), "old config") << "a tainted release writes nothing";
+            EXPECT_EQ(engine->localVersion(), "1.0.1");
+            EXPECT_TRUE(posted.empty());
+        }
+    }
+}
+
+TEST_F(HotUpdateTest, InstallerPackageIsCheckedAgainstItsDigest) {
+    const std::string url = "https://dl.test/Brevalon-2.0.0.ipa";
+    for (bool matches : {false, true}) {
+        SCOPED_TRACE(matches);
+        serveManifest(R"({"version":"1.0.1","ipa":{"version":"2.0.0","url":")" + url + R"(","sha256":")" +
+                      digestOf(matches ? "package" : "other") + R"("}})");
+        EXPECT_EQ(check(), false);
+        ASSERT_TRUE(http.finishDownload(url, "package"));
+        queue.runPending();
+        EXPECT_EQ(files.exists(hot("Brevalon_2.0.0.ipa")), matches);
+        EXPECT_EQ(engine().status(), matches ? "原生安装包已下载，可一键安装" : "安装包下载失败：文件校验失败");
+        EXPECT_EQ(engine().ipaDownloadedURL().has_value(), matches);
+        // Nothing of the refused body stays in the hot directory.
+        std::size_t leftovers = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(hot("")))
+            if (entry.path().filename() != "Brevalon_2.0.0.ipa") ++leftovers;
+        EXPECT_EQ(leftovers, 0u);
+    }
+}
+
+// MARK: signed manifests
+
+TEST_F(HotUpdateTest, WithAKeyOnlyASignedManifestIsRead) {
+    auto keys = ed25519::generate().value();
+    auto other = ed25519::generate().value();
+    const std::string manifest = R"({"version":"2.0.0","notes":"n"})";
+    const std::string signature = ed25519::sign(keys.privatePem, manifest).value();
+    struct Case {
+        const char* name;
+        std::optional<HttpResponse> signature;  // nullopt: not served at all
+        bool read;
+    };
+    for (const auto& c : {
+             Case{"good signature", ScriptedHttp::ok(signature + "\n"), true},
+             Case{"missing (404)", ScriptedHttp::status(404), false},
+             Case{"transfer failed", ScriptedHttp::failure(HttpErrorKind::Timeout), false},
+             Case{"signed by another key", ScriptedHttp::ok(ed25519::sign(other.privatePem, manifest).value()), false},
+             Case{"signature of other bytes", ScriptedHttp::ok(ed25519::sign(keys.privatePem, manifest + " ").value()),
+                  false},
+             Case{"not Base64", ScriptedHttp::ok("!!"), false},
+             Case{"empty", ScriptedHttp::ok(""), false},
+         }) {
+        SCOPED_TRACE(c.name);
+        serveManifest(manifest);
+        http.route(channelURL("version.json.sig"), *c.signature);
+        for (bool automatic : {true, false}) {
+            settings.values.clear();
+            posted.clear();
+            auto engine = make(keys.publicBase64);
+            automatic ? engine->checkForUpdate() : engine->downloadLatest();
+            queue.runPending();
+            if (c.read) {
+                EXPECT_EQ(engine->status(), "已更新至 v2.0.0（stable）");
+            } else {
+                EXPECT_EQ(engine->status(), "检查失败：签名校验失败");
+                EXPECT_TRUE(engine->history().empty()) << "nothing of an unsigned manifest is taken";
+                EXPECT_EQ(engine->localVersion(), "1.0.1");
+                EXPECT_TRUE(posted.empty());
+            }
+        }
+    }
+    // Both are fetched together, the signature by the same rules as the manifest.
+    auto signatureRequest = std::find_if(http.requests.begin(), http.requests.end(), [](const HttpRequest& r) {
+        return r.url == channelURL("version.json.sig");
+    });
+    ASSERT_NE(signatureRequest, http.requests.end());
+    EXPECT_TRUE(signatureRequest->bypassCache);
+    EXPECT_EQ(signatureRequest->maxBodyBytes, HotUpdate::signatureMaxBytes);
+}
+
+TEST_F(HotUpdateTest, WithoutAKeySignaturesAreNotFetched) {
+    serveManifest(R"({"version":"2.0.0"})");
+    EXPECT_EQ(check(), true);
+    EXPECT_EQ(http.countRequests(channelURL("version.json.sig")), 0u);
+}
+
+// MARK: rollback
+
+namespace {
+
+const std::string pageV2 = "<html>v2 __brevalon</html>";
+const std::string pageV3 = "<html>v3 __brevalon</html>";
+
+}  // namespace
+
+class HotUpdateRollbackTest : public HotUpdateTest {
+protected:
+    // Applies version with a page and a configuration and loads the page as the host does.
+    void applyAndLoad(const std::string& version, const std::string& body) {
+        http.routeBody(channelURL(version + "/b.html"), body);
+        http.routeBody(channelURL(version + "/c.json"), "config " + version);
+        serveManifest(R"({"version":")" + version + R"(","board":")" + version + R"(/b.html","config":")" + version +
+                      R"(/c.json"})");
+        ASSERT_EQ(check(), true);
+        engine().pageLoadStarted(engine().boardPageURL());
+    }
+    std::chrono::milliseconds limit() const { return HotUpdate::Options{}.readyTimeLimit; }
+};
+
+TEST_F(HotUpdateRollbackTest, APageThatDoesNotPostReadyIsRolledBackAndBlocked) {
+    applyAndLoad("2.0.0", pageV2);
+    engine().pageReady();
+    queue.advance(limit() * 2);
+    EXPECT_EQ(engine().localVersion(), "2.0.0") << "a page that came up stays";
+
+    posted.clear();
+    applyAndLoad("3.0.0", pageV3);
+    queue.advance(limit() - std::chrono::milliseconds(1));
+    EXPECT_EQ(engine().localVersion(), "3.0.0") << "not before the limit";
+    queue.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(engine().status(), "已回退：v3.0.0 未能启动，已恢复上一版本");
+    EXPECT_EQ(engine().localVersion(), "2.0.0");
+    EXPECT_EQ(settings.text("hot.localVersion.stable"), "2.0.0");
+    EXPECT_EQ(hotFile("board.html"), pageV2);
+    EXPECT_EQ(hotFile("config.json"), "config 2.0.0");
+    EXPECT_EQ(engine().blockedVersions(), (std::vector<std::string>{"3.0.0"}));
+    EXPECT_EQ(postedNames().back(), "hotUpdateRolledBack");
+
+    // The next check sees 3.0.0 again and does not fetch it; a newer one is taken as usual.
+    const auto fetched = http.countRequests(channelURL("3.0.0/b.html"));
+    serveManifest(R"({"version":"3.0.0","board":"3.0.0/b.html","force":true})");
+    EXPECT_EQ(check(), false);
+    EXPECT_EQ(http.countRequests(channelURL("3.0.0/b.html")), fetched);
+    EXPECT_EQ(engine().status(), "已跳过 v3.0.0：该版本曾未能启动");
+    EXPECT_EQ(make()->blockedVersions(), (std::vector<std::string>{"3.0.0"})) << "kept across runs";
+    applyAndLoad("3.0.1", pageV3);
+    EXPECT_EQ(engine().localVersion(), "3.0.1");
+}
+
+TEST_F(HotUpdateRollbackTest, RollbackNeverLoopsAndEndsAtTheBuiltInPage) {
+    applyAndLoad("2.0.0", pageV2);
+    applyAndLoad("3.0.0", pageV3);  // neither ever posts ready
+    queue.advance(limit());
+    EXPECT_EQ(engine().localVersion(), "2.0.0");
+    // The host reloads the previous page; it fails too and the built-in page is the last resort.
+    engine().pageLoadStarted(engine().boardPageURL());
+    queue.advance(limit());
+    EXPECT_EQ(engine().localVersion(), "1.0.1");
+    EXPECT_FALSE(engine().hasHotBoard());
+    EXPECT_EQ(engine().blockedVersions(), (std::vector<std::string>{"3.0.0", "2.0.0"}));
+    EXPECT_EQ(engine().boardPageURL(), files.root() / "web" / "board.html");
+    engine().pageLoadStarted(engine().boardPageURL());
+    queue.advance(limit() * 3);
+    EXPECT_EQ(engine().localVersion(), "1.0.1");
+    EXPECT_EQ(engine().status(), "已回退：v2.0.0 未能启动，已恢复上一版本");
+}
+
+TEST_F(HotUpdateRollbackTest, ACrashBeforeReadyRollsBackAtOnceAndAfterReadyNot) {
+    applyAndLoad("2.0.0", pageV2);
+    engine().pageReady();
+    engine().pageProcessEnded();
+    EXPECT_EQ(engine().localVersion(), "2.0.0");
+
+    applyAndLoad("3.0.0", pageV3);
+    engine().pageProcessEnded();
+    EXPECT_EQ(engine().localVersion(), "2.0.0");
+    EXPECT_EQ(engine().blockedVersions(), (std::vector<std::string>{"3.0.0"}));
+    // Its timer, still queued, finds nothing to watch.
+    engine().pageLoadStarted(engine().boardPageURL());
+    engine().pageReady();
+    queue.advance(limit() * 2);
+    EXPECT_EQ(engine().localVersion(), "2.0.0");
+}
+
+TEST_F(HotUpdateRollbackTest, TheStoredPageIsWatchedAtStartToo) {
+    files.put(hot("board.html"), "stored __brevalon");
+    settings.setValue("hot.localVersion.stable", SettingValue{std::string("2.0.0")});
+    engine().pageLoadStarted(engine().boardPageURL());
+    queue.advance(limit());
+    EXPECT_EQ(engine().status(), "已回退：v2.0.0 未能启动，已恢复上一版本");
+    EXPECT_FALSE(engine().hasHotBoard());
+    EXPECT_EQ(engine().localVersion(), "1.0.1");
+    EXPECT_EQ(engine().blockedVersions(), (std::vector<std::string>{"2.0.0"}));
+}
+
+TEST_F(HotUpdateRollbackTest, RestoreAndChannelSwitchClearTheBlockedVersions) {
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way);
+        settings.values.clear();
+        applyAndLoad("2.0.0", pageV2);
+        queue.advance(limit());
+        ASSERT_EQ(engine().blockedVersions().size(), 1u);
+        if (way == 0) {
+            engine().restoreBuiltIn();
+        } else {
+            engine().setChannel("preview");
+            queue.runPending();
+            engine().setChannel("stable");
+            queue.runPending();
+        }
+        EXPECT_TRUE(engine().blockedVersions().empty());
+    }
+}
+
+TEST_F(HotUpdateRollbackTest, TheBlockedListIsShort) {
+    for (int i = 0; i < 20; ++i) {
+        applyAndLoad("2.0." + std::to_string(i), pageV2);
+        queue.advance(limit());
+    }
+    auto blocked = engine().blockedVersions();
+    ASSERT_EQ(blocked.size(), HotUpdate::blockedVersionsKept);
+    EXPECT_EQ(blocked.back(), "2.0.19");
+    EXPECT_EQ(blocked.front(), "2.0." + std::to_string(20 - HotUpdate::blockedVersionsKept));
 }

@@ -25,7 +25,7 @@ TEST(Manifest, ReadsEveryMemberAsSent) {
     ASSERT_EQ(m->notesList->size(), 2u);
     EXPECT_EQ((*m->notesList)[0], (ReleaseEntry{"2.0", "a", "d", "preview"}));
     EXPECT_EQ((*m->notesList)[1], (ReleaseEntry{"1.9", "b", "e", std::nullopt}));
-    EXPECT_EQ(*m->ipa, (IPAInfo{"1.1.0", "https://x/p.ipa", "pn", "12 MB"}));
+    EXPECT_EQ(*m->ipa, (IPAInfo{"1.1.0", "https://x/p.ipa", "pn", "12 MB", std::nullopt}));
 }
 
 TEST(Manifest, NullOptionalMembersReadAsAbsent) {
