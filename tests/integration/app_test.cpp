@@ -235,7 +235,7 @@ TEST_F(AppTest, SigtermRightAfterAStoreSetKeepsTheValue) {
                 },
                 this);
         }
-    } reader{g_data_input_stream_new(g_subprocess_get_stderr_pipe(process))};
+    } reader{g_data_input_stream_new(g_subprocess_get_stderr_pipe(process)), false, false, {}};
     reader.next();
 
     auto file = profile / "data" / "Brevalon" / "nativestore.json";

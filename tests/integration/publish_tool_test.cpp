@@ -244,6 +244,8 @@ TEST_F(PublishedTree, SignedTreesAreTakenOnlyWithAGoodSignatureAndUntouchedFiles
         EXPECT_EQ(engine->hasHotBoard(), c.applied);
         run = publish({"check", "--root", hot, "--public-key", publicKey});
         EXPECT_EQ(run.exitCode, c.problem ? 1 : 0) << run.out;
-        if (c.problem) EXPECT_NE(run.out.find(c.problem), std::string::npos) << run.out;
+        if (c.problem) {
+            EXPECT_NE(run.out.find(c.problem), std::string::npos) << run.out;
+        }
     }
 }

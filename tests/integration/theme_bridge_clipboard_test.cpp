@@ -100,6 +100,8 @@ TEST_F(ThemeBridgeClipboard, ReadsStopAtTheCapUnderEitherType) {
         });
         ASSERT_TRUE(brevalon::testing::WebHarness::spinUntil([&] { return done; }, 10s));
         EXPECT_EQ(got.has_value(), c.read);
-        if (got) EXPECT_EQ(got->size(), c.size);
+        if (got) {
+            EXPECT_EQ(got->size(), c.size);
+        }
     }
 }

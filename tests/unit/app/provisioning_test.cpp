@@ -28,6 +28,8 @@ TEST(Provisioning, UpdatePublicKeyIsReadAndAMalformedOneIsKeptToLockUpdatesOut) 
         EXPECT_EQ(provisioned.updatePublicKey, c.key);
         auto notice = provisioned.badUpdateKeyNotice();
         EXPECT_EQ(notice.has_value(), c.notice);
-        if (notice && c.key) EXPECT_EQ(notice->find(*c.key), std::string::npos) << "the value is never shown";
+        if (notice && c.key) {
+            EXPECT_EQ(notice->find(*c.key), std::string::npos) << "the value is never shown";
+        }
     }
 }

@@ -195,7 +195,9 @@ TEST(ThemePackCodec, VersionIsAnIntegralNumberInAnySpelling) {
         SCOPED_TRACE(c.spelling);
         auto pack = ThemePackCodec::decode(withRaw(j, "version", c.spelling));
         ASSERT_EQ(pack.ok(), c.version.has_value());
-        if (pack.ok()) EXPECT_EQ(pack->version, *c.version);
+        if (pack.ok()) {
+            EXPECT_EQ(pack->version, *c.version);
+        }
     }
 }
 
