@@ -186,7 +186,9 @@ TEST(BridgeMessageText, LoneSurrogatesReadAsReplacementAndOversizeIsRefused) {
         SCOPED_TRACE(c.text);
         auto body = WebViewCoordinator::readMessage(c.text);
         ASSERT_EQ(body.has_value(), c.item.has_value());
-        if (body) EXPECT_EQ(body->at("v").get<std::string>(), *c.item);
+        if (body) {
+            EXPECT_EQ(body->at("v").get<std::string>(), *c.item);
+        }
     }
 
     // The cap is on the message's JSON text; one byte past it is refused with one line, unread.

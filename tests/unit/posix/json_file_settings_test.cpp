@@ -53,7 +53,9 @@ TEST(JsonFileSettings, DamagedFileIsKeptAsideByteForByteBeforeTheFirstWrite) {
         JsonFileSettings reread(files, path);
         EXPECT_EQ(reread.text("k"), "v");
         EXPECT_EQ(reread.text("k2"), "v");
-        if (bad.find("ok") != std::string::npos) EXPECT_EQ(reread.text("ok"), "yes");
+        if (bad.find("ok") != std::string::npos) {
+            EXPECT_EQ(reread.text("ok"), "yes");
+        }
     }
 }
 
