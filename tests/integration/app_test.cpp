@@ -77,7 +77,8 @@ TEST_F(AppTest, HotUpdateAppliedReloadsTheHotPage) {
 TEST_F(AppTest, FullscreenSwapsToAFreshHostAndBackKeepingTheTab) {
     start();
     ASSERT_TRUE(waitFor("ready", 1));
-    WebKitWebView* tabPage = page();
+    // Held so that a fresh view can never be given the old one's address.
+    WebKitWebView* tabPage = WEBKIT_WEB_VIEW(g_object_ref(page()));
     app->root()->setTab(RootModel::settings);
 
     std::size_t before = count("ready");
@@ -94,6 +95,7 @@ TEST_F(AppTest, FullscreenSwapsToAFreshHostAndBackKeepingTheTab) {
     ASSERT_TRUE(waitFor("ready", before + 2)) << "the tab's host is made anew and loads the page";
     EXPECT_EQ(app->root()->tab(), RootModel::settings);
     EXPECT_EQ(WebViewCoordinator::current.lock(), window().currentHost().board()->coordinator());
+    g_object_unref(tabPage);
 }
 
 TEST_F(AppTest, SharedTextIsCopiedAndTheToastSaysSo) {
