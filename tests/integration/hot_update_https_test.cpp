@@ -90,7 +90,12 @@ protected:
     }
     void manualCheck(HotUpdate& engine) {
         engine.downloadLatest();
-        EXPECT_TRUE(spinUntil([&] { return http->inFlight == 0; }));
+        // The manifest is judged on a later turn of the main loop than its transfer ends, and a
+        // package may still be arriving when the check itself is over: wait for both, then let
+        // whatever the last transfer posted run before the test looks.
+        EXPECT_TRUE(spinUntil([&] { return !engine.checking() && http->inFlight == 0; }));
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
     }
     fs::path hot(const std::string& name) { return files.appDirectory() / "hot" / name; }
     std::vector<std::string> hotEntries() {

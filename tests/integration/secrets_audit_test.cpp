@@ -169,7 +169,10 @@ protected:
     void setPasswordThroughTheScreen(const std::string& text) {
         activate(findRow(root(), "访问与安全"));
         ASSERT_TRUE(waitForRow("自定义访问密码"));
-        GtkWidget* toggle = findWidget(root(), [](GtkWidget* w) { return GTK_IS_SWITCH(w); });
+        // The switch of that row: Settings has other switches (reminders) on pages still in the tree.
+        GtkWidget* row = findRow(root(), "自定义访问密码");
+        ASSERT_TRUE(row);
+        GtkWidget* toggle = findWidget(row, [](GtkWidget* w) { return GTK_IS_SWITCH(w); });
         ASSERT_TRUE(toggle);
         gtk_switch_set_active(GTK_SWITCH(toggle), TRUE);
         GtkWindow* sheet = waitForSheet(window().window());
