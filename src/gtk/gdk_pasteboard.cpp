@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -10,9 +11,6 @@ namespace brevalon::gtk {
 namespace {
 
 constexpr gsize chunkBytes = 64 * 1024;
-
-// The plain text of the clipboard, in the forms GDK offers it under.
-const char* const plainTextTypes[] = {"text/plain;charset=utf-8", "text/plain", nullptr};
 
 using Completion = std::function<void(std::optional<std::string>)>;
 
@@ -81,14 +79,25 @@ std::string GdkPasteboard::mimeTypeFor(const std::string& pasteboardType) {
 
 void GdkPasteboard::read(const std::string& type, Completion completion) {
     GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
+    // The plain-text fallback asks the owner itself rather than the formats this process has
+    // seen: right after another program takes the clipboard those may not have arrived yet.
+    // GDK hands text over whole, so its cap applies once it is here.
     auto plainText = [clipboard, maxBytes = m_maxBytes](Completion done) {
-        GdkContentFormats* formats = gdk_clipboard_get_formats(clipboard);
-        for (const char* const* mime = plainTextTypes; *mime; ++mime) {
-            if (!gdk_content_formats_contain_mime_type(formats, *mime)) continue;
-            const char* chosen[] = {*mime, nullptr};
-            return readCapped(clipboard, chosen, maxBytes, std::move(done));
-        }
-        done(std::nullopt);
+        struct TextRead {
+            std::size_t maxBytes;
+            Completion done;
+        };
+        gdk_clipboard_read_text_async(
+            clipboard, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<TextRead> read(static_cast<TextRead*>(data));
+                char* text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
+                std::optional<std::string> value;
+                if (text && std::strlen(text) <= read->maxBytes) value = std::string(text);
+                g_free(text);
+                read->done(std::move(value));
+            },
+            new TextRead{maxBytes, std::move(done)});
     };
 
     std::string mime = mimeTypeFor(type);
