@@ -14,22 +14,21 @@
 
 #include <gtk/gtk.h>
 
+#include "board_page.h"
 #include "stores/native_store.h"
 #include "web_harness.h"
 
 using namespace brevalon;
 using brevalon::testing::WebHarness;
+using brevalon::testing::readFile;
+using brevalon::testing::snapshot;
+using brevalon::testing::webDir;
+using brevalon::testing::dayKey;
 using namespace std::chrono_literals;
 
 namespace {
 
-const std::filesystem::path webDir = BREVALON_SOURCE_WEB_DIR;
 const std::filesystem::path dataDir = BREVALON_TEST_DATA_DIR;
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string js(const Json& value) { return value.dump(); }
 
@@ -104,37 +103,6 @@ public:
     WebHarness h;
     bool started = false;
 };
-
-// Today plus n days in the local calendar, as the page counts days.
-std::string localDay(int n) {
-    std::time_t t = std::time(nullptr) + static_cast<std::time_t>(n) * 86400;
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
-}
-
-bool snapshot(WebKitWebView* view, const std::filesystem::path& png) {
-    struct Outcome {
-        bool done = false;
-        bool saved = false;
-        std::string path;
-    } outcome{false, false, png.string()};
-    webkit_web_view_get_snapshot(
-        view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-        +[](GObject* source, GAsyncResult* result, gpointer data) {
-            auto* out = static_cast<Outcome*>(data);
-            out->done = true;
-            GdkTexture* texture = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-            if (!texture) return;
-            out->saved = gdk_texture_save_to_png(texture, out->path.c_str());
-            g_object_unref(texture);
-        },
-        &outcome);
-    WebHarness::spinUntil([&] { return outcome.done; }, 60s);
-    return outcome.saved;
-}
 
 }  // namespace
 
@@ -215,7 +183,7 @@ TEST(BoardPasteSplit, WhatFitsNoSubjectIsKeptAndMarkedAndCutsNeverSplitACharacte
 TEST(BoardPasteSplit, TheReviewOnAPhoneGivesEachItemTheFullWidthItsSubjectAndItsDate) {
     SplitPage p(360, 720);
     ASSERT_TRUE(p.started);
-    const std::string picked = localDay(3), tomorrow = localDay(1), later = localDay(2);
+    const std::string picked = dayKey(3), tomorrow = dayKey(1), later = dayKey(2);
     // The date picked beside "粘贴拆分" is the default of the batch.
     p.eval("const d = document.getElementById('add-due'); d.value = " + js(picked) + "; return true;");
     ASSERT_TRUE(p.split("请家长在听写本上签字\n语文：背诵《春》第一段，要求声音洪亮、不看书\n数学：练习册第5页，明天交\n明天带好美术用品"));
