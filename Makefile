@@ -78,7 +78,7 @@ unit: build
 	@$(BUILD)/brevalon_unit_tests
 
 format:
-	@find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 # Installs below PREFIX (default /usr/local; DESTDIR works as usual), then refreshes the
 # desktop's URL-handler and icon caches where the tools exist.

@@ -7,8 +7,8 @@
 
 #include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,7 +53,9 @@ Json homeworkItem(int i) {
     std::string detail;
     while (detail.size() < 1800) detail += "完成练习册第" + std::to_string(i % 97) + "页 exercises 1-12 / 背诵课文；";
     return Json{{"id", "hw-" + std::to_string(i)},
-                {"subject", i % 3 == 0 ? "语文" : i % 3 == 1 ? "数学" : "英语"},
+                {"subject", i % 3 == 0   ? "语文"
+                            : i % 3 == 1 ? "数学"
+                                         : "英语"},
                 {"title", "作业 " + std::to_string(i)},
                 {"detail", detail},
                 {"due", "2025-03-" + std::to_string(1 + i % 28)},
@@ -129,7 +131,8 @@ void StoreSetBurst_Floor(benchmark::State& state) {
         state.PauseTiming();
         Json object = Json::object();
         for (int i = 0; i < 10000; ++i)
-            object["key-" + std::to_string(i)] = Json{{"n", i}, {"round", round}, {"text", "第" + std::to_string(i) + "项"}};
+            object["key-" + std::to_string(i)] =
+                Json{{"n", i}, {"round", round}, {"text", "第" + std::to_string(i) + "项"}};
         std::string bytes = prettyJson(object);
         state.ResumeTiming();
         rawWriteFsync(f.floorFile, bytes);
@@ -224,8 +227,16 @@ struct LibraryFixture {
         Provisioning::install(p);
         index = "[";
         for (int i = 0; i < 1000; ++i) {
-            ThemePack pack{"pack-" + std::to_string(i), "主题 " + std::to_string(i), "绘岚", "雾蓝与纸白", 1,
-                           "2025-01-01", {}, {}, ".card{border-radius:12px}", ""};
+            ThemePack pack{"pack-" + std::to_string(i),
+                           "主题 " + std::to_string(i),
+                           "绘岚",
+                           "雾蓝与纸白",
+                           1,
+                           "2025-01-01",
+                           {},
+                           {},
+                           ".card{border-radius:12px}",
+                           ""};
             for (const char* name : {"--bg", "--fg", "--blue", "--card", "--line", "--muted"}) {
                 pack.light[name] = "#1E5CC4";
                 pack.dark[name] = "#0B1F3A";
@@ -322,10 +333,24 @@ void BridgeStoreSet_SaveAfter(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BridgeStoreSet_ReadAndDispatch)->Arg(64)->Arg(1024)->Arg(4096)->Arg(16384)->Arg(65535)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BridgeStoreSet_SaveAfter)->Arg(64)->Arg(1024)->Arg(4096)->Arg(16384)->Arg(65535)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BridgeStoreSet_ReadAndDispatch)
+    ->Arg(64)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Arg(16384)
+    ->Arg(65535)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BridgeStoreSet_SaveAfter)
+    ->Arg(64)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Arg(16384)
+    ->Arg(65535)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(StoreSetBurst_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(StoreSetBurst_Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(Save10MB_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);

@@ -80,8 +80,7 @@ int main(int argc, char** argv) {
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, "brevalon-board");
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "brevalon-board");
-    WebKitNetworkSession* session =
-        webkit_network_session_new((data + "/data").c_str(), (data + "/cache").c_str());
+    WebKitNetworkSession* session = webkit_network_session_new((data + "/data").c_str(), (data + "/cache").c_str());
     WebKitUserContentManager* messages = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler(messages, "brevalon", nullptr);
     g_signal_connect(messages, "script-message-received::brevalon", G_CALLBACK(received), nullptr);
@@ -90,7 +89,8 @@ int main(int argc, char** argv) {
     // The same rendering choice as the app's board view.
     const char* softwareGl = std::getenv("LIBGL_ALWAYS_SOFTWARE");
     const char* renderer = std::getenv("GSK_RENDERER");
-    if ((softwareGl && softwareGl[0] && std::strcmp(softwareGl, "0") != 0) || (renderer && std::strcmp(renderer, "cairo") == 0))
+    if ((softwareGl && softwareGl[0] && std::strcmp(softwareGl, "0") != 0) ||
+        (renderer && std::strcmp(renderer, "cairo") == 0))
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session", session,
                                               "user-content-manager", messages, "settings", settings, nullptr));

@@ -82,7 +82,8 @@ std::optional<Json> evaluateIn(WebKitWebView* view, const std::string& body) {
         +[](GObject* source, GAsyncResult* result, gpointer data) {
             auto* e = static_cast<Evaluation*>(data);
             e->done = true;
-            JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+            JSCValue* value =
+                webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
             if (!value) return;
             if (char* text = jsc_value_to_json(value, 0)) {
                 if (auto parsed = parseJson(text)) e->value = *parsed;
@@ -181,11 +182,23 @@ void roundTrip(int batches, int perBatch) {
 
 // curl with the test CA, fetching the manifest, the page and the configuration into dir.
 double curlOnce(const std::string& origin, const fs::path& caFile, const fs::path& dir) {
-    std::vector<std::string> argv = {"curl",  "-sS", "--fail", "--cacert", caFile.string(),
-                                     "-o",    (dir / "version.json").string(), origin + "/hot/stable/version.json",
-                                     "-o",    (dir / "version.json.sig").string(), origin + "/hot/stable/version.json.sig",
-                                     "-o",    (dir / "board.html").string(),   origin + "/hot/stable/board.html",
-                                     "-o",    (dir / "config.json").string(),  origin + "/hot/stable/config.json"};
+    std::vector<std::string> argv = {"curl",
+                                     "-sS",
+                                     "--fail",
+                                     "--cacert",
+                                     caFile.string(),
+                                     "-o",
+                                     (dir / "version.json").string(),
+                                     origin + "/hot/stable/version.json",
+                                     "-o",
+                                     (dir / "version.json.sig").string(),
+                                     origin + "/hot/stable/version.json.sig",
+                                     "-o",
+                                     (dir / "board.html").string(),
+                                     origin + "/hot/stable/board.html",
+                                     "-o",
+                                     (dir / "config.json").string(),
+                                     origin + "/hot/stable/config.json"};
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -204,7 +217,8 @@ void hotUpdate(int runs) {
     testing_support::TestCA ca(files.root() / "tls", "brevalon-bench");
     setenv("BREVALON_CA_FILE", ca.caFile.c_str(), 1);
     fs::path www = files.root() / "www";
-    std::string page = "<!doctype html><meta charset=\"utf-8\"><title>岫文</title><script>window.__brevalon = {};</script>";
+    std::string page =
+        "<!doctype html><meta charset=\"utf-8\"><title>岫文</title><script>window.__brevalon = {};</script>";
     std::mt19937 random(11);
     while (page.size() < 2 * 1024 * 1024) page += "<p>作业 " + std::to_string(random()) + " homework line</p>\n";
     writeFile(www / "hot" / "stable" / "board.html", page);
@@ -217,7 +231,8 @@ void hotUpdate(int runs) {
     };
     const std::string manifest =
         R"({"version":"1.2.0","notes":"更好的作业板","publishedAt":"2025-03-01","board":"board.html","config":"config.json",)"
-        R"("boardSHA256":")" + hex(page) + R"(","configSHA256":")" + hex(config) + R"("})";
+        R"("boardSHA256":")" +
+        hex(page) + R"(","configSHA256":")" + hex(config) + R"("})";
     auto keys = ed25519::generate().value();
     writeFile(www / "hot" / "stable" / "version.json", manifest);
     writeFile(www / "hot" / "stable" / "version.json.sig", ed25519::sign(keys.privatePem, manifest).value());
@@ -265,9 +280,10 @@ void hotUpdate(int runs) {
         files.writeAtomic(files.root() / "durable-page.html", page);
         writes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    std::printf("{\"row\":\"hotupdate\",\"ours\":%.3f,\"floor\":%.3f,\"unit\":\"ms\",\"samples\":%zu,"
-                "\"pageWrite\":%.3f}\n",
-                percentile(ours, 0.5), percentile(floors, 0.5), ours.size(), percentile(writes, 0.5));
+    std::printf(
+        "{\"row\":\"hotupdate\",\"ours\":%.3f,\"floor\":%.3f,\"unit\":\"ms\",\"samples\":%zu,"
+        "\"pageWrite\":%.3f}\n",
+        percentile(ours, 0.5), percentile(floors, 0.5), ours.size(), percentile(writes, 0.5));
     std::fflush(stdout);
 }
 

@@ -1,6 +1,6 @@
 // Strict Base64: any text decodes or is refused without harm; any bytes survive a round trip.
-#include "fuzz_check.h"
 #include "base/base64.h"
+#include "fuzz_check.h"
 
 using namespace brevalon;
 

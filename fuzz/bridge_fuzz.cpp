@@ -97,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     std::string clipText = input.ConsumeRemainingBytesAsString();
 
     double now = (realClock ? static_cast<double>(realNow) : static_cast<double>(clockSeconds)) + clockFraction;
-    std::string url = madeURL ? PackIssuer::bridgeURL(urlText, static_cast<std::int64_t>(std::trunc(now)) + tsOffset)
-                              : urlText;
+    std::string url =
+        madeURL ? PackIssuer::bridgeURL(urlText, static_cast<std::int64_t>(std::trunc(now)) + tsOffset) : urlText;
     auto request = requestIn(url);
     if (madeURL) FUZZ_CHECK(request && request->nonce == urlText);
 

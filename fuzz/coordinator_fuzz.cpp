@@ -1,5 +1,5 @@
-// Any text through the bridge's reader, and any JSON body through its dispatch, against a recording web view and haptics. A top-level
-// array is also sent element by element, so sequences (storeSet, then storeGet) get explored.
+// Any text through the bridge's reader, and any JSON body through its dispatch, against a recording web view and
+// haptics. A top-level array is also sent element by element, so sequences (storeSet, then storeGet) get explored.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -39,17 +39,29 @@ std::optional<std::string> literalKey(const std::string& script, std::size_t& en
         }
         if (++i == script.size()) return std::nullopt;
         switch (script[i]) {
-            case '\\': key += '\\'; break;
-            case '\'': key += '\''; break;
-            case 'n': key += '\n'; break;
-            case 'r': key += '\r'; break;
+            case '\\':
+                key += '\\';
+                break;
+            case '\'':
+                key += '\'';
+                break;
+            case 'n':
+                key += '\n';
+                break;
+            case 'r':
+                key += '\r';
+                break;
             case 'u':
-                if (script.compare(i, 5, "u2028") == 0) key += "\xE2\x80\xA8";
-                else if (script.compare(i, 5, "u2029") == 0) key += "\xE2\x80\xA9";
-                else return std::nullopt;
+                if (script.compare(i, 5, "u2028") == 0)
+                    key += "\xE2\x80\xA8";
+                else if (script.compare(i, 5, "u2029") == 0)
+                    key += "\xE2\x80\xA9";
+                else
+                    return std::nullopt;
                 i += 4;
                 break;
-            default: return std::nullopt;
+            default:
+                return std::nullopt;
         }
     }
     return std::nullopt;

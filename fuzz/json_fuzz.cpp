@@ -1,6 +1,6 @@
 // parseJson on any bytes, and the two writers' round trip on whatever it accepts.
-#include "fuzz_check.h"
 #include "base/json.h"
+#include "fuzz_check.h"
 
 using namespace brevalon;
 

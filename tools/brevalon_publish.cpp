@@ -3,8 +3,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <set>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -98,12 +98,14 @@ int keygen(const CommandLine& line) {
     auto privatePath = out / privateKeyName;
     auto publicPath = out / publicKeyName;
     if (files.exists(privatePath) || files.exists(publicPath))
-        return fail(exitRefused, "refused: " + out.string() + " already holds a key; a new one would lock out every "
-                                 "app provisioned with the old public key");
+        return fail(exitRefused, "refused: " + out.string() +
+                                     " already holds a key; a new one would lock out every "
+                                     "app provisioned with the old public key");
     auto pair = ed25519::generate();
     if (!pair) return fail(exitIo, "could not make a key pair");
     if (!files.createDirectories(out)) return fail(exitIo, "cannot create " + out.string());
-    if (!files.writeAtomic(privatePath, pair->privatePem)) return fail(exitIo, "could not write " + privatePath.string());
+    if (!files.writeAtomic(privatePath, pair->privatePem))
+        return fail(exitIo, "could not write " + privatePath.string());
     std::error_code error;
     std::filesystem::permissions(privatePath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace, error);
@@ -126,8 +128,9 @@ std::variant<std::optional<std::string>, int> signingKey(const CommandLine& line
     auto pem = files.read(*path);
     if (!pem) return fail(exitIo, "cannot read the signing key " + *path);
     if (!ed25519::publicKeyOf(*pem))
-        return fail(exitRefused, "refused: " + *path + " is not an Ed25519 private key in PEM form (make one with "
-                                 "brevalon-publish keygen)");
+        return fail(exitRefused, "refused: " + *path +
+                                     " is not an Ed25519 private key in PEM form (make one with "
+                                     "brevalon-publish keygen)");
     return std::optional<std::string>(std::move(*pem));
 }
 
@@ -156,8 +159,8 @@ int release(const CommandLine& line) {
     request.publishedAt = line.value("published-at").value_or(todayUtc());
     request.force = line.flag("force");
     if (auto ipaVersion = line.value("ipa-version"))
-        request.ipa = IPAInfo{*ipaVersion, *line.value("ipa-url"), line.value("ipa-notes"), line.value("ipa-size"),
-                              std::nullopt};
+        request.ipa =
+            IPAInfo{*ipaVersion, *line.value("ipa-url"), line.value("ipa-notes"), line.value("ipa-size"), std::nullopt};
     if (auto ipaFile = line.value("ipa-file")) {
         auto digest = sha256OfFile(*ipaFile);
         if (!digest) return fail(exitIo, "cannot read the installer file " + *ipaFile);

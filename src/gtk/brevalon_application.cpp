@@ -226,8 +226,10 @@ void BrevalonApplication::onActivate(GApplication*, gpointer data) {
     if (!self->m_parts) self->compose();
     if (std::exchange(self->m_options.background, false)) {
         // Started at login: stay without a window, unless reminders no longer want that.
-        if (self->m_parts->reminders->keepsRunning()) self->keepRunningWithoutWindow(true);
-        else self->finish(0);
+        if (self->m_parts->reminders->keepsRunning())
+            self->keepRunningWithoutWindow(true);
+        else
+            self->finish(0);
         return;
     }
     self->keepRunningWithoutWindow(false);
@@ -270,9 +272,8 @@ void BrevalonApplication::compose() {
     Provisioning::install(Provisioning::load(p.files, Provisioning::candidatePaths(p.paths)));
     Provisioning::reportMissingSigningSecret();
     p.notifier = std::make_unique<GioDesktopNotifier>(G_APPLICATION(m_app));
-    p.reminders = ReminderScheduler::create(
-        {p.settings, p.files, p.clock, p.calendar, p.queue, *p.notifier},
-        reminderOptions(p.files, p.paths, applicationId, m_options.profile));
+    p.reminders = ReminderScheduler::create({p.settings, p.files, p.clock, p.calendar, p.queue, *p.notifier},
+                                            reminderOptions(p.files, p.paths, applicationId, m_options.profile));
     HotUpdate::installSharedOptions({.baseURL = updateServerBase(),
                                      .builtInBoardDirectory = builtInWebDirectory(),
                                      .updatePublicKey = Provisioning::shared().updatePublicKey});
@@ -288,12 +289,13 @@ void BrevalonApplication::compose() {
                                       NotificationCenter::defaultCenter(), p.pasteboard);
     p.root = std::make_unique<RootModel>(NotificationCenter::defaultCenter(), p.app->stores().hot, p.opener);
 
-    auto gallery = std::make_shared<ThemeGalleryView>(
-        p.settings, NotificationCenter::defaultCenter(),
-        ImportedFolderView::galleryFolder(p.app->stores().library, p.queue));
+    auto gallery =
+        std::make_shared<ThemeGalleryView>(p.settings, NotificationCenter::defaultCenter(),
+                                           ImportedFolderView::galleryFolder(p.app->stores().library, p.queue));
     p.window = std::make_unique<BrevalonWindow>(
         m_app, BoardHostView::Context{p.engine, p.opener, p.haptics}, *p.root,
-        BrevalonWindow::Tabs{gallery, p.lock, makeSettingsScreen(p.settings, p.http, p.app->stores(), p.reminders.get())});
+        BrevalonWindow::Tabs{gallery, p.lock,
+                             makeSettingsScreen(p.settings, p.http, p.app->stores(), p.reminders.get())});
     p.app->stores().appTheme.applyAppearance();
     watchReminders();
 
@@ -426,8 +428,10 @@ void BrevalonApplication::watchReminders() {
 void BrevalonApplication::keepRunningWithoutWindow(bool hold) {
     if (hold == m_held) return;
     m_held = hold;
-    if (hold) g_application_hold(G_APPLICATION(m_app));
-    else g_application_release(G_APPLICATION(m_app));
+    if (hold)
+        g_application_hold(G_APPLICATION(m_app));
+    else
+        g_application_release(G_APPLICATION(m_app));
 }
 
 // Activating the reminder notice opens the board on tomorrow's homework.

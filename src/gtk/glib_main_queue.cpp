@@ -11,7 +11,9 @@ gboolean runOnce(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
-void destroyTask(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+void destroyTask(gpointer data) {
+    delete static_cast<std::function<void()>*>(data);
+}
 
 }  // namespace
 

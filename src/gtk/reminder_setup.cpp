@@ -22,8 +22,8 @@ ReminderScheduler::Options reminderOptions(Files& files, const AppPaths& paths, 
     }
     return ReminderScheduler::Options{
         .listFile = paths.appDirectory() / "reminders.json",
-        .autostart = AutostartEntry(files, paths.configRoot / "autostart" / (applicationId + ".desktop"),
-                                    std::move(command))};
+        .autostart =
+            AutostartEntry(files, paths.configRoot / "autostart" / (applicationId + ".desktop"), std::move(command))};
 }
 
 }  // namespace brevalon::gtk

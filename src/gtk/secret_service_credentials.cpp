@@ -11,7 +11,7 @@ struct SecretServiceCredentials::State {
     bool available = true;             // no failure seen yet
     SecretService* service = nullptr;  // once a session is open
     std::function<void()> reachableAgain;
-    guint watch = 0;                   // of the provider's bus name
+    guint watch = 0;  // of the provider's bus name
 
     ~State() {
         if (service) g_object_unref(service);

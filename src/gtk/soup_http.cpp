@@ -144,14 +144,18 @@ HttpErrorKind kindOf(const Transfer& transfer, const GError* error) {
     if (error->domain == G_RESOLVER_ERROR) return HttpErrorKind::NameResolution;
     if (error->domain == G_IO_ERROR) {
         switch (error->code) {
-            case G_IO_ERROR_TIMED_OUT: return HttpErrorKind::Timeout;
-            case G_IO_ERROR_CONNECTION_REFUSED: return HttpErrorKind::ConnectionRefused;
-            case G_IO_ERROR_HOST_NOT_FOUND: return HttpErrorKind::NameResolution;
+            case G_IO_ERROR_TIMED_OUT:
+                return HttpErrorKind::Timeout;
+            case G_IO_ERROR_CONNECTION_REFUSED:
+                return HttpErrorKind::ConnectionRefused;
+            case G_IO_ERROR_HOST_NOT_FOUND:
+                return HttpErrorKind::NameResolution;
             case G_IO_ERROR_PARTIAL_INPUT:
             case G_IO_ERROR_CONNECTION_CLOSED:  // also G_IO_ERROR_BROKEN_PIPE, the same code
                 // Once a response has begun, an early end means the body is incomplete.
                 return transfer.stream ? HttpErrorKind::CutShort : HttpErrorKind::Network;
-            default: break;
+            default:
+                break;
         }
     }
     return HttpErrorKind::Network;

@@ -4,6 +4,8 @@
 
 namespace brevalon::gtk {
 
-double SystemClock::now() const { return static_cast<double>(g_get_real_time()) / G_USEC_PER_SEC; }
+double SystemClock::now() const {
+    return static_cast<double>(g_get_real_time()) / G_USEC_PER_SEC;
+}
 
 }  // namespace brevalon::gtk

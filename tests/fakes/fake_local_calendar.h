@@ -13,9 +13,9 @@ class FakeLocalCalendar : public LocalCalendar {
 public:
     explicit FakeLocalCalendar(double offsetSeconds = 8 * 3600.0) : offset(offsetSeconds) {}
 
-    double offset;                           // before the change
-    std::optional<double> changeAt;          // the instant the offset changes
-    double offsetAfter = 0;                  // from changeAt on
+    double offset;                   // before the change
+    std::optional<double> changeAt;  // the instant the offset changes
+    double offsetAfter = 0;          // from changeAt on
 
     double offsetAt(double instant) const { return changeAt && instant >= *changeAt ? offsetAfter : offset; }
 

@@ -12,7 +12,10 @@ namespace brevalon::fakes {
 class FakeWebsiteData : public WebsiteData {
 public:
     explicit FakeWebsiteData(MainQueue& queue) : m_queue(queue) {}
-    void removeAll(std::function<void()> completion) override { pending.push_back(std::move(completion)); ++removals; }
+    void removeAll(std::function<void()> completion) override {
+        pending.push_back(std::move(completion));
+        ++removals;
+    }
     void complete() {
         for (auto& c : pending) m_queue.post(std::move(c));
         pending.clear();

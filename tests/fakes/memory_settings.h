@@ -15,8 +15,10 @@ public:
     }
     void setValue(const std::string& key, std::optional<SettingValue> value) override {
         ++writes;
-        if (value) values[key] = std::move(*value);
-        else values.erase(key);
+        if (value)
+            values[key] = std::move(*value);
+        else
+            values.erase(key);
     }
 
     std::map<std::string, SettingValue> values;

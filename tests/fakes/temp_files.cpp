@@ -16,8 +16,7 @@ std::filesystem::path makeTempRoot() {
 
 TempFiles::TempFiles() : TempFiles(makeTempRoot()) {}
 
-TempFiles::TempFiles(std::filesystem::path root)
-    : PosixFiles(root / "data", root / "cache"), m_root(std::move(root)) {
+TempFiles::TempFiles(std::filesystem::path root) : PosixFiles(root / "data", root / "cache"), m_root(std::move(root)) {
     createDirectories(appSupportDirectory());
 }
 

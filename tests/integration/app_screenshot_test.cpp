@@ -15,7 +15,6 @@ using brevalon::testing::runApp;
 using brevalon::testing::WebHarness;
 using namespace std::chrono_literals;
 
-
 TEST(AppScreenshot, SavesTheWindowWithTheBoardPageOnceReady) {
     std::string base = (std::filesystem::temp_directory_path() / "brevalon-shot-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(base.data()));

@@ -225,7 +225,8 @@ TEST_F(AppTest, SigtermRightAfterAStoreSetKeepsTheValue) {
                 in, G_PRIORITY_DEFAULT, nullptr,
                 +[](GObject* source, GAsyncResult* result, gpointer data) {
                     auto* r = static_cast<Reader*>(data);
-                    char* line = g_data_input_stream_read_line_finish(G_DATA_INPUT_STREAM(source), result, nullptr, nullptr);
+                    char* line =
+                        g_data_input_stream_read_line_finish(G_DATA_INPUT_STREAM(source), result, nullptr, nullptr);
                     if (!line) {
                         r->ended = true;
                         return;

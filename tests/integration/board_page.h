@@ -22,7 +22,9 @@ inline std::string readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline std::string js(const std::string& text) { return Json(text).dump(); }
+inline std::string js(const std::string& text) {
+    return Json(text).dump();
+}
 
 // The page as the app ships it, in a board directory of its own with the given config.json.
 class BoardPage {
@@ -47,18 +49,24 @@ public:
 
     // Waits, inside the page, until a script expression holds (the engine's own timers keep running).
     bool waitFor(const std::string& expression) {
-        return eval("const t0 = Date.now();"
-                    "return await new Promise(done => (function check() {"
-                    "  if (" + expression + ") done(true); else if (Date.now() - t0 > 10000) done(false);"
-                    "  else setTimeout(check, 10); })());") == true;
+        return eval(
+                   "const t0 = Date.now();"
+                   "return await new Promise(done => (function check() {"
+                   "  if (" +
+                   expression +
+                   ") done(true); else if (Date.now() - t0 > 10000) done(false);"
+                   "  else setTimeout(check, 10); })());") == true;
     }
 
     // Settled: the stored data (or the wait for it) is over and the list shows.
     bool settled() { return waitFor("!document.querySelector('#list .loading')"); }
 
     void add(const std::string& subject, const std::string& text) {
-        eval("document.querySelector('[data-subject=' + " + js(js(subject)) + " + ']').click();"
-             "document.getElementById('add-text').value = " + js(text) + ";"
+        eval("document.querySelector('[data-subject=' + " + js(js(subject)) +
+             " + ']').click();"
+             "document.getElementById('add-text').value = " +
+             js(text) +
+             ";"
              "document.getElementById('add-btn').click(); return true;");
     }
 

@@ -137,10 +137,15 @@ TEST(BoardContrast, EveryBaseThemeLightAndDarkMeetsWcagAA) {
         int due;
         bool done;
     };
-    for (auto s : {Seed{"数学", "逾期的作业", -2, false}, Seed{"语文", "今天交的", 0, false}, Seed{"语文", "做完了的", 1, true},
-                   Seed{"英语", "明天交的", 1, false}, Seed{"物理", "没有日期", 99, false}})
-        items.push_back({{"id", std::string("s") + std::to_string(items.size())}, {"subject", s.subject}, {"text", s.text},
-                         {"due", s.due == 99 ? Json() : Json(dayKey(s.due))}, {"done", s.done}, {"created", 1}});
+    for (auto s :
+         {Seed{"数学", "逾期的作业", -2, false}, Seed{"语文", "今天交的", 0, false}, Seed{"语文", "做完了的", 1, true},
+          Seed{"英语", "明天交的", 1, false}, Seed{"物理", "没有日期", 99, false}})
+        items.push_back({{"id", std::string("s") + std::to_string(items.size())},
+                         {"subject", s.subject},
+                         {"text", s.text},
+                         {"due", s.due == 99 ? Json() : Json(dayKey(s.due))},
+                         {"done", s.done},
+                         {"created", 1}});
     p.h.store->set(items, "board.items");
     p.h.store->set(Json{{"view", "all"}}, "board.prefs");
     gtk_widget_set_size_request(p.h.view->widget(), 360, 720);
@@ -148,42 +153,54 @@ TEST(BoardContrast, EveryBaseThemeLightAndDarkMeetsWcagAA) {
     p.configure(defaultConfig);
     ASSERT_TRUE(p.waitFor("document.querySelectorAll('.item').length === 5"));
     // What is measured is the settled look, not a toast halfway through fading in.
-    p.eval("const s = document.createElement('style'); s.textContent = '*, *::after { transition: none !important; }';"
-           "document.head.appendChild(s); return true;");
+    p.eval(
+        "const s = document.createElement('style'); s.textContent = '*, *::after { transition: none !important; }';"
+        "document.head.appendChild(s); return true;");
 
     const Scene scenes[] = {
-        {"board", "document.querySelector('.item[data-id=s3] .del').click();", "document.querySelector('#toast button').click();"},
-        {"full screen", "document.getElementById('btn-fullscreen').click();", "document.getElementById('btn-fullscreen').click();"},
-        {"edit sheet", "document.querySelector('.item[data-id=s1] .body').click();", "document.getElementById('dlg-edit').close();"},
-        {"date field", "document.querySelector('.item[data-id=s1] .body').click(); const s = document.getElementById('edit-due');"
-                       "s.value = 'pick'; s.dispatchEvent(new Event('change', {bubbles: true}));",
+        {"board", "document.querySelector('.item[data-id=s3] .del').click();",
+         "document.querySelector('#toast button').click();"},
+        {"full screen", "document.getElementById('btn-fullscreen').click();",
+         "document.getElementById('btn-fullscreen').click();"},
+        {"edit sheet", "document.querySelector('.item[data-id=s1] .body').click();",
+         "document.getElementById('dlg-edit').close();"},
+        {"date field",
+         "document.querySelector('.item[data-id=s1] .body').click(); const s = document.getElementById('edit-due');"
+         "s.value = 'pick'; s.dispatchEvent(new Event('change', {bubbles: true}));",
          "document.activeElement.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));"
          "document.getElementById('dlg-edit').close();"},
-        {"paste sheet", "document.getElementById('btn-split').click();", "document.getElementById('dlg-split').close();"},
-        {"nothing found", "const s = document.getElementById('search'); s.value = '没有这种作业';"
-                          "s.dispatchEvent(new Event('input', {bubbles: true}));",
+        {"paste sheet", "document.getElementById('btn-split').click();",
+         "document.getElementById('dlg-split').close();"},
+        {"nothing found",
+         "const s = document.getElementById('search'); s.value = '没有这种作业';"
+         "s.dispatchEvent(new Event('input', {bubbles: true}));",
          "document.querySelector('[data-act=clear-filters]').click();"},
-        {"empty board", "document.getElementById('btn-clear-done').click();"
-                        "while (document.querySelector('.item .del')) document.querySelector('.item .del').click();",
+        {"empty board",
+         "document.getElementById('btn-clear-done').click();"
+         "while (document.querySelector('.item .del')) document.querySelector('.item .del').click();",
          "while (!document.getElementById('btn-undo').disabled) document.getElementById('btn-undo').click();"},
     };
     // One round trip per palette: the audit is installed once and every scene runs inside the page.
     p.eval(std::string("window.__contrastAudit = () => {") + auditScript + "}; return true;");
     std::string sceneList = "[";
     for (const auto& scene : scenes)
-        sceneList += std::string("{name: ") + js(scene.name) + ", setUp: () => { " + scene.setUp + " }, tearDown: () => { " +
-                     scene.tearDown + " }},";
+        sceneList += std::string("{name: ") + js(scene.name) + ", setUp: () => { " + scene.setUp +
+                     " }, tearDown: () => { " + scene.tearDown + " }},";
     sceneList += "]";
     const std::string runScenes =
         "const frame = () => new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));"
-        "const settled = () => document.querySelectorAll('.item').length === 5 && !document.querySelector('dialog[open]');"
+        "const settled = () => document.querySelectorAll('.item').length === 5 && "
+        "!document.querySelector('dialog[open]');"
         "const out = [];"
-        "for (const scene of " + sceneList + ") {"
+        "for (const scene of " +
+        sceneList +
+        ") {"
         "  scene.setUp(); await frame();"
         "  const r = window.__contrastAudit(); r.scene = scene.name; out.push(r);"
         "  scene.tearDown();"
         "  for (let i = 0; i < 200 && !settled(); i++) await new Promise(r => setTimeout(r, 10));"
-        "  if (!settled()) { out.push({scene: scene.name, failures: ['the scene did not close'], text: 0, ui: 0}); break; }"
+        "  if (!settled()) { out.push({scene: scene.name, failures: ['the scene did not close'], text: 0, ui: 0}); "
+        "break; }"
         "}"
         "return out;";
 
@@ -195,9 +212,10 @@ TEST(BoardContrast, EveryBaseThemeLightAndDarkMeetsWcagAA) {
             std::string palette = themeName.get<std::string>() + (dark ? " dark" : " light");
             SCOPED_TRACE(palette);
             // The script exactly as the theme gallery builds it.
-            p.h.view->evaluateScript("window.__qzApplyTheme && window.__qzApplyTheme('" + themeName.get<std::string>() + "');");
-            p.eval(std::string("document.documentElement.setAttribute('data-appearance', '") + (dark ? "dark" : "light") +
-                   "'); return true;");
+            p.h.view->evaluateScript("window.__qzApplyTheme && window.__qzApplyTheme('" + themeName.get<std::string>() +
+                                     "');");
+            p.eval(std::string("document.documentElement.setAttribute('data-appearance', '") +
+                   (dark ? "dark" : "light") + "'); return true;");
             auto results = p.eval(runScenes);
             ASSERT_TRUE(results.is_array() && results.size() == std::size(scenes)) << results.dump();
             double text = 99, ui = 99;
@@ -206,7 +224,8 @@ TEST(BoardContrast, EveryBaseThemeLightAndDarkMeetsWcagAA) {
                 text = std::min(text, r["text"].get<double>());
                 ui = std::min(ui, r["ui"].get<double>());
             }
-            std::printf("%-6s %-5s %10.2f %10.2f\n", themeName.get<std::string>().c_str(), dark ? "dark" : "light", text, ui);
+            std::printf("%-6s %-5s %10.2f %10.2f\n", themeName.get<std::string>().c_str(), dark ? "dark" : "light",
+                        text, ui);
         }
     }
 }

@@ -24,8 +24,12 @@ Json seedItems(std::initializer_list<Seed> seeds) {
     Json items = Json::array();
     int created = 1;
     for (const auto& s : seeds)
-        items.push_back({{"id", s.id}, {"subject", s.subject}, {"text", s.text},
-                         {"due", s.due == 99 ? Json() : Json(dayKey(s.due))}, {"done", s.done}, {"created", created++}});
+        items.push_back({{"id", s.id},
+                         {"subject", s.subject},
+                         {"text", s.text},
+                         {"due", s.due == 99 ? Json() : Json(dayKey(s.due))},
+                         {"done", s.done},
+                         {"created", created++}});
     return items;
 }
 
@@ -46,15 +50,16 @@ Json texts(BoardPage& p, const std::string& selector = "#list .item .t") {
 }
 
 std::string activeDescription(BoardPage& p) {
-    auto d = p.eval("const a = document.activeElement, row = a && a.closest('.item');"
-                    "return a === document.body ? 'body' : (row ? row.getAttribute('data-id') + ':' + a.getAttribute('data-act')"
-                    " : a.id || a.tagName);");
+    auto d = p.eval(
+        "const a = document.activeElement, row = a && a.closest('.item');"
+        "return a === document.body ? 'body' : (row ? row.getAttribute('data-id') + ':' + a.getAttribute('data-act')"
+        " : a.id || a.tagName);");
     return d.is_string() ? d.get<std::string>() : d.dump();
 }
 
 std::string keyDown(const char* key, bool ctrl = false) {
-    return std::string("(document.activeElement || document.body).dispatchEvent(new KeyboardEvent('keydown', {key: '") + key +
-             "', ctrlKey: " + (ctrl ? "true" : "false") + ", bubbles: true, cancelable: true})); return true;";
+    return std::string("(document.activeElement || document.body).dispatchEvent(new KeyboardEvent('keydown', {key: '") +
+           key + "', ctrlKey: " + (ctrl ? "true" : "false") + ", bubbles: true, cancelable: true})); return true;";
 }
 
 }  // namespace
@@ -64,11 +69,13 @@ TEST(BoardList, EveryChangeCanBeUndoneByKeyboardButtonOrToast) {
     startWith(p, seedItems({{"a", "数学", "练习册第 12 页", 1, false},
                             {"b", "语文", "背诵《春》", 2, true},
                             {"c", "英语", "抄写单词", 99, false}}));
-    // The undo button sits in the header, ahead of the list in the tab order, and is off while there is nothing to undo.
-    EXPECT_EQ(p.eval("const b = document.getElementById('btn-undo');"
-                     "return [b.disabled, !!b.closest('header'),"
-                     " !!(b.compareDocumentPosition(document.querySelector('.item')) & Node.DOCUMENT_POSITION_FOLLOWING)];"),
-              Json::parse("[true, true, true]"));
+    // The undo button sits in the header, ahead of the list in the tab order, and is off while there is nothing to
+    // undo.
+    EXPECT_EQ(
+        p.eval("const b = document.getElementById('btn-undo');"
+               "return [b.disabled, !!b.closest('header'),"
+               " !!(b.compareDocumentPosition(document.querySelector('.item')) & Node.DOCUMENT_POSITION_FOLLOWING)];"),
+        Json::parse("[true, true, true]"));
 
     struct Step {
         const char* change;  // script making one change
@@ -79,14 +86,16 @@ TEST(BoardList, EveryChangeCanBeUndoneByKeyboardButtonOrToast) {
         {"document.querySelector('[data-subject=数学]').click(); document.getElementById('add-text').value = '新加的';"
          "document.getElementById('add-btn').click(); document.activeElement.blur();",
          "撤销添加", "ctrl-z"},
-        {"document.querySelector('.item[data-id=a] .body').click(); document.getElementById('edit-text').value = '改过的';"
+        {"document.querySelector('.item[data-id=a] .body').click(); document.getElementById('edit-text').value = "
+         "'改过的';"
          "document.getElementById('edit-due').value = '';"
          "document.getElementById('edit-save').click();",
          "撤销编辑", "button"},
         {"document.querySelector('.item[data-id=a] .check').click();", "撤销完成标记", "ctrl-z"},
         {"document.querySelector('.item[data-id=c] .del').click();", "撤销删除", "toast"},
         {"document.getElementById('btn-clear-done').click();", "撤销清除已完成", "button"},
-        {"window.__brevalon.addBatch([{subject: '数学', text: '口算 20 题', due: null}, {subject: '其他', text: '带美术用品'},"
+        {"window.__brevalon.addBatch([{subject: '数学', text: '口算 20 题', due: null}, {subject: '其他', text: "
+         "'带美术用品'},"
          " {subject: '语文', text: '  '}]);",
          "撤销添加 2 项", "toast"},
     };
@@ -146,7 +155,8 @@ TEST(BoardList, OverdueItemsComeFirstAndEachDueDateIsSaidOnce) {
     EXPECT_EQ(late.rfind("数学逾期 3 天", 0), 0u) << late << ": the subject shows in the overdue group";
     EXPECT_EQ(late.find("截止"), std::string::npos) << late;
     EXPECT_EQ(meta("d"), "截止 " + p.eval("const d = new Date(); d.setDate(d.getDate() - 5);"
-                                          "return (d.getMonth() + 1) + '月' + d.getDate() + '日';").get<std::string>())
+                                          "return (d.getMonth() + 1) + '月' + d.getDate() + '日';")
+                                       .get<std::string>())
         << "a done item is not overdue";
 
     // Ticking an overdue item keeps it in place; the group's count follows.
@@ -168,7 +178,7 @@ TEST(BoardList, SearchAndSubjectFilterNarrowTheView) {
     const Case cases[] = {
         {"", "", R"(["生字词听写","口算","抄写 Unit 3 单词","听录音"])"},
         {"听", "", R"(["生字词听写","听录音"])"},
-        {"unit 单词", "", R"(["抄写 Unit 3 单词"])"},  // every word, any case
+        {"unit 单词", "", R"(["抄写 Unit 3 单词"])"},      // every word, any case
         {"英语", "", R"(["抄写 Unit 3 单词","听录音"])"},  // the subject counts as text
         {"", "英语", R"(["抄写 Unit 3 单词","听录音"])"},
         {"听", "英语", R"(["听录音"])"},
@@ -178,8 +188,8 @@ TEST(BoardList, SearchAndSubjectFilterNarrowTheView) {
         SCOPED_TRACE(std::string(c.query) + "|" + c.subject);
         p.eval(std::string("const s = document.getElementById('search'); s.value = ") + js(c.query) +
                "; s.dispatchEvent(new Event('input', {bubbles: true}));"
-               "const f = document.getElementById('filter-subject'); f.value = " + js(c.subject) +
-               "; f.dispatchEvent(new Event('change', {bubbles: true})); return true;");
+               "const f = document.getElementById('filter-subject'); f.value = " +
+               js(c.subject) + "; f.dispatchEvent(new Event('change', {bubbles: true})); return true;");
         EXPECT_EQ(texts(p), Json::parse(c.shown));
     }
     // Nothing found says so and offers the way back.
@@ -197,15 +207,18 @@ TEST(BoardList, TheDayMovesOnAtMidnightAndAfterAWake) {
     BoardPage p;
     startWith(p, seedItems({{"m", "数学", "明天交的", 1, false}, {"t", "语文", "今天交的", 0, false}}));
     // The page's clock, set a moment before midnight; the page re-arms its timer on the next redraw.
-    p.eval("const Real = Date; const t = new Real(); t.setHours(23, 59, 59, 200); window.__offset = t - Real.now();"
-           "window.Date = class extends Real {"
-           "  constructor(...a) { if (a.length) super(...a); else super(Real.now() + window.__offset); }"
-           "  static now() { return Real.now() + window.__offset; } };"
-           "document.dispatchEvent(new Event('visibilitychange')); return true;");
+    p.eval(
+        "const Real = Date; const t = new Real(); t.setHours(23, 59, 59, 200); window.__offset = t - Real.now();"
+        "window.Date = class extends Real {"
+        "  constructor(...a) { if (a.length) super(...a); else super(Real.now() + window.__offset); }"
+        "  static now() { return Real.now() + window.__offset; } };"
+        "document.dispatchEvent(new Event('visibilitychange')); return true;");
     auto label = [&] { return p.eval("return document.getElementById('today-label').textContent;"); };
     auto longDate = [&](int days) {
-        return p.eval("const d = new Date(); d.setDate(d.getDate() + " + std::to_string(days) + ");"
-                      "return (d.getMonth() + 1) + '月' + d.getDate() + '日 ' + ['周日','周一','周二','周三','周四','周五','周六'][d.getDay()];");
+        return p.eval("const d = new Date(); d.setDate(d.getDate() + " + std::to_string(days) +
+                      ");"
+                      "return (d.getMonth() + 1) + '月' + d.getDate() + '日 ' + "
+                      "['周日','周一','周二','周三','周四','周五','周六'][d.getDay()];");
     };
     auto beforeMidnight = label();
     ASSERT_TRUE(p.waitFor("new Date().getHours() === 0")) << "the fake clock runs";
@@ -228,12 +241,18 @@ TEST(BoardList, AnyDueDateCanBePickedAndEscapeKeepsTheOldOne) {
     startWith(p, seedItems({{"a", "数学", "练习册", 1, false}}));
     auto far = dayKey(400);
     auto pick = [&](const char* select, const std::string& value, const char* key) {
-        return p.eval(std::string("const s = document.getElementById('") + select + "'); s.value = 'pick';"
+        return p.eval(std::string("const s = document.getElementById('") + select +
+                      "'); s.value = 'pick';"
                       "s.dispatchEvent(new Event('change', {bubbles: true}));"
                       "const i = document.activeElement; const shown = [i.classList.contains('date-pick'), s.hidden];"
-                      "i.value = " + js(value) + ";"
-                      "i.dispatchEvent(new KeyboardEvent('keydown', {key: '" + key + "', bubbles: true, cancelable: true}));"
-                      "return shown.concat([s.value, s.hidden, document.activeElement === s, !!document.querySelector('.date-pick')]);");
+                      "i.value = " +
+                      js(value) +
+                      ";"
+                      "i.dispatchEvent(new KeyboardEvent('keydown', {key: '" +
+                      key +
+                      "', bubbles: true, cancelable: true}));"
+                      "return shown.concat([s.value, s.hidden, document.activeElement === s, "
+                      "!!document.querySelector('.date-pick')]);");
     };
     auto chosen = p.eval("return document.getElementById('add-due').value;");
     EXPECT_EQ(pick("add-due", far, "Escape"), Json::array({true, true, chosen, false, true, false}));
@@ -241,13 +260,13 @@ TEST(BoardList, AnyDueDateCanBePickedAndEscapeKeepsTheOldOne) {
     if (p.eval("const i = document.createElement('input'); i.type = 'date'; return i.type;") != "date") {
         // Without a date control the field takes typed dates.
         EXPECT_EQ(pick("add-due", "3/1", "Enter")[2].get<std::string>().substr(5), "03-01") << "a typed month and day";
-        EXPECT_EQ(pick("add-due", "明年吧", "Enter")[2].get<std::string>().substr(5), "03-01") << "nonsense keeps the date";
+        EXPECT_EQ(pick("add-due", "明年吧", "Enter")[2].get<std::string>().substr(5), "03-01")
+            << "nonsense keeps the date";
     }
     pick("add-due", far, "Enter");
     p.add("数学", "一年多以后");
-    ASSERT_TRUE(p.waitForStored([&](const Json& items) {
-        return countWhere(items, [&](const Json& it) { return it["due"] == far; }) == 1;
-    }));
+    ASSERT_TRUE(p.waitForStored(
+        [&](const Json& items) { return countWhere(items, [&](const Json& it) { return it["due"] == far; }) == 1; }));
 
     // In the edit sheet, Escape in the date field closes the field, not the sheet.
     p.eval("document.querySelector('.item[data-id=a] .body').click(); return true;");
@@ -268,7 +287,9 @@ TEST(BoardList, TheListAppearsWithoutALoadingLineWhenTheStoreAnswersAtOnce) {
     p.h.store->set(seedItems({{"a", "数学", "练习册", 1, false}}), "board.items");
     ASSERT_TRUE(p.start());
     // The first look after "ready": the items, or a loading line nobody can see yet.
-    EXPECT_EQ(p.eval("return !!document.querySelector('.item') || !!document.querySelector('#list .loading span[hidden]');"), true);
+    EXPECT_EQ(
+        p.eval("return !!document.querySelector('.item') || !!document.querySelector('#list .loading span[hidden]');"),
+        true);
     ASSERT_TRUE(p.waitFor("!!document.querySelector('.item')"));
     p.eval("await new Promise(r => setTimeout(r, 400)); return true;");
     EXPECT_EQ(p.eval("return document.body.innerText.includes('正在读取');"), false);
@@ -279,25 +300,32 @@ TEST(BoardList, SubjectRowScrollsByWheelAndDragOnAPhone) {
     startWith(p, seedItems({{"a", "数学", "练习册", 1, false}}));
     auto scroll = [&] { return p.eval("return document.getElementById('chips').scrollLeft;").get<double>(); };
     ASSERT_EQ(p.eval("const r = document.getElementById('chips'); return r.scrollWidth > r.clientWidth;"), true);
-    p.eval("document.getElementById('chips').dispatchEvent(new WheelEvent('wheel', {deltaY: 120, bubbles: true, cancelable: true}));"
-           "return true;");
+    p.eval(
+        "document.getElementById('chips').dispatchEvent(new WheelEvent('wheel', {deltaY: 120, bubbles: true, "
+        "cancelable: true}));"
+        "return true;");
     EXPECT_GT(scroll(), 100);
     auto picked = p.eval("return document.querySelector('#chips [aria-checked=true]').textContent;");
     // A mouse drag to the left from over a chip: the row follows, and letting go picks nothing.
-    p.eval("const r = document.getElementById('chips'), c = r.querySelectorAll('.chip')[4], b = c.getBoundingClientRect();"
-           "const ev = (type, x) => c.dispatchEvent(new PointerEvent(type, {pointerType: 'mouse', pointerId: 1, button: 0,"
-           "  clientX: x, clientY: b.top + 5, bubbles: true, cancelable: true}));"
-           "ev('pointerdown', b.left + 5); ev('pointermove', b.left + 60); ev('pointermove', b.left + 105); ev('pointerup', b.left + 105);"
-           "c.click(); return true;");
+    p.eval(
+        "const r = document.getElementById('chips'), c = r.querySelectorAll('.chip')[4], b = c.getBoundingClientRect();"
+        "const ev = (type, x) => c.dispatchEvent(new PointerEvent(type, {pointerType: 'mouse', pointerId: 1, button: 0,"
+        "  clientX: x, clientY: b.top + 5, bubbles: true, cancelable: true}));"
+        "ev('pointerdown', b.left + 5); ev('pointermove', b.left + 60); ev('pointermove', b.left + 105); "
+        "ev('pointerup', b.left + 105);"
+        "c.click(); return true;");
     EXPECT_LT(scroll(), 30);
     EXPECT_EQ(p.eval("return document.querySelector('#chips [aria-checked=true]').textContent;"), picked);
     p.eval("document.querySelectorAll('#chips .chip')[2].click(); return true;");
-    EXPECT_EQ(p.eval("return document.querySelector('#chips [aria-checked=true]').textContent;"), "英语") << "a tap still picks";
+    EXPECT_EQ(p.eval("return document.querySelector('#chips [aria-checked=true]').textContent;"), "英语")
+        << "a tap still picks";
 
     // Full screen hides the add card but keeps the date tabs.
     p.eval("document.getElementById('btn-fullscreen').click(); return true;");
-    EXPECT_EQ(p.eval("return [document.querySelector('.add').offsetHeight, document.getElementById('tabs').offsetHeight > 40];"),
-              Json::parse("[0, true]"));
+    EXPECT_EQ(
+        p.eval(
+            "return [document.querySelector('.add').offsetHeight, document.getElementById('tabs').offsetHeight > 40];"),
+        Json::parse("[0, true]"));
 }
 
 TEST(BoardList, OnADesktopEverySubjectChipShows) {
@@ -312,17 +340,22 @@ TEST(BoardList, OnADesktopEverySubjectChipShows) {
 
 TEST(BoardKeyboard, ControlsAreNamedSheetsCloseOnEscapeAndFocusComesBack) {
     BoardPage p;
-    startWith(p, seedItems({{"a", "数学", "练习册", 1, false}, {"b", "数学", "口算", 1, false}, {"c", "数学", "试卷", 2, false}}));
+    startWith(
+        p, seedItems(
+               {{"a", "数学", "练习册", 1, false}, {"b", "数学", "口算", 1, false}, {"c", "数学", "试卷", 2, false}}));
     // Every control the user can reach has a name; icon buttons through aria-label.
     const char* unnamed =
         "return [...document.querySelectorAll('button, input, select, textarea, [tabindex]')].filter(e => {"
         "  if (!e.getClientRects().length || e.closest('[hidden]')) return false;"
         "  const label = e.getAttribute('aria-label') || (e.labels && e.labels.length && e.labels[0].textContent)"
-        "    || (e.getAttribute('aria-labelledby') && document.getElementById(e.getAttribute('aria-labelledby')).textContent)"
+        "    || (e.getAttribute('aria-labelledby') && "
+        "document.getElementById(e.getAttribute('aria-labelledby')).textContent)"
         "    || (e.querySelector('svg') ? '' : e.textContent);"
         "  return !label || !label.trim(); }).map(e => e.outerHTML.slice(0, 80));";
     EXPECT_EQ(p.eval(unnamed), Json::array());
-    EXPECT_EQ(p.eval("return [...document.querySelectorAll('.icon-btn')].filter(b => !b.getAttribute('aria-label')).length;"), 0);
+    EXPECT_EQ(
+        p.eval("return [...document.querySelectorAll('.icon-btn')].filter(b => !b.getAttribute('aria-label')).length;"),
+        0);
 
     // Edit sheet: Escape closes it and focus goes back to the row that opened it.
     p.eval("const b = document.querySelector('.item[data-id=b] .body'); b.focus(); b.click(); return true;");
@@ -334,9 +367,11 @@ TEST(BoardKeyboard, ControlsAreNamedSheetsCloseOnEscapeAndFocusComesBack) {
     EXPECT_EQ(activeDescription(p), "b:edit");
 
     // Saving redraws the list; focus still finds the row.
-    p.eval("document.activeElement.click(); document.getElementById('edit-text').value = '口算 30 题';"
-           "document.getElementById('edit-save').click(); return true;");
-    EXPECT_TRUE(p.waitFor("document.activeElement.closest && document.activeElement.closest('.item[data-id=b]') !== null"));
+    p.eval(
+        "document.activeElement.click(); document.getElementById('edit-text').value = '口算 30 题';"
+        "document.getElementById('edit-save').click(); return true;");
+    EXPECT_TRUE(
+        p.waitFor("document.activeElement.closest && document.activeElement.closest('.item[data-id=b]') !== null"));
 
     // The paste sheet gives focus back to its button.
     p.eval("const b = document.getElementById('btn-split'); b.focus(); b.click(); return true;");
@@ -350,8 +385,9 @@ TEST(BoardKeyboard, ControlsAreNamedSheetsCloseOnEscapeAndFocusComesBack) {
     p.eval("const d = document.querySelector('.item[data-id=c] .del'); d.focus(); d.click(); return true;");
     EXPECT_EQ(activeDescription(p), "b:delete");
     // Deleting from the sheet: focus comes back to the list, not to a row that is gone.
-    p.eval("const e = document.querySelector('.item[data-id=b] .body'); e.focus(); e.click();"
-           "document.getElementById('edit-delete').click(); return true;");
+    p.eval(
+        "const e = document.querySelector('.item[data-id=b] .body'); e.focus(); e.click();"
+        "document.getElementById('edit-delete').click(); return true;");
     EXPECT_TRUE(p.waitFor("!document.getElementById('dlg-edit').open && document.activeElement !== document.body"));
     EXPECT_EQ(activeDescription(p), "add-text");
     // And undo brings the row back with focus on it.
@@ -371,15 +407,18 @@ TEST(BoardPageArtefacts, ListAtPhoneAndDesktopSizesInLightAndDark) {
     };
     for (auto size : {Size{360, 720}, Size{1280, 800}}) {
         BoardPage p;
-        startWith(p, seedItems({{"o", "数学", "练习册第 12 页，写出过程", -2, false},
-                                {"t", "语文", "背诵《春》第一段", 0, false},
-                                {"d", "语文", "抄写生字两遍", 1, true},
-                                {"e", "英语", "抄写 Unit 3 单词，明天听写", 1, false},
-                                {"n", "物理", "预习第三章 力", 99, false}}),
+        startWith(p,
+                  seedItems({{"o", "数学", "练习册第 12 页，写出过程", -2, false},
+                             {"t", "语文", "背诵《春》第一段", 0, false},
+                             {"d", "语文", "抄写生字两遍", 1, true},
+                             {"e", "英语", "抄写 Unit 3 单词，明天听写", 1, false},
+                             {"n", "物理", "预习第三章 力", 99, false}}),
                   size.width, size.height);
         for (bool dark : {false, true}) {
-            adw_style_manager_set_color_scheme(style, dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
-            ASSERT_TRUE(p.waitFor(std::string("matchMedia('(prefers-color-scheme: dark)').matches === ") + (dark ? "true" : "false")));
+            adw_style_manager_set_color_scheme(style,
+                                               dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
+            ASSERT_TRUE(p.waitFor(std::string("matchMedia('(prefers-color-scheme: dark)').matches === ") +
+                                  (dark ? "true" : "false")));
             for (bool sheet : {false, true}) {
                 if (sheet) p.eval("document.querySelector('.item[data-id=t] .body').click(); return true;");
                 p.eval("await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))); return true;");

@@ -11,11 +11,11 @@
 
 #include "base/notification_center.h"
 #include "board/web_view_coordinator.h"
+#include "board_page.h"
 #include "fakes/memory_credentials.h"
 #include "fakes/memory_settings.h"
 #include "stores/ai_key_store.h"
 #include "stores/native_store.h"
-#include "board_page.h"
 #include "web_harness.h"
 
 using namespace brevalon;
@@ -82,9 +82,10 @@ TEST(BoardPage, AddingCompletingDeletingAndUndoPersistAndSurviveAReload) {
     ASSERT_TRUE(p.start());
     p.configure(defaultConfig);
     ASSERT_TRUE(p.waitFor("document.querySelectorAll('.item').length === 2"));
-    EXPECT_EQ(p.eval("return [...document.querySelectorAll('.item')].map(li => "
-                     "li.querySelector('.t').textContent + ':' + li.querySelector('.check').getAttribute('aria-checked'));"),
-              Json::parse(R"(["背诵《春》第一段:false", "练习册第 12 页:true"])"));
+    EXPECT_EQ(
+        p.eval("return [...document.querySelectorAll('.item')].map(li => "
+               "li.querySelector('.t').textContent + ':' + li.querySelector('.check').getAttribute('aria-checked'));"),
+        Json::parse(R"(["背诵《春》第一段:false", "练习册第 12 页:true"])"));
 
     // Clearing every done item is the heavy one.
     p.eval("document.getElementById('btn-clear-done').click(); return true;");
@@ -95,12 +96,15 @@ TEST(BoardPage, AddingCompletingDeletingAndUndoPersistAndSurviveAReload) {
 TEST(BoardPage, ConfigurationSubjectsDriveTheChipsAndOddConfigurationsAreSurvived) {
     BoardPage p;
     ASSERT_TRUE(p.start());
-    auto chips = [&] { return p.eval("return [...document.querySelectorAll('#chips .chip')].map(c => c.textContent);"); };
+    auto chips = [&] {
+        return p.eval("return [...document.querySelectorAll('#chips .chip')].map(c => c.textContent);");
+    };
     EXPECT_EQ(chips().size(), 10u) << "the default subjects before any configuration";
 
     p.configure(R"({"keys":[],"activeKeyId":"","subjects":["数学"," 美术 ","数学",3,""]})");
     EXPECT_EQ(chips(), Json::parse(R"(["数学","美术"])"));
-    for (const char* odd : {"{}", "[]", "null", R"({"subjects":"数学","keys":7,"activeKeyId":[]})", R"({"subjects":[]})"}) {
+    for (const char* odd :
+         {"{}", "[]", "null", R"({"subjects":"数学","keys":7,"activeKeyId":[]})", R"({"subjects":[]})"}) {
         p.configure(odd);
         EXPECT_EQ(chips(), Json::parse(R"(["数学","美术"])")) << odd;
     }
@@ -115,15 +119,17 @@ TEST(BoardPage, ConfigurationSubjectsDriveTheChipsAndOddConfigurationsAreSurvive
 TEST(BoardPage, BaseThemesAndPacksChangeTheComputedColours) {
     BoardPage p;
     ASSERT_TRUE(p.start());
-    const char* names[] = {"宣纸", "海雾", "暮山", "晨橙", "竹影", "石墨", "靛蓝", "藕粉", "极光", "流金", "霓虹", "星夜"};
+    const char* names[] = {"宣纸", "海雾", "暮山", "晨橙", "竹影", "石墨",
+                           "靛蓝", "藕粉", "极光", "流金", "霓虹", "星夜"};
     std::set<std::string> light, dark;
     for (const char* name : names) {
         // The script exactly as the theme gallery builds it.
         p.h.view->evaluateScript(std::string("window.__qzApplyTheme && window.__qzApplyTheme('") + name + "');");
-        auto colours = p.eval("const bg = () => getComputedStyle(document.body).backgroundColor;"
-                              "const l = bg(); document.documentElement.setAttribute('data-appearance', 'dark');"
-                              "const d = bg(); document.documentElement.removeAttribute('data-appearance');"
-                              "return [l, d, getComputedStyle(document.documentElement).getPropertyValue('--blue').trim()];");
+        auto colours = p.eval(
+            "const bg = () => getComputedStyle(document.body).backgroundColor;"
+            "const l = bg(); document.documentElement.setAttribute('data-appearance', 'dark');"
+            "const d = bg(); document.documentElement.removeAttribute('data-appearance');"
+            "return [l, d, getComputedStyle(document.documentElement).getPropertyValue('--blue').trim()];");
         ASSERT_TRUE(colours.is_array()) << name;
         EXPECT_NE(colours[0], colours[1]) << name;
         light.insert(colours[0].get<std::string>());
@@ -138,17 +144,26 @@ TEST(BoardPage, BaseThemesAndPacksChangeTheComputedColours) {
 
     // A pack with odd values, sent through the coordinator's own apply-pack script: the good variables apply,
     // the rest are skipped, and its extra CSS is style text, never markup or script.
-    Json pack = {{"id", "p1"}, {"name", "晴空"}, {"author", "a"}, {"description", "it's \"quoted\"\\n"},
-                 {"version", 3}, {"createdAt", "2024-05-01"}, {"sig", "00"},
-                 {"light", {{"--bg", "#102030"}, {"--blue", "red; background: url(https://x.invalid/)"},
-                            {"color", "red"}, {"--card", "#FAFAFA"}}},
+    Json pack = {{"id", "p1"},
+                 {"name", "晴空"},
+                 {"author", "a"},
+                 {"description", "it's \"quoted\"\\n"},
+                 {"version", 3},
+                 {"createdAt", "2024-05-01"},
+                 {"sig", "00"},
+                 {"light",
+                  {{"--bg", "#102030"},
+                   {"--blue", "red; background: url(https://x.invalid/)"},
+                   {"color", "red"},
+                   {"--card", "#FAFAFA"}}},
                  {"dark", {{"--bg", "#010203"}}},
                  {"extraCSS", ".title h1 { letter-spacing: 7px; } </style><script>window.hacked = 1</script>"}};
     p.h.view->evaluateScript(WebViewCoordinator::applyPackScript(prettyJson(pack)));
     ASSERT_TRUE(p.h.waitForMessage("themeApplied", 13));
-    auto after = p.eval("const cs = getComputedStyle(document.documentElement);"
-                        "return [getComputedStyle(document.body).backgroundColor, cs.getPropertyValue('--blue').trim(),"
-                        " getComputedStyle(document.querySelector('.title h1')).letterSpacing, typeof window.hacked];");
+    auto after = p.eval(
+        "const cs = getComputedStyle(document.documentElement);"
+        "return [getComputedStyle(document.body).backgroundColor, cs.getPropertyValue('--blue').trim(),"
+        " getComputedStyle(document.querySelector('.title h1')).letterSpacing, typeof window.hacked];");
     EXPECT_EQ(after, Json::parse(R"j(["rgb(16, 32, 48)", "#1E5CC4", "7px", "undefined"])j"));
     EXPECT_EQ(p.eval("document.documentElement.setAttribute('data-appearance', 'dark');"
                      "return getComputedStyle(document.body).backgroundColor;"),
@@ -166,10 +181,12 @@ TEST(BoardPage, ThemeChoiceIsRememberedAndTheConfigurationThemeOnlyFillsIn) {
     EXPECT_EQ(bg(), "rgb(239, 243, 236)") << "竹影 from the configuration";
     ASSERT_TRUE(p.settled());
     p.h.view->evaluateScript("window.__qzApplyTheme && window.__qzApplyTheme('藕粉');");
-    ASSERT_TRUE(WebHarness::spinUntil([&] {
-        auto prefs = p.h.store->jsonText("board.prefs");
-        return prefs && prefs->find("藕粉") != std::string::npos;
-    }, 10s));
+    ASSERT_TRUE(WebHarness::spinUntil(
+        [&] {
+            auto prefs = p.h.store->jsonText("board.prefs");
+            return prefs && prefs->find("藕粉") != std::string::npos;
+        },
+        10s));
 
     ASSERT_TRUE(p.start());
     p.configure(R"({"keys":[],"activeKeyId":"","subjects":["数学"],"theme":"竹影"})");
@@ -199,7 +216,9 @@ TEST(BoardPage, FullScreenShareAndNotifyReachTheShell) {
     EXPECT_TRUE(WebHarness::spinUntil([&] { return fullscreen.size() == 2; }, 5s));
     EXPECT_EQ(fullscreen, (std::vector<bool>{true, false}));
 
-    p.eval("document.querySelector('[data-view=all]').click(); document.getElementById('btn-share').click(); return true;");
+    p.eval(
+        "document.querySelector('[data-view=all]').click(); document.getElementById('btn-share').click(); return "
+        "true;");
     ASSERT_TRUE(WebHarness::spinUntil([&] { return shared.size() == 1; }, 5s));
     EXPECT_NE(shared[0].find("英语\n☐ 抄写 Unit 3 单词"), std::string::npos) << shared[0];
     EXPECT_TRUE(p.h.waitForMessage("notify"));
@@ -208,9 +227,11 @@ TEST(BoardPage, FullScreenShareAndNotifyReachTheShell) {
 TEST(BoardPage, ErrorsArePostedWithoutTheKeys) {
     BoardPage p;
     ASSERT_TRUE(p.start());
-    p.configure(R"({"keys":[{"id":"K1","name":"我的","key":"sk-live-0123456789abcdef"}],"activeKeyId":"K1","subjects":["数学"]})");
-    p.eval("setTimeout(() => { throw new Error('boom with sk-live-0123456789abcdef'); });"
-           "Promise.reject(new Error('rejected')); return true;");
+    p.configure(
+        R"({"keys":[{"id":"K1","name":"我的","key":"sk-live-0123456789abcdef"}],"activeKeyId":"K1","subjects":["数学"]})");
+    p.eval(
+        "setTimeout(() => { throw new Error('boom with sk-live-0123456789abcdef'); });"
+        "Promise.reject(new Error('rejected')); return true;");
     ASSERT_TRUE(p.h.waitForMessage("error", 2));
     auto errors = p.messageTexts("error");
     std::string all;
@@ -237,7 +258,8 @@ TEST(BoardPage, SplitterRules) {
         {"语文背诵课文 数学练习册P23，英语抄单词", R"(["语文|背诵课文","数学|数学练习册P23","英语|抄单词"])"},
         {"【语文】\n1、完成练习册第3课\n2、预习第4课\n【数学】\n（1）课本P45第3题\n（2）口算",
          R"(["语文|完成练习册第3课","语文|预习第4课","数学|课本P45第3题","数学|口算"])"},
-        {"数：练习册P12\r\n英 单词抄写三遍\r\n语：日记一篇", R"(["数学|练习册P12","英语|单词抄写三遍","语文|日记一篇"])"},
+        {"数：练习册P12\r\n英 单词抄写三遍\r\n语：日记一篇",
+         R"(["数学|练习册P12","英语|单词抄写三遍","语文|日记一篇"])"},
         {"劳动：帮家里扫地\n科学：观察月亮\n道法：完成学案（周五交）",
          R"(["其他|劳动：帮家里扫地","其他|科学：观察月亮","政治|完成学案（周五交）|2025-03-07"])"},
         {"美术作业：画一幅画\n注意：下周一带彩笔", R"(["其他|美术：画一幅画","其他|注意：下周一带彩笔|2025-03-10"])"},
@@ -247,10 +269,13 @@ TEST(BoardPage, SplitterRules) {
         {"1. 背诵《静夜思》 2. 练习册第12页", R"(["其他|背诵《静夜思》","其他|练习册第12页"])"},
         {"英语：①听录音 ②读课文\n周四检查", R"(["英语|听录音","英语|读课文，周四检查|2025-03-06"])"},
         {"数学：预习\n明天带好美术用品", R"(["数学|预习","其他|明天带好美术用品|2025-03-06"])"},
-        {"Math: page 12, due Friday\nEnglish homework: read Unit 2", R"(["数学|page 12, due Friday|2025-03-07","英语|read Unit 2"])"},
-        {"语文作业如下：\n1. 背诵\n2. 抄写\n完成今天的作业", R"(["语文|背诵","语文|抄写","语文|完成今天的作业|2025-03-05"])"},
+        {"Math: page 12, due Friday\nEnglish homework: read Unit 2",
+         R"(["数学|page 12, due Friday|2025-03-07","英语|read Unit 2"])"},
+        {"语文作业如下：\n1. 背诵\n2. 抄写\n完成今天的作业",
+         R"(["语文|背诵","语文|抄写","语文|完成今天的作业|2025-03-05"])"},
         {"数学：练习卷\n英语：抄课文\n以上作业下周一前交", R"(["数学|练习卷|2025-03-10","英语|抄课文|2025-03-10"])"},
-        {"语文：今晚读书\n数学：明早交\n英语：8号前背完\n物理：3月10日实验\n化学：每周一小测", R"(["语文|今晚读书|2025-03-05","数学|明早交|2025-03-06",
+        {"语文：今晚读书\n数学：明早交\n英语：8号前背完\n物理：3月10日实验\n化学：每周一小测",
+         R"(["语文|今晚读书|2025-03-05","数学|明早交|2025-03-06",
           "英语|8号前背完|2025-03-08","物理|3月10日实验|2025-03-10","化学|每周一小测"])"},
         // A number that is not a list: a unit, a decimal, a lone "1." — no split.
         {"数学：习题3.2第5题 Unit 1. Hello", R"(["数学|习题3.2第5题 Unit 1. Hello"])"},
@@ -260,15 +285,18 @@ TEST(BoardPage, SplitterRules) {
     };
     for (const auto& c : cases) {
         auto got = p.eval("return window.__brevalon.splitNotice(" + js(c.notice) +
-                          ", {today: '2025-03-05', subjects: ['语文','数学','英语','物理','化学','生物','历史','地理','政治','其他']})"
+                          ", {today: '2025-03-05', subjects: "
+                          "['语文','数学','英语','物理','化学','生物','历史','地理','政治','其他']})"
                           ".map(i => i.subject + '|' + i.text + (i.due ? '|' + i.due : ''));");
         EXPECT_EQ(got, Json::parse(c.expected)) << c.notice;
     }
     // Without "其他" in the list, unknown subjects land on the last subject; a huge paste is cut, not fatal.
-    EXPECT_EQ(p.eval("return window.__brevalon.splitNotice('书法：临帖', {subjects: ['语文','数学']});")[0]["subject"], "数学");
-    auto huge = p.eval("const t = '数学：练习册第1页\\n'.repeat(20000) + '英语：单词';"
-                       "const r = window.__brevalon.splitNotice(t);"
-                       "return [r.length, r.every(i => i.subject === '数学')];");
+    EXPECT_EQ(p.eval("return window.__brevalon.splitNotice('书法：临帖', {subjects: ['语文','数学']});")[0]["subject"],
+              "数学");
+    auto huge = p.eval(
+        "const t = '数学：练习册第1页\\n'.repeat(20000) + '英语：单词';"
+        "const r = window.__brevalon.splitNotice(t);"
+        "return [r.length, r.every(i => i.subject === '数学')];");
     EXPECT_EQ(huge, Json::parse("[200, true]"));
 }
 
@@ -300,8 +328,11 @@ public:
     }
     std::string config(const std::string& model, const std::string& builtinKey) const {
         return Json{{"version", "1.0.1"},
-                    {"ai", {{"endpoint", "http://127.0.0.1:" + std::to_string(port) + "/v1/chat/completions"},
-                            {"model", model}, {"builtinKey", builtinKey}, {"timeoutMs", 8000}}}}
+                    {"ai",
+                     {{"endpoint", "http://127.0.0.1:" + std::to_string(port) + "/v1/chat/completions"},
+                      {"model", model},
+                      {"builtinKey", builtinKey},
+                      {"timeoutMs", 8000}}}}
             .dump();
     }
     std::vector<Json> requests() const {
@@ -321,13 +352,17 @@ const char* notice = "数学：练习册\n英语：背课文";
 
 // Pastes the notice, splits, and waits for the review step; gives its source line and the proposed items.
 Json splitInPage(BoardPage& p) {
-    p.eval("document.getElementById('btn-split').click();"
-           "document.getElementById('split-text').value = " + js(notice) + ";"
-           "document.querySelector('[data-act=do-split]').click(); return true;");
+    p.eval(
+        "document.getElementById('btn-split').click();"
+        "document.getElementById('split-text').value = " +
+        js(notice) +
+        ";"
+        "document.querySelector('[data-act=do-split]').click(); return true;");
     if (!p.waitFor("!document.getElementById('split-step2').hidden")) return Json();
-    return p.eval("return [document.getElementById('split-source').textContent,"
-                  " [...document.querySelectorAll('#split-review li[data-i]')].map(li =>"
-                  "   li.querySelector('select.subj').value + '|' + li.querySelector('textarea').value)];");
+    return p.eval(
+        "return [document.getElementById('split-source').textContent,"
+        " [...document.querySelectorAll('#split-review li[data-i]')].map(li =>"
+        "   li.querySelector('select.subj').value + '|' + li.querySelector('textarea').value)];");
 }
 
 }  // namespace
@@ -351,8 +386,9 @@ TEST(BoardPageAi, TheBuiltInKeySplitsThroughTheEndpointAndTheReviewAddsTheItems)
     EXPECT_EQ(requests[0]["body"]["model"], "good");
     EXPECT_EQ(requests[0]["body"]["messages"][1]["content"], notice);
 
-    p.eval("document.querySelector('#split-review .check').click();"  // leave the first one out
-           "document.getElementById('split-add').click(); return true;");
+    p.eval(
+        "document.querySelector('#split-review .check').click();"  // leave the first one out
+        "document.getElementById('split-add').click(); return true;");
     ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 2; }));
     EXPECT_EQ(p.storedItems()[0]["text"], "背诵 Unit 4 课文");
 }
@@ -373,7 +409,10 @@ TEST(BoardPageAi, TheActiveCustomKeyIsUsedAndFailuresFallBackToTheRules) {
         fakes::MemorySettings settings;
         fakes::MemoryCredentials credentials(p.h.queue);
         auto keys = AIKeyStore::create(settings, credentials,
-                                       {[] { return TextList{"语文", "数学", "英语", "其他"}; }, [] { return std::string(); }});
+                                       {[] {
+                                            return TextList{"语文", "数学", "英语", "其他"};
+                                        },
+                                        [] { return std::string(); }});
         keys->add("我的", userKey);
         keys->select(keys->keys().at(0).id);
         ASSERT_TRUE(p.start());
@@ -417,7 +456,8 @@ TEST(BoardPageData, StoredValuesOfTheWrongShapeAreKeptAndShownWhereReadable) {
     // The unreadable prefs were set aside under a key of their own before being replaced.
     bool backedUp = false;
     for (const auto& [key, value] : p.h.store->kv())
-        if (key.rfind("board.prefs.unreadable.", 0) == 0) backedUp = value == Json::parse(R"(["prefs", "in", "an", "array"])");
+        if (key.rfind("board.prefs.unreadable.", 0) == 0)
+            backedUp = value == Json::parse(R"(["prefs", "in", "an", "array"])");
     EXPECT_TRUE(backedUp);
 }
 
@@ -429,15 +469,17 @@ TEST(BoardPageData, ALoneSurrogateInAnItemIsSavedAndReadBackAfterARestart) {
     p.configure(defaultConfig);
     ASSERT_TRUE(p.settled());
     // Straight over the bridge, as any page may post it: the half is replaced, nothing dropped.
-    p.eval("window.webkit.messageHandlers.brevalon.postMessage({type: 'storeSet', key: 'scratch',"
-           " value: ['a' + String.fromCharCode(0xD83D), String.fromCharCode(0xDE00) + 'b']}); return true;");
+    p.eval(
+        "window.webkit.messageHandlers.brevalon.postMessage({type: 'storeSet', key: 'scratch',"
+        " value: ['a' + String.fromCharCode(0xD83D), String.fromCharCode(0xDE00) + 'b']}); return true;");
     ASSERT_TRUE(WebHarness::spinUntil([&] { return p.h.store->jsonText("scratch").has_value(); }, 10s));
     EXPECT_EQ(Json::parse(*p.h.store->jsonText("scratch")), (Json{"a\uFFFD", "\uFFFDb"}));
 
     // Through the page's own add path, with the text as a cut paste leaves it.
-    p.eval("document.querySelector('[data-subject=\"数学\"]').click();"
-           "document.getElementById('add-text').value = '第 3 题 ' + String.fromCharCode(0xD83D);"
-           "document.getElementById('add-btn').click(); return true;");
+    p.eval(
+        "document.querySelector('[data-subject=\"数学\"]').click();"
+        "document.getElementById('add-text').value = '第 3 题 ' + String.fromCharCode(0xD83D);"
+        "document.getElementById('add-btn').click(); return true;");
     ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 1; }));
     auto first = p.storedItems()[0]["text"].get<std::string>();
     EXPECT_EQ(first.rfind("第 3 题", 0), 0u) << first;
@@ -478,7 +520,8 @@ class PlainBrowserPage {
 public:
     PlainBrowserPage() {
         m_session = webkit_network_session_new_ephemeral();
-        m_view = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", m_session, nullptr)));
+        m_view = WEBKIT_WEB_VIEW(
+            g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", m_session, nullptr)));
         m_window = GTK_WINDOW(gtk_window_new());
         gtk_window_set_child(m_window, GTK_WIDGET(m_view));
         gtk_window_present(m_window);
@@ -510,7 +553,8 @@ public:
             +[](GObject* view, GAsyncResult* result, gpointer data) {
                 auto* out = static_cast<Outcome*>(data);
                 out->done = true;
-                JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+                JSCValue* value =
+                    webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
                 if (!value) return;
                 if (char* text = jsc_value_to_json(value, 0)) {
                     if (auto parsed = parseJson(text)) out->value = *parsed;
@@ -540,10 +584,11 @@ TEST(BoardPageData, OutsideTheShellThePageKeepsItsDataInLocalStorage) {
     EXPECT_EQ(browser.eval("return typeof window.webkit === 'undefined' || !window.webkit.messageHandlers ||"
                            " !window.webkit.messageHandlers.brevalon;"),
               true);
-    browser.eval("document.querySelector('[data-subject=数学]').click();"
-                 "document.getElementById('add-text').value = '浏览器里加的';"
-                 "document.getElementById('add-btn').click();"
-                 "document.querySelector('.item .check').click(); return true;");
+    browser.eval(
+        "document.querySelector('[data-subject=数学]').click();"
+        "document.getElementById('add-text').value = '浏览器里加的';"
+        "document.getElementById('add-btn').click();"
+        "document.querySelector('.item .check').click(); return true;");
     ASSERT_TRUE(browser.load(page));
     EXPECT_EQ(browser.eval("return [...document.querySelectorAll('.item')].map(li => li.querySelector('.t').textContent"
                            " + ':' + li.querySelector('.check').getAttribute('aria-checked'));"),
@@ -564,10 +609,14 @@ TEST(BoardPageArtefacts, ScreenshotsAtPhoneSizeInLightAndDark) {
         bool done;
     };
     for (auto s : {Seed{"语文", "背诵《春》第一段", 0, false}, Seed{"语文", "抄写生字两遍", 1, true},
-                   Seed{"数学", "练习册第 12 页，写出过程", -2, false}, Seed{"英语", "抄写 Unit 3 单词，明天听写", 1, false},
-                   Seed{"物理", "预习第三章 力", 3, false}})
-        items.push_back({{"id", std::string("s") + std::to_string(items.size())}, {"subject", s.subject}, {"text", s.text},
-                         {"due", dayKey(s.due)}, {"done", s.done}, {"created", 1}});
+                   Seed{"数学", "练习册第 12 页，写出过程", -2, false},
+                   Seed{"英语", "抄写 Unit 3 单词，明天听写", 1, false}, Seed{"物理", "预习第三章 力", 3, false}})
+        items.push_back({{"id", std::string("s") + std::to_string(items.size())},
+                         {"subject", s.subject},
+                         {"text", s.text},
+                         {"due", dayKey(s.due)},
+                         {"done", s.done},
+                         {"created", 1}});
     p.h.store->set(items, "board.items");
     p.h.store->set(Json{{"view", "all"}}, "board.prefs");
 
@@ -587,8 +636,10 @@ TEST(BoardPageArtefacts, ScreenshotsAtPhoneSizeInLightAndDark) {
     };
     for (auto shot : {Shot{"石墨", "graphite"}, Shot{"晨橙", "dawn-orange"}}) {
         for (bool dark : {false, true}) {
-            adw_style_manager_set_color_scheme(style, dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
-            p.h.view->evaluateScript(std::string("window.__qzApplyTheme && window.__qzApplyTheme('") + shot.theme + "');");
+            adw_style_manager_set_color_scheme(style,
+                                               dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
+            p.h.view->evaluateScript(std::string("window.__qzApplyTheme && window.__qzApplyTheme('") + shot.theme +
+                                     "');");
             ASSERT_TRUE(p.waitFor(std::string("matchMedia('(prefers-color-scheme: dark)').matches === ") +
                                   (dark ? "true" : "false")))
                 << "the page follows the system's colour scheme";

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -19,18 +19,20 @@
 #include "web_harness.h"
 
 using namespace brevalon;
-using brevalon::testing::WebHarness;
+using brevalon::testing::dayKey;
 using brevalon::testing::readFile;
 using brevalon::testing::snapshot;
 using brevalon::testing::webDir;
-using brevalon::testing::dayKey;
+using brevalon::testing::WebHarness;
 using namespace std::chrono_literals;
 
 namespace {
 
 const std::filesystem::path dataDir = BREVALON_TEST_DATA_DIR;
 
-std::string js(const Json& value) { return value.dump(); }
+std::string js(const Json& value) {
+    return value.dump();
+}
 
 // "YYYY-MM-DD" moved by n days.
 std::string addDays(const std::string& day, int n) {
@@ -39,8 +41,8 @@ std::string addDays(const std::string& day, int n) {
                          std::chrono::day{static_cast<unsigned>(std::stoi(day.substr(8, 2)))}};
     year_month_day moved{sys_days{start} + days{n}};
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(moved.year()), static_cast<unsigned>(moved.month()),
-                  static_cast<unsigned>(moved.day()));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(moved.year()),
+                  static_cast<unsigned>(moved.month()), static_cast<unsigned>(moved.day()));
     return text;
 }
 
@@ -75,18 +77,22 @@ public:
         gtk_window_set_default_size(h.window, width, height);
         auto page = h.writeBoardFile("board.html", readFile(webDir / "board.html"));
         h.writeBoardFile("config.json", readFile(webDir / "config.json"));
-        started = h.load(page) && h.waitForMessage("ready") &&
-                  waitFor("!document.querySelector('#list .loading') && window.innerWidth === " + std::to_string(width));
+        started =
+            h.load(page) && h.waitForMessage("ready") &&
+            waitFor("!document.querySelector('#list .loading') && window.innerWidth === " + std::to_string(width));
     }
     Json eval(const std::string& body) {
         auto value = h.evaluate(body);
         return value ? *value : Json();
     }
     bool waitFor(const std::string& expression) {
-        return eval("const t0 = Date.now();"
-                    "return await new Promise(done => (function check() {"
-                    "  if (" + expression + ") done(true); else if (Date.now() - t0 > 10000) done(false);"
-                    "  else setTimeout(check, 10); })());") == true;
+        return eval(
+                   "const t0 = Date.now();"
+                   "return await new Promise(done => (function check() {"
+                   "  if (" +
+                   expression +
+                   ") done(true); else if (Date.now() - t0 > 10000) done(false);"
+                   "  else setTimeout(check, 10); })());") == true;
     }
     Json storedItems() const {
         auto text = h.store->jsonText("board.items");
@@ -94,9 +100,12 @@ public:
     }
     // Opens the sheet, pastes text and splits it by the rules; true once the review shows.
     bool split(const std::string& text) {
-        eval("document.getElementById('btn-split').click();"
-             "document.getElementById('split-text').value = " + js(text) + ";"
-             "document.querySelector('[data-act=do-split]').click(); return true;");
+        eval(
+            "document.getElementById('btn-split').click();"
+            "document.getElementById('split-text').value = " +
+            js(text) +
+            ";"
+            "document.querySelector('[data-act=do-split]').click(); return true;");
         return waitFor("!document.getElementById('split-step2').hidden");
     }
 
@@ -123,20 +132,25 @@ TEST(BoardSplitterCorpus, NoticesSplitIntoTheItemsACarefulPersonWouldWriteDown) 
         levels.insert(notice.at("level").get<std::string>());
         Json expectedTexts = Json::array();
         for (const auto& e : notice.at("expect")) expectedTexts.push_back(e.at(1));
-        auto answer = h.evaluate(std::string(checkScript) +
-                                 "const items = window.__brevalon.splitNotice(" + js(notice.at("text")) + ", {subjects: " +
-                                 js(corpus.at("subjectLists").at(notice.at("subjects").get<std::string>())) +
-                                 ", today: " + js(today) + "});"
-                                 "return {items: items.map(i => [i.subject, i.text, i.due]),"
-                                 "  covered: " + js(expectedTexts) + ".map(t => covered(items, t)),"
-                                 "  lost: lostWords(" + js(notice.at("text")) + ", items, " + js(notice.at("drop")) + ")};");
+        auto answer = h.evaluate(
+            std::string(checkScript) + "const items = window.__brevalon.splitNotice(" + js(notice.at("text")) +
+            ", {subjects: " + js(corpus.at("subjectLists").at(notice.at("subjects").get<std::string>())) +
+            ", today: " + js(today) +
+            "});"
+            "return {items: items.map(i => [i.subject, i.text, i.due]),"
+            "  covered: " +
+            js(expectedTexts) +
+            ".map(t => covered(items, t)),"
+            "  lost: lostWords(" +
+            js(notice.at("text")) + ", items, " + js(notice.at("drop")) + ")};");
         ASSERT_TRUE(answer.has_value()) << "splitNotice threw";
         Json unmatched = answer->at("items");
         const auto& expect = notice.at("expect");
         for (std::size_t i = 0; i < expect.size(); ++i) {
             ++total;
-            Json wanted = Json::array({expect[i][0], expect[i][1],
-                                       expect[i][2].is_null() ? Json() : Json(addDays(today, expect[i][2].get<int>()))});
+            Json wanted =
+                Json::array({expect[i][0], expect[i][1],
+                             expect[i][2].is_null() ? Json() : Json(addDays(today, expect[i][2].get<int>()))});
             auto hit = std::find(unmatched.begin(), unmatched.end(), wanted);
             if (hit != unmatched.end()) {
                 ++right;
@@ -152,8 +166,9 @@ TEST(BoardSplitterCorpus, NoticesSplitIntoTheItemsACarefulPersonWouldWriteDown) 
         EXPECT_EQ(answer->at("lost"), "") << "words of the notice in no item";
     }
     char figure[160];
-    std::snprintf(figure, sizeof figure, "%zu of %zu items exactly right (%.1f %%), %zu dropped, %zu extra items, %zu notices",
-                  right, total, 100.0 * static_cast<double>(right) / static_cast<double>(total), dropped, extra,
+    std::snprintf(figure, sizeof figure,
+                  "%zu of %zu items exactly right (%.1f %%), %zu dropped, %zu extra items, %zu notices", right, total,
+                  100.0 * static_cast<double>(right) / static_cast<double>(total), dropped, extra,
                   corpus.at("notices").size());
     std::cout << "[corpus] " << figure << std::endl;
     RecordProperty("corpus", figure);
@@ -166,17 +181,19 @@ TEST(BoardPasteSplit, WhatFitsNoSubjectIsKeptAndMarkedAndCutsNeverSplitACharacte
     SplitPage p(1280, 800);
     ASSERT_TRUE(p.started);
     // Before any subject, after the notes: kept, marked so the review can say why it sits in 其他.
-    EXPECT_EQ(p.eval("return window.__brevalon.splitNotice('请家长在听写本上签字\\n语文：背诵\\n明天带好直尺\\n随便写点什么',"
-                     "  {subjects: ['语文', '数学', '其他'], today: '2025-03-05'})"
-                     ".map(i => [i.subject, i.text, !!i.unsorted, !!i.note]);"),
-              Json::parse(R"([["其他","请家长在听写本上签字",true,false],["语文","背诵",false,false],
+    EXPECT_EQ(
+        p.eval("return window.__brevalon.splitNotice('请家长在听写本上签字\\n语文：背诵\\n明天带好直尺\\n随便写点什么',"
+               "  {subjects: ['语文', '数学', '其他'], today: '2025-03-05'})"
+               ".map(i => [i.subject, i.text, !!i.unsorted, !!i.note]);"),
+        Json::parse(R"([["其他","请家长在听写本上签字",true,false],["语文","背诵",false,false],
                               ["其他","明天带好直尺",false,true],["语文","随便写点什么",false,false]])"));
     // 20 000 characters are split; the cut falls between two emoji, not inside one.
-    auto cut = p.eval("const t = '数学：' + 'x'.repeat(19996) + '\\u{1F600}\\u{1F600}';"
-                      "const r = window.__brevalon.splitNotice(t, {subjects: ['数学', '其他']});"
-                      "const s = r[0].text;"
-                      "return [r.length, Array.from(s).length, s.endsWith('x\\u{1F600}'),"
-                      "  /[\\uD800-\\uDBFF](?![\\uDC00-\\uDFFF])|(^|[^\\uD800-\\uDBFF])[\\uDC00-\\uDFFF]/.test(s)];");
+    auto cut = p.eval(
+        "const t = '数学：' + 'x'.repeat(19996) + '\\u{1F600}\\u{1F600}';"
+        "const r = window.__brevalon.splitNotice(t, {subjects: ['数学', '其他']});"
+        "const s = r[0].text;"
+        "return [r.length, Array.from(s).length, s.endsWith('x\\u{1F600}'),"
+        "  /[\\uD800-\\uDBFF](?![\\uDC00-\\uDFFF])|(^|[^\\uD800-\\uDBFF])[\\uDC00-\\uDFFF]/.test(s)];");
     EXPECT_EQ(cut, Json::parse("[1, 19997, true, false]"));
 }
 
@@ -186,7 +203,9 @@ TEST(BoardPasteSplit, TheReviewOnAPhoneGivesEachItemTheFullWidthItsSubjectAndIts
     const std::string picked = dayKey(3), tomorrow = dayKey(1), later = dayKey(2);
     // The date picked beside "粘贴拆分" is the default of the batch.
     p.eval("const d = document.getElementById('add-due'); d.value = " + js(picked) + "; return true;");
-    ASSERT_TRUE(p.split("请家长在听写本上签字\n语文：背诵《春》第一段，要求声音洪亮、不看书\n数学：练习册第5页，明天交\n明天带好美术用品"));
+    ASSERT_TRUE(
+        p.split("请家长在听写本上签字\n语文：背诵《春》第一段，要求声音洪亮、不看书\n数学：练习册第5页，明天交\n明天带"
+                "好美术用品"));
 
     auto review = p.eval(
         "const list = document.getElementById('split-review');"
@@ -221,18 +240,25 @@ TEST(BoardPasteSplit, TheReviewOnAPhoneGivesEachItemTheFullWidthItsSubjectAndIts
     EXPECT_TRUE(snapshot(p.h.view->webView(), out / "board-split-review-360.png"));
 
     // A new batch date moves the items without one of their own; an item's own choice stays.
-    p.eval("const b = document.getElementById('split-due'); b.value = ''; b.dispatchEvent(new Event('change', {bubbles: true}));"
-           "const d = document.querySelectorAll('#split-review select.due')[1];"
-           "d.value = " + js(later) + "; d.dispatchEvent(new Event('change', {bubbles: true}));"
-           "const s = document.querySelectorAll('#split-review select.subj')[0]; s.value = '数学';"
-           "const b2 = document.getElementById('split-due'); b2.value = " + js(tomorrow) + ";"
-           "b2.dispatchEvent(new Event('change', {bubbles: true}));"
-           "document.querySelectorAll('#split-review .check')[3].click();"   // the note is left out
-           "document.getElementById('split-add').click(); return true;");
+    p.eval(
+        "const b = document.getElementById('split-due'); b.value = ''; b.dispatchEvent(new Event('change', {bubbles: "
+        "true}));"
+        "const d = document.querySelectorAll('#split-review select.due')[1];"
+        "d.value = " +
+        js(later) +
+        "; d.dispatchEvent(new Event('change', {bubbles: true}));"
+        "const s = document.querySelectorAll('#split-review select.subj')[0]; s.value = '数学';"
+        "const b2 = document.getElementById('split-due'); b2.value = " +
+        js(tomorrow) +
+        ";"
+        "b2.dispatchEvent(new Event('change', {bubbles: true}));"
+        "document.querySelectorAll('#split-review .check')[3].click();"  // the note is left out
+        "document.getElementById('split-add').click(); return true;");
     ASSERT_TRUE(WebHarness::spinUntil([&] { return p.storedItems().size() == 3; }, 10s)) << p.storedItems();
     Json got = Json::array();
     for (const auto& it : p.storedItems()) got.push_back({it["subject"], it["due"]});
-    EXPECT_EQ(got, Json::parse("[[\"数学\",\"" + tomorrow + "\"],[\"语文\",\"" + later + "\"],[\"数学\",\"" + tomorrow + "\"]]"));
+    EXPECT_EQ(got, Json::parse("[[\"数学\",\"" + tomorrow + "\"],[\"语文\",\"" + later + "\"],[\"数学\",\"" + tomorrow +
+                               "\"]]"));
 }
 
 TEST(BoardPasteSplit, LongPastesAreKeptWholeOrTheCutIsSaid) {

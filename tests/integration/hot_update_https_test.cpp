@@ -209,12 +209,12 @@ TEST_F(HotUpdateOverHttps, BadManifestsLeaveTheCurrentPage) {
         const char* fault;
         const char* status;
     };
-    for (auto c : {Case{"truncated", "检查失败：连接提前关闭，数据不完整"}, Case{"error500", "更新清单格式错误"},
-                   Case{"huge", "检查失败：响应过大"}, Case{"notutf8", "更新清单格式错误"},
-                   Case{"notobject", "更新清单格式错误"},
-                   // The plain listener would serve a good, newer manifest; it is never asked.
-                   Case{"redirect-http", "检查失败：拒绝了不安全的重定向"},
-                   Case{"hops-6", "检查失败：拒绝了不安全的重定向"}}) {
+    for (auto c :
+         {Case{"truncated", "检查失败：连接提前关闭，数据不完整"}, Case{"error500", "更新清单格式错误"},
+          Case{"huge", "检查失败：响应过大"}, Case{"notutf8", "更新清单格式错误"},
+          Case{"notobject", "更新清单格式错误"},
+          // The plain listener would serve a good, newer manifest; it is never asked.
+          Case{"redirect-http", "检查失败：拒绝了不安全的重定向"}, Case{"hops-6", "检查失败：拒绝了不安全的重定向"}}) {
         SCOPED_TRACE(c.fault);
         auto engine = engineFor(server.origin() + "/" + c.fault);
         EXPECT_EQ(check(*engine), false);
@@ -281,8 +281,7 @@ TEST_F(HotUpdateOverHttps, FailedPackagesLeaveNoFileAndSayWhy) {
                    // A package over plain http is never requested, so there is nothing to report.
                    Case{"package-http", "已是最新（v1.0.1 · stable）"},
                    Case{"package-redirect", "安装包下载失败：拒绝了不安全的重定向"},
-                   Case{"package-huge", "安装包下载失败：响应过大"},
-                   Case{"package-hugecl", "安装包下载失败：响应过大"},
+                   Case{"package-huge", "安装包下载失败：响应过大"}, Case{"package-hugecl", "安装包下载失败：响应过大"},
                    Case{"package-stall", "安装包下载失败：请求超时"}}) {
         SCOPED_TRACE(c.fault);
         HotUpdate::Options options{server.origin() + "/" + c.fault, files.root() / "web"};
@@ -351,8 +350,10 @@ TEST_F(HotUpdateOverHttps, PageCutShortWithoutADigestIsRolledBackWhenItDoesNotSt
     EXPECT_EQ(posted.back(), "hotUpdateRolledBack");
 
     // The next check reads the same manifest and leaves the blocked page on the server.
-    auto pageFetches = [&] { return std::count(http->urls.begin(), http->urls.end(),
-                                               server.origin() + "/cutpage-nodigest/stable/board.html"); };
+    auto pageFetches = [&] {
+        return std::count(http->urls.begin(), http->urls.end(),
+                          server.origin() + "/cutpage-nodigest/stable/board.html");
+    };
     EXPECT_EQ(pageFetches(), 1);
     EXPECT_EQ(check(*engine), false);
     EXPECT_EQ(engine->status(), "已跳过 v2.0.0：该版本曾未能启动");

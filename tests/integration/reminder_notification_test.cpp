@@ -72,12 +72,12 @@ public:
         static const GDBusInterfaceVTable vtable{&FakeNotificationService::onCall, nullptr, nullptr, {}};
         m_registration = g_dbus_connection_register_object(m_connection, "/org/freedesktop/Notifications",
                                                            m_node->interfaces[0], &vtable, this, nullptr, &error);
-        GVariant* reply = m_registration ? g_dbus_connection_call_sync(
-                                               m_connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                               "org.freedesktop.DBus", "RequestName",
-                                               g_variant_new("(su)", "org.freedesktop.Notifications", 4u),
-                                               G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error)
-                                         : nullptr;
+        GVariant* reply =
+            m_registration ? g_dbus_connection_call_sync(
+                                 m_connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                 "RequestName", g_variant_new("(su)", "org.freedesktop.Notifications", 4u),
+                                 G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error)
+                           : nullptr;
         guint32 result = 0;
         if (reply) {
             g_variant_get(reply, "(u)", &result);
@@ -167,9 +167,8 @@ TEST(DesktopNotification, ReachesTheSessionsServiceAndItsActivationRunsTheAppAct
     ASSERT_TRUE(g_application_register(app, nullptr, nullptr));
 
     gtk::GioDesktopNotifier notifier(app);
-    auto notice = reminders::tomorrowNotice({{"1", "练习册第 12 页", "数学", {2026, 12, 17}},
-                                             {"2", "背单词", "英语", {2026, 12, 17}}},
-                                            {2026, 12, 17});
+    auto notice = reminders::tomorrowNotice(
+        {{"1", "练习册第 12 页", "数学", {2026, 12, 17}}, {"2", "背单词", "英语", {2026, 12, 17}}}, {2026, 12, 17});
     ASSERT_TRUE(notice);
     notifier.show(*notice);
     ASSERT_TRUE(WebHarness::spinUntil([&] { return !service.shown.empty(); }, 10s));
@@ -230,8 +229,9 @@ TEST_F(AppTest, ReminderOfThePagesItemOpensTheBoardOnTomorrow) {
     service.activate(service.shown.front().id);
     EXPECT_TRUE(WebHarness::spinUntil(
         [&] {
-            auto selected = WebHarness::evaluateIn(
-                page(), "var t = document.getElementById('tab-tomorrow'); return !!t && t.getAttribute('aria-selected') === 'true';");
+            auto selected = WebHarness::evaluateIn(page(),
+                                                   "var t = document.getElementById('tab-tomorrow'); return !!t && "
+                                                   "t.getAttribute('aria-selected') === 'true';");
             return selected && *selected == Json(true);
         },
         10s));

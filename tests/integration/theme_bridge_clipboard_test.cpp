@@ -47,15 +47,17 @@ struct ThemeBridgeClipboard : ::testing::Test {
     ThemeLibrary library{files, settings};
     BridgeReceiver receiver{settings, pasteboard, clock, center};
     std::vector<std::string> messages;
-    Subscription observation = center.addObserver(
-        notifications::bridgeMessage, [this](const NotificationObject& o) { messages.push_back(std::get<std::string>(o)); });
+    Subscription observation = center.addObserver(notifications::bridgeMessage, [this](const NotificationObject& o) {
+        messages.push_back(std::get<std::string>(o));
+    });
 };
 
 }  // namespace
 
 TEST_F(ThemeBridgeClipboard, ImportsAnEnvelopeFromTheRealClipboardPlainAndBase64) {
-
-    struct Case { std::string nonce, clipboard, message; };
+    struct Case {
+        std::string nonce, clipboard, message;
+    };
     auto pack = signedPack("sky", "晴空");
     auto tampered = pack;
     tampered.name = "改";
@@ -85,13 +87,21 @@ TEST_F(ThemeBridgeClipboard, PlainTextIsTheFallbackWhenNoEnvelopeTypeIsOffered) 
 TEST_F(ThemeBridgeClipboard, ReadsStopAtTheCapUnderEitherType) {
     const std::size_t cap = 200 * 1024;
     gtk::GdkPasteboard capped(cap);
-    struct Case { const char* name; bool envelopeType; std::size_t size; bool read; };
-    for (auto c : {Case{"envelope at the cap", true, cap, true}, Case{"envelope past the cap", true, cap + 1, false},
-                   Case{"plain text at the cap", false, cap, true}, Case{"plain text past it", false, 4 * cap, false}}) {
+    struct Case {
+        const char* name;
+        bool envelopeType;
+        std::size_t size;
+        bool read;
+    };
+    for (auto c :
+         {Case{"envelope at the cap", true, cap, true}, Case{"envelope past the cap", true, cap + 1, false},
+          Case{"plain text at the cap", false, cap, true}, Case{"plain text past it", false, 4 * cap, false}}) {
         SCOPED_TRACE(c.name);
         std::string text(c.size, 'x');
-        if (c.envelopeType) offerEnvelope(text);
-        else capped.writeText(text);
+        if (c.envelopeType)
+            offerEnvelope(text);
+        else
+            capped.writeText(text);
         bool done = false;
         std::optional<std::string> got;
         capped.read(BridgeReceiver::envelopeType, [&](std::optional<std::string> value) {

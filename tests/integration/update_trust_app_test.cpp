@@ -27,7 +27,8 @@ namespace {
 std::string boardPage(const std::string& title, bool postsReady) {
     std::string page = "<!doctype html><title>" + title + "</title><script>window.__brevalon = {};";
     if (postsReady)
-        page += "addEventListener('load', function () { webkit.messageHandlers.brevalon.postMessage({type: 'ready'}); });";
+        page +=
+            "addEventListener('load', function () { webkit.messageHandlers.brevalon.postMessage({type: 'ready'}); });";
     return page + "</script>";
 }
 
@@ -61,9 +62,8 @@ protected:
         ASSERT_EQ(run.exitCode, 0) << run.err;
     }
     void provision(const std::string& origin) {
-        std::ofstream(base / "provisioning.json") << compactJson(Json{{"updateBaseURL", origin + "/hot/"},
-                                                                      {"packSigningSecret", appTestSecret},
-                                                                      {"updatePublicKey", publicKey}});
+        std::ofstream(base / "provisioning.json") << compactJson(Json{
+            {"updateBaseURL", origin + "/hot/"}, {"packSigningSecret", appTestSecret}, {"updatePublicKey", publicKey}});
     }
     std::optional<bool> check() {
         // A check the app started by itself (on becoming active) would fold this one into it.

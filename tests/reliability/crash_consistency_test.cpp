@@ -34,8 +34,10 @@ public:
         m_pid = ::fork();
         if (m_pid == 0) {
             ::dup2(out[1], 1);
-            if (once) ::execl(BREVALON_STORE_WRITER, BREVALON_STORE_WRITER, root.c_str(), "--once", nullptr);
-            else ::execl(BREVALON_STORE_WRITER, BREVALON_STORE_WRITER, root.c_str(), nullptr);
+            if (once)
+                ::execl(BREVALON_STORE_WRITER, BREVALON_STORE_WRITER, root.c_str(), "--once", nullptr);
+            else
+                ::execl(BREVALON_STORE_WRITER, BREVALON_STORE_WRITER, root.c_str(), nullptr);
             _exit(127);
         }
         ::close(out[1]);
@@ -64,11 +66,13 @@ public:
     }
     // Takes what it reports until the deadline.
     void readUntil(std::chrono::steady_clock::time_point deadline) {
-        while (std::chrono::steady_clock::now() < deadline && readSome(deadline) != Read::End) {}
+        while (std::chrono::steady_clock::now() < deadline && readSome(deadline) != Read::End) {
+        }
     }
     bool waitReady(std::chrono::seconds limit) {
         auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!ready && readSome(deadline) == Read::Data) {}
+        while (!ready && readSome(deadline) == Read::Data) {
+        }
         return ready;
     }
     // SIGKILL, then everything it reported before dying. Returns its wait status.
@@ -81,7 +85,8 @@ public:
         ::waitpid(m_pid, &status, 0);
         m_pid = -1;
         // Its last lines are still in the pipe; the pipe ends where the process did.
-        while (readSome(std::chrono::steady_clock::now() + std::chrono::seconds(5)) == Read::Data) {}
+        while (readSome(std::chrono::steady_clock::now() + std::chrono::seconds(5)) == Read::Data) {
+        }
         return status;
     }
 
@@ -90,9 +95,12 @@ public:
 
 private:
     void take(const std::string& line) {
-        if (line == "ready") ready = true;
-        else if (line.rfind("store ", 0) == 0) lastStore = std::stoll(line.substr(6));
-        else if (line.rfind("settings ", 0) == 0) lastSettings = std::stoll(line.substr(9));
+        if (line == "ready")
+            ready = true;
+        else if (line.rfind("store ", 0) == 0)
+            lastStore = std::stoll(line.substr(6));
+        else if (line.rfind("settings ", 0) == 0)
+            lastSettings = std::stoll(line.substr(9));
     }
 
     pid_t m_pid = -1;
@@ -202,8 +210,9 @@ TEST(CrashConsistency, EveryKillLeavesACompleteSavedStateAndNoLeftovers) {
     EXPECT_TRUE(temporariesIn(settingsDir).empty());
 
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("crash consistency: %d kills survived in %.1f s; store reached state %lld, settings %lld; "
-                "%d temporaries of cut-short writes (in %d rounds) removed at the next start\n",
-                rounds, seconds, static_cast<long long>(storeBefore), static_cast<long long>(settingsBefore),
-                leftoversSeen, roundsWithLeftovers);
+    std::printf(
+        "crash consistency: %d kills survived in %.1f s; store reached state %lld, settings %lld; "
+        "%d temporaries of cut-short writes (in %d rounds) removed at the next start\n",
+        rounds, seconds, static_cast<long long>(storeBefore), static_cast<long long>(settingsBefore), leftoversSeen,
+        roundsWithLeftovers);
 }

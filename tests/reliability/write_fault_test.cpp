@@ -43,7 +43,8 @@ struct WriteFaultTest : testing::Test {
     }
 
     void remount(unsigned long flags, const char* options) {
-        ASSERT_EQ(::mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | flags, options), 0) << std::strerror(errno);
+        ASSERT_EQ(::mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | flags, options), 0)
+            << std::strerror(errno);
     }
 
     static std::string read(const fs::path& path) {
@@ -76,7 +77,8 @@ TEST_F(WriteFaultTest, SavesFailCleanlyAndCatchUpWhenTheFaultClears) {
          [&](WriteFaultTest&) {
              std::ofstream out(filler, std::ios::binary);
              std::string chunk(4096, 'f');
-             while (out.write(chunk.data(), chunk.size()) && out.flush()) {}
+             while (out.write(chunk.data(), chunk.size()) && out.flush()) {
+             }
          },
          [&](WriteFaultTest&) { fs::remove(filler); }},
         {"read-only", [](WriteFaultTest& t) { t.remount(MS_RDONLY, smallDisk); },
@@ -128,8 +130,8 @@ TEST_F(WriteFaultTest, SavesFailCleanlyAndCatchUpWhenTheFaultClears) {
             EXPECT_EQ(reread.text("after"), tag);
         }
     }
-    std::printf("write faults: %d injected (%d disk full, %d read-only), previous files intact each time\n",
-                injected, cycles, cycles);
+    std::printf("write faults: %d injected (%d disk full, %d read-only), previous files intact each time\n", injected,
+                cycles, cycles);
 }
 
 TEST_F(WriteFaultTest, ValueLargerThanTheFreeSpaceLeavesNoPartialFile) {

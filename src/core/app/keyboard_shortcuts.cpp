@@ -12,9 +12,8 @@ namespace {
 std::vector<KeyboardShortcut> tabShortcuts() {
     std::vector<KeyboardShortcut> shortcuts;
     for (const auto& item : RootModel::tabItems()) {
-        KeyboardShortcut shortcut{"win.show-tab(" + std::to_string(item.tag) + ")",
-                                  {"<Alt>" + std::to_string(item.tag + 1)},
-                                  item.label};
+        KeyboardShortcut shortcut{
+            "win.show-tab(" + std::to_string(item.tag) + ")", {"<Alt>" + std::to_string(item.tag + 1)}, item.label};
         if (item.tag == RootModel::settings) shortcut.accelerators.push_back("<Control>comma");
         shortcuts.push_back(std::move(shortcut));
     }

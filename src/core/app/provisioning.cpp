@@ -50,9 +50,13 @@ Provisioning Provisioning::load(const Files& files, const std::vector<std::files
     return {};
 }
 
-void Provisioning::install(Provisioning provisioning) { installed() = std::move(provisioning); }
+void Provisioning::install(Provisioning provisioning) {
+    installed() = std::move(provisioning);
+}
 
-const Provisioning& Provisioning::shared() { return installed(); }
+const Provisioning& Provisioning::shared() {
+    return installed();
+}
 
 std::optional<std::string> Provisioning::missingSigningSecretNotice() const {
     if (packSigningSecret && !packSigningSecret->empty()) return std::nullopt;

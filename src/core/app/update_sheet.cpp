@@ -14,8 +14,8 @@ std::string UpdateSheet::subtitle(const std::string& version) {
 
 ui::Node UpdateSheet::body() {
     ui::Column column{.spacing = 20, .padding = 26, .align = ui::Align::center};
-    column.children.push_back(
-        ui::Symbol{.name = "arrow.down.circle.dotted", .tint = ui::Tint::teal, .size = 36, .tile = true, .round = true});
+    column.children.push_back(ui::Symbol{
+        .name = "arrow.down.circle.dotted", .tint = ui::Tint::teal, .size = 36, .tile = true, .round = true});
     column.children.push_back(ui::Column{
         .children = {ui::Text{"已更新到最新版本", {.font = ui::Font::title2, .weight = ui::Weight::bold}, true},
                      ui::Text{subtitle(m_version), {.font = ui::Font::subheadline, .tint = ui::Tint::secondary}, true}},
@@ -30,13 +30,10 @@ ui::Node UpdateSheet::body() {
             .spacing = 8,
             .padding = 16,
             .boxed = true});
-    column.children.push_back(ui::Button{.label = "好",
-                                         .bordered = true,
-                                         .prominent = true,
-                                         .tint = ui::Tint::teal,
-                                         .action = [this] {
-                                             if (m_dismiss) m_dismiss();
-                                         }});
+    column.children.push_back(
+        ui::Button{.label = "好", .bordered = true, .prominent = true, .tint = ui::Tint::teal, .action = [this] {
+                       if (m_dismiss) m_dismiss();
+                   }});
     return ui::Page{.title = "", .stackRoot = true, .content = {std::move(column)}};
 }
 

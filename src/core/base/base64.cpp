@@ -24,7 +24,8 @@ std::string base64Encode(std::string_view bytes) {
     out.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        std::uint32_t n = (std::uint8_t(bytes[i]) << 16) | (std::uint8_t(bytes[i + 1]) << 8) | std::uint8_t(bytes[i + 2]);
+        std::uint32_t n =
+            (std::uint8_t(bytes[i]) << 16) | (std::uint8_t(bytes[i + 1]) << 8) | std::uint8_t(bytes[i + 2]);
         out += alphabet[(n >> 18) & 63];
         out += alphabet[(n >> 12) & 63];
         out += alphabet[(n >> 6) & 63];
@@ -58,8 +59,10 @@ std::optional<std::string> base64DecodeStrict(std::string_view text) {
         for (std::size_t k = 0; k < 4; ++k) {
             char c = text[i + k];
             int v;
-            if (c == '=' && last && k >= 4 - padding) v = 0;
-            else if ((v = decodeTable[static_cast<unsigned char>(c)]) < 0) return std::nullopt;
+            if (c == '=' && last && k >= 4 - padding)
+                v = 0;
+            else if ((v = decodeTable[static_cast<unsigned char>(c)]) < 0)
+                return std::nullopt;
             n = (n << 6) | static_cast<std::uint32_t>(v);
         }
         out += static_cast<char>((n >> 16) & 0xFF);

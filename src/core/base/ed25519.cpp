@@ -54,7 +54,7 @@ std::optional<std::string> rawPublicBase64(EVP_PKEY* key) {
 
 std::optional<KeyPair> generate() {
     std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr),
-                                                                         &EVP_PKEY_CTX_free);
+                                                                        &EVP_PKEY_CTX_free);
     EVP_PKEY* made = nullptr;
     if (!context || EVP_PKEY_keygen_init(context.get()) != 1 || EVP_PKEY_keygen(context.get(), &made) != 1)
         return std::nullopt;
@@ -98,14 +98,13 @@ bool verify(std::string_view publicBase64, std::string_view bytes, std::string_v
     auto raw = base64DecodeStrict(trimmed(publicBase64));
     auto signature = base64DecodeStrict(trimmed(signatureBase64));
     if (!raw || raw->size() != publicKeyBytes || !signature || signature->size() != signatureBytes) return false;
-    Key key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                        reinterpret_cast<const unsigned char*>(raw->data()), raw->size()));
+    Key key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(raw->data()),
+                                        raw->size()));
     Context context(EVP_MD_CTX_new());
     if (!key || !context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return false;
-    return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature->data()),
-                            signature->size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                            bytes.size()) == 1;
+    return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
+                            reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) == 1;
 }
 
 }  // namespace brevalon::ed25519

@@ -13,11 +13,14 @@ bool nestingWithinLimit(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > maxJsonDepth) return false;
         } else if (c == ']' || c == '}') {
@@ -50,10 +53,14 @@ Result<Json> parseJson(std::string_view text) {
     }
 }
 
-std::string compactJson(const Json& value) { return dump(value, -1); }
+std::string compactJson(const Json& value) {
+    return dump(value, -1);
+}
 
 // nlohmann's object type is an ordered std::map, so keys come out sorted at every level.
-std::string prettyJson(const Json& value) { return dump(value, 2); }
+std::string prettyJson(const Json& value) {
+    return dump(value, 2);
+}
 
 Result<std::string> requiredString(const Json& object, const char* key) {
     if (auto problem = typeProblem(object, key)) return Error::format(std::string(key) + ": " + problem);

@@ -26,8 +26,12 @@ int escapedUnit(std::string_view text, std::size_t i) {
     return unit;
 }
 
-bool isHigh(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLow(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHigh(int unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLow(int unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 // Rewrites lone surrogate escapes inside string literals as \ufffd; nullopt when there are none,
 // so the common text is parsed without a copy.

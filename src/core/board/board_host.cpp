@@ -25,8 +25,8 @@ BoardHost::BoardHost(Dependencies dependencies) : m_deps(std::move(dependencies)
     m_observations.push_back(center.addObserver(notifications::applyThemePack, [this](const NotificationObject& o) {
         if (auto pack = std::get_if<std::string>(&o)) WebViewCoordinator::applyPack(*pack, m_deps.queue);
     }));
-    m_observations.push_back(center.addObserver(notifications::bridgeMessage,
-                                                [this](const NotificationObject& o) { showToast(o); }));
+    m_observations.push_back(
+        center.addObserver(notifications::bridgeMessage, [this](const NotificationObject& o) { showToast(o); }));
 }
 
 bool BoardHost::loadIfNeeded(WebViewCoordinator& coordinator) const {

@@ -25,10 +25,18 @@ std::string singleQuotedLiteralBody(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\'': out += "\\'"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\'':
+                out += "\\'";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default:
                 // U+2028 and U+2029 end a line inside a script literal too.
                 if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
@@ -64,10 +72,14 @@ std::string oneLine(const std::string& text) {
             out += text[i];
             continue;
         }
-        if (code == '\\') out += "\\\\";
-        else if (code == '\n') out += "\\n";
-        else if (code == '\r') out += "\\r";
-        else if (code == '\t') out += "\\t";
+        if (code == '\\')
+            out += "\\\\";
+        else if (code == '\n')
+            out += "\\n";
+        else if (code == '\r')
+            out += "\\r";
+        else if (code == '\t')
+            out += "\\t";
         else if (code < 0x20 || code >= 0x7F) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", code);
@@ -88,8 +100,8 @@ ImpactStyle impactStyle(const Json& body) {
 
 }  // namespace
 
-WebViewCoordinator::WebViewCoordinator(std::shared_ptr<NativeStore> store, Haptics& haptics,
-                                       NotificationCenter& center, PageAnswers answers)
+WebViewCoordinator::WebViewCoordinator(std::shared_ptr<NativeStore> store, Haptics& haptics, NotificationCenter& center,
+                                       PageAnswers answers)
     : m_store(std::move(store)), m_haptics(haptics), m_center(center), m_answers(std::move(answers)) {}
 
 void WebViewCoordinator::handleMessage(const Json& body) {
@@ -149,9 +161,12 @@ std::string WebViewCoordinator::applyPackScript(const std::string& packJson) {
     std::string escaped;
     escaped.reserve(packJson.size() + 16);
     for (char c : packJson) {
-        if (c == '\\') escaped += "\\\\";
-        else if (c == '\'') escaped += "\\'";
-        else if (c != '\n') escaped += c;
+        if (c == '\\')
+            escaped += "\\\\";
+        else if (c == '\'')
+            escaped += "\\'";
+        else if (c != '\n')
+            escaped += c;
     }
     return "window.__brevalon && window.__brevalon.applyPack(JSON.parse('" + escaped + "'));";
 }
@@ -164,7 +179,9 @@ void WebViewCoordinator::applyPack(const std::string& packJson, MainQueue& queue
     });
 }
 
-void WebViewCoordinator::applyPack(const std::string& packJson) { applyPack(packJson, *Platform::current().mainQueue); }
+void WebViewCoordinator::applyPack(const std::string& packJson) {
+    applyPack(packJson, *Platform::current().mainQueue);
+}
 
 void WebViewCoordinator::evaluate(const std::string& script) {
     if (auto view = web.lock()) view->evaluateScript(script);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <cstddef>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "base/json.h"
 
@@ -32,7 +32,7 @@ public:
     WebViewCoordinator(std::shared_ptr<NativeStore> store, Haptics& haptics, NotificationCenter& center,
                        PageAnswers answers = {});
 
-    std::weak_ptr<WebView> web;          // set by the board host right after the web view is made
+    std::weak_ptr<WebView> web;            // set by the board host right after the web view is made
     std::optional<std::string> lastToken;  // reload token of the last page load; board host only
 
     void handleMessage(const Json& body);

@@ -36,7 +36,8 @@ Json encodeValue(const SettingValue& value) {
         Json operator()(bool b) const { return b; }
         Json operator()(const TextList& list) const { return list; }
         Json operator()(const Bytes& bytes) const {
-            return Json{{"data", base64Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))}};
+            return Json{
+                {"data", base64Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))}};
         }
     };
     return std::visit(Visitor{}, value);
@@ -55,8 +56,10 @@ std::optional<SettingValue> JsonFileSettings::value(const std::string& key) cons
 }
 
 void JsonFileSettings::setValue(const std::string& key, std::optional<SettingValue> value) {
-    if (value) m_values[key] = std::move(*value);
-    else if (m_values.erase(key) == 0) return;
+    if (value)
+        m_values[key] = std::move(*value);
+    else if (m_values.erase(key) == 0)
+        return;
     write();
 }
 
@@ -71,8 +74,10 @@ void JsonFileSettings::load() {
         return;
     }
     for (const auto& [key, member] : parsed->items()) {
-        if (auto v = decodeValue(member)) m_values.emplace(key, std::move(*v));
-        else m_setAsideUnreadable = true;
+        if (auto v = decodeValue(member))
+            m_values.emplace(key, std::move(*v));
+        else
+            m_setAsideUnreadable = true;
     }
 }
 

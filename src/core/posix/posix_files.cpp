@@ -1,13 +1,13 @@
 #include "posix/posix_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace brevalon {
 
@@ -30,7 +30,9 @@ bool writeAll(int fd, std::string_view bytes) {
 
 // writeAtomic's temporary for a target is "." + name + "." + six characters chosen by mkstemp,
 // in the target's directory, so a crash can only ever leave these names behind.
-std::string temporaryPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
+std::string temporaryPrefix(const fs::path& target) {
+    return "." + target.filename().string() + ".";
+}
 constexpr std::size_t temporarySuffixLength = 6;
 
 bool isTemporaryOf(const std::string& name, const std::string& prefix) {

@@ -66,7 +66,8 @@ Result<std::vector<Reminder>> decodeItems(const Json& items, LocalDate earliestD
         std::size_t roomOnLast = maxKept - before;
         std::vector<Reminder> soonest;
         for (auto& r : kept) {
-            if (r.due < last) soonest.push_back(std::move(r));
+            if (r.due < last)
+                soonest.push_back(std::move(r));
             else if (r.due == last && roomOnLast > 0) {
                 soonest.push_back(std::move(r));
                 --roomOnLast;

@@ -41,9 +41,13 @@ std::string ReminderScheduler::timeText(int minuteOfDay) {
     return buffer;
 }
 
-bool ReminderScheduler::enabled() const { return m_deps.settings.boolean(enabledKey).value_or(false); }
+bool ReminderScheduler::enabled() const {
+    return m_deps.settings.boolean(enabledKey).value_or(false);
+}
 
-bool ReminderScheduler::background() const { return m_deps.settings.boolean(backgroundKey).value_or(false); }
+bool ReminderScheduler::background() const {
+    return m_deps.settings.boolean(backgroundKey).value_or(false);
+}
 
 int ReminderScheduler::minuteOfDay() const {
     auto text = m_deps.settings.text(timeKey);

@@ -50,7 +50,7 @@ public:
         DesktopNotifier& notifier;
     };
     struct Options {
-        std::filesystem::path listFile;          // where the page's list is kept
+        std::filesystem::path listFile;           // where the page's list is kept
         std::optional<AutostartEntry> autostart;  // none: no login start is managed
     };
 

@@ -26,10 +26,10 @@ std::vector<ui::Option> timeOptions(int chosen) {
 ui::Section reminderSection(ReminderScheduler& reminders) {
     ReminderScheduler* r = &reminders;
     ui::Section section{.header = "作业提醒"};
-    section.rows.push_back(ui::Toggle{.label = "开启作业提醒",
-                                      .symbol = "bell.fill",
-                                      .isOn = reminders.enabled(),
-                                      .onChange = [r](bool on) { r->setEnabled(on); }});
+    section.rows.push_back(ui::Toggle{
+        .label = "开启作业提醒", .symbol = "bell.fill", .isOn = reminders.enabled(), .onChange = [r](bool on) {
+            r->setEnabled(on);
+        }});
     if (!reminders.enabled()) {
         section.footer = "开启后，每天在设定的时间提醒明天截止、尚未完成的作业。";
         return section;

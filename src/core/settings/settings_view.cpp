@@ -47,12 +47,12 @@ ui::Node SettingsView::body() {
     Dependencies* deps = &m_deps;
     ui::List list;
 
-    list.sections.push_back(ui::Section{
-        .rows = {
-            ui::Row{.title = "Brevalon 岫文",
-                    .titleStyle = {.font = ui::Font::headline},
-                    .details = {ui::Text{std::string("原生版 · v") + build::version, {.font = ui::Font::caption, .tint = ui::Tint::secondary}}},
-                    .leading = ui::Image{.asset = "BrandIcon", .size = 52, .cornerRadius = 14}}}});
+    list.sections.push_back(
+        ui::Section{.rows = {ui::Row{.title = "Brevalon 岫文",
+                                     .titleStyle = {.font = ui::Font::headline},
+                                     .details = {ui::Text{std::string("原生版 · v") + build::version,
+                                                          {.font = ui::Font::caption, .tint = ui::Tint::secondary}}},
+                                     .leading = ui::Image{.asset = "BrandIcon", .size = 52, .cornerRadius = 14}}}});
 
     ui::Section personal{.header = "个性化"};
     personal.rows.push_back(
@@ -82,8 +82,7 @@ ui::Node SettingsView::body() {
     system.rows.push_back(link("存储管理", "internaldrive",
                                [deps] { return std::make_shared<StorageManageView>(deps->store, deps->library); }));
     system.rows.push_back(link("文档", "doc.text", [deps] {
-        return DocsView::create(deps->http, deps->docsBaseURL, deps->hot.currentChannel(),
-                                deps->hot.updatePublicKey());
+        return DocsView::create(deps->http, deps->docsBaseURL, deps->hot.currentChannel(), deps->hot.updatePublicKey());
     }));
     system.rows.push_back(link("关于与安全", "info.circle", [] { return std::make_shared<AboutView>(); }));
     list.sections.push_back(std::move(system));

@@ -75,7 +75,8 @@ void AIKeyStore::load() {
 void AIKeyStore::lookUpKeyTexts(const std::set<std::string>& only) {
     std::set<std::string> asked;
     for (const AIKey& key : m_keys) {
-        if (m_homes[key.id] != Home::Protected || (!only.empty() && !only.count(key.id)) || !asked.insert(key.id).second)
+        if (m_homes[key.id] != Home::Protected || (!only.empty() && !only.count(key.id)) ||
+            !asked.insert(key.id).second)
             continue;
         m_unresolved.erase(key.id);
         ++m_lookupsInFlight;

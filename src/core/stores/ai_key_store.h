@@ -92,7 +92,7 @@ private:
     std::vector<AIKey> m_keys;
     std::string m_activeKeyID;
     std::map<std::string, Home> m_homes;
-    std::set<std::string> m_moving;  // ids with a store call in flight
+    std::set<std::string> m_moving;      // ids with a store call in flight
     std::set<std::string> m_unresolved;  // ids whose lookup the provider failed
     int m_lookupsInFlight = 0;
     bool m_textArrived = false;  // by a lookup in flight now

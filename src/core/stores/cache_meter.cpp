@@ -7,7 +7,9 @@ namespace brevalon {
 CacheMeter::CacheMeter(const Files& files, std::filesystem::path dir, std::function<void(std::int64_t)> measured)
     : m_files(files), m_dir(std::move(dir)), m_measured(std::move(measured)) {}
 
-CacheMeter::~CacheMeter() { stop(); }
+CacheMeter::~CacheMeter() {
+    stop();
+}
 
 void CacheMeter::request() {
     std::lock_guard lock(m_mutex);
@@ -30,9 +32,8 @@ void CacheMeter::stop() {
 
 std::int64_t CacheMeter::directorySize(const Files& files, const std::filesystem::path& dir) {
     std::int64_t total = 0;
-    bool listed = files.walk(dir, [&](const std::filesystem::path&, std::optional<std::int64_t> size) {
-        total += size.value_or(0);
-    });
+    bool listed = files.walk(
+        dir, [&](const std::filesystem::path&, std::optional<std::int64_t> size) { total += size.value_or(0); });
     return listed ? total : 0;
 }
 

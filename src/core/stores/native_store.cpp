@@ -13,11 +13,12 @@ namespace brevalon {
 std::shared_ptr<NativeStore> NativeStore::create(Files& files, MainQueue& queue, WebsiteData& websiteData) {
     auto store = std::make_shared<NativeStore>(files, queue, websiteData);
     std::weak_ptr<NativeStore> weak = store;
-    store->m_cacheMeter = std::make_unique<CacheMeter>(files, files.cachesDirectory(), [weak, &queue](std::int64_t bytes) {
-        queue.post([weak, bytes] {
-            if (auto live = weak.lock()) live->setCacheBytes(bytes);
+    store->m_cacheMeter =
+        std::make_unique<CacheMeter>(files, files.cachesDirectory(), [weak, &queue](std::int64_t bytes) {
+            queue.post([weak, bytes] {
+                if (auto live = weak.lock()) live->setCacheBytes(bytes);
+            });
         });
-    });
     store->load();
     store->refreshSizes();
     return store;
@@ -37,8 +38,10 @@ NativeStore::NativeStore(Files& files, MainQueue& queue, WebsiteData& websiteDat
 }
 
 void NativeStore::set(std::optional<Json> value, const std::string& key) {
-    if (value) m_kv[key] = std::move(*value);
-    else m_kv.erase(key);
+    if (value)
+        m_kv[key] = std::move(*value);
+    else
+        m_kv.erase(key);
     m_dirty = true;
     publish();
     scheduleSave();

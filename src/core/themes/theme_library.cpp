@@ -52,8 +52,10 @@ void ThemeLibrary::load() {
         return;
     }
     for (auto& pack : *packs) {
-        if (ThemeBridgeCrypto::verify(pack)) m_packs.push_back(std::move(pack));
-        else m_setAsideUnreadable = true;
+        if (ThemeBridgeCrypto::verify(pack))
+            m_packs.push_back(std::move(pack));
+        else
+            m_setAsideUnreadable = true;
     }
     auto stored = m_settings.text(activePackKey).value_or("");
     if (std::any_of(m_packs.begin(), m_packs.end(), [&](const ThemePack& p) { return p.id == stored; }))
@@ -100,8 +102,10 @@ std::optional<std::string> ThemeLibrary::importPack(std::string_view bytes) {
 
     auto same = std::find_if(m_packs.begin(), m_packs.end(), [&](const ThemePack& p) { return p.id == pack.id; });
     std::string name = pack.name;
-    if (same != m_packs.end()) *same = std::move(pack);
-    else m_packs.push_back(std::move(pack));
+    if (same != m_packs.end())
+        *same = std::move(pack);
+    else
+        m_packs.push_back(std::move(pack));
     save();
     setLastMessage("已导入主题「" + name + "」");
     return std::nullopt;

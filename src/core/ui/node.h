@@ -115,7 +115,7 @@ struct Row {
     std::string title{};
     Style titleStyle{};
     std::optional<Badge> titleBadge{};  // on the title's line, right after it
-    std::vector<Text> details{};  // lines under the title
+    std::vector<Text> details{};        // lines under the title
     std::variant<std::monostate, Symbol, Image> leading{};
     Trailing trailing{};
     std::function<void()> action{};      // empty: the row does not take taps

@@ -201,8 +201,9 @@ Result<ChannelTree::ReleasePlan> ChannelTree::planRelease(const Release& release
         plan.signature = ed25519::sign(*release.signingKey, plan.manifestText);
         if (!plan.signature) return refuse("the signing key is not an Ed25519 private key in PEM form");
     } else {
-        plan.notices.push_back("version.json is not signed (no --signing-key): shells provisioned with "
-                               "updatePublicKey refuse it");
+        plan.notices.push_back(
+            "version.json is not signed (no --signing-key): shells provisioned with "
+            "updatePublicKey refuse it");
     }
     return plan;
 }
@@ -349,10 +350,12 @@ void ChannelTree::checkBoardFile(const std::string& channel, const std::string& 
         report.problems.push_back("the configuration file " + relativePath + " is not UTF-8 text");
     }
     if (!digest)
-        report.notices.push_back("the " + what + relativePath + " has no digest in version.json, so shells take "
+        report.notices.push_back("the " + what + relativePath +
+                                 " has no digest in version.json, so shells take "
                                  "whatever bytes arrive");
     else if (*digest != digestText(*bytes))
-        report.problems.push_back("the " + what + relativePath + " does not match its digest in version.json "
+        report.problems.push_back("the " + what + relativePath +
+                                  " does not match its digest in version.json "
                                   "(changed after publishing?); shells refuse it");
 }
 

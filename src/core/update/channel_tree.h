@@ -42,7 +42,7 @@ public:
         Manifest manifest;
         std::string manifestText;
         std::vector<std::pair<std::string, std::string>> files;  // path below the channel → bytes
-        std::optional<std::string> signature{};  // version.json.sig, when signed
+        std::optional<std::string> signature{};                  // version.json.sig, when signed
         std::vector<std::string> notices;
     };
 

@@ -28,10 +28,7 @@ std::shared_ptr<DocsView> DocsView::create(Http& http, const std::string& docsBa
 }
 
 DocsView::DocsView(Http& http, std::string baseURL, std::string channel, std::optional<std::string> publicKey)
-    : m_http(http),
-      m_baseURL(std::move(baseURL)),
-      m_channel(std::move(channel)),
-      m_publicKey(std::move(publicKey)) {}
+    : m_http(http), m_baseURL(std::move(baseURL)), m_channel(std::move(channel)), m_publicKey(std::move(publicKey)) {}
 
 void DocsView::load() {
     long request = ++m_request;

@@ -47,8 +47,9 @@ HotUpdate::Options& sharedOptions() {
 bool matchesDigest(std::string_view bytes, const std::string& expected) {
     Digest256 digest = sha256(bytes);
     std::string actual = lowerHex(digest);
-    return std::equal(actual.begin(), actual.end(), expected.begin(), expected.end(),
-                      [](char a, char b) { return a == (b >= 'A' && b <= 'F' ? static_cast<char>(b - 'A' + 'a') : b); });
+    return std::equal(actual.begin(), actual.end(), expected.begin(), expected.end(), [](char a, char b) {
+        return a == (b >= 'A' && b <= 'F' ? static_cast<char>(b - 'A' + 'a') : b);
+    });
 }
 
 }  // namespace
@@ -71,7 +72,9 @@ std::shared_ptr<HotUpdate> HotUpdate::create(Dependencies dependencies, Options 
     return std::make_shared<HotUpdate>(dependencies, std::move(options));
 }
 
-void HotUpdate::installSharedOptions(Options options) { sharedOptions() = std::move(options); }
+void HotUpdate::installSharedOptions(Options options) {
+    sharedOptions() = std::move(options);
+}
 
 HotUpdate& HotUpdate::shared() {
     static std::shared_ptr<HotUpdate> engine = [] {
@@ -342,7 +345,8 @@ void HotUpdate::fetchBoardFile(const std::string& relativePath, bool pageFile, c
     });
 }
 
-void HotUpdate::finishApply(const std::string& version, ApplyState& state, const std::function<void(bool)>& completion) {
+void HotUpdate::finishApply(const std::string& version, ApplyState& state,
+                            const std::function<void(bool)>& completion) {
     auto done = [&completion](bool applied) {
         if (completion) completion(applied);
     };
@@ -401,7 +405,9 @@ void HotUpdate::pageLoadStarted(const std::filesystem::path& page) {
     });
 }
 
-void HotUpdate::pageReady() { m_watching = false; }
+void HotUpdate::pageReady() {
+    m_watching = false;
+}
 
 void HotUpdate::pageProcessEnded() {
     if (m_watching) rollBack();
@@ -449,7 +455,9 @@ void HotUpdate::setBlocked(std::vector<std::string> versions) {
     m_settings.setValue(blockedKeyPrefix + currentChannel(), SettingValue{std::move(versions)});
 }
 
-void HotUpdate::clearBlocked(const std::string& channel) { m_settings.remove(blockedKeyPrefix + channel); }
+void HotUpdate::clearBlocked(const std::string& channel) {
+    m_settings.remove(blockedKeyPrefix + channel);
+}
 
 // MARK: falling back
 

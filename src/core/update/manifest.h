@@ -34,7 +34,7 @@ struct IPAInfo {
     std::string version;
     std::string url;
     std::optional<std::string> notes;
-    std::optional<std::string> size;  // display text, never a number
+    std::optional<std::string> size;      // display text, never a number
     std::optional<std::string> sha256{};  // lower-case hex SHA-256 of the package file
 
     static Result<IPAInfo> decode(const Json& json);

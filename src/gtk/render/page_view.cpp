@@ -185,8 +185,8 @@ void PageView::present() {
 
     if (page && page->sheet && page->sheet->screen) {
         if (!m_sheet || m_sheet->screen() != page->sheet->screen)
-            m_sheet = std::make_unique<SheetWindow>(parent, page->sheet->screen, page->sheet->onDismiss,
-                                                    page->sheet->medium);
+            m_sheet =
+                std::make_unique<SheetWindow>(parent, page->sheet->screen, page->sheet->onDismiss, page->sheet->medium);
     } else {
         m_sheet.reset();
     }

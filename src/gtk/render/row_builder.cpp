@@ -168,8 +168,8 @@ GtkWidget* RowBuilder::stackedRow(const ui::Row& row, GtkWidget* end) {
         gtk_box_append(GTK_BOX(content), assetImage(*image));
     }
     gtk_box_append(GTK_BOX(content), lines);
-    for (GtkWidget* tail : {trailingWidget(row.trailing),
-                            row.swipeActions.empty() ? nullptr : swipeActionsWidget(row.swipeActions), end})
+    for (GtkWidget* tail :
+         {trailingWidget(row.trailing), row.swipeActions.empty() ? nullptr : swipeActionsWidget(row.swipeActions), end})
         if (tail) {
             gtk_widget_set_valign(tail, GTK_ALIGN_CENTER);
             gtk_box_append(GTK_BOX(content), tail);

@@ -11,11 +11,11 @@
 #include <cstring>
 #include <string>
 
-#include "reliability/driver/writer_state.h"
 #include "fakes/fake_website_data.h"
 #include "fakes/manual_main_queue.h"
 #include "posix/json_file_settings.h"
 #include "posix/posix_files.h"
+#include "reliability/driver/writer_state.h"
 #include "stores/native_store.h"
 
 using namespace brevalon;

@@ -22,8 +22,12 @@ inline std::string blob(std::int64_t n) {
     return text;
 }
 
-inline Json storePayload(std::int64_t n) { return Json{{"n", n}, {"blob", blob(n)}, {"list", {n, n + 1, n + 2}}}; }
+inline Json storePayload(std::int64_t n) {
+    return Json{{"n", n}, {"blob", blob(n)}, {"list", {n, n + 1, n + 2}}};
+}
 
-inline TextList settingsValue(std::int64_t n) { return {std::to_string(n), std::to_string(n * 7), blob(n)}; }
+inline TextList settingsValue(std::int64_t n) {
+    return {std::to_string(n), std::to_string(n * 7), blob(n)};
+}
 
 }  // namespace brevalon::writer

@@ -2,17 +2,17 @@
 
 #include "../themes/signed_packs.h"
 #include "app/brevalon_app.h"
+#include "app/page_answers.h"
 #include "base/notification_center.h"
 #include "board/web_view_coordinator.h"
-#include "app/page_answers.h"
-#include "fakes/recording_haptics.h"
-#include "fakes/recording_web_view.h"
 #include "fakes/fake_pasteboard.h"
 #include "fakes/fake_website_data.h"
 #include "fakes/fixed_clock.h"
 #include "fakes/manual_main_queue.h"
 #include "fakes/memory_credentials.h"
 #include "fakes/memory_settings.h"
+#include "fakes/recording_haptics.h"
+#include "fakes/recording_web_view.h"
 #include "fakes/scripted_http.h"
 #include "fakes/temp_files.h"
 #include "stores/ai_key_store.h"
@@ -142,7 +142,10 @@ TEST_F(BrevalonAppTest, SharedTextGoesToTheClipboardWithANotice) {
 // credential store later, or only once it answers again after failing. Either way the page
 // must be told, or the user's own key goes unused for the whole run.
 TEST_F(BrevalonAppTest, KeyTextsFoundAfterReadyAreSentToTheCurrentBoard) {
-    struct Case { const char* name; bool failsFirst; };
+    struct Case {
+        const char* name;
+        bool failsFirst;
+    };
     for (auto c : {Case{"lookup ends after ready", false}, Case{"provider comes back", true}}) {
         SCOPED_TRACE(c.name);
         fakes::MemorySettings keySettings;
@@ -152,10 +155,12 @@ TEST_F(BrevalonAppTest, KeyTextsFoundAfterReadyAreSentToTheCurrentBoard) {
         fakes::MemoryCredentials keyring{queue};
         keyring.items = {{"K1", "sk-mine"}, {"K2", "sk-other"}};
         keyring.reachable = !c.failsFirst;
-        auto keyStore = AIKeyStore::create(keySettings, keyring, {[] { return TextList{}; }, [] { return std::string(); }});
+        auto keyStore =
+            AIKeyStore::create(keySettings, keyring, {[] { return TextList{}; }, [] { return std::string(); }});
         BrevalonApp composed({library, store, keyStore, *hot, appTheme}, {}, center, pasteboard);
         fakes::RecordingHaptics haptics;
-        auto coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center, pageAnswers(keyStore, library, queue));
+        auto coordinator =
+            std::make_shared<WebViewCoordinator>(store, haptics, center, pageAnswers(keyStore, library, queue));
         auto view = std::make_shared<fakes::RecordingWebView>();
         coordinator->web = view;
         WebViewCoordinator::current = coordinator;
@@ -171,7 +176,8 @@ TEST_F(BrevalonAppTest, KeyTextsFoundAfterReadyAreSentToTheCurrentBoard) {
             queue.runPending();
         }
         ASSERT_EQ(view->scripts.size(), 2u) << "one configuration for the whole round of lookups";
-        EXPECT_NE(view->scripts[1].find(R"({"id":"K1","key":"sk-mine","name":"mine"})"), std::string::npos) << view->scripts[1];
+        EXPECT_NE(view->scripts[1].find(R"({"id":"K1","key":"sk-mine","name":"mine"})"), std::string::npos)
+            << view->scripts[1];
         EXPECT_NE(view->scripts[1].find("sk-other"), std::string::npos);
         queue.runPending();
         EXPECT_EQ(view->scripts.size(), 2u);

@@ -27,7 +27,8 @@ TEST(PageAnswers, ReadyGetsTheConfigurationThenTheActivePackAndConfigReadyOnlyTh
     fakes::RecordingHaptics haptics;
     NotificationCenter center;
     ThemeLibrary library(files, settings);
-    auto keys = AIKeyStore::create(settings, credentials, {[] { return TextList{"数学"}; }, [] { return std::string(); }});
+    auto keys =
+        AIKeyStore::create(settings, credentials, {[] { return TextList{"数学"}; }, [] { return std::string(); }});
     auto coordinator = std::make_shared<WebViewCoordinator>(NativeStore::create(files, queue, websiteData), haptics,
                                                             center, pageAnswers(keys, library, queue));
     auto view = std::make_shared<fakes::RecordingWebView>();
@@ -40,7 +41,8 @@ TEST(PageAnswers, ReadyGetsTheConfigurationThenTheActivePackAndConfigReadyOnlyTh
         queue.runPending();
         return view->scripts;
     };
-    const std::string config = R"(window.__qzApplyConfig && window.__qzApplyConfig({"activeKeyId":"","keys":[],"subjects":["数学"]});)";
+    const std::string config =
+        R"(window.__qzApplyConfig && window.__qzApplyConfig({"activeKeyId":"","keys":[],"subjects":["数学"]});)";
     EXPECT_EQ(answer("ready"), std::vector<std::string>{config});  // no active pack
 
     library.importPack(pretty(signedPack("p", "P")));

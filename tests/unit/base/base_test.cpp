@@ -16,11 +16,14 @@ TEST(Json, WritersLeaveSlashesAndSortKeys) {
 }
 
 TEST(Json, ParseRejectsWithoutThrowing) {
-    struct Case { std::string text; bool ok; };
-    for (const auto& c : {Case{"{}", true}, Case{"[1,\"x\"]", true}, Case{"{", false}, Case{"\"\xff\"", false},
-                          Case{std::string(600, '[') + std::string(600, ']'), false},
-                          Case{std::string(500, '[') + std::string(500, ']'), true},
-                          Case{"[\"[[[[\"]", true}, Case{"1e999", false}})
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    for (const auto& c :
+         {Case{"{}", true}, Case{"[1,\"x\"]", true}, Case{"{", false}, Case{"\"\xff\"", false},
+          Case{std::string(600, '[') + std::string(600, ']'), false},
+          Case{std::string(500, '[') + std::string(500, ']'), true}, Case{"[\"[[[[\"]", true}, Case{"1e999", false}})
         EXPECT_EQ(parseJson(c.text).ok(), c.ok) << c.text.substr(0, 40);
 }
 
@@ -39,7 +42,8 @@ TEST(Json, MemberReadersApplyTheirRules) {
 }
 
 TEST(Base64, StrictDecodingRoundTrips) {
-    for (std::string s : std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\0\xff", 2)})
+    for (std::string s :
+         std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\0\xff", 2)})
         EXPECT_EQ(base64DecodeStrict(base64Encode(s)), s);
     for (const char* bad : {"Zm9v\n", "Zm9", "Zm=v", "Z===", "Zm9v YmFy", "Zm9-", "=Zm9"})
         EXPECT_FALSE(base64DecodeStrict(bad).has_value()) << bad;
@@ -73,10 +77,10 @@ TEST(Observable, SubscriptionsEndWhenDropped) {
 TEST(NotificationCenter, DeliversByNameSynchronously) {
     NotificationCenter center;
     std::vector<std::string> seen;
-    auto a = center.addObserver(notifications::bridgeMessage, [&](const NotificationObject& o) {
-        seen.push_back(std::get<std::string>(o));
-    });
-    auto b = center.addObserver(notifications::nativeFullscreen, [&](const NotificationObject&) { seen.push_back("fs"); });
+    auto a = center.addObserver(notifications::bridgeMessage,
+                                [&](const NotificationObject& o) { seen.push_back(std::get<std::string>(o)); });
+    auto b =
+        center.addObserver(notifications::nativeFullscreen, [&](const NotificationObject&) { seen.push_back("fs"); });
     center.post(notifications::bridgeMessage, std::string("hi"));
     EXPECT_EQ(seen, std::vector<std::string>{"hi"});
     a.cancel();

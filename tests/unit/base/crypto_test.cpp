@@ -6,9 +6,9 @@
 #include "base/base64.h"
 #include "base/crypto.h"
 #include "base/ed25519.h"
-#include "fakes/temp_files.h"
 #include "base/text.h"
 #include "base/uuid.h"
+#include "fakes/temp_files.h"
 
 using namespace brevalon;
 
@@ -47,10 +47,12 @@ TEST(Ed25519, MatchesRfc8032AndRefusesEveryChange) {
     const Vector vectors[] = {
         {"9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60",
          "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a", "",
-         "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b"},
+         "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bb"
+         "e24655141438e7a100b"},
         {"4ccd089b28ff96da9db6c346ec114e0f5b8a319f35aba624da8cf6ed4fb8a6fb",
          "3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c", fromHex("72"),
-         "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da085ac1e43e15996e458f3613d0f11d8c387b2eaeb4302aeeb00d291612bb0c00"},
+         "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da085ac1e43e15996e458f3613d0f11d8c387b2eaeb4302"
+         "aeeb00d291612bb0c00"},
     };
     for (const auto& v : vectors) {
         SCOPED_TRACE(v.publicKey);
@@ -69,10 +71,10 @@ TEST(Ed25519, MatchesRfc8032AndRefusesEveryChange) {
         flipped[10] = static_cast<char>(flipped[10] ^ 1);
         EXPECT_FALSE(ed25519::verify(publicKey, v.message, base64Encode(flipped)));
         EXPECT_FALSE(ed25519::verify(publicKey, v.message + "x", signature));
-        EXPECT_FALSE(ed25519::verify(base64Encode(fromHex(vectors[0].publicKey) == fromHex(v.publicKey)
-                                                      ? fromHex(vectors[1].publicKey)
-                                                      : fromHex(vectors[0].publicKey)),
-                                     v.message, signature));
+        EXPECT_FALSE(ed25519::verify(
+            base64Encode(fromHex(vectors[0].publicKey) == fromHex(v.publicKey) ? fromHex(vectors[1].publicKey)
+                                                                               : fromHex(vectors[0].publicKey)),
+            v.message, signature));
     }
     const std::string good = base64Encode(fromHex(vectors[0].publicKey));
     const std::string goodSignature = base64Encode(fromHex(vectors[0].signature));

@@ -5,14 +5,16 @@
 using namespace brevalon;
 
 TEST(Url, SplitsSchemeHostAndRawQuery) {
-    struct Case { const char* url; std::optional<std::string> scheme, host, query; };
+    struct Case {
+        const char* url;
+        std::optional<std::string> scheme, host, query;
+    };
     using O = std::optional<std::string>;
-    for (const auto& c : {Case{"brevalon://bridge?nonce=a%20b&ts=1#frag", "brevalon", "bridge", "nonce=a%20b&ts=1"},
-                          Case{"BREVALON://BRIDGE/path?x=1", "BREVALON", "BRIDGE", "x=1"},
-                          Case{"brevalon://bridge", "brevalon", "bridge", O{}},
-                          Case{"brevalon:bridge?x", "brevalon", O{}, "x"},
-                          Case{"brevalon:///p?x", "brevalon", O{}, "x"},
-                          Case{"//bridge?x=1", O{}, "bridge", "x=1"}}) {
+    for (const auto& c :
+         {Case{"brevalon://bridge?nonce=a%20b&ts=1#frag", "brevalon", "bridge", "nonce=a%20b&ts=1"},
+          Case{"BREVALON://BRIDGE/path?x=1", "BREVALON", "BRIDGE", "x=1"},
+          Case{"brevalon://bridge", "brevalon", "bridge", O{}}, Case{"brevalon:bridge?x", "brevalon", O{}, "x"},
+          Case{"brevalon:///p?x", "brevalon", O{}, "x"}, Case{"//bridge?x=1", O{}, "bridge", "x=1"}}) {
         auto parts = parseUrl(c.url);
         ASSERT_TRUE(parts) << c.url;
         EXPECT_EQ(parts->scheme, c.scheme) << c.url;
@@ -24,7 +26,10 @@ TEST(Url, SplitsSchemeHostAndRawQuery) {
 
 TEST(Url, QueryItemsFollowTheirFiveRules) {
     using Map = std::map<std::string, std::string>;
-    struct Case { const char* query; Map items; };
+    struct Case {
+        const char* query;
+        Map items;
+    };
     for (const auto& c : {Case{"nonce=a%20b&ts=1", {{"nonce", "a b"}, {"ts", "1"}}},
                           Case{"nonce=a+b", {{"nonce", "a+b"}}}, Case{"nonce=%zz%4", {{"nonce", "%zz%4"}}},
                           Case{"&&k=&=v&bare&k2=a=b&", {{"k", ""}, {"", "v"}, {"k2", "a=b"}}},
@@ -33,19 +38,19 @@ TEST(Url, QueryItemsFollowTheirFiveRules) {
 }
 
 TEST(Url, FormableOnlyWhenNothingNeedsEscaping) {
-    for (const char* ok : {"https://h/hot/stable/version.json", "http://127.0.0.1:8443/a/b%20c.html?x=1#f",
-                           "HTTPS://h", "https://user@h/p"})
+    for (const char* ok : {"https://h/hot/stable/version.json", "http://127.0.0.1:8443/a/b%20c.html?x=1#f", "HTTPS://h",
+                           "https://user@h/p"})
         EXPECT_TRUE(isFormableHttpURL(ok)) << ok;
-    for (const char* bad : {"", "h/p", "ftp://h/x", "https://", "https:///p", "https://h/a b", "https://h/%zz",
-                            "https://h/%4", "https://h/岫", "https://h/\x01", "https://:80/x", "file:///etc/passwd",
-                            "https://h/a\"b", "https://h/<x>"})
+    for (const char* bad :
+         {"", "h/p", "ftp://h/x", "https://", "https:///p", "https://h/a b", "https://h/%zz", "https://h/%4",
+          "https://h/岫", "https://h/\x01", "https://:80/x", "file:///etc/passwd", "https://h/a\"b", "https://h/<x>"})
         EXPECT_FALSE(isFormableHttpURL(bad)) << bad;
 }
 
 TEST(Url, HttpsOnlyIsTheSchemeNotAPrefix) {
     for (const char* ok : {"https://h/a.ipa", "HTTPS://h", "HttpS://127.0.0.1:8443/x"})
         EXPECT_TRUE(isFormableHttpsURL(ok)) << ok;
-    for (const char* bad : {"http://h/a.ipa", "HTTP://h", "https:/h", "httpsx://h/a", "https://h/a b", "https:",
-                            "ftp://https://h", ""})
+    for (const char* bad :
+         {"http://h/a.ipa", "HTTP://h", "https:/h", "httpsx://h/a", "https://h/a b", "https:", "ftp://https://h", ""})
         EXPECT_FALSE(isFormableHttpsURL(bad)) << bad;
 }

@@ -64,7 +64,8 @@ TEST_F(BoardHostTest, EachToastHidesOnItsOwnTimer) {
 }
 
 TEST_F(BoardHostTest, ThemeNotificationsReachTheNewestPage) {
-    center.post(notifications::applyThemeByName, std::string("window.__qzApplyTheme && window.__qzApplyTheme('海盐');"));
+    center.post(notifications::applyThemeByName,
+                std::string("window.__qzApplyTheme && window.__qzApplyTheme('海盐');"));
     center.post(notifications::applyThemeByName, false);
     EXPECT_EQ(view->scripts, std::vector<std::string>{"window.__qzApplyTheme && window.__qzApplyTheme('海盐');"});
     center.post(notifications::applyThemePack, std::string("{}"));

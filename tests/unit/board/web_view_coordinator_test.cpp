@@ -33,15 +33,17 @@ struct CoordinatorTest : testing::Test {
 
     void SetUp() override {
         coordinator->web = view;
-        for (const char* name : {notifications::nativeFullscreen, notifications::bridgeMessage, notifications::shareText})
+        for (const char* name :
+             {notifications::nativeFullscreen, notifications::bridgeMessage, notifications::shareText})
             subscriptions.push_back(center.addObserver(name, [this, name](const NotificationObject& o) {
-                std::string value = std::holds_alternative<bool>(o) ? (std::get<bool>(o) ? "true" : "false")
-                                                                    : std::get<std::string>(o);
+                std::string value =
+                    std::holds_alternative<bool>(o) ? (std::get<bool>(o) ? "true" : "false") : std::get<std::string>(o);
                 posted.push_back(std::string(name) + ":" + value);
             }));
         store->set(Json{{"a", "b/c"}}, "obj");
         store->set(Json::array({1}), "arr");
-        for (auto [key, value] : {std::pair{"text", Json("s")}, {"num", Json(1)}, {"bool", Json(true)}, {"null", Json()}})
+        for (auto [key, value] :
+             {std::pair{"text", Json("s")}, {"num", Json(1)}, {"bool", Json(true)}, {"null", Json()}})
             store->set(value, key);
     }
 };
@@ -115,15 +117,17 @@ TEST_F(CoordinatorTest, StoreSetStoresNullButNeedsAValueAndATextKey) {
 }
 
 TEST_F(CoordinatorTest, StoreGetKeyCannotBreakOutOfItsLiteral) {
-    struct Case { std::string key, quoted; };
+    struct Case {
+        std::string key, quoted;
+    };
     for (const auto& c : {Case{"it's", "it\\'s"}, Case{"a\\b", "a\\\\b"}, Case{"l\nr\r", "l\\nr\\r"},
                           Case{"x\u2028y\u2029", "x\\u2028y\\u2029"}, Case{"主页/今天", "主页/今天"}}) {
         store->set(Json::object(), c.key);
         view->scripts.clear();
         coordinator->handleMessage(Json{{"type", "storeGet"}, {"key", c.key}});
         ASSERT_EQ(view->scripts.size(), 1u);
-        EXPECT_EQ(view->scripts[0], "window.__brevalonStoreResult && window.__brevalonStoreResult('" + c.quoted +
-                                        "', {});");
+        EXPECT_EQ(view->scripts[0],
+                  "window.__brevalonStoreResult && window.__brevalonStoreResult('" + c.quoted + "', {});");
     }
 }
 
@@ -141,8 +145,9 @@ TEST_F(CoordinatorTest, ApplyPackGoesToTheCurrentCoordinatorOneHopLater) {
     EXPECT_TRUE(view->scripts.empty());
     queue.runPending();
     ASSERT_EQ(view->scripts.size(), 1u);
-    EXPECT_EQ(view->scripts[0],
-              "window.__brevalon && window.__brevalon.applyPack(JSON.parse('{  \"name\": \"it\\'s \\\\\\\\ \\\\n\"}'));");
+    EXPECT_EQ(
+        view->scripts[0],
+        "window.__brevalon && window.__brevalon.applyPack(JSON.parse('{  \"name\": \"it\\'s \\\\\\\\ \\\\n\"}'));");
 
     // A newer board host takes over; the old one no longer receives packs.
     auto newer = std::make_shared<WebViewCoordinator>(store, haptics, center);
@@ -161,13 +166,17 @@ TEST_F(CoordinatorTest, ApplyPackGoesToTheCurrentCoordinatorOneHopLater) {
 }
 
 TEST_F(CoordinatorTest, ErrorWritesOneDiagnosticLine) {
-    struct Case { const char* body; const char* line; };
-    for (auto c : {Case{R"({"type":"error","message":"x is undefined"})", "web error: x is undefined\n"},
-                   Case{R"({"type":"error"})", "web error: \n"}, Case{R"({"type":"error","message":42})", "web error: 42\n"},
-                   // Line breaks, terminal escapes (ESC, C1 CSI) and DEL cannot make a second line or move the cursor.
-                   Case{R"({"type":"error","message":"a\nb\r\tc\u001b[2Jd\u009b1Ae\u007f\\"})",
-                        "web error: a\\nb\\r\\tc\\u001b[2Jd\\u009b1Ae\\u007f\\\\\n"},
-                   Case{R"({"type":"error","message":{"m":"x\u0085y 作业"}})", "web error: {\"m\":\"x\\u0085y 作业\"}\n"}}) {
+    struct Case {
+        const char* body;
+        const char* line;
+    };
+    for (auto c :
+         {Case{R"({"type":"error","message":"x is undefined"})", "web error: x is undefined\n"},
+          Case{R"({"type":"error"})", "web error: \n"}, Case{R"({"type":"error","message":42})", "web error: 42\n"},
+          // Line breaks, terminal escapes (ESC, C1 CSI) and DEL cannot make a second line or move the cursor.
+          Case{R"({"type":"error","message":"a\nb\r\tc\u001b[2Jd\u009b1Ae\u007f\\"})",
+               "web error: a\\nb\\r\\tc\\u001b[2Jd\\u009b1Ae\\u007f\\\\\n"},
+          Case{R"({"type":"error","message":{"m":"x\u0085y 作业"}})", "web error: {\"m\":\"x\\u0085y 作业\"}\n"}}) {
         SCOPED_TRACE(c.body);
         testing::internal::CaptureStderr();
         coordinator->handleMessage(Json::parse(c.body));
@@ -176,13 +185,17 @@ TEST_F(CoordinatorTest, ErrorWritesOneDiagnosticLine) {
 }
 
 TEST(BridgeMessageText, LoneSurrogatesReadAsReplacementAndOversizeIsRefused) {
-    struct Case { std::string text; std::optional<std::string> item; };
+    struct Case {
+        std::string text;
+        std::optional<std::string> item;
+    };
     const std::string pair = "\U0001F600";
-    for (const auto& c : {Case{R"({"v":"ab\ud83d"})", "ab\uFFFD"}, Case{R"({"v":"\udE00x\ud83d\ude00"})", "\uFFFDx" + pair},
-                          Case{R"({"v":"\ud83d\ud83d\ude00"})", "\uFFFD" + pair},
-                          Case{R"({"v":"\\ud83d"})", "\\ud83d"},  // an escaped backslash, not an escape
-                          Case{R"({"v":"\ud83d\n"})", "\uFFFD\n"}, Case{R"({"v":"\ud83d)", std::nullopt},
-                          Case{R"({"\udc00":1,"v":"ok"})", "ok"}, Case{R"({"v":"é\u00e9"})", "éé"}}) {
+    for (const auto& c :
+         {Case{R"({"v":"ab\ud83d"})", "ab\uFFFD"}, Case{R"({"v":"\udE00x\ud83d\ude00"})", "\uFFFDx" + pair},
+          Case{R"({"v":"\ud83d\ud83d\ude00"})", "\uFFFD" + pair},
+          Case{R"({"v":"\\ud83d"})", "\\ud83d"},  // an escaped backslash, not an escape
+          Case{R"({"v":"\ud83d\n"})", "\uFFFD\n"}, Case{R"({"v":"\ud83d)", std::nullopt},
+          Case{R"({"\udc00":1,"v":"ok"})", "ok"}, Case{R"({"v":"é\u00e9"})", "éé"}}) {
         SCOPED_TRACE(c.text);
         auto body = WebViewCoordinator::readMessage(c.text);
         ASSERT_EQ(body.has_value(), c.item.has_value());

@@ -32,9 +32,9 @@ TEST(JsonFileSettings, KeepsTypedValuesAcrossInstances) {
 
 TEST(JsonFileSettings, DamagedFileIsKeptAsideByteForByteBeforeTheFirstWrite) {
     const std::string older = "{\"qz.subjects\": [\"older\"";
-    for (std::string bad : {std::string("{\"a\":"), std::string("[1,2]"), std::string("\xff\xfe"), std::string(""),
-                            std::string("{\"accessPWDigest\": \"ab"),
-                            std::string("{\"a\":{\"data\":\"!!\"},\"b\":1,\"ok\":\"yes\"}")}) {
+    for (std::string bad :
+         {std::string("{\"a\":"), std::string("[1,2]"), std::string("\xff\xfe"), std::string(""),
+          std::string("{\"accessPWDigest\": \"ab"), std::string("{\"a\":{\"data\":\"!!\"},\"b\":1,\"ok\":\"yes\"}")}) {
         SCOPED_TRACE(bad);
         fakes::TempFiles files;
         auto path = files.root() / "defaults.json";

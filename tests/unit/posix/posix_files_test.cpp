@@ -6,16 +6,17 @@
 using namespace brevalon;
 
 TEST(PosixFilesStaleTemporaries, RemovesOnlyWhatAnInterruptedWriteOfThatFileLeaves) {
-    struct Case { const char* name; bool removed; };
+    struct Case {
+        const char* name;
+        bool removed;
+    };
     const Case cases[] = {
-        {".nativestore.json.Ab12Cd", true},   // mkstemp's six characters
-        {".nativestore.json.zzzzzz", true},
-        {".nativestore.json.Ab12C", false},   // too short
-        {".nativestore.json.Ab12Cd7", false}, // too long
-        {".nativestore.json.Ab-2Cd", false},  // not a character mkstemp picks
-        {"nativestore.json.unreadable", false},
-        {"nativestore.json", false},
-        {".defaults.json.Ab12Cd", false},     // another file's temporary
+        {".nativestore.json.Ab12Cd", true},                                          // mkstemp's six characters
+        {".nativestore.json.zzzzzz", true},     {".nativestore.json.Ab12C", false},  // too short
+        {".nativestore.json.Ab12Cd7", false},                                        // too long
+        {".nativestore.json.Ab-2Cd", false},                                         // not a character mkstemp picks
+        {"nativestore.json.unreadable", false}, {"nativestore.json", false},
+        {".defaults.json.Ab12Cd", false},  // another file's temporary
         {".nativestore.jsonXAb12Cd", false},
     };
     fakes::TempFiles files;

@@ -7,7 +7,10 @@ namespace brevalon {
 namespace {
 
 TEST(AutostartEntry, QuotesArgumentsAsTheDesktopEntryFormatAsks) {
-    struct Case { std::vector<std::string> command; const char* exec; };
+    struct Case {
+        std::vector<std::string> command;
+        const char* exec;
+    };
     Case cases[] = {
         {{"/usr/bin/brevalon", "--background"}, "/usr/bin/brevalon --background"},
         {{"/opt/my apps/brevalon", "--background"}, "\"/opt/my apps/brevalon\" --background"},
@@ -23,8 +26,8 @@ TEST(AutostartEntry, QuotesArgumentsAsTheDesktopEntryFormatAsks) {
         SCOPED_TRACE(c.exec);
         EXPECT_EQ(AutostartEntry::execValue(c.command), std::string(c.exec));
     }
-    for (std::vector<std::string> bad : {std::vector<std::string>{}, {"/b", "a\nX-Evil=1"}, {"/b", "a\rb"},
-                                         {"/b", std::string("\xff\xfe")}}) {
+    for (std::vector<std::string> bad :
+         {std::vector<std::string>{}, {"/b", "a\nX-Evil=1"}, {"/b", "a\rb"}, {"/b", std::string("\xff\xfe")}}) {
         EXPECT_FALSE(AutostartEntry::execValue(bad));
         EXPECT_FALSE(AutostartEntry::text(bad));
     }

@@ -10,18 +10,23 @@ namespace {
 
 const LocalDate today{2026, 12, 16};
 
-Json message(Json items) { return Json{{"type", "reminders"}, {"items", std::move(items)}}; }
+Json message(Json items) {
+    return Json{{"type", "reminders"}, {"items", std::move(items)}};
+}
 Json item(std::string id, std::string text, std::string due, std::string subject = "数学") {
     return Json{{"id", id}, {"text", text}, {"subject", subject}, {"due", due}};
 }
 
 TEST(LocalDate, ParsesOnlyRealDaysWrittenInFull) {
-    struct Case { const char* text; bool ok; };
-    for (auto c : {Case{"2026-12-17", true}, Case{"2028-02-29", true}, Case{"2000-02-29", true},
-                   Case{"2100-02-29", false}, Case{"2026-02-29", false}, Case{"2026-04-31", false},
-                   Case{"2026-13-01", false}, Case{"2026-00-10", false}, Case{"2026-1-05", false},
-                   Case{"2026-12-17T00:00", false}, Case{" 2026-12-17", false}, Case{"2026/12/17", false},
-                   Case{"２０２６-12-17", false}, Case{"", false}, Case{"0000-01-01", false}}) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    for (auto c :
+         {Case{"2026-12-17", true}, Case{"2028-02-29", true}, Case{"2000-02-29", true}, Case{"2100-02-29", false},
+          Case{"2026-02-29", false}, Case{"2026-04-31", false}, Case{"2026-13-01", false}, Case{"2026-00-10", false},
+          Case{"2026-1-05", false}, Case{"2026-12-17T00:00", false}, Case{" 2026-12-17", false},
+          Case{"2026/12/17", false}, Case{"２０２６-12-17", false}, Case{"", false}, Case{"0000-01-01", false}}) {
         SCOPED_TRACE(c.text);
         auto date = LocalDate::parse(c.text);
         EXPECT_EQ(date.has_value(), c.ok);
@@ -42,7 +47,11 @@ TEST(LocalDate, CountsDaysAcrossMonthYearAndLeapDays) {
 }
 
 TEST(ReminderMessage, KeepsTheEntriesThatAreItemsAndDropsTheRest) {
-    struct Case { const char* what; Json entry; bool kept; };
+    struct Case {
+        const char* what;
+        Json entry;
+        bool kept;
+    };
     Case cases[] = {
         {"complete", item("a", "练习册第 12 页", "2026-12-17"), true},
         {"no subject", Json{{"id", "a"}, {"text", "背单词"}, {"due", "2026-12-17"}}, true},
@@ -58,7 +67,8 @@ TEST(ReminderMessage, KeepsTheEntriesThatAreItemsAndDropsTheRest) {
         {"due null", Json{{"id", "a"}, {"text", "x"}, {"due", nullptr}}, false},
         {"due not a day", item("a", "x", "2026-02-30"), false},
         {"due with time", item("a", "x", "2026-12-17T19:00:00Z"), false},
-        {"subject not text is dropped, not the item", Json{{"id", "a"}, {"text", "x"}, {"subject", 3}, {"due", "2026-12-17"}}, true},
+        {"subject not text is dropped, not the item",
+         Json{{"id", "a"}, {"text", "x"}, {"subject", 3}, {"due", "2026-12-17"}}, true},
         {"not an object", Json::array({"a", "x", "2026-12-17"}), false},
     };
     for (const auto& c : cases) {
@@ -70,7 +80,10 @@ TEST(ReminderMessage, KeepsTheEntriesThatAreItemsAndDropsTheRest) {
 }
 
 TEST(ReminderMessage, RefusesWhatIsNotAListOfBoundedSize) {
-    struct Case { const char* what; Json body; };
+    struct Case {
+        const char* what;
+        Json body;
+    };
     Json huge = Json::array();
     for (std::size_t i = 0; i <= reminders::maxEntries; ++i) huge.push_back(item(std::to_string(i), "x", "2026-12-17"));
     Case cases[] = {
@@ -92,10 +105,10 @@ TEST(ReminderMessage, RefusesWhatIsNotAListOfBoundedSize) {
 TEST(ReminderMessage, CleansAndCutsTextsWithoutSplittingCharacters) {
     std::string longText;
     for (int i = 0; i < 200; ++i) longText += "作";  // 3 bytes each
-    auto list = reminders::decodeMessage(
-        message(Json::array({item("a", "  第一行\n第二行\u0007 ", "2026-12-17", "\t英语\r\n"),
-                             item("b", longText, "2026-12-17", std::string(100, 's'))})),
-        today);
+    auto list =
+        reminders::decodeMessage(message(Json::array({item("a", "  第一行\n第二行\u0007 ", "2026-12-17", "\t英语\r\n"),
+                                                      item("b", longText, "2026-12-17", std::string(100, 's'))})),
+                                 today);
     ASSERT_TRUE(list.ok());
     ASSERT_EQ(list->size(), 2u);
     EXPECT_EQ((*list)[0].text, "第一行 第二行");

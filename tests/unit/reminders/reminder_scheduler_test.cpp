@@ -22,7 +22,9 @@ const LocalDate day3 = day1.addingDays(2);
 Json item(const std::string& id, const LocalDate& due, const std::string& text = "练习") {
     return Json{{"id", id}, {"text", text}, {"subject", "数学"}, {"due", due.text()}};
 }
-Json message(Json items) { return Json{{"type", "reminders"}, {"items", std::move(items)}}; }
+Json message(Json items) {
+    return Json{{"type", "reminders"}, {"items", std::move(items)}};
+}
 
 // Everything the scheduler reaches, on fakes. Wall time and the queue's time pass together,
 // a second at a time, so a timer runs with the clock at its own time (or a second after).
@@ -147,7 +149,12 @@ TEST_F(ReminderSchedulerTest, ChangingTheTimeMovesTheReminder) {
 }
 
 TEST_F(ReminderSchedulerTest, AMissedTimeStillRemindsTheSameDayButNotTheNext) {
-    struct Case { const char* what; double startAt; std::optional<LocalDate> handled; bool remindsAtOnce; };
+    struct Case {
+        const char* what;
+        double startAt;
+        std::optional<LocalDate> handled;
+        bool remindsAtOnce;
+    };
     Case cases[] = {
         {"started after the time", at(day1, 21, 0), std::nullopt, true},
         {"started just before midnight", at(day1, 23, 59), day1.addingDays(-1), true},
@@ -189,7 +196,7 @@ TEST_F(ReminderSchedulerTest, MidnightAndDaylightSavingDaysGiveTheTimeOnTheWall)
     struct Case {
         const char* what;
         const char* time;
-        double offsetAfter;      // from 02:00 local on day 2
+        double offsetAfter;            // from 02:00 local on day 2
         int expectHour, expectMinute;  // wall time of the notice, in the new offset
     };
     Case cases[] = {

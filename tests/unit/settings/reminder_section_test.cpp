@@ -7,9 +7,9 @@
 #include "fakes/manual_main_queue.h"
 #include "fakes/recording_notifier.h"
 #include "fakes/ui_driver.h"
+#include "reminders/reminder_scheduler.h"
 #include "settings/reminder_section.h"
 #include "settings_world.h"
-#include "reminders/reminder_scheduler.h"
 
 namespace brevalon {
 namespace {
@@ -22,14 +22,14 @@ protected:
     fakes::FakeLocalCalendar calendar;
     fakes::FixedClock clock;
     fakes::RecordingNotifier notifier;
-    std::shared_ptr<ReminderScheduler> reminders = ReminderScheduler::create(
-        {world.settings, world.files, clock, calendar, world.queue, notifier},
-        {world.files.appDirectory() / "reminders.json", std::nullopt});
+    std::shared_ptr<ReminderScheduler> reminders =
+        ReminderScheduler::create({world.settings, world.files, clock, calendar, world.queue, notifier},
+                                  {world.files.appDirectory() / "reminders.json", std::nullopt});
 
     std::shared_ptr<SettingsView> settingsScreen() {
-        return std::make_shared<SettingsView>(SettingsView::Dependencies{
-            world.settings, *world.store, world.library, *world.keys, *world.hot, world.subjects, world.http,
-            testing_world::updateBase + "/", reminders.get()});
+        return std::make_shared<SettingsView>(
+            SettingsView::Dependencies{world.settings, *world.store, world.library, *world.keys, *world.hot,
+                                       world.subjects, world.http, testing_world::updateBase + "/", reminders.get()});
     }
 };
 
@@ -65,7 +65,10 @@ TEST_F(ReminderSectionTest, SwitchingOnShowsTimeAndBackgroundAndStoresTheChoices
 }
 
 TEST_F(ReminderSectionTest, ATimeOffTheHalfHourGridIsOfferedInItsPlace) {
-    struct Case { const char* stored; std::size_t index; };
+    struct Case {
+        const char* stored;
+        std::size_t index;
+    };
     for (auto c : {Case{"19:10", 39}, Case{"00:05", 1}, Case{"23:45", 48}}) {
         SCOPED_TRACE(c.stored);
         world.settings.values[ReminderScheduler::enabledKey] = true;

@@ -42,8 +42,8 @@ struct SettingsWorld {
         HotUpdate::create({settings, files, http, queue, center}, {updateBase + "/", files.root() / "web"});
 
     std::shared_ptr<SettingsView> makeSettings() {
-        return std::make_shared<SettingsView>(
-            SettingsView::Dependencies{settings, *store, library, *keys, *hot, subjects, http, updateBase + "/", nullptr});
+        return std::make_shared<SettingsView>(SettingsView::Dependencies{settings, *store, library, *keys, *hot,
+                                                                         subjects, http, updateBase + "/", nullptr});
     }
 
     std::string channelURL(const std::string& file, const std::string& channel = "stable") const {
@@ -56,8 +56,9 @@ struct SettingsWorld {
         http.routeBody(channelURL("board.html", channel), boardPage);
         // A check already waiting for its manifest (after a channel switch) gets this one;
         // another would be folded into it.
-        if (!http.respond(channelURL("version.json", channel),
-                          fakes::ScriptedHttp::ok(R"({"version":")" + version + R"(","notes":"n","board":"board.html"})")))
+        if (!http.respond(
+                channelURL("version.json", channel),
+                fakes::ScriptedHttp::ok(R"({"version":")" + version + R"(","notes":"n","board":"board.html"})")))
             hot->checkForUpdate();
         queue.runPending();
     }

@@ -192,7 +192,10 @@ TEST_F(NativeStoreTest, PendingSaveDoesNotKeepTheStoreAlive) {
 }
 
 TEST(NativeStoreFormatBytes, SwitchesUnitsAtTheBoundaries) {
-    struct Case { std::int64_t bytes; const char* text; };
+    struct Case {
+        std::int64_t bytes;
+        const char* text;
+    };
     for (auto c : {Case{-5, "-5 B"}, Case{0, "0 B"}, Case{1023, "1023 B"}, Case{1024, "1.0 KB"},
                    Case{1048575, "1024.0 KB"}, Case{1048576, "1.0 MB"}, Case{5LL * 1073741824, "5120.0 MB"}})
         EXPECT_EQ(NativeStore::formatBytes(c.bytes), c.text) << c.bytes;
@@ -203,17 +206,21 @@ TEST(NativeStoreFormatBytes, SwitchesUnitsAtTheBoundaries) {
 TEST(NativeStoreFormatBytes, RoundsLikePrintfWhateverTheLocale) {
     std::vector<std::int64_t> sizes;
     for (std::int64_t b = 1024; b < 70000; b += 7) sizes.push_back(b);
-    for (std::int64_t b : {1075LL, 1280LL, 1792LL, 1048575LL, 1101004LL, 1101005LL, 157286LL * 1024, 9007199254740992LL})
+    for (std::int64_t b :
+         {1075LL, 1280LL, 1792LL, 1048575LL, 1101004LL, 1101005LL, 157286LL * 1024, 9007199254740992LL})
         sizes.push_back(b);
     std::vector<std::string> expected;
     for (auto b : sizes) {
         char text[64];
-        if (b < 1048576) std::snprintf(text, sizeof text, "%.1f KB", static_cast<double>(b) / 1024.0);
-        else std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(b) / 1048576.0);
+        if (b < 1048576)
+            std::snprintf(text, sizeof text, "%.1f KB", static_cast<double>(b) / 1024.0);
+        else
+            std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(b) / 1048576.0);
         expected.push_back(text);
     }
     std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale (tools/install-deps.sh makes one)";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale (tools/install-deps.sh makes one)";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.0);
     EXPECT_STREQ(probe, "1,0");  // the fault the locale shows

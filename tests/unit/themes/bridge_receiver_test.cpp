@@ -52,12 +52,12 @@ struct BridgeReceiverTest : testing::Test {
 
 TEST_F(BridgeReceiverTest, RequestsThatAreNotBridgeRequestsAreIgnoredSilently) {
     putEnvelope(envelope(signedPack("p", "P"), "n", now));
-    for (std::string url : {"https://bridge?nonce=n&ts=1800000000", "brevalon://other?nonce=n&ts=1800000000",
-                            "brevalon:bridge?nonce=n&ts=1800000000", "bridge?nonce=n&ts=1800000000",
-                            "brevalon://bridge?ts=1800000000", "brevalon://bridge?nonce=n",
-                            "brevalon://bridge?nonce=n&ts=12a", "brevalon://bridge?nonce=n&ts=%2012",
-                            "brevalon://bridge?nonce=n&ts=", "brevalon://bridge?nonce=n&ts=99999999999999999999",
-                            "not a url at all", ""}) {
+    for (std::string url :
+         {"https://bridge?nonce=n&ts=1800000000", "brevalon://other?nonce=n&ts=1800000000",
+          "brevalon:bridge?nonce=n&ts=1800000000", "bridge?nonce=n&ts=1800000000", "brevalon://bridge?ts=1800000000",
+          "brevalon://bridge?nonce=n", "brevalon://bridge?nonce=n&ts=12a", "brevalon://bridge?nonce=n&ts=%2012",
+          "brevalon://bridge?nonce=n&ts=", "brevalon://bridge?nonce=n&ts=99999999999999999999", "not a url at all",
+          ""}) {
         receiver.handle(url, library);
         EXPECT_TRUE(posted.empty()) << url;
         EXPECT_EQ(library.lastMessage(), "") << url;
@@ -88,8 +88,16 @@ TEST_F(BridgeReceiverTest, EachRequestGetsItsOutcome) {
         {"BREVALON://BRIDGE?ts=" + nots + "&nonce=n2", envelope(pack, "n2", now), {}, ok, true},
         {bridgeUrl("n3", std::to_string(now - 120)), envelope(pack, "n3", now - 120), {}, ok, true},
         {bridgeUrl("n4", "+" + std::to_string(now + 120)), envelope(pack, "n4", now + 120), {}, ok, true},
-        {bridgeUrl("n5", std::to_string(now - 121)), envelope(pack, "n5", now - 121), {}, "桥接失败：链接已过期", false},
-        {bridgeUrl("n6", std::to_string(now + 121)), envelope(pack, "n6", now + 121), {}, "桥接失败：链接已过期", false},
+        {bridgeUrl("n5", std::to_string(now - 121)),
+         envelope(pack, "n5", now - 121),
+         {},
+         "桥接失败：链接已过期",
+         false},
+        {bridgeUrl("n6", std::to_string(now + 121)),
+         envelope(pack, "n6", now + 121),
+         {},
+         "桥接失败：链接已过期",
+         false},
         {bridgeUrl("n7", "-9223372036854775808"), {}, {}, "桥接失败：链接已过期", false},
         {bridgeUrl("n8", "9223372036854775807"), {}, {}, "桥接失败：链接已过期", false},
         {bridgeUrl("n9", nots), base64Encode(envelope(pack, "n9", now)), {}, ok, true},
@@ -98,10 +106,18 @@ TEST_F(BridgeReceiverTest, EachRequestGetsItsOutcome) {
         {bridgeUrl("n12", nots), {}, {}, "桥接失败：找不到对应的签名信封", false},
         {bridgeUrl("n13", nots), envelope(pack, "n13", now + 1), {}, "桥接失败：找不到对应的签名信封", false},
         {bridgeUrl("n14", nots), envelope(pack, "other", now), {}, "桥接失败：找不到对应的签名信封", false},
-        {bridgeUrl("n15", nots), envelope(pack, "n15", now, "brevalon-themepack-v2"), {}, "桥接失败：找不到对应的签名信封", false},
+        {bridgeUrl("n15", nots),
+         envelope(pack, "n15", now, "brevalon-themepack-v2"),
+         {},
+         "桥接失败：找不到对应的签名信封",
+         false},
         {bridgeUrl("n16", nots), std::string("{\"scheme\":1}"), {}, "桥接失败：找不到对应的签名信封", false},
         {bridgeUrl("n17", nots), base64Encode("garbage"), {}, "桥接失败：找不到对应的签名信封", false},
-        {bridgeUrl("n18", nots), base64Encode(envelope(pack, "n18", now)) + "\n", {}, "桥接失败：找不到对应的签名信封", false},
+        {bridgeUrl("n18", nots),
+         base64Encode(envelope(pack, "n18", now)) + "\n",
+         {},
+         "桥接失败：找不到对应的签名信封",
+         false},
         {bridgeUrl("n19", nots), std::string("\xff\xfe\x00", 3), {}, "桥接失败：找不到对应的签名信封", false},
         {bridgeUrl("n20", nots), envelope(tampered, "n20", now), {}, "桥接失败：主题签名校验失败，已拒绝", false},
         {bridgeUrl("a%20b", nots), envelope(pack, "a b", now), {}, ok, true},
@@ -171,11 +187,14 @@ TEST_F(BridgeReceiverTest, UsedNoncesAreTrimmedToTheNewestHundredIncludingTheLat
 }
 
 TEST(BridgeTimestamp, ParsesSignedDecimalsOnly) {
-    struct Case { const char* text; std::optional<std::int64_t> value; };
-    for (auto c : {Case{"12", 12}, Case{"+12", 12}, Case{"-12", -12}, Case{"0", 0},
-                   Case{"-9223372036854775808", INT64_MIN}, Case{"9223372036854775807", INT64_MAX},
-                   Case{"9223372036854775808", std::nullopt}, Case{"-9223372036854775809", std::nullopt},
-                   Case{"12a", std::nullopt}, Case{" 12", std::nullopt}, Case{"", std::nullopt}, Case{"+", std::nullopt},
-                   Case{"--1", std::nullopt}, Case{"1.0", std::nullopt}})
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> value;
+    };
+    for (auto c :
+         {Case{"12", 12}, Case{"+12", 12}, Case{"-12", -12}, Case{"0", 0}, Case{"-9223372036854775808", INT64_MIN},
+          Case{"9223372036854775807", INT64_MAX}, Case{"9223372036854775808", std::nullopt},
+          Case{"-9223372036854775809", std::nullopt}, Case{"12a", std::nullopt}, Case{" 12", std::nullopt},
+          Case{"", std::nullopt}, Case{"+", std::nullopt}, Case{"--1", std::nullopt}, Case{"1.0", std::nullopt}})
         EXPECT_EQ(BridgeReceiver::parseTimestamp(c.text), c.value) << c.text;
 }

@@ -28,7 +28,11 @@ inline ThemePack signedPack(std::string id, std::string name) {
     return pack;
 }
 
-inline std::string pretty(const ThemePack& pack) { return ThemePackCodec::encode(pack, true).value(); }
-inline std::string compact(const ThemePack& pack) { return ThemePackCodec::encode(pack, false).value(); }
+inline std::string pretty(const ThemePack& pack) {
+    return ThemePackCodec::encode(pack, true).value();
+}
+inline std::string compact(const ThemePack& pack) {
+    return ThemePackCodec::encode(pack, false).value();
+}
 
 }  // namespace brevalon::testing_packs

@@ -74,11 +74,15 @@ TEST_F(ThemeLibraryTest, IndexWithPacksItCannotLoadIsKeptAsideBeforeTheFirstRewr
     noSig.erase("sig");
     auto forged = signedPack("b", "B");
     forged.name = "改过";
-    struct Case { std::string text; std::vector<std::string> loaded; bool keptAside; };
-    for (const auto& c : {Case{"[" + good + "," + compactJson(noSig) + "]", {}, true},
-                          Case{"[" + good + "," + compact(forged) + "]", {"a"}, true},
-                          Case{"[" + good + ",", {}, true}, Case{"\xff[]", {}, true}, Case{"", {}, true},
-                          Case{"[" + good + "]", {"a"}, false}, Case{"[]", {}, false}}) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> loaded;
+        bool keptAside;
+    };
+    for (const auto& c :
+         {Case{"[" + good + "," + compactJson(noSig) + "]", {}, true},
+          Case{"[" + good + "," + compact(forged) + "]", {"a"}, true}, Case{"[" + good + ",", {}, true},
+          Case{"\xff[]", {}, true}, Case{"", {}, true}, Case{"[" + good + "]", {"a"}, false}, Case{"[]", {}, false}}) {
         SCOPED_TRACE(c.text);
         auto aside = index().string() + ".unreadable";
         files.put(aside, "older");
@@ -123,9 +127,12 @@ TEST_F(ThemeLibraryTest, ImportAppendsOrReplacesInPlaceAndSaysWhy) {
 
     auto forged = signedPack("c", "C");
     forged.signature[0] = forged.signature[0] == 'a' ? 'b' : 'a';
-    struct Case { std::string bytes, message; };
-    for (const auto& c : {Case{"not json", "拒绝：不是有效的主题包格式"}, Case{"{\"id\":\"x\"}", "拒绝：不是有效的主题包格式"},
-                          Case{pretty(forged), "拒绝：签名校验失败（非绘岚签发，不予导入）"}}) {
+    struct Case {
+        std::string bytes, message;
+    };
+    for (const auto& c :
+         {Case{"not json", "拒绝：不是有效的主题包格式"}, Case{"{\"id\":\"x\"}", "拒绝：不是有效的主题包格式"},
+          Case{pretty(forged), "拒绝：签名校验失败（非绘岚签发，不予导入）"}}) {
         EXPECT_EQ(library.importPack(c.bytes), c.message);
         EXPECT_EQ(library.lastMessage(), c.message);
     }

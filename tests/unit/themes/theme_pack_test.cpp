@@ -187,11 +187,14 @@ TEST(ThemePackCodec, DecodeAcceptsTheEdgesOfTheRules) {
 // "A JSON number holding an integer": any spelling of a whole number that fits 64 bits.
 TEST(ThemePackCodec, VersionIsAnIntegralNumberInAnySpelling) {
     Json j = packJson(signedPack());
-    struct Case { const char* spelling; std::optional<std::int64_t> version; };
-    for (auto c : {Case{"3.0", 3}, Case{"3e0", 3}, Case{"30e-1", 3}, Case{"0.3E1", 3}, Case{"-3.000", -3},
-                   Case{"-0.0", 0}, Case{"1e18", 1000000000000000000}, Case{"-9.223372036854775808e18", std::nullopt},
-                   Case{"3.5", std::nullopt}, Case{"9.223372036854775808e18", std::nullopt},
-                   Case{"1e19", std::nullopt}, Case{"-1e300", std::nullopt}}) {
+    struct Case {
+        const char* spelling;
+        std::optional<std::int64_t> version;
+    };
+    for (auto c :
+         {Case{"3.0", 3}, Case{"3e0", 3}, Case{"30e-1", 3}, Case{"0.3E1", 3}, Case{"-3.000", -3}, Case{"-0.0", 0},
+          Case{"1e18", 1000000000000000000}, Case{"-9.223372036854775808e18", std::nullopt}, Case{"3.5", std::nullopt},
+          Case{"9.223372036854775808e18", std::nullopt}, Case{"1e19", std::nullopt}, Case{"-1e300", std::nullopt}}) {
         SCOPED_TRACE(c.spelling);
         auto pack = ThemePackCodec::decode(withRaw(j, "version", c.spelling));
         ASSERT_EQ(pack.ok(), c.version.has_value());

@@ -278,10 +278,11 @@ TEST_F(ChannelTreeTest, SignedReleasesAndDocumentsVerifyAndTamperingIsFound) {
              Case{"manifest changed after signing",
                   [&] { files.put(root / "stable" / "version.json", manifestText + " "); },
                   "version.json.sig does not verify"},
-             Case{"manifest signature missing",
-                  [&] { std::filesystem::remove(root / "stable" / "version.json.sig"); }, "version.json.sig is missing"},
+             Case{"manifest signature missing", [&] { std::filesystem::remove(root / "stable" / "version.json.sig"); },
+                  "version.json.sig is missing"},
              Case{"documents changed after signing",
-                  [&] { files.put(root / "stable" / "docs.json", R"({"docs": []})"); }, "docs.json.sig does not verify"},
+                  [&] { files.put(root / "stable" / "docs.json", R"({"docs": []})"); },
+                  "docs.json.sig does not verify"},
          }) {
         SCOPED_TRACE(c.name);
         files.put(root / "stable" / "version.json", manifestText);

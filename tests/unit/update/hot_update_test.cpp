@@ -226,7 +226,8 @@ TEST_F(HotUpdateTest, RefusedPageKeepsTheCurrentOneButNotTheOldConfig) {
 }
 
 TEST_F(HotUpdateTest, RefusedConfigDoesNotFailTheApply) {
-    for (auto response : {ScriptedHttp::ok("\xff\xfe"), ScriptedHttp::status(500), ScriptedHttp::failure(HttpErrorKind::Timeout)}) {
+    for (auto response :
+         {ScriptedHttp::ok("\xff\xfe"), ScriptedHttp::status(500), ScriptedHttp::failure(HttpErrorKind::Timeout)}) {
         files.put(hot("config.json"), "old config");
         settings.values.clear();
         http.routeBody(channelURL("board.html"), page);
@@ -575,9 +576,8 @@ TEST_F(HotUpdateTest, WithAKeyOnlyASignedManifestIsRead) {
         }
     }
     // Both are fetched together, the signature by the same rules as the manifest.
-    auto signatureRequest = std::find_if(http.requests.begin(), http.requests.end(), [](const HttpRequest& r) {
-        return r.url == channelURL("version.json.sig");
-    });
+    auto signatureRequest = std::find_if(http.requests.begin(), http.requests.end(),
+                                         [](const HttpRequest& r) { return r.url == channelURL("version.json.sig"); });
     ASSERT_NE(signatureRequest, http.requests.end());
     EXPECT_TRUE(signatureRequest->bypassCache);
     EXPECT_EQ(signatureRequest->maxBodyBytes, HotUpdate::signatureMaxBytes);

@@ -249,12 +249,12 @@ TEST_F(PackageDownloadTest, UnusableAddressesAndNamesAreRefusedSilently) {
         std::string version;
         std::string url;
     };
-    for (const auto& c : {Case{"1.1.0", "not a url"}, Case{"1.1.0", "ftp://h/p.ipa"}, Case{"1.1.0", ""},
-                          Case{"1.1.0", "http://downloads.test/Brevalon.ipa"}, Case{"1.1.0", "HTTP://h/p.ipa"},
-                          Case{"1.1.0", "httpsx://h/p.ipa"},
-                          Case{"2/../../../../evil", packageURL}, Case{"2.0/x", packageURL}, Case{"2\\x", packageURL},
-                          Case{"2..0", packageURL}, Case{std::string("2\0x", 3), packageURL}, Case{"2\n0", packageURL},
-                          Case{"2." + std::string(300, '1'), packageURL}}) {
+    for (const auto& c :
+         {Case{"1.1.0", "not a url"}, Case{"1.1.0", "ftp://h/p.ipa"}, Case{"1.1.0", ""},
+          Case{"1.1.0", "http://downloads.test/Brevalon.ipa"}, Case{"1.1.0", "HTTP://h/p.ipa"},
+          Case{"1.1.0", "httpsx://h/p.ipa"}, Case{"2/../../../../evil", packageURL}, Case{"2.0/x", packageURL},
+          Case{"2\\x", packageURL}, Case{"2..0", packageURL}, Case{std::string("2\0x", 3), packageURL},
+          Case{"2\n0", packageURL}, Case{"2." + std::string(300, '1'), packageURL}}) {
         serve(compactJson(Json{{"version", "1.0.1"}, {"ipa", Json{{"version", c.version}, {"url", c.url}}}}));
         manualCheck();
         EXPECT_TRUE(http.pendingDownloads.empty()) << c.version << " " << c.url;
