@@ -63,8 +63,8 @@ Json homeworkItem(int i) {
                 {"tags", Json::array({"课内", "周末"})}};
 }
 
-// Counts the tasks posted to run at once: in these fixtures only the caches walk posts so,
-// once per measurement, which lets a benchmark wait for the walk it started.
+// Counts the tasks posted to run at once: in these fixtures the caches walk posts so, once per
+// measurement, and a debounced save once for its outcome; this lets a benchmark wait for them.
 class CountingQueue : public fakes::ManualMainQueue {
 public:
     void post(std::function<void()> task) override {
@@ -115,9 +115,14 @@ void StoreSetBurst_Ours(benchmark::State& state) {
         state.ResumeTiming();
         for (auto& [key, value] : burst) f.store->set(std::move(value), key);
         f.queue.advance(NativeStore::saveDelay);
+        // The save encodes and writes on its worker; durable once its outcome is taken.
+        while (f.store->saving()) {
+            f.queue.waitForTasks();
+            f.queue.runPending();
+        }
         if (f.store->dirty()) std::abort();
         state.PauseTiming();
-        ++f.measurements;
+        f.measurements += 2;  // the save's outcome, then the caches walk it started
         f.settle();
         state.ResumeTiming();
     }

@@ -36,6 +36,7 @@ bool WebKitBoardView::softwareRendering() {
 std::shared_ptr<WebKitBoardView> WebKitBoardView::create(BoardEngine& engine, UrlOpener& opener,
                                                          std::shared_ptr<WebViewCoordinator> coordinator) {
     auto view = std::make_shared<WebKitBoardView>(engine, opener, coordinator);
+    view->m_self = view;
     coordinator->web = view;
     return view;
 }
@@ -100,19 +101,22 @@ void WebKitBoardView::receive(JSCValue* value) {
     const char* shown = webkit_web_view_get_uri(m_view);
     if (!shown || !BoardUrl::isBoardUrl(shown)) return;
 
+    // The JSON text is made here, on the main thread: the value belongs to the engine's context.
+    // Reading it, for a large message, happens on the coordinator's worker.
     char* text = jsc_value_to_json(value, 0);
     if (!text) return;  // undefined, functions and the like have no JSON form
-    auto body = WebViewCoordinator::readMessage(text);
+    std::string json(text);
     g_free(text);
-    if (!body) return;
 
     // A message may end this view's board host (full-screen swaps hosts synchronously);
-    // stay alive until the message is through.
-    auto self = m_coordinator->web.lock();
-    auto coordinator = m_coordinator;
-    coordinator->handleMessage(*body);
-    auto observers = m_observers;
-    for (const auto& observer : observers) observer(*body);
+    // stay alive until the message is through. Observers run only while the view lives.
+    auto self = m_self.lock();
+    m_coordinator->receive(std::move(json), [weak = m_self](const Json& body) {
+        auto view = weak.lock();
+        if (!view) return;
+        auto observers = view->m_observers;
+        for (const auto& observer : observers) observer(body);
+    });
 }
 
 }  // namespace brevalon::gtk

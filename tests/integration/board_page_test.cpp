@@ -457,7 +457,7 @@ TEST(BoardPageData, StoredValuesOfTheWrongShapeAreKeptAndShownWhereReadable) {
     bool backedUp = false;
     for (const auto& [key, value] : p.h.store->kv())
         if (key.rfind("board.prefs.unreadable.", 0) == 0)
-            backedUp = value == Json::parse(R"(["prefs", "in", "an", "array"])");
+            backedUp = *value == Json::parse(R"(["prefs", "in", "an", "array"])");
     EXPECT_TRUE(backedUp);
 }
 

@@ -101,10 +101,40 @@ ImpactStyle impactStyle(const Json& body) {
 }  // namespace
 
 WebViewCoordinator::WebViewCoordinator(std::shared_ptr<NativeStore> store, Haptics& haptics, NotificationCenter& center,
-                                       PageAnswers answers)
-    : m_store(std::move(store)), m_haptics(haptics), m_center(center), m_answers(std::move(answers)) {}
+                                       PageAnswers answers, MainQueue* queue)
+    : m_store(std::move(store)),
+      m_haptics(haptics),
+      m_center(center),
+      m_answers(std::move(answers)),
+      m_queue(queue),
+      m_finishBeforeSaves(m_store->addPendingChanges([this] { finishReceiving(); })) {}
 
-void WebViewCoordinator::handleMessage(const Json& body) {
+void WebViewCoordinator::receive(std::string jsonText, std::function<void(const Json& body)> handled) {
+    // Refused here, before the text waits anywhere.
+    if (jsonText.size() > maxMessageBytes) {
+        readMessage(jsonText);
+        return;
+    }
+    // A message in the inbox keeps its coordinator: a "storeSet" must land even when the board
+    // host that received it has gone meanwhile (full-screen swaps hosts).
+    if (!m_inbox)
+        m_inbox = std::make_unique<MessageInbox>(m_queue ? *m_queue : *Platform::current().mainQueue,
+                                                 &WebViewCoordinator::readMessage);
+    m_inbox->push(std::move(jsonText), [self = shared_from_this(), handled = std::move(handled)](Json body) {
+        self->dispatch(body);
+        if (handled) handled(body);
+    });
+}
+
+void WebViewCoordinator::finishReceiving() {
+    if (m_inbox) m_inbox->finish();
+}
+
+void WebViewCoordinator::handleMessage(Json body) {
+    dispatch(body);
+}
+
+void WebViewCoordinator::dispatch(Json& body) {
     if (!body.is_object()) return;
     auto type = textMember(body, "type");
     if (!type) return;
@@ -122,7 +152,10 @@ void WebViewCoordinator::handleMessage(const Json& body) {
     } else if (*type == "storeSet") {
         auto key = textMember(body, "key");
         auto value = body.find("value");
-        if (key && value != body.end()) m_store->set(*value, *key);
+        if (!key || value == body.end()) return;
+        // Moved, not copied: a value may be tens of megabytes.
+        m_store->set(std::move(*value), *key);
+        body.erase(value);
     } else if (*type == "storeGet") {
         auto key = textMember(body, "key");
         if (!key) return;

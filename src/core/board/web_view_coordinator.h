@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "base/observable.h"
+#include "board/message_inbox.h"
 
 namespace brevalon {
 
@@ -18,9 +20,10 @@ class NotificationCenter;
 class WebView;
 
 // The native end of the bridge: every object the board page posts to the handler
-// "brevalon" arrives in handleMessage(), is dispatched by its "type", and is answered,
-// where an answer exists, by script evaluated in the same web view. Main thread only.
-class WebViewCoordinator {
+// "brevalon" arrives in receive() as the JSON text the web engine gives for it, is read (a
+// large one on a worker), dispatched by its "type" in the order messages arrived, and
+// answered, where an answer exists, by script evaluated in the same web view. Main thread only.
+class WebViewCoordinator : public std::enable_shared_from_this<WebViewCoordinator> {
 public:
     // What the shell sends when the page announces itself. Filled by composition:
     // configuration is sent on "ready" and "configReady", the active pack on "ready" only, after it.
@@ -29,13 +32,25 @@ public:
         std::function<void()> sendActivePack;
     };
 
+    // Messages are handed back to the main thread through queue; the installed platform's
+    // main queue when none is given.
     WebViewCoordinator(std::shared_ptr<NativeStore> store, Haptics& haptics, NotificationCenter& center,
-                       PageAnswers answers = {});
+                       PageAnswers answers = {}, MainQueue* queue = nullptr);
 
     std::weak_ptr<WebView> web;            // set by the board host right after the web view is made
     std::optional<std::string> lastToken;  // reload token of the last page load; board host only
 
-    void handleMessage(const Json& body);
+    // A message as the web engine's JSON text: read, then handled after every message received
+    // before it (the coordinator is held by a shared_ptr); `handled` runs right after, with the message (a "storeSet"
+    // without its value, which has moved into the store). Nothing for text that is not a message.
+    void receive(std::string jsonText, std::function<void(const Json& body)> handled = {});
+    // Reads and handles every message received so far, now. The store asks for this before a
+    // save that must hold everything (the end of the process).
+    void finishReceiving();
+    // Messages received are still waiting to be read or handled.
+    bool receiving() const { return m_inbox && !m_inbox->idle(); }
+    // One message, read: dispatched at once.
+    void handleMessage(Json body);
     // The configuration again, as on "configReady": for data that became known after the
     // page announced itself (key texts looked up in the background).
     void sendConfiguration();
@@ -62,11 +77,16 @@ public:
 
 private:
     void evaluate(const std::string& script);
+    // Handles body; a "storeSet" leaves its value in the store.
+    void dispatch(Json& body);
 
     std::shared_ptr<NativeStore> m_store;
     Haptics& m_haptics;
     NotificationCenter& m_center;
     PageAnswers m_answers;
+    MainQueue* m_queue;
+    std::unique_ptr<MessageInbox> m_inbox;  // made by the first message received
+    Subscription m_finishBeforeSaves;
 };
 
 }  // namespace brevalon

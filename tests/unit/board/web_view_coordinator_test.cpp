@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 
 #include "base/notification_center.h"
 #include "board/web_view_coordinator.h"
@@ -27,7 +28,8 @@ struct CoordinatorTest : testing::Test {
     std::shared_ptr<WebViewCoordinator> coordinator = std::make_shared<WebViewCoordinator>(
         store, haptics, center,
         WebViewCoordinator::PageAnswers{[this](WebView&) { answers.push_back("config"); },
-                                        [this] { answers.push_back("pack"); }});
+                                        [this] { answers.push_back("pack"); }},
+        &queue);
     std::vector<std::string> posted;
     std::vector<Subscription> subscriptions;
 
@@ -47,6 +49,18 @@ struct CoordinatorTest : testing::Test {
             store->set(value, key);
     }
 };
+
+// A board of `count` homework items: as JSON text, well past what is read on the main thread.
+Json bigBoard(int count) {
+    Json items = Json::array();
+    for (int i = 0; i < count; ++i)
+        items.push_back(Json{{"id", i}, {"subject", "数学"}, {"text", "练习册第十二页到第十五页，订正错题。"}});
+    return items;
+}
+
+std::string storeSetText(const std::string& key, const Json& value) {
+    return compactJson(Json{{"type", "storeSet"}, {"key", key}, {"value", value}});
+}
 
 }  // namespace
 
@@ -111,9 +125,68 @@ TEST_F(CoordinatorTest, StoreSetStoresNullButNeedsAValueAndATextKey) {
     EXPECT_EQ(store->kv(), before);
 
     coordinator->handleMessage(Json::parse(R"({"type":"storeSet","key":"obj","value":null})"));
-    EXPECT_TRUE(store->kv().at("obj").is_null());
+    EXPECT_TRUE(store->kv().at("obj")->is_null());
     coordinator->handleMessage(Json::parse(R"({"type":"storeSet","key":"deep","value":{"x":[{"y":"z"}]}})"));
     EXPECT_EQ(store->jsonText("deep"), R"({"x":[{"y":"z"}]})");
+}
+
+// Messages are handled in the order they arrive, whatever their size: a small one posted after a
+// large one waits for it, and a "storeGet" sees the "storeSet" before it.
+TEST_F(CoordinatorTest, LargeAndSmallMessagesAreHandledInArrivalOrder) {
+    const Json board = bigBoard(4000);
+    ASSERT_GT(storeSetText("board", board).size(), MessageInbox::inlineBytes);
+    std::vector<std::string> handled;
+    auto record = [&](const Json& body) { handled.push_back(compactJson(body)); };
+
+    coordinator->receive(R"({"type":"haptic","kind":"heavy"})", record);  // nothing ahead: at once
+    EXPECT_EQ(haptics.impacts, std::vector<ImpactStyle>{ImpactStyle::Heavy});
+    coordinator->receive(storeSetText("board", board), record);
+    coordinator->receive(R"({"type":"storeGet","key":"board"})", record);
+    coordinator->receive(storeSetText("board", Json{{"small", true}}), record);
+    coordinator->receive(R"({"type":"haptic"})", record);
+    EXPECT_EQ(store->kv().count("board"), 0u);
+    EXPECT_TRUE(view->scripts.empty());
+    EXPECT_EQ(haptics.impacts.size(), 1u);
+
+    while (coordinator->receiving()) {
+        ASSERT_TRUE(queue.waitForTasks());
+        queue.runPending();
+    }
+    EXPECT_EQ(view->scripts,
+              std::vector<std::string>{WebViewCoordinator::storeResultScript("board", compactJson(board))});
+    EXPECT_EQ(*store->kv().at("board"), (Json{{"small", true}}));
+    EXPECT_EQ(haptics.impacts, (std::vector<ImpactStyle>{ImpactStyle::Heavy, ImpactStyle::Light}));
+    // Observers follow the same order; a "storeSet" reaches them without its value.
+    EXPECT_EQ(handled,
+              (std::vector<std::string>{R"({"kind":"heavy","type":"haptic"})", R"({"key":"board","type":"storeSet"})",
+                                        R"({"key":"board","type":"storeGet"})", R"({"key":"board","type":"storeSet"})",
+                                        R"({"type":"haptic"})"}));
+
+    // With nothing waiting any more, a small message is handled at once again.
+    coordinator->receive(storeSetText("k", Json(1)));
+    EXPECT_EQ(*store->kv().at("k"), Json(1));
+}
+
+// The save at the end of the process holds every message received before it, even one still
+// being read, and even while the debounced save of an earlier change is being written.
+TEST_F(CoordinatorTest, SaveAtTheEndHoldsMessagesStillBeingRead) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    files.beforeWrite = [released] { released.wait(); };
+    store->set(Json("before"), "early");
+    queue.advance(NativeStore::saveDelay);  // its save is now held in the write
+    const Json board = bigBoard(4000);
+    coordinator->receive(storeSetText("board", board));
+    release.set_value();
+
+    store->save();
+    auto onDisk = parseJson(*files.read(store->file()));
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ((*onDisk)["board"], board);
+    EXPECT_EQ((*onDisk)["early"], "before");
+    EXPECT_FALSE(store->dirty());
+    queue.advance(NativeStore::saveDelay * 2);  // what was queued meanwhile finds nothing left to do
+    EXPECT_EQ(files.atomicWrites, 2);
 }
 
 TEST_F(CoordinatorTest, StoreGetKeyCannotBreakOutOfItsLiteral) {
