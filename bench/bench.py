@@ -199,7 +199,9 @@ def table(rows):
             shown = f"{ours:.2f} {unit}"
             if "max" in row:
                 shown += f" ({row['min']:.2f}–{row['max']:.2f} over {row['samples']} runs)"
-            lines.append(f"| {figure} | {shown} | 0 (nothing) | — | ≤ {limit:g} ms | "
+            floor_shown = f"{floor:.2f} {unit} (bare handler)" if floor else "0 (nothing)"
+            ratio_shown = f"{ours / floor:.2f}×" if floor else "—"
+            lines.append(f"| {figure} | {shown} | {floor_shown} | {ratio_shown} | ≤ {limit:g} ms | "
                          f"{'yes' if met else 'NO'} |")
             continue
         ratio = ours / floor if floor else float("inf")

@@ -4,8 +4,9 @@
 //   hotupdate: checkForUpdate to "hotUpdateApplied" over HTTPS from nginx on 127.0.0.1, against
 //              curl fetching the same three files;
 //   bigset:    the longest the main thread is blocked by one "storeSet" of 1, 8 and 64 MiB
-//              (until the value is on disk), and what each step of taking it costs when run
-//              one after the other on the main thread.
+//              (until the value is on disk), against a bare handler that takes the same
+//              messages and does nothing (the engine's own delivery), and what each step of
+//              taking it costs when run one after the other on the main thread.
 // Prints one JSON object per figure on stdout; bench/run.sh turns them into the table.
 #include <adwaita.h>
 #include <spawn.h>
@@ -388,7 +389,13 @@ struct StepsView {
     }
     ~StepsView() { gtk_window_destroy(window); }
 
+    // Takes messages and does nothing with them: what the engine alone costs the main thread.
+    bool bare = false;
+    int received = 0;
+
     void receive(JSCValue* value) {
+        ++received;
+        if (bare) return;
         auto since = [](Clock::time_point start) {
             return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         };
@@ -416,32 +423,49 @@ void bigSet(const std::vector<int>& sizesMiB, int runs) {
     for (int mib : sizesMiB) {
         // Just under the bridge's cap for the largest: the message is the value and a little more.
         std::size_t bytes = (std::size_t(mib) << 20) - (mib == 64 ? 4096 : 0);
-        std::vector<double> blocked, durable;
+        std::vector<double> blocked, durable, floor;
         Steps steps;
         for (int run = 0; run < runs; ++run) {
             {
                 testing::WebHarness harness;
                 harness.recordBodies = false;
                 if (!harness.load(harness.writeBoardFile("big.html", bigSetPage))) std::abort();
-                Clock::time_point posted;
-                auto landed = [&] {
-                    const auto& kv = harness.store->kv();
-                    auto after = kv.find("after");
-                    return after != kv.end() && stored(after->second).value("run", -1) == run &&
-                           !harness.store->dirty();
-                };
-                blocked.push_back(longestBlock(
+                // The first message stores the board, the second replaces it, as each edit does.
+                for (int round = 0; round < 2; ++round) {
+                    int id = run * 2 + round;
+                    Clock::time_point posted;
+                    auto landed = [&] {
+                        const auto& kv = harness.store->kv();
+                        auto after = kv.find("after");
+                        return after != kv.end() && stored(after->second).value("run", -1) == id &&
+                               !harness.store->dirty();
+                    };
+                    blocked.push_back(longestBlock(
+                        [&] {
+                            std::string call =
+                                "window.__bigSet(" + std::to_string(bytes) + ", " + std::to_string(id) + ");";
+                            posted = Clock::now();
+                            webkit_web_view_evaluate_javascript(harness.view->webView(), call.c_str(),
+                                                                static_cast<gssize>(call.size()), nullptr, nullptr,
+                                                                nullptr, nullptr, nullptr);
+                        },
+                        landed));
+                    durable.push_back(std::chrono::duration<double, std::milli>(Clock::now() - posted).count());
+                }
+                if (harness.messageCount("storeSet") != 4) std::abort();
+            }
+            {
+                StepsView bareView;
+                bareView.bare = true;
+                floor.push_back(longestBlock(
                     [&] {
                         std::string call =
                             "window.__bigSet(" + std::to_string(bytes) + ", " + std::to_string(run) + ");";
-                        posted = Clock::now();
-                        webkit_web_view_evaluate_javascript(harness.view->webView(), call.c_str(),
+                        webkit_web_view_evaluate_javascript(bareView.view, call.c_str(),
                                                             static_cast<gssize>(call.size()), nullptr, nullptr, nullptr,
                                                             nullptr, nullptr);
                     },
-                    landed));
-                durable.push_back(std::chrono::duration<double, std::milli>(Clock::now() - posted).count());
-                if (harness.messageCount("storeSet") != 2) std::abort();
+                    [&] { return bareView.received == 2; }));
             }
             StepsView view;
             std::string call = "return window.__bigSet(" + std::to_string(bytes) + ", " + std::to_string(run) + ");";
@@ -454,10 +478,11 @@ void bigSet(const std::vector<int>& sizesMiB, int runs) {
                 to->insert(to->end(), from->begin(), from->end());
         }
         std::printf(
-            "{\"row\":\"bigset%d\",\"ours\":%.2f,\"min\":%.2f,\"max\":%.2f,\"unit\":\"ms\",\"samples\":%zu,"
+            "{\"row\":\"bigset%d\",\"ours\":%.2f,\"min\":%.2f,\"max\":%.2f,\"floor\":%.2f,\"unit\":\"ms\","
+            "\"samples\":%zu,"
             "\"durable\":%.1f,\"toJson\":%.1f,\"parse\":%.1f,\"set\":%.1f,\"save\":%.1f}\n",
-            mib, percentile(blocked, 0.5), percentile(blocked, 0), percentile(blocked, 1), blocked.size(),
-            percentile(durable, 0.5), percentile(steps.toJson, 0.5), percentile(steps.parse, 0.5),
+            mib, percentile(blocked, 0.5), percentile(blocked, 0), percentile(blocked, 1), percentile(floor, 0.5),
+            blocked.size(), percentile(durable, 0.5), percentile(steps.toJson, 0.5), percentile(steps.parse, 0.5),
             percentile(steps.set, 0.5), percentile(steps.save, 0.5));
         std::fflush(stdout);
     }
@@ -470,6 +495,13 @@ int main(int argc, char** argv) {
     std::string which = argc > 1 ? argv[1] : "all";
     if (which == "all" || which == "roundtrip") roundTrip(10, 200);
     if (which == "all" || which == "hotupdate") hotUpdate(15);
-    if (which == "all" || which == "bigset") bigSet({1, 8, 64}, 5);
+    // bigset [RUNS [MIB...]]: fewer runs or sizes for a quick look.
+    if (which == "all" || which == "bigset") {
+        int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+        std::vector<int> sizes;
+        for (int i = 3; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+        if (sizes.empty()) sizes = {1, 8, 64};
+        bigSet(sizes, runs);
+    }
     return 0;
 }

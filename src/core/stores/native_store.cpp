@@ -39,6 +39,8 @@ NativeStore::NativeStore(Files& files, MainQueue& queue, WebsiteData& websiteDat
 }
 
 void NativeStore::set(std::optional<Json> value, const std::string& key) {
+    // The value replaced may be the size of a whole board: it is let go on the save's worker.
+    if (auto it = m_kv.find(key); it != m_kv.end()) m_released.push_back(std::move(it->second));
     if (value)
         m_kv[key] = std::make_shared<const Json>(std::move(*value));
     else
@@ -75,6 +77,7 @@ void NativeStore::save() {
     if (!mayWrite(path)) return;
     // A failed write keeps the change marked dirty, so the next save tries again.
     if (m_files.writeAtomic(path, encode(m_kv))) m_dirty = false;
+    m_released.clear();
     refreshSizes();
 }
 
@@ -87,17 +90,25 @@ void NativeStore::saveInBackground() {
         return;
     }
     auto path = file();
-    if (!mayWrite(path)) return;
+    if (!mayWrite(path)) {
+        m_released.clear();
+        return;
+    }
     m_writingGeneration = m_generation;
     std::weak_ptr<NativeStore> weak = weak_from_this();
-    m_writing = std::async(std::launch::async,
-                           [&files = m_files, &queue = m_queue, path, snapshot = m_kv, weak, write = ++m_writes] {
-                               bool written = files.writeAtomic(path, encode(snapshot));
-                               queue.post([weak, write] {
-                                   if (auto store = weak.lock()) store->takeWriteOutcome(write);
-                               });
-                               return written;
-                           });
+    m_writing = std::async(std::launch::async, [&files = m_files, &queue = m_queue, path, snapshot = m_kv, weak,
+                                                write = ++m_writes, released = std::move(m_released)]() mutable {
+        bool written = files.writeAtomic(path, encode(snapshot));
+        // Let go here, not on the main thread: a value replaced or removed since may hold its
+        // last reference in these.
+        snapshot.clear();
+        released.clear();
+        queue.post([weak, write] {
+            if (auto store = weak.lock()) store->takeWriteOutcome(write);
+        });
+        return written;
+    });
+    m_released.clear();
 }
 
 void NativeStore::takeWriteOutcome(std::uint64_t write) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/json.h"
 #include "base/observable.h"
@@ -97,6 +98,9 @@ private:
     std::uint64_t m_writingGeneration = 0;
     std::uint64_t m_writes = 0;  // debounced saves started
     bool m_saveAgain = false;    // a save came due while one ran
+    // Values replaced or removed since the last save: let go on the next save's worker, since
+    // one may be the size of a whole board.
+    std::vector<std::shared_ptr<const Json>> m_released;
     std::map<long, std::function<void()>> m_pendingChanges;
     long m_nextPendingID = 0;
     bool m_setAsideUnreadable = false;  // the file on disk could not be read at start
