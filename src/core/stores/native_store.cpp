@@ -124,6 +124,7 @@ void NativeStore::finishWriting() {
     bool written = m_writing.get();
     if (written && m_writingGeneration == m_generation) m_dirty = false;
     m_saveAgain = false;  // the caller saves now
+    refreshSizes();
 }
 
 // The file we could not read at start may still hold what the user stored: keep it aside
