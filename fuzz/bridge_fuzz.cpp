@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
     settings.setValue(BridgeReceiver::nonceStoreKey, SettingValue{used});
 
-    ThemeLibrary library(files, settings);
+    ThemeLibrary library(files, settings, testing_packs::secret);
     BridgeReceiver receiver(settings, pasteboard, clock, center);
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto packsBefore = library.packs();

@@ -10,7 +10,6 @@
 #include "gtk/screen_widget.h"
 #include "gtk/webkit_board_view.h"
 #include "platform/main_queue.h"
-#include "platform/platform.h"
 #include "settings/access_lock_view.h"
 
 namespace brevalon::gtk {
@@ -230,7 +229,7 @@ void BrevalonWindow::apply() {
     if (m_applyQueued) return;
     m_applyQueued = true;
     std::weak_ptr<int> alive = m_alive;
-    Platform::current().mainQueue->post([this, alive] {
+    m_boardContext.queue.post([this, alive] {
         if (alive.expired()) return;
         m_applyQueued = false;
         if (tabTag(adw_view_stack_get_visible_child_name(m_stack)) != m_model.tab())

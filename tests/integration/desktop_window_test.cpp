@@ -208,8 +208,8 @@ TEST_F(AppTest, WebViewIsClearSoTheWindowShowsUntilThePagePaints) {
 TEST_F(AppTest, UpdateSheetIsTheRenderersSheetStyledAsANotice) {
     start();
     ASSERT_TRUE(waitFor("ready", 1));
-    NotificationCenter::defaultCenter().post(notifications::hotUpdateAutoApplied,
-                                             TextMap{{"version", "1.2.0"}, {"notes", "新增作业分组\n修复提醒时间"}});
+    composed().center().post(notifications::hotUpdateAutoApplied,
+                             TextMap{{"version", "1.2.0"}, {"notes", "新增作业分组\n修复提醒时间"}});
     ASSERT_TRUE(spin([&] { return window().updateSheetWindow() != nullptr; }));
     GtkWidget* sheet = GTK_WIDGET(window().updateSheetWindow());
     ASSERT_TRUE(spin([&] { return findLabel(sheet, "已更新到最新版本") != nullptr; }));

@@ -2,7 +2,6 @@
 
 #include <gio/gio.h>
 
-#include "app/provisioning.h"
 #include "base/base64.h"
 #include "base/notification_center.h"
 #include "fakes/memory_settings.h"
@@ -31,13 +30,6 @@ const std::string unsignedPack = R"({"id":"sky","name":"晴空","author":"绘岚
 
 class PackTool : public testing::Test {
 protected:
-    PackTool() {
-        Provisioning provisioning;
-        provisioning.packSigningSecret = secret;
-        Provisioning::install(provisioning);
-    }
-    ~PackTool() override { Provisioning::install({}); }
-
     ToolRun pack(std::vector<std::string> arguments, const std::string& input = "",
                  std::map<std::string, std::string> environment = {{"BREVALON_PACK_SECRET", secret}}) {
         arguments.insert(arguments.begin(), toolPath("brevalon-pack"));
@@ -61,7 +53,7 @@ TEST_F(PackTool, SignVerifyAndEnvelopeMeetTheReceiversRules) {
     std::string signedText = signedPack();
     auto decoded = ThemePackCodec::decode(signedText);
     ASSERT_TRUE(decoded);
-    EXPECT_TRUE(ThemeBridgeCrypto::verify(*decoded));
+    EXPECT_TRUE(ThemeBridgeCrypto::verify(*decoded, std::string(secret)));
     EXPECT_EQ(signedText.find(secret), std::string::npos);
 
     EXPECT_EQ(pack({"verify", "-"}, signedText).exitCode, 0);
@@ -118,7 +110,7 @@ TEST_F(PackTool, SendPutsTheEnvelopeOnTheClipboardAndOpensTheBridgeURL) {
     gtk::GdkPasteboard pasteboard;
     gtk::SystemClock clock;
     NotificationCenter center;
-    ThemeLibrary library{files, settings};
+    ThemeLibrary library{files, settings, std::string(secret)};
     BridgeReceiver receiver{settings, pasteboard, clock, center};
 
     struct Case {

@@ -38,13 +38,12 @@ std::string envelopeFor(const ThemePack& pack, const std::string& nonce) {
 
 // A receiver on the real GDK clipboard, with the library and settings it writes to.
 struct ThemeBridgeClipboard : ::testing::Test {
-    ProvisionedSecret provisioned;
     fakes::TempFiles files;
     fakes::MemorySettings settings;
     fakes::FixedClock clock{static_cast<double>(now)};
     NotificationCenter center;
     gtk::GdkPasteboard pasteboard;
-    ThemeLibrary library{files, settings};
+    ThemeLibrary library{files, settings, testing_packs::secret};
     BridgeReceiver receiver{settings, pasteboard, clock, center};
     std::vector<std::string> messages;
     Subscription observation = center.addObserver(notifications::bridgeMessage, [this](const NotificationObject& o) {

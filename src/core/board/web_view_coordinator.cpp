@@ -5,14 +5,10 @@
 #include "base/notification_center.h"
 #include "base/script_json.h"
 #include "platform/haptics.h"
-#include "platform/main_queue.h"
-#include "platform/platform.h"
 #include "platform/web_view.h"
 #include "stores/native_store.h"
 
 namespace brevalon {
-
-std::weak_ptr<WebViewCoordinator> WebViewCoordinator::current;
 
 namespace {
 
@@ -169,18 +165,6 @@ std::string WebViewCoordinator::applyPackScript(const std::string& packJson) {
             escaped += c;
     }
     return "window.__brevalon && window.__brevalon.applyPack(JSON.parse('" + escaped + "'));";
-}
-
-void WebViewCoordinator::applyPack(const std::string& packJson, MainQueue& queue) {
-    queue.post([script = applyPackScript(packJson)] {
-        auto coordinator = current.lock();
-        if (!coordinator) return;
-        if (auto view = coordinator->web.lock()) view->evaluateScript(script);
-    });
-}
-
-void WebViewCoordinator::applyPack(const std::string& packJson) {
-    applyPack(packJson, *Platform::current().mainQueue);
 }
 
 void WebViewCoordinator::evaluate(const std::string& script) {

@@ -12,7 +12,6 @@
 namespace brevalon {
 
 class Haptics;
-class MainQueue;
 class NativeStore;
 class NotificationCenter;
 class WebView;
@@ -49,12 +48,6 @@ public:
     // cost the whole message. Nothing for text over maxMessageBytes or not JSON.
     static std::optional<Json> readMessage(std::string_view jsonText);
 
-    // The newest board host's coordinator. The board host points it at each new one.
-    static std::weak_ptr<WebViewCoordinator> current;
-
-    // Sends a theme pack (its JSON text) to the page of `current`, one hop later on the main queue.
-    static void applyPack(const std::string& packJson, MainQueue& queue);
-    static void applyPack(const std::string& packJson);  // on the installed platform's main queue
     // The apply-pack script for a pack's JSON text.
     static std::string applyPackScript(const std::string& packJson);
     // The "storeGet" reply script.

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "posix/web_directory.h"
+
 namespace brevalon {
 
 namespace {
@@ -23,6 +25,14 @@ AppPaths AppPaths::fromEnvironment() {
 AppPaths AppPaths::forProfile(const std::filesystem::path& profile) {
     auto root = std::filesystem::absolute(profile);
     return {root / "data", root / "config", root / "cache" / "Brevalon"};
+}
+
+std::vector<std::filesystem::path> AppPaths::provisioningCandidates() const {
+    std::vector<std::filesystem::path> candidates;
+    if (const char* env = std::getenv("BREVALON_PROVISIONING"); env && env[0]) candidates.emplace_back(env);
+    candidates.push_back(configRoot / "brevalon" / "provisioning.json");
+    candidates.push_back(installedDataDirectory() / "provisioning.json");
+    return candidates;
 }
 
 }  // namespace brevalon

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace brevalon {
 
@@ -17,6 +18,9 @@ struct AppPaths {
 
     std::filesystem::path settingsFile() const { return configRoot / "brevalon" / "defaults.json"; }
     std::filesystem::path appDirectory() const { return dataRoot / "Brevalon"; }
+    // Where provisioning.json is looked for, first match wins: $BREVALON_PROVISIONING, the
+    // user's config directory, then the installed data directory.
+    std::vector<std::filesystem::path> provisioningCandidates() const;
 };
 
 }  // namespace brevalon

@@ -5,7 +5,6 @@
 #include "base/text.h"
 #include "platform/accent_sink.h"
 #include "platform/main_queue.h"
-#include "platform/platform.h"
 #include "platform/settings.h"
 #include "themes/theme_pack.h"
 
@@ -45,12 +44,6 @@ AppTheme::AppTheme(Settings& settings, MainQueue& queue, AccentSink* sink)
     if (auto hex = m_settings.text(kAccent))
         if (auto color = colorFromHex(*hex)) m_accent = *color;
     queueAppearance();
-}
-
-AppTheme& AppTheme::shared() {
-    const Platform& platform = Platform::current();
-    static AppTheme theme(*platform.settings, *platform.mainQueue, platform.accentSink);
-    return theme;
 }
 
 void AppTheme::apply(const ThemePack& pack) {

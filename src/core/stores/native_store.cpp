@@ -5,7 +5,6 @@
 
 #include "platform/files.h"
 #include "platform/main_queue.h"
-#include "platform/platform.h"
 #include "platform/website_data.h"
 
 namespace brevalon {
@@ -22,14 +21,6 @@ std::shared_ptr<NativeStore> NativeStore::create(Files& files, MainQueue& queue,
     store->load();
     store->refreshSizes();
     return store;
-}
-
-std::shared_ptr<NativeStore> NativeStore::shared() {
-    static std::shared_ptr<NativeStore> instance = [] {
-        const auto& platform = Platform::current();
-        return create(*platform.files, *platform.mainQueue, *platform.websiteData);
-    }();
-    return instance;
 }
 
 NativeStore::NativeStore(Files& files, MainQueue& queue, WebsiteData& websiteData)

@@ -4,21 +4,22 @@
 #include <string>
 
 #include "base/utf8.h"
-#include "board/web_view_coordinator.h"
+#include "board/current_board.h"
 #include "themes/theme_library.h"
 #include "themes/theme_pack_codec.h"
 
 namespace brevalon {
 
-ImportedFolderView::ImportedFolderView(ThemeLibrary& library, MainQueue& queue) : m_library(library), m_queue(queue) {
+ImportedFolderView::ImportedFolderView(ThemeLibrary& library, CurrentBoard& board)
+    : m_library(library), m_board(board) {
     m_libraryChanges = m_library.subscribe([this] { publish(); });
 }
 
-ThemeGalleryView::ImportedFolder ImportedFolderView::galleryFolder(ThemeLibrary& library, MainQueue& queue) {
+ThemeGalleryView::ImportedFolder ImportedFolderView::galleryFolder(ThemeLibrary& library, CurrentBoard& board) {
     return ThemeGalleryView::ImportedFolder{
         .library = &library,
         .packCount = [&library] { return library.packs().size(); },
-        .open = [&library, &queue] { return std::make_shared<ImportedFolderView>(library, queue); }};
+        .open = [&library, &board] { return std::make_shared<ImportedFolderView>(library, board); }};
 }
 
 ui::Node ImportedFolderView::body() {
@@ -42,7 +43,7 @@ void ImportedFolderView::choose(const ThemePack& pack) {
     m_library.activate(pack.id);
     auto json = ThemePackCodec::encode(pack, true);
     if (!json || !isValidUtf8(*json)) return;
-    WebViewCoordinator::applyPack(*json, m_queue);
+    m_board.applyPack(*json);
 }
 
 }  // namespace brevalon

@@ -6,25 +6,25 @@
 
 namespace brevalon {
 
-class MainQueue;
+class CurrentBoard;
 class ThemeLibrary;
 
 // "绘岚补充包": the imported theme packs, the active one checked. A tap makes a pack active
 // and sends it to the page at once; the native chrome follows it from the next start.
 class ImportedFolderView : public ui::Screen {
 public:
-    // queue carries the apply-pack script to the page one hop later.
-    ImportedFolderView(ThemeLibrary& library, MainQueue& queue);
+    // board: where a chosen pack goes.
+    ImportedFolderView(ThemeLibrary& library, CurrentBoard& board);
 
     // The gallery's "补充包" row for this library, opening this screen.
-    static ThemeGalleryView::ImportedFolder galleryFolder(ThemeLibrary& library, MainQueue& queue);
+    static ThemeGalleryView::ImportedFolder galleryFolder(ThemeLibrary& library, CurrentBoard& board);
 
     ui::Node body() override;
     void choose(const ThemePack& pack);
 
 private:
     ThemeLibrary& m_library;
-    MainQueue& m_queue;
+    CurrentBoard& m_board;
     Subscription m_libraryChanges;
 };
 

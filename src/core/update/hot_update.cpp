@@ -11,9 +11,7 @@
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/main_queue.h"
-#include "platform/platform.h"
 #include "platform/settings.h"
-#include "posix/web_directory.h"
 #include "update/update_server.h"
 #include "update/version.h"
 
@@ -38,11 +36,6 @@ constexpr const char* previousVersionKey = "hot.previousVersion";
 constexpr const char* blockedKeyPrefix = "hot.blocked.";
 
 constexpr const char* writeFailedStatus = "写入失败，保留当前版本";
-
-HotUpdate::Options& sharedOptions() {
-    static HotUpdate::Options options{.baseURL = updateServerBase(), .builtInBoardDirectory = builtInWebDirectory()};
-    return options;
-}
 
 bool matchesDigest(std::string_view bytes, const std::string& expected) {
     Digest256 digest = sha256(bytes);
@@ -70,20 +63,6 @@ struct HotUpdate::ManifestFetch {
 
 std::shared_ptr<HotUpdate> HotUpdate::create(Dependencies dependencies, Options options) {
     return std::make_shared<HotUpdate>(dependencies, std::move(options));
-}
-
-void HotUpdate::installSharedOptions(Options options) {
-    sharedOptions() = std::move(options);
-}
-
-HotUpdate& HotUpdate::shared() {
-    static std::shared_ptr<HotUpdate> engine = [] {
-        const Platform& platform = Platform::current();
-        return create({*platform.settings, *platform.files, *platform.http, *platform.mainQueue,
-                       NotificationCenter::defaultCenter()},
-                      sharedOptions());
-    }();
-    return *engine;
 }
 
 HotUpdate::HotUpdate(Dependencies dependencies, Options options)
@@ -442,7 +421,7 @@ void HotUpdate::rollBack() {
         setLocalVersion(builtInVersion, true);
     }
     setStatus("已回退：v" + failed + " 未能启动，已恢复上一版本");
-    m_notifications.post(HotUpdate::rolledBackNotification, failed);
+    m_notifications.post(notifications::hotUpdateRolledBack, failed);
 }
 
 std::vector<std::string> HotUpdate::blockedVersions() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/notification_center.h"
+#include "board/current_board.h"
 #include "board/web_view_coordinator.h"
 #include "fakes/fake_website_data.h"
 #include "fakes/manual_main_queue.h"
@@ -138,10 +139,11 @@ TEST_F(CoordinatorTest, NoReplyOnceTheWebViewIsGone) {
     EXPECT_EQ(answers, std::vector<std::string>{"pack"});  // the configuration needs the web view
 }
 
-TEST_F(CoordinatorTest, ApplyPackGoesToTheCurrentCoordinatorOneHopLater) {
-    WebViewCoordinator::current = coordinator;
+TEST_F(CoordinatorTest, ApplyPackGoesToTheCurrentBoardOneHopLater) {
+    CurrentBoard board{queue};
+    board.set(coordinator);
     std::string pretty = "{\n  \"name\": \"it's \\\\ \\n\"\n}";
-    WebViewCoordinator::applyPack(pretty, queue);
+    board.applyPack(pretty);
     EXPECT_TRUE(view->scripts.empty());
     queue.runPending();
     ASSERT_EQ(view->scripts.size(), 1u);
@@ -153,15 +155,23 @@ TEST_F(CoordinatorTest, ApplyPackGoesToTheCurrentCoordinatorOneHopLater) {
     auto newer = std::make_shared<WebViewCoordinator>(store, haptics, center);
     auto newerView = std::make_shared<fakes::RecordingWebView>();
     newer->web = newerView;
-    WebViewCoordinator::applyPack("{}", queue);
-    WebViewCoordinator::current = newer;
+    board.applyPack("{}");
+    board.set(newer);
     queue.runPending();
     EXPECT_EQ(view->scripts.size(), 1u);
     EXPECT_EQ(newerView->scripts.size(), 1u);
 
-    WebViewCoordinator::current.reset();
-    WebViewCoordinator::applyPack("{}", queue);
+    board.clear();
+    board.applyPack("{}");
     queue.runPending();  // dropped without a host
+    EXPECT_EQ(newerView->scripts.size(), 1u);
+
+    // Nor does a hop outlive the composition that owns the current board.
+    auto gone = std::make_unique<CurrentBoard>(queue);
+    gone->set(newer);
+    gone->applyPack("{}");
+    gone.reset();
+    queue.runPending();
     EXPECT_EQ(newerView->scripts.size(), 1u);
 }
 

@@ -128,8 +128,6 @@ TEST(StorageManageView, ShowsTheMeasuredSizesAndPackCount) {
     for (auto c : {Symbolled{"原生数据存储", "internaldrive", {}}, Symbolled{"网页缓存", "tray.full", {}},
                    Symbolled{"主题包", "paintpalette", {}}})
         EXPECT_EQ(std::get<ui::Symbol>(f.ui.row(c.label)->leading).name, c.symbol);
-
-    testing_packs::ProvisionedSecret provisioned;
     f.library.importPack(testing_packs::pretty(testing_packs::signedPack("a", "A")));
     f.library.importPack(testing_packs::pretty(testing_packs::signedPack("b", "B")));
     EXPECT_EQ(f.value("主题包"), "2 个");

@@ -27,13 +27,12 @@ std::string bridgeUrl(const std::string& nonce, const std::string& ts) {
 }
 
 struct BridgeReceiverTest : testing::Test {
-    ProvisionedSecret provisioned;
     fakes::TempFiles files;
     fakes::MemorySettings settings;
     fakes::FakePasteboard pasteboard;
     fakes::FixedClock clock{static_cast<double>(now) + 0.75};  // truncated towards zero
     NotificationCenter center;
-    ThemeLibrary library{files, settings};
+    ThemeLibrary library{files, settings, testing_packs::secret};
     BridgeReceiver receiver{settings, pasteboard, clock, center};
     std::vector<std::string> posted;
     std::vector<Subscription> subscriptions;

@@ -25,22 +25,22 @@ const std::string unsignedPack = R"({"id":"sky","name":"晴空","author":"绘岚
 }  // namespace
 
 TEST(PackIssuer, SignedPacksVerifyAndEnvelopesPassTheReceiver) {
-    ProvisionedSecret provisioned;
     auto pack = PackIssuer::readUnsigned(unsignedPack);
     ASSERT_TRUE(pack) << pack.error().message;
     ThemePack signedOne = PackIssuer::signPack(*pack, secret);
     // What `sign` writes reads back under the app's own pack rules and verifies.
     auto reread = ThemePackCodec::decode(ThemePackCodec::encode(signedOne, true).value());
     ASSERT_TRUE(reread);
-    EXPECT_TRUE(ThemeBridgeCrypto::verify(*reread));
-    EXPECT_FALSE(ThemeBridgeCrypto::verify(PackIssuer::signPack(*pack, "another-secret-of-28-chars!!")));
+    EXPECT_TRUE(ThemeBridgeCrypto::verify(*reread, std::string(secret)));
+    EXPECT_FALSE(
+        ThemeBridgeCrypto::verify(PackIssuer::signPack(*pack, "another-secret-of-28-chars!!"), std::string(secret)));
 
     fakes::TempFiles files;
     fakes::MemorySettings settings;
     fakes::FakePasteboard pasteboard;
     fakes::FixedClock clock{1'800'000'000.5};
     NotificationCenter center;
-    ThemeLibrary library{files, settings};
+    ThemeLibrary library{files, settings, testing_packs::secret};
     BridgeReceiver receiver{settings, pasteboard, clock, center};
     int round = 0;
     for (bool base64 : {false, true}) {

@@ -31,7 +31,7 @@ class HotUpdateTest : public testing::Test {
 protected:
     HotUpdateTest() {
         for (const char* name : {notifications::hotUpdateApplied, notifications::hotUpdateAutoApplied,
-                                 notifications::ipaDownloaded, HotUpdate::rolledBackNotification})
+                                 notifications::ipaDownloaded, notifications::hotUpdateRolledBack})
             subscriptions.push_back(center.addObserver(
                 name, [this, name](const NotificationObject& object) { posted.emplace_back(name, object); }));
     }
