@@ -170,13 +170,19 @@ TEST_F(NativeStoreTest, SaveLeavesTheCachesWalkToTheWorker) {
 TEST_F(NativeStoreTest, CacheFigureArrivingAfterTheStoreIsGoneIsDropped) {
     files.put(files.cachesDirectory() / "c.bin", std::string(24, 'x'));
     std::weak_ptr<NativeStore> weak;
+    int published = 0;
+    Subscription observed;
     {
         auto store = makeStore();
         weak = store;
+        observed = store->subscribe([&] { ++published; });
         ASSERT_TRUE(queue.waitForTasks());
     }
     EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(queue.pendingCount(), 1u) << "the figure is on its way";
     queue.runPending();  // the figure finds no store and does nothing
+    EXPECT_EQ(queue.pendingCount(), 0u);
+    EXPECT_EQ(published, 0) << "nobody hears of the figure";
 }
 
 TEST_F(NativeStoreTest, PendingSaveDoesNotKeepTheStoreAlive) {

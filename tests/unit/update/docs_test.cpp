@@ -206,9 +206,17 @@ TEST(DocsView, OnlyTheNewestLoadDecides) {
 
 TEST(DocsView, AnswerAfterTheScreenIsGoneIsDropped) {
     HeldHttp http;
+    std::weak_ptr<DocsView> gone;
+    int published = 0;
+    Subscription observed;
     {
         auto view = DocsView::create(http, "https://h.example/hot", "stable");
         view->load();
+        observed = view->subscribe([&] { ++published; });
+        gone = view;
     }
+    EXPECT_TRUE(gone.expired()) << "the open request does not hold the screen";
     http.answer(twoDocs);  // must not touch the freed screen
+    EXPECT_TRUE(http.pending.empty());
+    EXPECT_EQ(published, 0) << "nobody hears of the answer";
 }
