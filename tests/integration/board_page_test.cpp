@@ -105,8 +105,9 @@ TEST(BoardPage, ConfigurationSubjectsDriveTheChipsAndOddConfigurationsAreSurvive
     EXPECT_EQ(chips(), Json::parse(R"(["数学","美术"])"));
     for (const char* odd :
          {"{}", "[]", "null", R"({"subjects":"数学","keys":7,"activeKeyId":[]})", R"({"subjects":[]})"}) {
+        SCOPED_TRACE(odd);
         p.configure(odd);
-        EXPECT_EQ(chips(), Json::parse(R"(["数学","美术"])")) << odd;
+        EXPECT_EQ(chips(), Json::parse(R"(["数学","美术"])"));
     }
     // A configuration that arrives again (the page became visible) swaps the list without a reload.
     p.configure(R"({"keys":[],"activeKeyId":"","subjects":["科学","音乐"]})");
@@ -123,6 +124,7 @@ TEST(BoardPage, BaseThemesAndPacksChangeTheComputedColours) {
                            "靛蓝", "藕粉", "极光", "流金", "霓虹", "星夜"};
     std::set<std::string> light, dark;
     for (const char* name : names) {
+        SCOPED_TRACE(name);
         // The script exactly as the theme gallery builds it.
         p.h.view->evaluateScript(std::string("window.__qzApplyTheme && window.__qzApplyTheme('") + name + "');");
         auto colours = p.eval(
@@ -130,8 +132,8 @@ TEST(BoardPage, BaseThemesAndPacksChangeTheComputedColours) {
             "const l = bg(); document.documentElement.setAttribute('data-appearance', 'dark');"
             "const d = bg(); document.documentElement.removeAttribute('data-appearance');"
             "return [l, d, getComputedStyle(document.documentElement).getPropertyValue('--blue').trim()];");
-        ASSERT_TRUE(colours.is_array()) << name;
-        EXPECT_NE(colours[0], colours[1]) << name;
+        ASSERT_TRUE(colours.is_array());
+        EXPECT_NE(colours[0], colours[1]);
         light.insert(colours[0].get<std::string>());
         dark.insert(colours[1].get<std::string>());
     }
@@ -284,11 +286,12 @@ TEST(BoardPage, SplitterRules) {
         {" \n\n；；。", "[]"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
         auto got = p.eval("return window.__brevalon.splitNotice(" + js(c.notice) +
                           ", {today: '2025-03-05', subjects: "
                           "['语文','数学','英语','物理','化学','生物','历史','地理','政治','其他']})"
                           ".map(i => i.subject + '|' + i.text + (i.due ? '|' + i.due : ''));");
-        EXPECT_EQ(got, Json::parse(c.expected)) << c.notice;
+        EXPECT_EQ(got, Json::parse(c.expected));
     }
     // Without "其他" in the list, unknown subjects land on the last subject; a huge paste is cut, not fatal.
     EXPECT_EQ(p.eval("return window.__brevalon.splitNotice('书法：临帖', {subjects: ['语文','数学']});")[0]["subject"],
@@ -404,6 +407,7 @@ TEST(BoardPageAi, TheActiveCustomKeyIsUsedAndFailuresFallBackToTheRules) {
     };
     std::size_t calls = 0;
     for (auto c : {Case{"garbage", "答复格式不对"}, Case{"http500", "HTTP 500"}}) {
+        SCOPED_TRACE(c.model);
         BoardPage p(stub.config(c.model, ""));
         // The configuration as the key store builds it, with the user's key chosen.
         fakes::MemorySettings settings;
@@ -418,9 +422,9 @@ TEST(BoardPageAi, TheActiveCustomKeyIsUsedAndFailuresFallBackToTheRules) {
         ASSERT_TRUE(p.start());
         keys->injectConfig(p.h.view.get());
         auto review = splitInPage(p);
-        ASSERT_TRUE(review.is_array()) << c.model;
+        ASSERT_TRUE(review.is_array());
         EXPECT_NE(review[0].get<std::string>().find(c.reason), std::string::npos) << review[0];
-        EXPECT_EQ(review[1], local[0]) << c.model;
+        EXPECT_EQ(review[1], local[0]);
         auto requests = stub.requests();
         ASSERT_EQ(requests.size(), ++calls);
         EXPECT_EQ(requests.back()["authorization"], "Bearer " + userKey);
@@ -635,7 +639,9 @@ TEST(BoardPageArtefacts, ScreenshotsAtPhoneSizeInLightAndDark) {
         const char* file;
     };
     for (auto shot : {Shot{"石墨", "graphite"}, Shot{"晨橙", "dawn-orange"}}) {
+        SCOPED_TRACE(shot.file);
         for (bool dark : {false, true}) {
+            SCOPED_TRACE(dark ? "dark" : "light");
             adw_style_manager_set_color_scheme(style,
                                                dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
             p.h.view->evaluateScript(std::string("window.__qzApplyTheme && window.__qzApplyTheme('") + shot.theme +

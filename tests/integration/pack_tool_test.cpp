@@ -76,6 +76,7 @@ TEST_F(PackTool, SignVerifyAndEnvelopeMeetTheReceiversRules) {
     EXPECT_NE(none.err.find("no signing secret"), std::string::npos);
 
     for (bool base64 : {false, true}) {
+        SCOPED_TRACE(base64 ? "base64" : "plain");
         std::vector<std::string> arguments = {"envelope", "-"};
         if (base64) arguments.push_back("--base64");
         auto run = pack(arguments, signedText);
@@ -120,6 +121,7 @@ TEST_F(PackTool, SendPutsTheEnvelopeOnTheClipboardAndOpensTheBridgeURL) {
     };
     for (const Case& c : {Case{"sky.json", {}, "已从绘岚导入「晴空」"},
                           Case{"tampered.json", {"--unchecked", "--base64"}, "桥接失败：主题签名校验失败，已拒绝"}}) {
+        SCOPED_TRACE(c.pack);
         fs::remove(urlFile);
         std::vector<std::string> argv = {toolPath("brevalon-pack"),
                                          "send",
@@ -149,7 +151,7 @@ TEST_F(PackTool, SendPutsTheEnvelopeOnTheClipboardAndOpensTheBridgeURL) {
         std::string before = library.lastMessage();
         receiver.handle(url, library);
         ASSERT_TRUE(spinUntil([&] { return library.lastMessage() != before; }));
-        EXPECT_EQ(library.lastMessage(), c.message) << c.pack;
+        EXPECT_EQ(library.lastMessage(), c.message);
 
         bool ended = false;
         g_subprocess_wait_async(

@@ -23,8 +23,10 @@ TEST(Json, ParseRejectsWithoutThrowing) {
     for (const auto& c :
          {Case{"{}", true}, Case{"[1,\"x\"]", true}, Case{"{", false}, Case{"\"\xff\"", false},
           Case{std::string(600, '[') + std::string(600, ']'), false},
-          Case{std::string(500, '[') + std::string(500, ']'), true}, Case{"[\"[[[[\"]", true}, Case{"1e999", false}})
-        EXPECT_EQ(parseJson(c.text).ok(), c.ok) << c.text.substr(0, 40);
+          Case{std::string(500, '[') + std::string(500, ']'), true}, Case{"[\"[[[[\"]", true}, Case{"1e999", false}}) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_EQ(parseJson(c.text).ok(), c.ok);
+    }
 }
 
 TEST(Json, MemberReadersApplyTheirRules) {
@@ -43,10 +45,14 @@ TEST(Json, MemberReadersApplyTheirRules) {
 
 TEST(Base64, StrictDecodingRoundTrips) {
     for (std::string s :
-         std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\0\xff", 2)})
+         std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\0\xff", 2)}) {
+        SCOPED_TRACE(s);
         EXPECT_EQ(base64DecodeStrict(base64Encode(s)), s);
-    for (const char* bad : {"Zm9v\n", "Zm9", "Zm=v", "Z===", "Zm9v YmFy", "Zm9-", "=Zm9"})
-        EXPECT_FALSE(base64DecodeStrict(bad).has_value()) << bad;
+    }
+    for (const char* bad : {"Zm9v\n", "Zm9", "Zm=v", "Z===", "Zm9v YmFy", "Zm9-", "=Zm9"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(base64DecodeStrict(bad).has_value());
+    }
 }
 
 namespace {

@@ -126,7 +126,10 @@ TEST(Crypto, HmacSha256MatchesRfc4231) {
          "hashed before being used by the HMAC algorithm.",
          "9b09ffa71b942fcb27635fbcd5b0e944bfdc63644f0713938a7f51535c3a35e2"},
     };
-    for (const auto& c : cases) EXPECT_EQ(lowerHex(hmacSha256(c.key, c.data)), c.hex) << c.data.substr(0, 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data.substr(0, 20));
+        EXPECT_EQ(lowerHex(hmacSha256(c.key, c.data)), c.hex);
+    }
     EXPECT_EQ(lowerHex(hmacSha256(std::string(20, '\x0c'), "Test With Truncation")).substr(0, 32),
               "a3b6167473100ee06e0c796c2955552b");
     // An empty key is a key of zero bytes, not a missing one.
@@ -161,8 +164,9 @@ TEST(Text, TrimsTheRightCharacters) {
         {"\xff ", "\xff", "\xff"},  // a malformed byte stops the trim and is kept
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(trimSpacesAndTabs(c.in), c.spacesAndTabs) << c.in;
-        EXPECT_EQ(trimWhitespaceAndNewlines(c.in), c.whitespaceAndNewlines) << c.in;
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(trimSpacesAndTabs(c.in), c.spacesAndTabs);
+        EXPECT_EQ(trimWhitespaceAndNewlines(c.in), c.whitespaceAndNewlines);
     }
     EXPECT_EQ(scalarCount("a数\xff"), 3u);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "board/board_host.h"
 #include "board/current_board.h"
 #include "board/web_view_coordinator.h"
@@ -90,9 +92,22 @@ TEST(BoardHostLifetime, TimerAfterTheHostIsGoneDoesNothing) {
     fakes::ManualMainQueue queue;
     NotificationCenter center;
     CurrentBoard board{queue};
-    {
-        BoardHost host{{queue, center, board, {}, {}}};
-        center.post(notifications::bridgeMessage, std::string("x"));
-    }
-    queue.advance(3s);  // must not touch the destroyed host
+    // A new host in the very place of the old one: a timer that outlived its host would act on it.
+    std::optional<BoardHost> host;
+    host.emplace(BoardHost::Dependencies{queue, center, board, {}, {}});
+    center.post(notifications::bridgeMessage, std::string("旧的"));
+    host.reset();
+    host.emplace(BoardHost::Dependencies{queue, center, board, {}, {}});
+    int published = 0;
+    auto observed = host->subscribe([&] { ++published; });
+
+    queue.advance(1s);
+    center.post(notifications::bridgeMessage, std::string("新的"));
+    EXPECT_EQ(published, 1);
+    queue.advance(2s);  // past the old host's timer, short of the new one's
+    EXPECT_EQ(queue.pendingCount(), 1u) << "the old timer has run";
+    EXPECT_TRUE(host->showBridgeToast());
+    EXPECT_EQ(published, 1);
+    queue.advance(1s);
+    EXPECT_FALSE(host->showBridgeToast());
 }

@@ -33,8 +33,10 @@ TEST(BoardUrl, FileNameAcceptsOnlyOnePlainName) {
              Case{"brevalon-board://board/bad%2", std::nullopt},
              Case{"brevalon-board://other/board.html", std::nullopt},
              Case{"file:///etc/passwd", std::nullopt},
-         })
-        EXPECT_EQ(BoardUrl::fileName(c.url), c.name) << c.url;
+         }) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(BoardUrl::fileName(c.url), c.name);
+    }
 }
 
 TEST(BoardUrl, ResolveServesOnlyRegularFilesInsideTheDirectory) {
@@ -54,8 +56,10 @@ TEST(BoardUrl, ResolveServesOnlyRegularFilesInsideTheDirectory) {
     EXPECT_EQ(BoardUrl::resolve(dir, "brevalon-board://board/alias.html"), fs::canonical(dir / "board.html"));
     for (const char* refused : {"brevalon-board://board/escape.txt", "brevalon-board://board/sub",
                                 "brevalon-board://board/subdir", "brevalon-board://board/missing.html",
-                                "brevalon-board://board/../outside.txt", "brevalon-board://board/sub/inner.js"})
-        EXPECT_FALSE(BoardUrl::resolve(dir, refused)) << refused;
+                                "brevalon-board://board/../outside.txt", "brevalon-board://board/sub/inner.js"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(BoardUrl::resolve(dir, refused));
+    }
     EXPECT_FALSE(BoardUrl::resolve(root / "no-such-dir", "brevalon-board://board/board.html"));
     fs::remove_all(root);
 }
@@ -66,8 +70,10 @@ TEST(BoardUrl, SchemesAndTypes) {
     EXPECT_FALSE(BoardUrl::isBoardUrl("brevalon://bridge?nonce=1"));
     EXPECT_TRUE(BoardUrl::belongsInBrowser("https://example.com/"));
     EXPECT_TRUE(BoardUrl::belongsInBrowser("HTTP://example.com/"));
-    for (const char* url : {"file:///etc/passwd", "data:text/html,x", "javascript:alert(1)", "brevalon://bridge"})
-        EXPECT_FALSE(BoardUrl::belongsInBrowser(url)) << url;
+    for (const char* url : {"file:///etc/passwd", "data:text/html,x", "javascript:alert(1)", "brevalon://bridge"}) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(BoardUrl::belongsInBrowser(url));
+    }
     EXPECT_EQ(BoardUrl::mimeType("board.HTML"), "text/html; charset=utf-8");
     EXPECT_EQ(BoardUrl::mimeType("config.json"), "application/json; charset=utf-8");
     EXPECT_EQ(BoardUrl::mimeType("icon.svg"), "image/svg+xml");

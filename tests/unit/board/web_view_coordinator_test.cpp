@@ -92,15 +92,16 @@ TEST_F(CoordinatorTest, DispatchesEveryKindByItsRules) {
         {R"(null)", {}, {}, {}, {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
         view->scripts.clear();
         posted.clear();
         answers.clear();
         haptics.impacts.clear();
         coordinator->handleMessage(Json::parse(c.body));
-        EXPECT_EQ(view->scripts, c.scripts) << c.body;
-        EXPECT_EQ(posted, c.posted) << c.body;
-        EXPECT_EQ(answers, c.answers) << c.body;
-        EXPECT_EQ(haptics.impacts, c.impacts) << c.body;
+        EXPECT_EQ(view->scripts, c.scripts);
+        EXPECT_EQ(posted, c.posted);
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(haptics.impacts, c.impacts);
     }
 }
 
@@ -123,6 +124,7 @@ TEST_F(CoordinatorTest, StoreGetKeyCannotBreakOutOfItsLiteral) {
     };
     for (const auto& c : {Case{"it's", "it\\'s"}, Case{"a\\b", "a\\\\b"}, Case{"l\nr\r", "l\\nr\\r"},
                           Case{"x\u2028y\u2029", "x\\u2028y\\u2029"}, Case{"主页/今天", "主页/今天"}}) {
+        SCOPED_TRACE(c.key);
         store->set(Json::object(), c.key);
         view->scripts.clear();
         coordinator->handleMessage(Json{{"type", "storeGet"}, {"key", c.key}});

@@ -25,7 +25,10 @@ TEST(PosixFilesStaleTemporaries, RemovesOnlyWhatAnInterruptedWriteOfThatFileLeav
     std::filesystem::create_directories(dir / ".nativestore.json.dir123");  // only files are removed
 
     EXPECT_EQ(files.removeStaleTemporaries(dir / "nativestore.json"), 2);
-    for (const auto& c : cases) EXPECT_EQ(files.exists(dir / c.name), !c.removed) << c.name;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files.exists(dir / c.name), !c.removed);
+    }
     EXPECT_TRUE(std::filesystem::is_directory(dir / ".nativestore.json.dir123"));
     EXPECT_EQ(files.removeStaleTemporaries(files.root() / "missing" / "nativestore.json"), 0);
 }

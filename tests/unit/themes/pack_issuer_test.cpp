@@ -44,6 +44,7 @@ TEST(PackIssuer, SignedPacksVerifyAndEnvelopesPassTheReceiver) {
     BridgeReceiver receiver{settings, pasteboard, clock, center};
     int round = 0;
     for (bool base64 : {false, true}) {
+        SCOPED_TRACE(base64 ? "base64" : "plain");
         std::string nonce = round++ ? PackIssuer::freshNonce() : "a b&c=d%+";
         auto envelope = PackIssuer::envelope(signedOne, nonce, 1'800'000'000);
         ASSERT_TRUE(envelope);
@@ -66,8 +67,9 @@ TEST(PackIssuer, NoncesAreFreshAndSurviveTheURL) {
     EXPECT_EQ(a.size(), 32u);
     EXPECT_NE(a, b);
     for (std::string nonce : {std::string("plain"), std::string("a b&c=d%+#?/"), std::string("晴")}) {
+        SCOPED_TRACE(nonce);
         auto parts = parseUrl(PackIssuer::bridgeURL(nonce, -5));
-        ASSERT_TRUE(parts && parts->query) << nonce;
+        ASSERT_TRUE(parts && parts->query);
         auto items = parseQueryItems(*parts->query);
         EXPECT_EQ(items["nonce"], nonce);
         EXPECT_EQ(items["ts"], "-5");
@@ -77,8 +79,9 @@ TEST(PackIssuer, NoncesAreFreshAndSurviveTheURL) {
 TEST(PackIssuer, UnreadablePacksAreRefusedInPlainWords) {
     for (const char* text : {"not json", "[]", R"({"id":"x"})", R"({"id":"x","name":"n","author":"a",
         "description":"","version":"3","createdAt":"","light":{},"dark":{},"extraCSS":""})"}) {
+        SCOPED_TRACE(text);
         auto pack = PackIssuer::readUnsigned(text);
-        ASSERT_FALSE(pack) << text;
+        ASSERT_FALSE(pack);
         EXPECT_FALSE(pack.error().message.empty());
     }
 }
@@ -103,13 +106,16 @@ TEST(PackIssuer, SecretComesFromTheFileThenTheEnvironmentThenProvisioning) {
         {Sources{std::nullopt, "", {provisioning}}, std::nullopt},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(&c - cases));
         auto secret = PackIssuer::resolveSecret(files, c.sources);
         if (c.secret) {
             EXPECT_EQ(secret ? *secret : secret.error().message, *c.secret);
         } else {
             ASSERT_FALSE(secret);
-            for (const char* value : {"from-file", "from-env", "from-provisioning"})
+            for (const char* value : {"from-file", "from-env", "from-provisioning"}) {
+                SCOPED_TRACE(value);
                 EXPECT_EQ(secret.error().message.find(value), std::string::npos) << "no secret in a message";
+            }
         }
     }
 }

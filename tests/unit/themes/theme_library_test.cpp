@@ -51,11 +51,12 @@ TEST_F(ThemeLibraryTest, OneBadRecordEmptiesTheLibraryUntilTheNextImportRewrites
     auto noSig = Json::parse(compact(signedPack("b", "B")));
     noSig.erase("sig");
     for (const std::string& bad : {compactJson(noSig), std::string("{}"), std::string("null")}) {
+        SCOPED_TRACE(bad);
         writeIndex({good, bad});
         settings.values[ThemeLibrary::activePackKey] = std::string("a");
         ThemeLibrary library(files, settings, testing_packs::secret);
-        EXPECT_TRUE(library.packs().empty()) << bad;
-        EXPECT_FALSE(library.activePackID()) << bad;
+        EXPECT_TRUE(library.packs().empty());
+        EXPECT_FALSE(library.activePackID());
     }
     files.put(index(), "not json");
     ThemeLibrary library(files, settings, testing_packs::secret);
@@ -132,6 +133,7 @@ TEST_F(ThemeLibraryTest, ImportAppendsOrReplacesInPlaceAndSaysWhy) {
     for (const auto& c :
          {Case{"not json", "拒绝：不是有效的主题包格式"}, Case{"{\"id\":\"x\"}", "拒绝：不是有效的主题包格式"},
           Case{pretty(forged), "拒绝：签名校验失败（非绘岚签发，不予导入）"}}) {
+        SCOPED_TRACE(c.bytes.substr(0, 40) + " -> " + c.message);
         EXPECT_EQ(library.importPack(c.bytes), c.message);
         EXPECT_EQ(library.lastMessage(), c.message);
     }
