@@ -9,8 +9,8 @@
 #include "platform/credentials.h"
 #include "platform/platform.h"
 #include "platform/web_view.h"
-#include "stores/app_theme.h"
 #include "stores/subject_store.h"
+#include "themes/app_theme.h"
 
 namespace brevalon {
 

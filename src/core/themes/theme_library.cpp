@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/json.h"
+#include "build_info.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/settings.h"
@@ -27,7 +28,7 @@ std::optional<std::vector<ThemePack>> ThemeLibrary::decodeIndex(const std::strin
 }
 
 ThemeLibrary::ThemeLibrary(Files& files, Settings& settings)
-    : m_files(files), m_settings(settings), m_dir(files.appSupportDirectory() / "Brevalon" / "themes") {
+    : m_files(files), m_settings(settings), m_dir(files.appSupportDirectory() / build::dataFolderName / "themes") {
     m_files.createDirectories(m_dir);
     load();
 }
