@@ -2,6 +2,8 @@
 
 #include <uriparser/Uri.h>
 
+#include "stores/native_store.h"
+
 namespace brevalon {
 
 namespace {
