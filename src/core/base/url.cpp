@@ -2,8 +2,6 @@
 
 #include <uriparser/Uri.h>
 
-#include "stores/native_store.h"
-
 namespace brevalon {
 
 namespace {
