@@ -36,7 +36,7 @@
 #include "reminders/reminder_notice.h"
 #include "reminders/reminder_scheduler.h"
 #include "settings/settings_view.h"
-#include "stores/app_theme.h"
+#include "themes/app_theme.h"
 
 namespace brevalon::gtk {
 

@@ -8,9 +8,9 @@
 #include "settings/access_lock_view.h"
 #include "settings/settings_view.h"
 #include "stores/ai_key_store.h"
-#include "stores/app_theme.h"
 #include "stores/native_store.h"
 #include "stores/subject_store.h"
+#include "themes/app_theme.h"
 #include "themes/bridge_receiver.h"
 #include "themes/imported_folder_view.h"
 #include "themes/theme_gallery_view.h"
@@ -86,8 +86,10 @@ BridgeReceiver& Composition::receiver() {
 }
 
 std::shared_ptr<ui::Screen> Composition::makeGallery() {
-    return std::make_shared<ThemeGalleryView>(*m_platform.settings, m_center,
-                                              ImportedFolderView::galleryFolder(*m_library, m_board));
+    return std::make_shared<ThemeGalleryView>(
+        *m_platform.settings, m_center,
+        ImportedFolderView::galleryFolder(
+            *m_library, [&board = m_board](const std::string& packJson) { board.applyPack(packJson); }));
 }
 
 std::shared_ptr<SettingsView> Composition::makeSettings() {

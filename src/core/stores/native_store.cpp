@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "build_info.h"
 #include "platform/files.h"
 #include "platform/main_queue.h"
 #include "platform/website_data.h"
@@ -24,7 +25,10 @@ std::shared_ptr<NativeStore> NativeStore::create(Files& files, MainQueue& queue,
 }
 
 NativeStore::NativeStore(Files& files, MainQueue& queue, WebsiteData& websiteData)
-    : m_files(files), m_queue(queue), m_websiteData(websiteData), m_dir(files.appSupportDirectory() / "Brevalon") {
+    : m_files(files),
+      m_queue(queue),
+      m_websiteData(websiteData),
+      m_dir(files.appSupportDirectory() / build::dataFolderName) {
     m_files.createDirectories(m_dir);
 }
 

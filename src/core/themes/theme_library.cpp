@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/json.h"
+#include "build_info.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "themes/theme_bridge_crypto.h"
@@ -29,7 +30,7 @@ ThemeLibrary::ThemeLibrary(Files& files, Settings& settings, std::optional<std::
     : m_files(files),
       m_settings(settings),
       m_secret(std::move(packSigningSecret)),
-      m_dir(files.appSupportDirectory() / "Brevalon" / "themes") {
+      m_dir(files.appSupportDirectory() / build::dataFolderName / "themes") {
     m_files.createDirectories(m_dir);
     load();
 }

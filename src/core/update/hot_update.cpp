@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "base/crypto.h"
-#include "base/dispatch_group.h"
 #include "base/ed25519.h"
 #include "base/notification_center.h"
 #include "base/url.h"
 #include "base/utf8.h"
+#include "build_info.h"
+#include "platform/dispatch_group.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/main_queue.h"
@@ -74,7 +75,7 @@ HotUpdate::HotUpdate(Dependencies dependencies, Options options)
       m_options(std::move(options)),
       m_base(withoutTrailingSlash(m_options.baseURL)),
       m_status("未检查") {
-    m_dir = m_files.appSupportDirectory() / "Brevalon" / "hot";
+    m_dir = m_files.appSupportDirectory() / build::dataFolderName / "hot";
     m_files.createDirectories(m_dir);  // when this fails, later writes fail too and the built-in page stays
     // Board files whose download was being written when the process died leave their temporaries.
     for (const char* name : {hotPageName, hotConfigName, previousPageName, previousConfigName})
@@ -516,7 +517,7 @@ void HotUpdate::packageFinished(const std::string& targetName, const std::option
         return;
     }
     if (digest) {
-        auto actual = sha256OfFile(*download.file);
+        auto actual = m_files.sha256(*download.file);
         if (!actual || lowerHex(*actual) != *digest) {
             m_files.removeAll(*download.file);
             setStatus("安装包下载失败：" + std::string(describeHttpError(HttpErrorKind::DigestMismatch)));

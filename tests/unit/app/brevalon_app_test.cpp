@@ -12,7 +12,6 @@
 #include "settings/access_lock_view.h"
 #include "stores/access_password.h"
 #include "stores/ai_key_store.h"
-#include "stores/app_theme.h"
 #include "stores/native_store.h"
 #include "themes/theme_library.h"
 #include "update/hot_update.h"

@@ -6,7 +6,7 @@
 #include "fakes/ui_driver.h"
 #include "settings/settings_view.h"
 #include "stores/ai_key_store.h"
-#include "stores/app_theme.h"
+#include "themes/app_theme.h"
 #include "stores/native_store.h"
 #include "stores/subject_store.h"
 #include "themes/bridge_receiver.h"

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "base/base64.h"
-#include "base/dispatch_group.h"
 #include "base/json.h"
 #include "base/notification_center.h"
 #include "base/observable.h"
-#include "fakes/manual_main_queue.h"
 
 using namespace brevalon;
 
@@ -92,20 +90,4 @@ TEST(NotificationCenter, DeliversByNameSynchronously) {
     a.cancel();
     center.post(notifications::bridgeMessage, std::string("again"));
     EXPECT_EQ(seen.size(), 1u);
-}
-
-TEST(DispatchGroup, NotifiesOnMainQueueWhenAllLeft) {
-    fakes::ManualMainQueue queue;
-    DispatchGroup group(queue);
-    bool done = false;
-    group.enter();
-    group.enter();
-    group.notify([&] { done = true; });
-    group.leave();
-    queue.runPending();
-    EXPECT_FALSE(done);
-    group.leave();
-    EXPECT_FALSE(done);  // queued, not run inline
-    queue.runPending();
-    EXPECT_TRUE(done);
 }

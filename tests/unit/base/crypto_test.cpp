@@ -8,21 +8,12 @@
 #include "base/ed25519.h"
 #include "base/text.h"
 #include "base/uuid.h"
-#include "fakes/temp_files.h"
 
 using namespace brevalon;
 
 TEST(Crypto, Sha256KnownDigests) {
     EXPECT_EQ(lowerHex(sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(lowerHex(sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-}
-
-TEST(Crypto, Sha256OfAFileReadsItInPieces) {
-    fakes::TempFiles files;
-    std::string big(200 * 1024 + 7, 'x');
-    files.put(files.root() / "big", big);
-    EXPECT_EQ(sha256OfFile(files.root() / "big"), sha256(big));
-    EXPECT_FALSE(sha256OfFile(files.root() / "missing"));
 }
 
 namespace {

@@ -54,3 +54,11 @@ TEST(PosixFilesStaleTemporaries, SettingsRemoveLeftoversWhenTheyLoad) {
     EXPECT_EQ(settings.text("k"), "v");
     EXPECT_FALSE(files.exists(path.parent_path() / ".defaults.json.q1W2e3"));
 }
+
+TEST(PosixFiles, Sha256ReadsTheFileInPieces) {
+    fakes::TempFiles files;
+    std::string big(200 * 1024 + 7, 'x');
+    files.put(files.root() / "big", big);
+    EXPECT_EQ(files.sha256(files.root() / "big"), sha256(big));
+    EXPECT_FALSE(files.sha256(files.root() / "missing"));
+}

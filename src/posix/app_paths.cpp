@@ -19,12 +19,12 @@ std::filesystem::path xdg(const char* variable, const char* fallbackBelowHome) {
 
 AppPaths AppPaths::fromEnvironment() {
     return {xdg("XDG_DATA_HOME", ".local/share"), xdg("XDG_CONFIG_HOME", ".config"),
-            xdg("XDG_CACHE_HOME", ".cache") / "Brevalon"};
+            xdg("XDG_CACHE_HOME", ".cache") / build::dataFolderName};
 }
 
 AppPaths AppPaths::forProfile(const std::filesystem::path& profile) {
     auto root = std::filesystem::absolute(profile);
-    return {root / "data", root / "config", root / "cache" / "Brevalon"};
+    return {root / "data", root / "config", root / "cache" / build::dataFolderName};
 }
 
 std::vector<std::filesystem::path> AppPaths::provisioningCandidates() const {

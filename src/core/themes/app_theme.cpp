@@ -1,4 +1,4 @@
-#include "stores/app_theme.h"
+#include "themes/app_theme.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "fakes/manual_main_queue.h"
 #include "fakes/memory_settings.h"
 #include "platform/accent_sink.h"
-#include "stores/app_theme.h"
+#include "themes/app_theme.h"
 #include "themes/theme_pack.h"
 
 using namespace brevalon;
