@@ -97,13 +97,15 @@ struct NavigationCounter {
     gulong hook;
 };
 
+// One navigation reaches the web process at start, one more on a hot update. (A load
+// replaced before the web process began it never starts, so this does not see such a load.)
 TEST_F(AppTest, LoadsThePageOnceAtStartAndAgainOnAHotUpdate) {
     NavigationCounter navigations;
     start();
     ASSERT_TRUE(waitFor("ready", 1));
     // Long enough for a second load of the page to have started.
     WebHarness::spinUntil([] { return false; }, 1s);
-    EXPECT_EQ(navigations.started, 1) << "the first update must not load the page the host just loaded";
+    EXPECT_EQ(navigations.started, 1);
     EXPECT_EQ(count("ready"), 1u);
 
     composed().center().post(notifications::hotUpdateApplied, std::string("1.0.1"));
