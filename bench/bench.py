@@ -8,8 +8,8 @@ alternated, several each, medians.
 import argparse, datetime, fcntl, json, os, platform, shutil, statistics, subprocess, sys, tempfile, time
 
 GOALS = {  # row id: (figure, goal ratio or absolute ms)
-    "startup": ("process start → page \"ready\"", 1.15),
-    "memory": ("memory after \"ready\" (PSS, all processes)", 1.15),
+    "startup": ("process start → page \"ready\"", 1.0),
+    "memory": ("memory after \"ready\" (PSS, all processes)", 1.05),
     "roundtrip_p50": ("page → shell → page \"storeGet\" p50", 1.10),
     "roundtrip_p99": ("page → shell → page \"storeGet\" p99", 1.10),
     "burst": ("10 000 \"storeSet\" burst until durable", 2.0),
@@ -174,9 +174,20 @@ def startup_rows(build, source, runs):
             (ours_ms if side == "ours" else floor_ms).append(ms)
             (ours_mem if side == "ours" else floor_mem).append(mem)
     return [{"row": "startup", "ours": statistics.median(ours_ms), "floor": statistics.median(floor_ms),
-             "unit": "ms", "samples": runs},
+             "unit": "ms", "samples": runs, "spread": spread(ours_ms, floor_ms)},
             {"row": "memory", "ours": statistics.median(ours_mem) / 1024, "floor": statistics.median(floor_mem) / 1024,
-             "unit": "MiB", "samples": runs}]
+             "unit": "MiB", "samples": runs, "spread": spread([m / 1024 for m in ours_mem], [m / 1024 for m in floor_mem])}]
+
+
+def spread(ours, floor):
+    """Quartiles and extremes of both sides, and of the per-round ratio (the rounds alternate,
+    so each ratio compares two runs made side by side under the same load)."""
+    def describe(values, digits):
+        q = statistics.quantiles(values, n=4) if len(values) > 1 else values * 3
+        return (f"min {min(values):.{digits}f}, quartiles {q[0]:.{digits}f}–{q[2]:.{digits}f}, "
+                f"max {max(values):.{digits}f}")
+    ratios = [o / f for o, f in zip(ours, floor) if f]
+    return f"ours {describe(ours, 0)}; floor {describe(floor, 0)}; ratio per round {describe(ratios, 2)}"
 
 
 def table(rows):
@@ -224,6 +235,9 @@ def main():
     rows.sort(key=lambda r: order.index(r["row"]))
     after = machine()
     text = table(rows)
+    spreads = [f"- {GOALS[r['row']][0]}, {r['samples']} runs each: {r['spread']}" for r in rows if "spread" in r]
+    if spreads:
+        text += "\n\nSpread of the alternated runs (ms or MiB):\n" + "\n".join(spreads)
     print(text)
     blocked = next((r for r in rows if r["row"] == "blocked" and "before" in r), None)
     m = before

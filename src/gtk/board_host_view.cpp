@@ -73,7 +73,10 @@ BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) : m_h
         if (body.is_object() && body.value("type", "") == "ready") hot.pageReady();
     });
     m_board->setProcessEndedObserver([&hot] { hot.pageProcessEnded(); });
-    loadPage();
+    // The first load takes the host's reload token: the update below then has nothing to
+    // load again, and the web process starts on one navigation, not a cancelled one and its
+    // replacement.
+    if (m_host->loadIfNeeded(*m_coordinator)) loadPage();
 
     GtkWidget* overlay = gtk_overlay_new();
     gtk_widget_set_vexpand(m_board->widget(), TRUE);
@@ -87,8 +90,6 @@ BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) : m_h
     gtk_box_append(GTK_BOX(m_root), overlay);
 
     m_changes = m_host->subscribe([this] { update(); });
-    // The platform updates a web view right after making it: its token is new, so the
-    // page loads a second time.
     update();
 }
 

@@ -278,7 +278,7 @@ void BrevalonApplication::compose() {
         m_app,
         BoardHostView::Context{p.engine, p.opener, p.haptics, p.queue, c.center(), c.currentBoard(), c.library(),
                                c.store(), c.keys(), c.hot()},
-        c.root(), BrevalonWindow::Tabs{c.makeGallery(), c.lock(), c.makeSettings()});
+        c.root(), BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
     c.appTheme().applyAppearance();
     watchReminders();
 

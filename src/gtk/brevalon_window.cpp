@@ -192,7 +192,7 @@ GtkWidget* BrevalonWindow::makeTabs() {
 void BrevalonWindow::fillTab(int tab) {
     GtkWidget* slot = tab == RootModel::themes ? m_themesSlot : tab == RootModel::settings ? m_settingsSlot : nullptr;
     if (!slot || gtk_widget_get_first_child(slot)) return;
-    GtkWidget* screen = tab == RootModel::themes ? screenWidget(m_tabs.gallery) : makeSettingsGate();
+    GtkWidget* screen = tab == RootModel::themes ? screenWidget(m_tabs.makeGallery()) : makeSettingsGate();
     gtk_widget_set_vexpand(screen, TRUE);
     gtk_box_append(GTK_BOX(slot), screen);
 }
@@ -203,7 +203,7 @@ void BrevalonWindow::fillTab(int tab) {
 GtkWidget* BrevalonWindow::makeSettingsGate() {
     m_gate = gtk_stack_new();
     gtk_stack_add_named(GTK_STACK(m_gate), screenWidget(m_tabs.lock), "lock");
-    gtk_stack_add_named(GTK_STACK(m_gate), screenWidget(m_tabs.settings), "settings");
+    gtk_stack_add_named(GTK_STACK(m_gate), screenWidget(m_tabs.makeSettings()), "settings");
     return m_gate;
 }
 

@@ -74,6 +74,45 @@ TEST_F(AppTest, HotUpdateAppliedReloadsTheHotPage) {
     EXPECT_EQ(*title, "hot-1.2.0");
 }
 
+// Every navigation any board view starts, from the moment it is installed.
+struct NavigationCounter {
+    NavigationCounter() {
+        viewClass = g_type_class_ref(WEBKIT_TYPE_WEB_VIEW);
+        signal = g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW);
+        hook = g_signal_add_emission_hook(
+            signal, 0,
+            +[](GSignalInvocationHint*, guint count, const GValue* values, gpointer data) -> gboolean {
+                if (count > 1 && g_value_get_enum(&values[1]) == WEBKIT_LOAD_STARTED) ++*static_cast<int*>(data);
+                return TRUE;
+            },
+            &started, nullptr);
+    }
+    ~NavigationCounter() {
+        g_signal_remove_emission_hook(signal, hook);
+        g_type_class_unref(viewClass);
+    }
+    int started = 0;
+    gpointer viewClass;
+    guint signal;
+    gulong hook;
+};
+
+// One navigation reaches the web process at start, one more on a hot update. (A load
+// replaced before the web process began it never starts, so this does not see such a load.)
+TEST_F(AppTest, LoadsThePageOnceAtStartAndAgainOnAHotUpdate) {
+    NavigationCounter navigations;
+    start();
+    ASSERT_TRUE(waitFor("ready", 1));
+    // Long enough for a second load of the page to have started.
+    WebHarness::spinUntil([] { return false; }, 1s);
+    EXPECT_EQ(navigations.started, 1);
+    EXPECT_EQ(count("ready"), 1u);
+
+    composed().center().post(notifications::hotUpdateApplied, std::string("1.0.1"));
+    ASSERT_TRUE(waitFor("ready", 2));
+    EXPECT_EQ(navigations.started, 2);
+}
+
 TEST_F(AppTest, FullscreenSwapsToAFreshHostAndBackKeepingTheTab) {
     start();
     ASSERT_TRUE(waitFor("ready", 1));

@@ -189,24 +189,6 @@ GtkSwitch* switchOf(GtkWidget* root, std::string_view row) {
     GtkWidget* found = findRow(root, row);
     return found ? GTK_SWITCH(findWidget(found, [](GtkWidget* w) { return GTK_IS_SWITCH(w); })) : nullptr;
 }
-section.rows.push_back(ui::NavigationLink{
-    ui::Row{.title = "访问与安全", .leading = ui::Symbol{.name = "lock.shield"}},
-    [settings, enabled, flag] { return std::make_shared<AccessSettingsView>(*settings, enabled, flag); }});
-return ui::Page{.title = "设置",
-                .titleDisplay = ui::TitleDisplay::large,
-                .stackRoot = true,
-                .content = {ui::List{.sections = {std::move(section)}}},
-                .sheet = m_slot.sheet()};
-}
-
-ui::Flag showSetPW = ui::State<bool>::make(false);
-
-private:
-Settings& m_settings;
-ui::SheetSlot m_slot;
-Subscription m_changes;
-}
-;
 
 GtkWindow* waitForOtherWindow(GtkWindow* main) {
     GtkWindow* found = nullptr;
