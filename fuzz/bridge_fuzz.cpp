@@ -72,11 +72,6 @@ bool carries(const std::optional<std::string>& clipboard, const Request& request
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static testing_packs::ProvisionedSecret provisioned;  // for the life of the process
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     // Choices come from the end of the input, texts from its front.

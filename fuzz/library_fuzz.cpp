@@ -16,11 +16,6 @@
 
 using namespace brevalon;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static testing_packs::ProvisionedSecret provisioned;  // for the life of the process
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     auto activeChoice = input.ConsumeIntegral<std::uint8_t>();  // the last byte
