@@ -12,22 +12,15 @@ namespace brevalon {
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Reads like a hexadecimal number scanner: "0x"/"0X" is a prefix only when a digit follows
 // it (otherwise the "0" alone is the number), then the longest run of digits.
 std::optional<std::uint32_t> scanHex(std::string_view text) {
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && hexValue(text[2]) >= 0)
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && hexDigitValue(text[2]) >= 0)
         text.remove_prefix(2);
     std::uint32_t value = 0;
     std::size_t digits = 0;
     for (char c : text) {
-        int v = hexValue(c);
+        int v = hexDigitValue(c);
         if (v < 0) break;
         value = value * 16 + static_cast<std::uint32_t>(v);
         ++digits;
