@@ -8,8 +8,8 @@ alternated, several each, medians.
 import argparse, datetime, fcntl, json, os, platform, shutil, statistics, subprocess, sys, tempfile, time
 
 GOALS = {  # row id: (figure, goal ratio or absolute ms)
-    "startup": ("process start → page \"ready\"", 1.15),
-    "memory": ("memory after \"ready\" (PSS, all processes)", 1.15),
+    "startup": ("process start → page \"ready\"", 1.0),
+    "memory": ("memory after \"ready\" (PSS, all processes)", 1.05),
     "roundtrip_p50": ("page → shell → page \"storeGet\" p50", 1.10),
     "roundtrip_p99": ("page → shell → page \"storeGet\" p99", 1.10),
     "burst": ("10 000 \"storeSet\" burst until durable", 2.0),
@@ -179,9 +179,20 @@ def startup_rows(build, source, runs):
             (ours_ms if side == "ours" else floor_ms).append(ms)
             (ours_mem if side == "ours" else floor_mem).append(mem)
     return [{"row": "startup", "ours": statistics.median(ours_ms), "floor": statistics.median(floor_ms),
-             "unit": "ms", "samples": runs},
+             "unit": "ms", "samples": runs, "spread": spread(ours_ms, floor_ms)},
             {"row": "memory", "ours": statistics.median(ours_mem) / 1024, "floor": statistics.median(floor_mem) / 1024,
-             "unit": "MiB", "samples": runs}]
+             "unit": "MiB", "samples": runs, "spread": spread([m / 1024 for m in ours_mem], [m / 1024 for m in floor_mem])}]
+
+
+def spread(ours, floor):
+    """Quartiles and extremes of both sides, and of the per-round ratio (the rounds alternate,
+    so each ratio compares two runs made side by side under the same load)."""
+    def describe(values, digits):
+        q = statistics.quantiles(values, n=4) if len(values) > 1 else values * 3
+        return (f"min {min(values):.{digits}f}, quartiles {q[0]:.{digits}f}–{q[2]:.{digits}f}, "
+                f"max {max(values):.{digits}f}")
+    ratios = [o / f for o, f in zip(ours, floor) if f]
+    return f"ours {describe(ours, 0)}; floor {describe(floor, 0)}; ratio per round {describe(ratios, 2)}"
 
 
 def table(rows):
@@ -235,6 +246,9 @@ def main():
     rows.sort(key=lambda r: order.index(r["row"]))
     after = machine()
     text = table(rows)
+    spreads = [f"- {GOALS[r['row']][0]}, {r['samples']} runs each: {r['spread']}" for r in rows if "spread" in r]
+    if spreads:
+        text += "\n\nSpread of the alternated runs (ms or MiB):\n" + "\n".join(spreads)
     print(text)
     blocked = next((r for r in rows if r["row"] == "blocked" and "before" in r), None)
     m = before
@@ -262,11 +276,14 @@ def main():
         report.append("")
     big = [r for r in rows if r["row"].startswith("bigset") and "toJson" in r]
     if big:
-        report.append("One big \"storeSet\", step by step, each step timed on the main thread as if it ran there "
-                      "(medians): " + "; ".join(
-                          f"{r['row'][6:]} MiB: the engine's JSON text {r['toJson']:.1f} ms, parse {r['parse']:.1f} ms, "
-                          f"set {r['set']:.1f} ms, save {r['save']:.1f} ms; posted → on disk {r['durable']:.0f} ms"
-                          for r in big) + ". Only the engine's JSON text still runs on the main thread.")
+        report.append("One big \"storeSet\" posted as an object, as pages did before, step by step, each step "
+                      "timed on the main thread as if it ran there (medians): " + "; ".join(
+                          f"{r['row'][6:]} MiB: the engine's delivery of the object to a bare handler "
+                          f"{r['objectFloor']:.1f} ms, its JSON text {r['toJson']:.1f} ms, parse {r['parse']:.1f} ms, "
+                          f"set {r['set']:.1f} ms, save {r['save']:.1f} ms; posted as text → on disk "
+                          f"{r['durable']:.0f} ms" for r in big) +
+                      ". The board page now posts \"storeSet\" as JSON text: of these, only a copy of the text "
+                      "stays on the main thread.")
         report.append("")
     notes = os.path.join(os.path.dirname(args.out), "NOTES.md")
     if os.path.exists(notes):

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/provisioning.h"
 #include "base/crypto.h"
 #include "base/json.h"
 #include "base/notification_center.h"
@@ -227,9 +226,6 @@ struct LibraryFixture {
     fakes::MemorySettings settings;
     std::string index;
     LibraryFixture() {
-        Provisioning p = Provisioning::shared();
-        p.packSigningSecret = secret;
-        Provisioning::install(p);
         index = "[";
         for (int i = 0; i < 1000; ++i) {
             ThemePack pack{"pack-" + std::to_string(i),
@@ -259,7 +255,7 @@ struct LibraryFixture {
 void ThemeLibraryLoad_Ours(benchmark::State& state) {
     LibraryFixture f;
     for (auto _ : state) {
-        ThemeLibrary library(f.files, f.settings);
+        ThemeLibrary library(f.files, f.settings, LibraryFixture::secret);
         if (library.packs().size() != 1000) std::abort();
     }
 }

@@ -294,9 +294,10 @@ void hotUpdate(int runs) {
 }
 
 // The page side of the big "storeSet": a board of homework items whose JSON text is `bytes`
-// long (UTF-8), posted as one value, then a small "storeSet" that must land after it.
+// long (UTF-8), posted as one value, then a small "storeSet" that must land after it. Posted as
+// JSON text, as the board page does where the shell says it reads text, or as objects.
 const char* bigSetPage = R"(<!doctype html><meta charset="utf-8"><title>big</title><script>
-window.__bigSet = function (bytes, run) {
+window.__bigSet = function (bytes, run, asText) {
   const line = '数学作业：完成练习册第十二页到第十五页，订正错题并背诵公式。'.repeat(10);
   const encoder = new TextEncoder();
   const items = [];
@@ -306,8 +307,9 @@ window.__bigSet = function (bytes, run) {
     size += encoder.encode(JSON.stringify(item)).length + 1;
     items.push(item);
   }
-  window.webkit.messageHandlers.brevalon.postMessage({ type: 'storeSet', key: 'big', value: items });
-  window.webkit.messageHandlers.brevalon.postMessage({ type: 'storeSet', key: 'after', value: { run: run } });
+  const post = (msg) => window.webkit.messageHandlers.brevalon.postMessage(asText ? JSON.stringify(msg) : msg);
+  post({ type: 'storeSet', key: 'big', value: items });
+  post({ type: 'storeSet', key: 'after', value: { run: run } });
   return items.length;
 };
 </script><body>big</body>)";
@@ -423,7 +425,7 @@ void bigSet(const std::vector<int>& sizesMiB, int runs) {
     for (int mib : sizesMiB) {
         // Just under the bridge's cap for the largest: the message is the value and a little more.
         std::size_t bytes = (std::size_t(mib) << 20) - (mib == 64 ? 4096 : 0);
-        std::vector<double> blocked, durable, floor;
+        std::vector<double> blocked, durable, floor, objectFloor;
         Steps steps;
         for (int run = 0; run < runs; ++run) {
             {
@@ -442,8 +444,9 @@ void bigSet(const std::vector<int>& sizesMiB, int runs) {
                     };
                     blocked.push_back(longestBlock(
                         [&] {
-                            std::string call =
-                                "window.__bigSet(" + std::to_string(bytes) + ", " + std::to_string(id) + ");";
+                            // As the board page posts: as text when the shell says it reads text.
+                            std::string call = "window.__bigSet(" + std::to_string(bytes) + ", " + std::to_string(id) +
+                                               ", window.__brevalonTextMessages === true);";
                             posted = Clock::now();
                             webkit_web_view_evaluate_javascript(harness.view->webView(), call.c_str(),
                                                                 static_cast<gssize>(call.size()), nullptr, nullptr,
@@ -454,13 +457,15 @@ void bigSet(const std::vector<int>& sizesMiB, int runs) {
                 }
                 if (harness.messageCount("storeSet") != 4) std::abort();
             }
-            {
+            // The floor: the engine's delivery of the same text to a handler that does nothing;
+            // and, to show what posting text saves, of the same value posted as objects.
+            for (auto [asText, into] : {std::pair{true, &floor}, std::pair{false, &objectFloor}}) {
                 StepsView bareView;
                 bareView.bare = true;
-                floor.push_back(longestBlock(
+                into->push_back(longestBlock(
                     [&] {
-                        std::string call =
-                            "window.__bigSet(" + std::to_string(bytes) + ", " + std::to_string(run) + ");";
+                        std::string call = "window.__bigSet(" + std::to_string(bytes) + ", " + std::to_string(run) +
+                                           (asText ? ", true);" : ", false);");
                         webkit_web_view_evaluate_javascript(bareView.view, call.c_str(),
                                                             static_cast<gssize>(call.size()), nullptr, nullptr, nullptr,
                                                             nullptr, nullptr);
@@ -468,7 +473,8 @@ void bigSet(const std::vector<int>& sizesMiB, int runs) {
                     [&] { return bareView.received == 2; }));
             }
             StepsView view;
-            std::string call = "return window.__bigSet(" + std::to_string(bytes) + ", " + std::to_string(run) + ");";
+            std::string call =
+                "return window.__bigSet(" + std::to_string(bytes) + ", " + std::to_string(run) + ", false);";
             if (!testing::WebHarness::evaluateIn(view.view, call, std::chrono::seconds(120))) std::abort();
             if (!testing::WebHarness::spinUntil([&] { return view.steps.save.size() == 1; }, std::chrono::seconds(120)))
                 std::abort();
@@ -479,11 +485,11 @@ void bigSet(const std::vector<int>& sizesMiB, int runs) {
         }
         std::printf(
             "{\"row\":\"bigset%d\",\"ours\":%.2f,\"min\":%.2f,\"max\":%.2f,\"floor\":%.2f,\"unit\":\"ms\","
-            "\"samples\":%zu,"
+            "\"samples\":%zu,\"objectFloor\":%.2f,"
             "\"durable\":%.1f,\"toJson\":%.1f,\"parse\":%.1f,\"set\":%.1f,\"save\":%.1f}\n",
             mib, percentile(blocked, 0.5), percentile(blocked, 0), percentile(blocked, 1), percentile(floor, 0.5),
-            blocked.size(), percentile(durable, 0.5), percentile(steps.toJson, 0.5), percentile(steps.parse, 0.5),
-            percentile(steps.set, 0.5), percentile(steps.save, 0.5));
+            blocked.size(), percentile(objectFloor, 0.5), percentile(durable, 0.5), percentile(steps.toJson, 0.5),
+            percentile(steps.parse, 0.5), percentile(steps.set, 0.5), percentile(steps.save, 0.5));
         std::fflush(stdout);
     }
 }

@@ -72,11 +72,6 @@ bool carries(const std::optional<std::string>& clipboard, const Request& request
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static testing_packs::ProvisionedSecret provisioned;  // for the life of the process
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     // Choices come from the end of the input, texts from its front.
@@ -135,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
     settings.setValue(BridgeReceiver::nonceStoreKey, SettingValue{used});
 
-    ThemeLibrary library(files, settings);
+    ThemeLibrary library(files, settings, testing_packs::secret);
     BridgeReceiver receiver(settings, pasteboard, clock, center);
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto packsBefore = library.packs();

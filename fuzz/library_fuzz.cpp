@@ -16,11 +16,6 @@
 
 using namespace brevalon;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static testing_packs::ProvisionedSecret provisioned;  // for the life of the process
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     auto activeChoice = input.ConsumeIntegral<std::uint8_t>();  // the last byte
@@ -35,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     auto indexFile = files.appDirectory() / "themes" / "index.json";
     files.put(indexFile, index);
 
-    ThemeLibrary library(files, settings);
+    ThemeLibrary library(files, settings, testing_packs::secret);
     std::vector<ThemePack> expected;
     if (decoded)
         for (const auto& pack : *decoded)
@@ -49,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     library.save();
     auto written = ThemeLibrary::decodeIndex(files.read(indexFile).value_or(""));
     FUZZ_CHECK(written && *written == library.packs());
-    ThemeLibrary again(files, settings);
+    ThemeLibrary again(files, settings, testing_packs::secret);
     FUZZ_CHECK(again.packs() == library.packs());
     FUZZ_CHECK(again.activePackID() == library.activePackID());
     return 0;

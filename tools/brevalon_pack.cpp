@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/provisioning.h"
 #include "base/base64.h"
 #include "base/command_line.h"
+#include "platform/provisioning.h"
 #include "posix/app_paths.h"
 #include "posix/posix_files.h"
 #include "themes/bridge_receiver.h"
@@ -99,7 +99,7 @@ Result<std::string> secretFor(const CommandLine& line) {
     PackIssuer::SecretSources sources;
     if (auto file = line.value("secret-file")) sources.secretFile = *file;
     if (const char* env = std::getenv("BREVALON_PACK_SECRET")) sources.environment = env;
-    sources.provisioningCandidates = Provisioning::candidatePaths(AppPaths::fromEnvironment());
+    sources.provisioningCandidates = AppPaths::fromEnvironment().provisioningCandidates();
     return PackIssuer::resolveSecret(PosixFiles({}, {}), sources);
 }
 

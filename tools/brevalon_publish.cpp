@@ -162,7 +162,7 @@ int release(const CommandLine& line) {
         request.ipa =
             IPAInfo{*ipaVersion, *line.value("ipa-url"), line.value("ipa-notes"), line.value("ipa-size"), std::nullopt};
     if (auto ipaFile = line.value("ipa-file")) {
-        auto digest = sha256OfFile(*ipaFile);
+        auto digest = files.sha256(*ipaFile);
         if (!digest) return fail(exitIo, "cannot read the installer file " + *ipaFile);
         request.ipa->sha256 = lowerHex(*digest);
     }

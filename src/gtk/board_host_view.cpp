@@ -3,13 +3,13 @@
 #include "app/page_answers.h"
 #include "base/notification_center.h"
 #include "board/board_host.h"
+#include "board/current_board.h"
 #include "board/web_view_coordinator.h"
 #include "gtk/render/leaf_widgets.h"
 #include "gtk/render/signal_actions.h"
 #include "gtk/render/symbol_icons.h"
 #include "gtk/webkit_board_view.h"
 #include "platform/main_queue.h"
-#include "platform/platform.h"
 #include "stores/ai_key_store.h"
 #include "stores/native_store.h"
 #include "themes/theme_library.h"
@@ -51,25 +51,32 @@ void installToastStyle() {
 
 }  // namespace
 
-BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) {
+BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) : m_hot(context.hot) {
     installToastStyle();
-    m_host = std::make_unique<BoardHost>(BoardHost::Dependencies{
-        *Platform::current().mainQueue, NotificationCenter::defaultCenter(),
-        [] { return ThemeLibrary::shared().activePackJson(); }, [] { NativeStore::shared()->save(); }});
+    ThemeLibrary& library = context.library;
+    std::weak_ptr<NativeStore> store = context.store;
+    m_host = std::make_unique<BoardHost>(BoardHost::Dependencies{context.queue, context.center, context.board,
+                                                                 [&library] { return library.activePackJson(); },
+                                                                 [store] {
+                                                                     if (auto s = store.lock()) s->save();
+                                                                 }});
 
-    // Making the web view: the coordinator, the view, `current`, then the first load.
-    m_coordinator = std::make_shared<WebViewCoordinator>(
-        NativeStore::shared(), context.haptics, NotificationCenter::defaultCenter(),
-        pageAnswers(AIKeyStore::shared(), ThemeLibrary::shared(), *Platform::current().mainQueue));
+    // Making the web view: the coordinator, the view, the current board, then the first load.
+    m_coordinator = std::make_shared<WebViewCoordinator>(context.store, context.haptics, context.center, context.queue,
+                                                         pageAnswers(context.keys, library, context.board));
     m_board = WebKitBoardView::create(context.engine, context.opener, m_coordinator);
-    WebViewCoordinator::current = m_coordinator;
+    context.board.set(m_coordinator);
     // The update engine watches each load of a downloaded page and puts the previous one back
     // when it does not come up.
-    m_board->addMessageObserver([](const Json& body) {
-        if (body.is_object() && body.value("type", "") == "ready") HotUpdate::shared().pageReady();
+    HotUpdate& hot = m_hot;
+    m_board->addMessageObserver([&hot](const Json& body) {
+        if (body.is_object() && body.value("type", "") == "ready") hot.pageReady();
     });
-    m_board->setProcessEndedObserver([] { HotUpdate::shared().pageProcessEnded(); });
-    loadPage();
+    m_board->setProcessEndedObserver([&hot] { hot.pageProcessEnded(); });
+    // The first load takes the host's reload token: the update below then has nothing to
+    // load again, and the web process starts on one navigation, not a cancelled one and its
+    // replacement.
+    if (m_host->loadIfNeeded(*m_coordinator)) loadPage();
 
     GtkWidget* overlay = gtk_overlay_new();
     gtk_widget_set_vexpand(m_board->widget(), TRUE);
@@ -83,8 +90,6 @@ BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) {
     gtk_box_append(GTK_BOX(m_root), overlay);
 
     m_changes = m_host->subscribe([this] { update(); });
-    // The platform updates a web view right after making it: its token is new, so the
-    // page loads a second time.
     update();
 }
 
@@ -123,8 +128,8 @@ void BoardHostView::update() {
 }
 
 void BoardHostView::loadPage() {
-    auto page = HotUpdate::shared().boardPageURL();
-    HotUpdate::shared().pageLoadStarted(page);
+    auto page = m_hot.boardPageURL();
+    m_hot.pageLoadStarted(page);
     m_board->loadBoard(page);
 }
 

@@ -10,8 +10,15 @@
 #include "base/observable.h"
 
 namespace brevalon {
+class AIKeyStore;
 class BoardHost;
+class CurrentBoard;
 class Haptics;
+class HotUpdate;
+class MainQueue;
+class NativeStore;
+class NotificationCenter;
+class ThemeLibrary;
 class UrlOpener;
 class WebViewCoordinator;
 }  // namespace brevalon
@@ -23,14 +30,22 @@ class WebKitBoardView;
 
 // Draws one board host: a header bar titled "Brevalon 岫文" with the board's menu, the board
 // page's web view, and the toast over the top edge. Each one has its own web view and
-// coordinator, and the newest one made is the coordinator's `current`. The page comes from
-// the hot update engine and is loaded again whenever the host's reload token changes.
+// coordinator, and the newest one made is the current board. The page comes from the hot
+// update engine and is loaded again whenever the host's reload token changes.
 class BoardHostView {
 public:
+    // What every board host uses, from the composition.
     struct Context {
         BoardEngine& engine;
         UrlOpener& opener;
         Haptics& haptics;
+        MainQueue& queue;
+        NotificationCenter& center;
+        CurrentBoard& board;
+        ThemeLibrary& library;
+        std::shared_ptr<NativeStore> store;
+        std::shared_ptr<AIKeyStore> keys;
+        HotUpdate& hot;
     };
 
     // switcherStack: the tabs' view stack, for the header's view switcher on wide windows;
@@ -56,6 +71,7 @@ private:
     GtkWidget* makeToast();
     GtkWidget* menuButton();
 
+    HotUpdate& m_hot;
     std::unique_ptr<BoardHost> m_host;
     std::shared_ptr<WebViewCoordinator> m_coordinator;
     std::shared_ptr<WebKitBoardView> m_board;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/board_url.h"
+#include "posix/board_file.h"
 
 namespace brevalon::gtk {
 
@@ -66,7 +67,7 @@ void BoardScheme::handle(WebKitURISchemeRequest* request, gpointer self) {
 void BoardScheme::answer(WebKitURISchemeRequest* request) {
     auto it = m_directories.find(webkit_uri_scheme_request_get_web_view(request));
     std::optional<std::filesystem::path> file;
-    if (it != m_directories.end()) file = BoardUrl::resolve(it->second, webkit_uri_scheme_request_get_uri(request));
+    if (it != m_directories.end()) file = resolveBoardFile(it->second, webkit_uri_scheme_request_get_uri(request));
     std::optional<std::string> body;
     if (file) body = readWhole(*file);
     if (!body) {

@@ -11,11 +11,10 @@
 #include <utility>
 
 #include "app/brevalon_app.h"
-#include "app/provisioning.h"
+#include "app/composition.h"
 #include "app/reminder_activation.h"
 #include "app/root_model.h"
 #include "base/crypto.h"
-#include "base/notification_center.h"
 #include "gtk/board_engine.h"
 #include "gtk/brevalon_window.h"
 #include "gtk/feedback_haptics.h"
@@ -27,26 +26,17 @@
 #include "gtk/gtk_accent_sink.h"
 #include "gtk/reminder_setup.h"
 #include "gtk/secret_service_credentials.h"
-#include "gtk/settings_screen.h"
 #include "gtk/soup_http.h"
 #include "gtk/system_clock.h"
 #include "gtk/webkit_website_data.h"
-#include "platform/platform.h"
 #include "posix/app_paths.h"
 #include "posix/json_file_settings.h"
 #include "posix/posix_files.h"
 #include "posix/web_directory.h"
 #include "reminders/reminder_notice.h"
 #include "reminders/reminder_scheduler.h"
-#include "settings/access_lock_view.h"
-#include "stores/app_theme.h"
-#include "stores/native_store.h"
-#include "themes/bridge_receiver.h"
-#include "themes/imported_folder_view.h"
-#include "themes/theme_gallery_view.h"
-#include "themes/theme_library.h"
-#include "update/hot_update.h"
-#include "update/update_server.h"
+#include "settings/settings_view.h"
+#include "themes/app_theme.h"
 
 namespace brevalon::gtk {
 
@@ -83,7 +73,8 @@ long processAgeMilliseconds() {
 
 }  // namespace
 
-// Everything the process shares, in the order it is made; destroyed in reverse.
+// The backends and the composition built on them, in the order they are made; destroyed in
+// reverse.
 struct BrevalonApplication::Parts {
     explicit Parts(AppPaths p)
         : paths(std::move(p)),
@@ -91,6 +82,22 @@ struct BrevalonApplication::Parts {
           settings(files, paths.settingsFile()),
           engine(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit"),
           websiteData(engine.session()) {}
+
+    Platform platform() {
+        return {.mainQueue = &queue,
+                .settings = &settings,
+                .files = &files,
+                .websiteData = &websiteData,
+                .haptics = &haptics,
+                .http = &http,
+                .pasteboard = &pasteboard,
+                .credentials = &credentials,
+                .urlOpener = &opener,
+                .clock = &clock,
+                .accentSink = &accentSink,
+                .calendar = &calendar,
+                .notifier = notifier.get()};
+    }
 
     AppPaths paths;
     PosixFiles files;
@@ -107,10 +114,7 @@ struct BrevalonApplication::Parts {
     GtkAccentSink accentSink;
     GlibLocalCalendar calendar;
     std::unique_ptr<GioDesktopNotifier> notifier;
-    std::shared_ptr<ReminderScheduler> reminders;
-    std::unique_ptr<BrevalonApp> app;
-    std::unique_ptr<RootModel> root;
-    std::shared_ptr<AccessLockView> lock;
+    std::unique_ptr<Composition> composition;
     std::unique_ptr<BrevalonWindow> window;
 };
 
@@ -184,11 +188,15 @@ BrevalonWindow* BrevalonApplication::window() const {
 }
 
 BrevalonApp* BrevalonApplication::app() const {
-    return m_parts ? m_parts->app.get() : nullptr;
+    return m_parts ? &m_parts->composition->app() : nullptr;
+}
+
+Composition* BrevalonApplication::composition() const {
+    return m_parts ? m_parts->composition.get() : nullptr;
 }
 
 RootModel* BrevalonApplication::root() const {
-    return m_parts ? m_parts->root.get() : nullptr;
+    return m_parts ? &m_parts->composition->root() : nullptr;
 }
 
 gint BrevalonApplication::onLocalOptions(GApplication*, GVariantDict* options, gpointer data) {
@@ -226,7 +234,7 @@ void BrevalonApplication::onActivate(GApplication*, gpointer data) {
     if (!self->m_parts) self->compose();
     if (std::exchange(self->m_options.background, false)) {
         // Started at login: stay without a window, unless reminders no longer want that.
-        if (self->m_parts->reminders->keepsRunning())
+        if (self->reminders() && self->reminders()->keepsRunning())
             self->keepRunningWithoutWindow(true);
         else
             self->finish(0);
@@ -244,64 +252,39 @@ void BrevalonApplication::onOpen(GApplication*, GFile** files, gint count, const
     self->m_parts->window->present();
     for (gint i = 0; i < count; ++i) {
         char* uri = g_file_get_uri(files[i]);
-        if (uri) self->m_parts->app->open(uri);
+        if (uri) self->m_parts->composition->app().open(uri);
         g_free(uri);
     }
 }
 
 void BrevalonApplication::onShutdown(GApplication*, gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
-    if (self->m_parts && self->m_parts->app) self->m_parts->app->quit();
+    if (self->m_parts) self->m_parts->composition->app().quit();
 }
 
 void BrevalonApplication::compose() {
     m_parts = std::make_unique<Parts>(m_options.profile ? AppPaths::forProfile(*m_options.profile)
                                                         : AppPaths::fromEnvironment());
     Parts& p = *m_parts;
-    Platform::install({.mainQueue = &p.queue,
-                       .settings = &p.settings,
-                       .files = &p.files,
-                       .websiteData = &p.websiteData,
-                       .haptics = &p.haptics,
-                       .http = &p.http,
-                       .pasteboard = &p.pasteboard,
-                       .credentials = &p.credentials,
-                       .urlOpener = &p.opener,
-                       .clock = &p.clock,
-                       .accentSink = &p.accentSink});
-    Provisioning::install(Provisioning::load(p.files, Provisioning::candidatePaths(p.paths)));
-    Provisioning::reportMissingSigningSecret();
     p.notifier = std::make_unique<GioDesktopNotifier>(G_APPLICATION(m_app));
-    p.reminders = ReminderScheduler::create({p.settings, p.files, p.clock, p.calendar, p.queue, *p.notifier},
-                                            reminderOptions(p.files, p.paths, applicationId, m_options.profile));
-    HotUpdate::installSharedOptions({.baseURL = updateServerBase(),
-                                     .builtInBoardDirectory = builtInWebDirectory(),
-                                     .updatePublicKey = Provisioning::shared().updatePublicKey});
+    p.composition = std::make_unique<Composition>(
+        p.platform(),
+        Composition::Values{.provisioning = Provisioning::load(p.files, p.paths.provisioningCandidates()),
+                            .builtInBoardDirectory = builtInWebDirectory(),
+                            .reminders = reminderOptions(p.files, p.paths, applicationId, m_options.profile)});
+    Composition& c = *p.composition;
 
-    p.lock = std::make_shared<AccessLockView>(p.settings);
-    std::weak_ptr<AccessLockView> lock = p.lock;
-    p.app =
-        std::make_unique<BrevalonApp>(BrevalonApp::sharedStores(),
-                                      BrevalonApp::Hooks{[]() -> BridgeReceiver& { return BridgeReceiver::shared(); },
-                                                         [lock] {
-                                                             if (auto l = lock.lock()) l->lock();
-                                                         }},
-                                      NotificationCenter::defaultCenter(), p.pasteboard);
-    p.root = std::make_unique<RootModel>(NotificationCenter::defaultCenter(), p.app->stores().hot, p.opener);
-
-    auto gallery =
-        std::make_shared<ThemeGalleryView>(p.settings, NotificationCenter::defaultCenter(),
-                                           ImportedFolderView::galleryFolder(p.app->stores().library, p.queue));
     p.window = std::make_unique<BrevalonWindow>(
-        m_app, BoardHostView::Context{p.engine, p.opener, p.haptics}, *p.root,
-        BrevalonWindow::Tabs{gallery, p.lock,
-                             makeSettingsScreen(p.settings, p.http, p.app->stores(), p.reminders.get())});
-    p.app->stores().appTheme.applyAppearance();
+        m_app,
+        BoardHostView::Context{p.engine, p.opener, p.haptics, p.queue, c.center(), c.currentBoard(), c.library(),
+                               c.store(), c.keys(), c.hot()},
+        c.root(), BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
+    c.appTheme().applyAppearance();
     watchReminders();
 
     // The window's content appears once it is mapped.
     g_signal_connect_swapped(p.window->window(), "map", G_CALLBACK(+[](BrevalonApplication* self) {
-                                 if (self->m_parts) self->m_parts->app->firstAppearance();
+                                 if (self->m_parts) self->m_parts->composition->app().firstAppearance();
                              }),
                              this);
     watchPhases();
@@ -370,7 +353,7 @@ void BrevalonApplication::reportPhase() {
         active = gtk_window_is_active(window) && gtk_widget_get_visible(GTK_WIDGET(window)) && isOurs(window);
         g_object_unref(window);
     }
-    m_parts->app->phaseChanged(active ? ScenePhase::active : ScenePhase::background);
+    m_parts->composition->app().phaseChanged(active ? ScenePhase::active : ScenePhase::background);
 }
 
 void BrevalonApplication::watchForReady() {
@@ -410,14 +393,14 @@ void BrevalonApplication::watchForReady() {
 // The page hands over its homework list; with reminders in the background, closing the
 // window hides it and the application is held, so the reminders keep their time.
 void BrevalonApplication::watchReminders() {
-    std::weak_ptr<ReminderScheduler> reminders = m_parts->reminders;
+    std::weak_ptr<ReminderScheduler> reminders = m_parts->composition->reminders();
     m_parts->window->addMessageObserver([reminders](const Json& body) {
         if (auto r = reminders.lock()) r->handleMessage(body);
     });
     g_signal_connect(m_parts->window->window(), "close-request",
                      G_CALLBACK(+[](GtkWindow* window, gpointer data) -> gboolean {
                          auto* self = static_cast<BrevalonApplication*>(data);
-                         if (!self->m_parts || !self->m_parts->reminders->keepsRunning()) return FALSE;
+                         if (!self->reminders() || !self->reminders()->keepsRunning()) return FALSE;
                          gtk_widget_set_visible(GTK_WIDGET(window), FALSE);
                          self->keepRunningWithoutWindow(true);
                          return TRUE;
@@ -443,7 +426,8 @@ void BrevalonApplication::addReminderAction() {
                          self->m_options.background = false;
                          self->keepRunningWithoutWindow(false);
                          self->m_parts->window->present();
-                         openBoardOnTomorrow(*self->m_parts->root);
+                         openBoardOnTomorrow(self->m_parts->composition->root(),
+                                             self->m_parts->composition->currentBoard());
                      }),
                      this);
     g_action_map_add_action(G_ACTION_MAP(m_app), G_ACTION(action));
@@ -451,7 +435,7 @@ void BrevalonApplication::addReminderAction() {
 }
 
 ReminderScheduler* BrevalonApplication::reminders() const {
-    return m_parts ? m_parts->reminders.get() : nullptr;
+    return m_parts ? m_parts->composition->reminders().get() : nullptr;
 }
 
 void BrevalonApplication::finish(int status) {

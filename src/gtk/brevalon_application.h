@@ -9,6 +9,7 @@
 
 namespace brevalon {
 class BrevalonApp;
+class Composition;
 class ReminderScheduler;
 class RootModel;
 }  // namespace brevalon
@@ -59,6 +60,8 @@ public:
     static std::string applicationIdFor(const std::optional<std::filesystem::path>& profile);
 
     BrevalonWindow* window() const;
+    // What the process built; null before the first activation.
+    Composition* composition() const;
     BrevalonApp* app() const;
     RootModel* root() const;
     ReminderScheduler* reminders() const;

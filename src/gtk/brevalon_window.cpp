@@ -10,7 +10,6 @@
 #include "gtk/screen_widget.h"
 #include "gtk/webkit_board_view.h"
 #include "platform/main_queue.h"
-#include "platform/platform.h"
 #include "settings/access_lock_view.h"
 
 namespace brevalon::gtk {
@@ -193,7 +192,7 @@ GtkWidget* BrevalonWindow::makeTabs() {
 void BrevalonWindow::fillTab(int tab) {
     GtkWidget* slot = tab == RootModel::themes ? m_themesSlot : tab == RootModel::settings ? m_settingsSlot : nullptr;
     if (!slot || gtk_widget_get_first_child(slot)) return;
-    GtkWidget* screen = tab == RootModel::themes ? screenWidget(m_tabs.gallery) : makeSettingsGate();
+    GtkWidget* screen = tab == RootModel::themes ? screenWidget(m_tabs.makeGallery()) : makeSettingsGate();
     gtk_widget_set_vexpand(screen, TRUE);
     gtk_box_append(GTK_BOX(slot), screen);
 }
@@ -204,7 +203,7 @@ void BrevalonWindow::fillTab(int tab) {
 GtkWidget* BrevalonWindow::makeSettingsGate() {
     m_gate = gtk_stack_new();
     gtk_stack_add_named(GTK_STACK(m_gate), screenWidget(m_tabs.lock), "lock");
-    gtk_stack_add_named(GTK_STACK(m_gate), screenWidget(m_tabs.settings), "settings");
+    gtk_stack_add_named(GTK_STACK(m_gate), screenWidget(m_tabs.makeSettings()), "settings");
     return m_gate;
 }
 
@@ -230,7 +229,7 @@ void BrevalonWindow::apply() {
     if (m_applyQueued) return;
     m_applyQueued = true;
     std::weak_ptr<int> alive = m_alive;
-    Platform::current().mainQueue->post([this, alive] {
+    m_boardContext.queue.post([this, alive] {
         if (alive.expired()) return;
         m_applyQueued = false;
         if (tabTag(adw_view_stack_get_visible_child_name(m_stack)) != m_model.tab())

@@ -34,10 +34,12 @@ class SheetWindow;
 // shortcuts with their window (Ctrl+?) and the About window. Usable down to 360 pixels wide.
 class BrevalonWindow {
 public:
+    // The gallery and the settings screen are made the first time their tab shows: the
+    // board's page is loading by then, not waiting for them.
     struct Tabs {
-        std::shared_ptr<ui::Screen> gallery;
+        std::function<std::shared_ptr<ui::Screen>()> makeGallery;
         std::shared_ptr<AccessLockView> lock;
-        std::shared_ptr<ui::Screen> settings;
+        std::function<std::shared_ptr<ui::Screen>()> makeSettings;
     };
 
     BrevalonWindow(AdwApplication* app, BoardHostView::Context boardContext, RootModel& model, Tabs tabs);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "build_info.h"
 #include "posix/posix_files.h"
 
 namespace brevalon::fakes {
@@ -17,8 +18,8 @@ public:
     TempFiles& operator=(const TempFiles&) = delete;
 
     const std::filesystem::path& root() const { return m_root; }
-    // Where the app's own directory ("Brevalon") sits.
-    std::filesystem::path appDirectory() const { return appSupportDirectory() / "Brevalon"; }
+    // Where the app's own folder (build::dataFolderName) sits.
+    std::filesystem::path appDirectory() const { return appSupportDirectory() / build::dataFolderName; }
 
     // Test writes go straight to disk, bypassing the atomic writer.
     void put(const std::filesystem::path& path, std::string_view bytes) const;

@@ -43,17 +43,17 @@ using namespace std::chrono_literals;
 TEST_F(AppTest, PageReadyGetsTheConfigurationWithTheSubjects) {
     start();
     ASSERT_TRUE(waitFor("ready", 1));
-    EXPECT_EQ(WebViewCoordinator::current.lock(), window().currentHost().board()->coordinator());
+    EXPECT_EQ(composed().currentBoard().coordinator(), window().currentHost().board()->coordinator());
 
     // Catch what the next load receives; a hot update announcement reloads the page.
     addProbe();
     std::size_t before = count("ready");
-    NotificationCenter::defaultCenter().post(notifications::hotUpdateApplied, std::string("1.0.1"));
+    composed().center().post(notifications::hotUpdateApplied, std::string("1.0.1"));
     ASSERT_TRUE(waitFor("ready", before + 1));
     auto configs = WebHarness::evaluateIn(page(), "return window.__probeConfigs || [];");
     ASSERT_TRUE(configs && configs->is_array() && !configs->empty()) << (configs ? configs->dump() : "nothing");
     Json subjects = Json::array();
-    for (const auto& s : SubjectStore::shared().subjects()) subjects.push_back(s);
+    for (const auto& s : composed().subjects().subjects()) subjects.push_back(s);
     EXPECT_FALSE(subjects.empty());
     EXPECT_EQ((*configs)[0]["subjects"], subjects);
 }
@@ -67,11 +67,50 @@ TEST_F(AppTest, HotUpdateAppliedReloadsTheHotPage) {
                                          "addEventListener('load', function () {"
                                          "webkit.messageHandlers.brevalon.postMessage({type: 'ready'}); });</script>";
     std::size_t before = count("ready");
-    NotificationCenter::defaultCenter().post(notifications::hotUpdateApplied, std::string("1.2.0"));
+    composed().center().post(notifications::hotUpdateApplied, std::string("1.2.0"));
     ASSERT_TRUE(waitFor("ready", before + 1));
     auto title = WebHarness::evaluateIn(page(), "return document.title;");
     ASSERT_TRUE(title);
     EXPECT_EQ(*title, "hot-1.2.0");
+}
+
+// Every navigation any board view starts, from the moment it is installed.
+struct NavigationCounter {
+    NavigationCounter() {
+        viewClass = g_type_class_ref(WEBKIT_TYPE_WEB_VIEW);
+        signal = g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW);
+        hook = g_signal_add_emission_hook(
+            signal, 0,
+            +[](GSignalInvocationHint*, guint count, const GValue* values, gpointer data) -> gboolean {
+                if (count > 1 && g_value_get_enum(&values[1]) == WEBKIT_LOAD_STARTED) ++*static_cast<int*>(data);
+                return TRUE;
+            },
+            &started, nullptr);
+    }
+    ~NavigationCounter() {
+        g_signal_remove_emission_hook(signal, hook);
+        g_type_class_unref(viewClass);
+    }
+    int started = 0;
+    gpointer viewClass;
+    guint signal;
+    gulong hook;
+};
+
+// One navigation reaches the web process at start, one more on a hot update. (A load
+// replaced before the web process began it never starts, so this does not see such a load.)
+TEST_F(AppTest, LoadsThePageOnceAtStartAndAgainOnAHotUpdate) {
+    NavigationCounter navigations;
+    start();
+    ASSERT_TRUE(waitFor("ready", 1));
+    // Long enough for a second load of the page to have started.
+    WebHarness::spinUntil([] { return false; }, 1s);
+    EXPECT_EQ(navigations.started, 1);
+    EXPECT_EQ(count("ready"), 1u);
+
+    composed().center().post(notifications::hotUpdateApplied, std::string("1.0.1"));
+    ASSERT_TRUE(waitFor("ready", 2));
+    EXPECT_EQ(navigations.started, 2);
 }
 
 TEST_F(AppTest, FullscreenSwapsToAFreshHostAndBackKeepingTheTab) {
@@ -86,7 +125,7 @@ TEST_F(AppTest, FullscreenSwapsToAFreshHostAndBackKeepingTheTab) {
     ASSERT_TRUE(WebHarness::spinUntil([&] { return window().showsFullscreenHost(); }, 10s));
     ASSERT_TRUE(waitFor("ready", before + 1)) << "the full-screen host loads the page itself";
     EXPECT_NE(page(), tabPage);
-    EXPECT_EQ(WebViewCoordinator::current.lock(), window().currentHost().board()->coordinator());
+    EXPECT_EQ(composed().currentBoard().coordinator(), window().currentHost().board()->coordinator());
     EXPECT_EQ(window().currentHost().switcherTitle(), nullptr) << "no tabs in full-screen mode";
 
     postFromPage("{type: 'fullscreen', on: 'false'}");
@@ -94,7 +133,7 @@ TEST_F(AppTest, FullscreenSwapsToAFreshHostAndBackKeepingTheTab) {
     ASSERT_TRUE(WebHarness::spinUntil([&] { return !window().showsFullscreenHost(); }, 10s));
     ASSERT_TRUE(waitFor("ready", before + 2)) << "the tab's host is made anew and loads the page";
     EXPECT_EQ(app->root()->tab(), RootModel::settings);
-    EXPECT_EQ(WebViewCoordinator::current.lock(), window().currentHost().board()->coordinator());
+    EXPECT_EQ(composed().currentBoard().coordinator(), window().currentHost().board()->coordinator());
     g_object_unref(tabPage);
 }
 
@@ -140,10 +179,10 @@ TEST_F(AppTest, BridgeUrlOnASecondCommandLineImportsIntoTheRunningInstance) {
     ASSERT_TRUE(second.done);
     EXPECT_EQ(second.status, 0);
 
-    ASSERT_TRUE(WebHarness::spinUntil([] { return !ThemeLibrary::shared().packs().empty(); }, 20s))
-        << ThemeLibrary::shared().lastMessage();
-    EXPECT_EQ(ThemeLibrary::shared().packs()[0].id, "it-pack");
-    EXPECT_EQ(ThemeLibrary::shared().lastMessage(), "已从绘岚导入「青瓷」");
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return !composed().library().packs().empty(); }, 20s))
+        << composed().library().lastMessage();
+    EXPECT_EQ(composed().library().packs()[0].id, "it-pack");
+    EXPECT_EQ(composed().library().lastMessage(), "已从绘岚导入「青瓷」");
     EXPECT_TRUE(window().currentHost().toastShown());
     EXPECT_EQ(window().currentHost().toastText(), "已从绘岚导入「青瓷」");
 }
@@ -182,8 +221,7 @@ TEST_F(AppTest, OwnSheetOpeningAndClosingStaysActive) {
             },
             time);
     };
-    NotificationCenter::defaultCenter().post(notifications::hotUpdateAutoApplied,
-                                             TextMap{{"version", "1.0.2"}, {"notes", "修正"}});
+    composed().center().post(notifications::hotUpdateAutoApplied, TextMap{{"version", "1.0.2"}, {"notes", "修正"}});
     ASSERT_TRUE(watchFor(10s, [&] {
         auto* sheet = window().updateSheetWindow();
         return sheet && gtk_window_is_active(sheet);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/composition.h"
 #include "base/json.h"
 #include "gtk/board_host_view.h"
 #include "gtk/brevalon_application.h"
@@ -55,6 +56,8 @@ protected:
         });
     }
     gtk::BrevalonWindow& window() { return *app->window(); }
+    // What the app built: its stores and services, as its views got them.
+    Composition& composed() { return *app->composition(); }
     WebKitWebView* page() { return window().currentHost().board()->webView(); }
     std::size_t count(const std::string& type) const { return std::count(messages.begin(), messages.end(), type); }
     bool waitFor(const std::string& type, std::size_t n) {

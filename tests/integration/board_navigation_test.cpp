@@ -27,11 +27,12 @@ TEST(BoardNavigation, LeavingTheBoardIsRefusedAndWebLinksGoToTheBrowser) {
 
     for (const char* target : {"https://example.invalid/help", "http://127.0.0.1:65000/x", "file:///etc/passwd",
                                "data:text/html,<p>elsewhere</p>", "brevalon://bridge?nonce=1&ts=2"}) {
+        SCOPED_TRACE(target);
         // A followed link asks for its navigation at once (a location change would be deferred).
         h.evaluate(std::string("follow('") + target + "'); return true;");
         // A later script in the same page proves the page is still the board page.
-        EXPECT_EQ(h.evaluate("return typeof window.got;"), Json("object")) << target;
-        EXPECT_EQ(h.uri(), board) << target;
+        EXPECT_EQ(h.evaluate("return typeof window.got;"), Json("object"));
+        EXPECT_EQ(h.uri(), board);
     }
     EXPECT_EQ(h.opener.opened, (std::vector<std::string>{"https://example.invalid/help", "http://127.0.0.1:65000/x"}));
 

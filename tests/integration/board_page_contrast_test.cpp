@@ -220,7 +220,8 @@ TEST(BoardContrast, EveryBaseThemeLightAndDarkMeetsWcagAA) {
             ASSERT_TRUE(results.is_array() && results.size() == std::size(scenes)) << results.dump();
             double text = 99, ui = 99;
             for (const auto& r : results) {
-                EXPECT_EQ(r["failures"], Json::array()) << palette << " / " << r["scene"].get<std::string>();
+                SCOPED_TRACE(r["scene"].get<std::string>());
+                EXPECT_EQ(r["failures"], Json::array());
                 text = std::min(text, r["text"].get<double>());
                 ui = std::min(ui, r["ui"].get<double>());
             }

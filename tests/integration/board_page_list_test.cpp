@@ -406,6 +406,7 @@ TEST(BoardPageArtefacts, ListAtPhoneAndDesktopSizesInLightAndDark) {
         int width, height;
     };
     for (auto size : {Size{360, 720}, Size{1280, 800}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         BoardPage p;
         startWith(p,
                   seedItems({{"o", "数学", "练习册第 12 页，写出过程", -2, false},
@@ -415,11 +416,13 @@ TEST(BoardPageArtefacts, ListAtPhoneAndDesktopSizesInLightAndDark) {
                              {"n", "物理", "预习第三章 力", 99, false}}),
                   size.width, size.height);
         for (bool dark : {false, true}) {
+            SCOPED_TRACE(dark ? "dark" : "light");
             adw_style_manager_set_color_scheme(style,
                                                dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
             ASSERT_TRUE(p.waitFor(std::string("matchMedia('(prefers-color-scheme: dark)').matches === ") +
                                   (dark ? "true" : "false")));
             for (bool sheet : {false, true}) {
+                SCOPED_TRACE(sheet ? "with the edit sheet" : "list only");
                 if (sheet) p.eval("document.querySelector('.item[data-id=t] .body').click(); return true;");
                 p.eval("await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))); return true;");
                 auto png = out / ("board-list-" + std::to_string(size.width) + (dark ? "-dark" : "-light") +

@@ -105,8 +105,9 @@ TEST(BoardPage, ConfigurationSubjectsDriveTheChipsAndOddConfigurationsAreSurvive
     EXPECT_EQ(chips(), Json::parse(R"(["数学","美术"])"));
     for (const char* odd :
          {"{}", "[]", "null", R"({"subjects":"数学","keys":7,"activeKeyId":[]})", R"({"subjects":[]})"}) {
+        SCOPED_TRACE(odd);
         p.configure(odd);
-        EXPECT_EQ(chips(), Json::parse(R"(["数学","美术"])")) << odd;
+        EXPECT_EQ(chips(), Json::parse(R"(["数学","美术"])"));
     }
     // A configuration that arrives again (the page became visible) swaps the list without a reload.
     p.configure(R"({"keys":[],"activeKeyId":"","subjects":["科学","音乐"]})");
@@ -123,6 +124,7 @@ TEST(BoardPage, BaseThemesAndPacksChangeTheComputedColours) {
                            "靛蓝", "藕粉", "极光", "流金", "霓虹", "星夜"};
     std::set<std::string> light, dark;
     for (const char* name : names) {
+        SCOPED_TRACE(name);
         // The script exactly as the theme gallery builds it.
         p.h.view->evaluateScript(std::string("window.__qzApplyTheme && window.__qzApplyTheme('") + name + "');");
         auto colours = p.eval(
@@ -130,8 +132,8 @@ TEST(BoardPage, BaseThemesAndPacksChangeTheComputedColours) {
             "const l = bg(); document.documentElement.setAttribute('data-appearance', 'dark');"
             "const d = bg(); document.documentElement.removeAttribute('data-appearance');"
             "return [l, d, getComputedStyle(document.documentElement).getPropertyValue('--blue').trim()];");
-        ASSERT_TRUE(colours.is_array()) << name;
-        EXPECT_NE(colours[0], colours[1]) << name;
+        ASSERT_TRUE(colours.is_array());
+        EXPECT_NE(colours[0], colours[1]);
         light.insert(colours[0].get<std::string>());
         dark.insert(colours[1].get<std::string>());
     }
@@ -284,11 +286,12 @@ TEST(BoardPage, SplitterRules) {
         {" \n\n；；。", "[]"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice);
         auto got = p.eval("return window.__brevalon.splitNotice(" + js(c.notice) +
                           ", {today: '2025-03-05', subjects: "
                           "['语文','数学','英语','物理','化学','生物','历史','地理','政治','其他']})"
                           ".map(i => i.subject + '|' + i.text + (i.due ? '|' + i.due : ''));");
-        EXPECT_EQ(got, Json::parse(c.expected)) << c.notice;
+        EXPECT_EQ(got, Json::parse(c.expected));
     }
     // Without "其他" in the list, unknown subjects land on the last subject; a huge paste is cut, not fatal.
     EXPECT_EQ(p.eval("return window.__brevalon.splitNotice('书法：临帖', {subjects: ['语文','数学']});")[0]["subject"],
@@ -404,6 +407,7 @@ TEST(BoardPageAi, TheActiveCustomKeyIsUsedAndFailuresFallBackToTheRules) {
     };
     std::size_t calls = 0;
     for (auto c : {Case{"garbage", "答复格式不对"}, Case{"http500", "HTTP 500"}}) {
+        SCOPED_TRACE(c.model);
         BoardPage p(stub.config(c.model, ""));
         // The configuration as the key store builds it, with the user's key chosen.
         fakes::MemorySettings settings;
@@ -418,9 +422,9 @@ TEST(BoardPageAi, TheActiveCustomKeyIsUsedAndFailuresFallBackToTheRules) {
         ASSERT_TRUE(p.start());
         keys->injectConfig(p.h.view.get());
         auto review = splitInPage(p);
-        ASSERT_TRUE(review.is_array()) << c.model;
+        ASSERT_TRUE(review.is_array());
         EXPECT_NE(review[0].get<std::string>().find(c.reason), std::string::npos) << review[0];
-        EXPECT_EQ(review[1], local[0]) << c.model;
+        EXPECT_EQ(review[1], local[0]);
         auto requests = stub.requests();
         ASSERT_EQ(requests.size(), ++calls);
         EXPECT_EQ(requests.back()["authorization"], "Bearer " + userKey);
@@ -496,6 +500,62 @@ TEST(BoardPageData, ALoneSurrogateInAnItemIsSavedAndReadBackAfterARestart) {
     ASSERT_TRUE(p.waitFor("document.querySelectorAll('.item').length === 2"));
     auto texts = p.eval("return [...document.querySelectorAll('.item .t')].map(t => t.textContent).sort();");
     EXPECT_EQ(texts, (Json{"之后的修改", first})) << texts.dump();
+}
+
+// The shell tells the page it reads messages posted as JSON text, and the page posts its
+// "storeSet"s so; an object, as older pages post, still works, and a text that is no message is
+// dropped alone. A large board posted as text is read off the main thread yet handled in arrival
+// order, and the page reads it back at its next start.
+TEST(BoardPageData, MessagesPostedAsTextOrAsObjectsLandInOrderAndTheBoardReadsThemBack) {
+    BoardPage p;
+    ASSERT_TRUE(p.start());
+    p.configure(defaultConfig);
+    ASSERT_TRUE(p.settled());
+    EXPECT_EQ(p.eval("return window.__brevalonTextMessages === true;"), true);
+    std::optional<std::size_t> itemsWhenLast;  // what the store held when the last message was handled
+    p.h.view->addMessageObserver([&](const Json& body) {
+        if (body.is_object() && body.contains("key") && body["key"] == "last") itemsWhenLast = p.storedItems().size();
+    });
+
+    // In one turn of the page: each form, texts that are no message, a large board, a small one after it.
+    p.eval(R"(
+      const post = m => window.webkit.messageHandlers.brevalon.postMessage(m);
+      post({type: 'storeSet', key: 'object', value: [1]});
+      post(JSON.stringify({type: 'storeSet', key: 'text', value: [2]}));
+      post('{"type": "storeSet", "key": "raw", "value": "a' + String.fromCharCode(0xD83D) + '"}');
+      post('not json');
+      post('"a string"');
+      post('[{"type": "storeSet", "key": "array", "value": 3}]');
+      const items = [];
+      for (let i = 0; i < 500; i++)
+        items.push({id: 'big' + i, subject: '数学', text: i + ' 练习册第十二页到第十五页，订正错题。'.repeat(4),
+                    due: null, done: false, created: 1});
+      const board = JSON.stringify({type: 'storeSet', key: 'board.items', value: items});
+      post(board);
+      post(JSON.stringify({type: 'storeSet', key: 'last', value: new TextEncoder().encode(board).length}));
+      return true;)");
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return itemsWhenLast.has_value(); }, 20s));
+    EXPECT_EQ(*itemsWhenLast, 500u) << "the small message after the large one waited for it";
+    EXPECT_GT(p.h.store->kv().at("last")->get<std::size_t>(), MessageInbox::inlineBytes);
+    EXPECT_EQ(Json::parse(*p.h.store->jsonText("object")), Json::array({1}));
+    EXPECT_EQ(Json::parse(*p.h.store->jsonText("text")), Json::array({2}));
+    ASSERT_EQ(p.h.store->kv().count("raw"), 1u) << "a lone surrogate written raw into the text";
+    EXPECT_EQ(*p.h.store->kv().at("raw"), "a\uFFFD");
+    EXPECT_EQ(p.h.store->kv().count("array"), 0u);
+
+    // The page reads the large board at its next start; its own save of it and one item more goes
+    // as text too, and the file holds what the store holds.
+    ASSERT_TRUE(p.start());
+    p.configure(defaultConfig);
+    ASSERT_TRUE(p.settled());
+    p.eval("window.__brevalon.showView('all'); return true;");
+    EXPECT_TRUE(p.waitFor("document.querySelectorAll('.item').length === 500"));
+    p.add("语文", "大作业之后加的");
+    ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 501; }));
+    p.h.store->save();
+    auto reread = NativeStore::create(p.h.files, p.h.queue, *p.h.websiteData);
+    ASSERT_TRUE(reread->jsonText("board.items"));
+    EXPECT_EQ(Json::parse(*reread->jsonText("board.items")), p.storedItems());
 }
 
 TEST(BoardPageData, AnAnswerThatComesAfterTheWaitIsMergedNotOverwritten) {
@@ -635,7 +695,9 @@ TEST(BoardPageArtefacts, ScreenshotsAtPhoneSizeInLightAndDark) {
         const char* file;
     };
     for (auto shot : {Shot{"石墨", "graphite"}, Shot{"晨橙", "dawn-orange"}}) {
+        SCOPED_TRACE(shot.file);
         for (bool dark : {false, true}) {
+            SCOPED_TRACE(dark ? "dark" : "light");
             adw_style_manager_set_color_scheme(style,
                                                dark ? ADW_COLOR_SCHEME_FORCE_DARK : ADW_COLOR_SCHEME_FORCE_LIGHT);
             p.h.view->evaluateScript(std::string("window.__qzApplyTheme && window.__qzApplyTheme('") + shot.theme +

@@ -70,33 +70,13 @@ const char* checkScript = R"JS(
 )JS";
 
 // The shipped page in a window of the given size, behind the real store, started and settled.
-class SplitPage {
+class SplitPage : public brevalon::testing::BoardPage {
 public:
     SplitPage(int width, int height) {
         gtk_widget_set_size_request(h.view->widget(), width, height);
         gtk_window_set_default_size(h.window, width, height);
-        auto page = h.writeBoardFile("board.html", readFile(webDir / "board.html"));
-        h.writeBoardFile("config.json", readFile(webDir / "config.json"));
-        started =
-            h.load(page) && h.waitForMessage("ready") &&
-            waitFor("!document.querySelector('#list .loading') && window.innerWidth === " + std::to_string(width));
-    }
-    Json eval(const std::string& body) {
-        auto value = h.evaluate(body);
-        return value ? *value : Json();
-    }
-    bool waitFor(const std::string& expression) {
-        return eval(
-                   "const t0 = Date.now();"
-                   "return await new Promise(done => (function check() {"
-                   "  if (" +
-                   expression +
-                   ") done(true); else if (Date.now() - t0 > 10000) done(false);"
-                   "  else setTimeout(check, 10); })());") == true;
-    }
-    Json storedItems() const {
-        auto text = h.store->jsonText("board.items");
-        return text ? Json::parse(*text) : Json::array();
+        started = start() && waitFor("!document.querySelector('#list .loading') && window.innerWidth === " +
+                                     std::to_string(width));
     }
     // Opens the sheet, pastes text and splits it by the rules; true once the review shows.
     bool split(const std::string& text) {
@@ -109,7 +89,6 @@ public:
         return waitFor("!document.getElementById('split-step2').hidden");
     }
 
-    WebHarness h;
     bool started = false;
 };
 

@@ -89,12 +89,13 @@ TEST(BoardScheme, ServesOnlyPlainFilesOfTheBoardDirectory) {
     for (const char* path :
          {"../secret.txt", "%2e%2e/secret.txt", "%2E%2E%2Fsecret.txt", "..%2Fsecret.txt", "sub/inner.js",
           "sub%2Finner.js", "link.txt", "missing.html", "sub", "brevalon-board://board/%2e%2e%2f%2e%2e%2fsecret.txt"}) {
+        SCOPED_TRACE(path);
         auto result = h.evaluate(std::string("try { const r = await fetch('") + path +
                                  "'); return {status: r.status, body: await r.text()}; }"
                                  "catch (e) { return {status: 0, body: ''}; }");
-        ASSERT_TRUE(result) << path;
-        EXPECT_NE((*result)["status"], 200) << path;
-        EXPECT_EQ((*result)["body"].get<std::string>().find("secret"), std::string::npos) << path;
+        ASSERT_TRUE(result);
+        EXPECT_NE((*result)["status"], 200);
+        EXPECT_EQ((*result)["body"].get<std::string>().find("secret"), std::string::npos);
     }
 }
 

@@ -84,6 +84,7 @@ TEST_F(AppTest, EveryIconOnlyControlOfTheNativeScreensHasAName) {
     GtkWidget* tabs = findWidget(top, [](GtkWidget* w) { return ADW_IS_VIEW_STACK(w); });
     ASSERT_TRUE(tabs);
     for (const char* tab : {"themes", "settings", "board"}) {
+        SCOPED_TRACE(tab);
         app->root()->setTab(std::string(tab) == "themes"     ? RootModel::themes
                             : std::string(tab) == "settings" ? RootModel::settings
                                                              : RootModel::board);
@@ -149,8 +150,10 @@ TEST_F(AppTest, KeysSwitchTabsFullscreenAndOpenTheShortcutsAndAboutWindows) {
     GtkWindow* shortcuts = nullptr;
     ASSERT_TRUE(spin([&] { return (shortcuts = windowShowing(window().window(), "键盘快捷键")) != nullptr; }));
     EXPECT_TRUE(GTK_IS_SHORTCUTS_WINDOW(shortcuts));
-    for (const char* line : {"退出", "全屏", "岫文", "主题", "设置"})
-        EXPECT_TRUE(findLabel(GTK_WIDGET(shortcuts), line)) << line;
+    for (const char* line : {"退出", "全屏", "岫文", "主题", "设置"}) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(findLabel(GTK_WIDGET(shortcuts), line));
+    }
     gtk_window_close(shortcuts);
 
     ASSERT_TRUE(gtk_widget_activate_action(top, "win.about", nullptr));
@@ -208,8 +211,8 @@ TEST_F(AppTest, WebViewIsClearSoTheWindowShowsUntilThePagePaints) {
 TEST_F(AppTest, UpdateSheetIsTheRenderersSheetStyledAsANotice) {
     start();
     ASSERT_TRUE(waitFor("ready", 1));
-    NotificationCenter::defaultCenter().post(notifications::hotUpdateAutoApplied,
-                                             TextMap{{"version", "1.2.0"}, {"notes", "新增作业分组\n修复提醒时间"}});
+    composed().center().post(notifications::hotUpdateAutoApplied,
+                             TextMap{{"version", "1.2.0"}, {"notes", "新增作业分组\n修复提醒时间"}});
     ASSERT_TRUE(spin([&] { return window().updateSheetWindow() != nullptr; }));
     GtkWidget* sheet = GTK_WIDGET(window().updateSheetWindow());
     ASSERT_TRUE(spin([&] { return findLabel(sheet, "已更新到最新版本") != nullptr; }));

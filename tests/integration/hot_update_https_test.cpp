@@ -64,7 +64,7 @@ protected:
         soup = std::make_unique<gtk::SoupHttp>();
         http = std::make_unique<CountingHttp>(*soup);
         for (const char* name : {notifications::hotUpdateApplied, notifications::hotUpdateAutoApplied,
-                                 notifications::ipaDownloaded, HotUpdate::rolledBackNotification})
+                                 notifications::ipaDownloaded, notifications::hotUpdateRolledBack})
             subscriptions.push_back(
                 center.addObserver(name, [this, name](const NotificationObject&) { posted.push_back(name); }));
     }

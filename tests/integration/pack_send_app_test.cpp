@@ -36,7 +36,7 @@ std::string fileText(const fs::path& file) {
 TEST_F(AppTest, PackSendImportsASignedPackAndTheAppRefusesATamperedOne) {
     start();
     ASSERT_TRUE(waitFor("ready", 1));
-    ThemeLibrary& library = ThemeLibrary::shared();
+    ThemeLibrary& library = composed().library();
     ASSERT_TRUE(library.packs().empty());
 
     std::string signedPack = signPack(skyPack);

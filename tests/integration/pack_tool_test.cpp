@@ -2,7 +2,6 @@
 
 #include <gio/gio.h>
 
-#include "app/provisioning.h"
 #include "base/base64.h"
 #include "base/notification_center.h"
 #include "fakes/memory_settings.h"
@@ -31,13 +30,6 @@ const std::string unsignedPack = R"({"id":"sky","name":"晴空","author":"绘岚
 
 class PackTool : public testing::Test {
 protected:
-    PackTool() {
-        Provisioning provisioning;
-        provisioning.packSigningSecret = secret;
-        Provisioning::install(provisioning);
-    }
-    ~PackTool() override { Provisioning::install({}); }
-
     ToolRun pack(std::vector<std::string> arguments, const std::string& input = "",
                  std::map<std::string, std::string> environment = {{"BREVALON_PACK_SECRET", secret}}) {
         arguments.insert(arguments.begin(), toolPath("brevalon-pack"));
@@ -61,7 +53,7 @@ TEST_F(PackTool, SignVerifyAndEnvelopeMeetTheReceiversRules) {
     std::string signedText = signedPack();
     auto decoded = ThemePackCodec::decode(signedText);
     ASSERT_TRUE(decoded);
-    EXPECT_TRUE(ThemeBridgeCrypto::verify(*decoded));
+    EXPECT_TRUE(ThemeBridgeCrypto::verify(*decoded, std::string(secret)));
     EXPECT_EQ(signedText.find(secret), std::string::npos);
 
     EXPECT_EQ(pack({"verify", "-"}, signedText).exitCode, 0);
@@ -84,6 +76,7 @@ TEST_F(PackTool, SignVerifyAndEnvelopeMeetTheReceiversRules) {
     EXPECT_NE(none.err.find("no signing secret"), std::string::npos);
 
     for (bool base64 : {false, true}) {
+        SCOPED_TRACE(base64 ? "base64" : "plain");
         std::vector<std::string> arguments = {"envelope", "-"};
         if (base64) arguments.push_back("--base64");
         auto run = pack(arguments, signedText);
@@ -118,7 +111,7 @@ TEST_F(PackTool, SendPutsTheEnvelopeOnTheClipboardAndOpensTheBridgeURL) {
     gtk::GdkPasteboard pasteboard;
     gtk::SystemClock clock;
     NotificationCenter center;
-    ThemeLibrary library{files, settings};
+    ThemeLibrary library{files, settings, std::string(secret)};
     BridgeReceiver receiver{settings, pasteboard, clock, center};
 
     struct Case {
@@ -128,6 +121,7 @@ TEST_F(PackTool, SendPutsTheEnvelopeOnTheClipboardAndOpensTheBridgeURL) {
     };
     for (const Case& c : {Case{"sky.json", {}, "已从绘岚导入「晴空」"},
                           Case{"tampered.json", {"--unchecked", "--base64"}, "桥接失败：主题签名校验失败，已拒绝"}}) {
+        SCOPED_TRACE(c.pack);
         fs::remove(urlFile);
         std::vector<std::string> argv = {toolPath("brevalon-pack"),
                                          "send",
@@ -157,7 +151,7 @@ TEST_F(PackTool, SendPutsTheEnvelopeOnTheClipboardAndOpensTheBridgeURL) {
         std::string before = library.lastMessage();
         receiver.handle(url, library);
         ASSERT_TRUE(spinUntil([&] { return library.lastMessage() != before; }));
-        EXPECT_EQ(library.lastMessage(), c.message) << c.pack;
+        EXPECT_EQ(library.lastMessage(), c.message);
 
         bool ended = false;
         g_subprocess_wait_async(

@@ -173,8 +173,9 @@ TEST_F(PublishedTree, RefusalsExitWithTheirCodeAndWriteNothing) {
         {{"publish"}, 2, "unknown command"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.said);
         auto run = publish(c.arguments);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments[0] << " " << c.said << "\n" << run.err;
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
     }
     EXPECT_FALSE(fs::exists(hot));

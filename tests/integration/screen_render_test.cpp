@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "base/notification_center.h"
+#include "fakes/composed_world.h"
 #include "fakes/memory_settings.h"
 #include "gtk/render/symbol_icons.h"
 #include "gtk/screen_widget.h"
 #include "platform/http.h"
 #include "settings/access_settings_view.h"
 #include "settings/set_password_view.h"
+#include "settings/settings_view.h"
 #include "stores/access_password.h"
 #include "themes/theme_gallery_view.h"
 #include "ui/sheet_slot.h"
@@ -182,39 +184,11 @@ public:
     }
 };
 
-// The settings list's part in the password flow: a link to the access screen and the
-// password sheet while its flag is up.
-class PasswordPresenter : public ui::Screen {
-public:
-    explicit PasswordPresenter(Settings& settings)
-        : m_settings(settings), m_slot(showSetPW, [&settings](std::function<void()> dismiss) {
-              return std::make_shared<SetPasswordView>(settings, std::move(dismiss));
-          }) {
-        m_changes = showSetPW->subscribe([this] { publish(); });
-    }
-
-    ui::Node body() override {
-        Settings* settings = &m_settings;
-        bool enabled = AccessPassword::isEnabled(m_settings);
-        ui::Flag flag = showSetPW;
-        ui::Section section{.header = "个性化"};
-        section.rows.push_back(ui::NavigationLink{
-            ui::Row{.title = "访问与安全", .leading = ui::Symbol{.name = "lock.shield"}},
-            [settings, enabled, flag] { return std::make_shared<AccessSettingsView>(*settings, enabled, flag); }});
-        return ui::Page{.title = "设置",
-                        .titleDisplay = ui::TitleDisplay::large,
-                        .stackRoot = true,
-                        .content = {ui::List{.sections = {std::move(section)}}},
-                        .sheet = m_slot.sheet()};
-    }
-
-    ui::Flag showSetPW = ui::State<bool>::make(false);
-
-private:
-    Settings& m_settings;
-    ui::SheetSlot m_slot;
-    Subscription m_changes;
-};
+// The switch of the row titled so.
+GtkSwitch* switchOf(GtkWidget* root, std::string_view row) {
+    GtkWidget* found = findRow(root, row);
+    return found ? GTK_SWITCH(findWidget(found, [](GtkWidget* w) { return GTK_IS_SWITCH(w); })) : nullptr;
+}
 
 GtkWindow* waitForOtherWindow(GtkWindow* main) {
     GtkWindow* found = nullptr;
@@ -399,16 +373,16 @@ TEST(ScreenRender, AnAlertShowsItsActionsInOrderAndRunsTheChosenOne) {
 }
 
 TEST(ScreenRender, ThePasswordSheetOpensModallyAndClosingItLowersItsFlag) {
-    fakes::MemorySettings settings;
-    auto presenter = std::make_shared<PasswordPresenter>(settings);
+    fakes::ComposedWorld world;
+    auto& settings = world.settings;
+    auto presenter = world.composition.makeSettings();
     Shown shown(presenter);
     GtkWidget* root = shown.root();
 
     activate(findRow(root, "访问与安全"));
     ASSERT_TRUE(spinUntil([&] { return findRow(root, "自定义访问密码"); }));
-    GtkWidget* toggle = findWidget(root, [](GtkWidget* w) { return GTK_IS_SWITCH(w); });
-    gtk_switch_set_active(GTK_SWITCH(toggle), TRUE);
-    EXPECT_TRUE(presenter->showSetPW->get());
+    gtk_switch_set_active(switchOf(root, "自定义访问密码"), TRUE);
+    EXPECT_TRUE(presenter->showSetPW()->get());
 
     // The sheet comes from the page below the visible one, over the same window.
     GtkWindow* sheet = waitForOtherWindow(shown.window);
@@ -417,9 +391,8 @@ TEST(ScreenRender, ThePasswordSheetOpensModallyAndClosingItLowersItsFlag) {
     EXPECT_EQ(gtk_window_get_transient_for(sheet), shown.window);
     EXPECT_TRUE(findLabel(GTK_WIDGET(sheet), "设置密码"));
     EXPECT_TRUE(findButton(GTK_WIDGET(sheet), "取消"));
-    EXPECT_TRUE(spinUntil([&] {
-        return !gtk_switch_get_active(GTK_SWITCH(findWidget(root, [](GtkWidget* w) { return GTK_IS_SWITCH(w); })));
-    })) << "nothing is stored before the sheet saves";
+    EXPECT_TRUE(spinUntil([&] { return !gtk_switch_get_active(switchOf(root, "自定义访问密码")); }))
+        << "nothing is stored before the sheet saves";
 
     // Too short: the sheet stays and says why.
     GtkWidget* first = findRow(GTK_WIDGET(sheet), "新密码（至少 4 位）");
@@ -432,7 +405,7 @@ TEST(ScreenRender, ThePasswordSheetOpensModallyAndClosingItLowersItsFlag) {
     gtk_editable_set_text(GTK_EDITABLE(first), "1234");
     gtk_editable_set_text(GTK_EDITABLE(second), "1234");
     activate(findRow(GTK_WIDGET(sheet), "保存密码"));
-    EXPECT_FALSE(presenter->showSetPW->get());
+    EXPECT_FALSE(presenter->showSetPW()->get());
     EXPECT_TRUE(AccessPassword::isEnabled(settings));
     EXPECT_TRUE(spinUntil([&] { return otherWindows(shown.window).empty(); })) << "the sheet closes";
     EXPECT_TRUE(spinUntil([&] { return findRow(root, "修改访问密码"); }));
@@ -444,7 +417,7 @@ TEST(ScreenRender, ThePasswordSheetOpensModallyAndClosingItLowersItsFlag) {
     ASSERT_TRUE(sheet);
     gtk_editable_set_text(GTK_EDITABLE(findRow(GTK_WIDGET(sheet), "新密码（至少 4 位）")), "abcd");
     gtk_window_close(sheet);
-    EXPECT_FALSE(presenter->showSetPW->get());
+    EXPECT_FALSE(presenter->showSetPW()->get());
     EXPECT_TRUE(spinUntil([&] { return otherWindows(shown.window).empty(); }));
     activate(findRow(root, "修改访问密码"));
     sheet = waitForOtherWindow(shown.window);
@@ -454,10 +427,10 @@ TEST(ScreenRender, ThePasswordSheetOpensModallyAndClosingItLowersItsFlag) {
 
 // As Settings does when the access lock takes its place.
 TEST(ScreenRender, ASheetLeavesWithItsPageAndComesBackWhileItsFlagHolds) {
-    fakes::MemorySettings settings;
-    auto presenter = std::make_shared<PasswordPresenter>(settings);
+    fakes::ComposedWorld world;
+    auto presenter = world.composition.makeSettings();
     Shown shown(presenter);
-    presenter->showSetPW->set(true);
+    presenter->showSetPW()->set(true);
     GtkWindow* sheet = waitForOtherWindow(shown.window);
     ASSERT_TRUE(sheet);
     gtk_editable_set_text(GTK_EDITABLE(findRow(GTK_WIDGET(sheet), "新密码（至少 4 位）")), "abcd");
@@ -465,7 +438,7 @@ TEST(ScreenRender, ASheetLeavesWithItsPageAndComesBackWhileItsFlagHolds) {
     gtk_widget_set_visible(shown.content, FALSE);
     EXPECT_TRUE(spinUntil([&] { return otherWindows(shown.window).empty(); }))
         << "the sheet does not stand over what took its page's place";
-    EXPECT_TRUE(presenter->showSetPW->get()) << "leaving is not the user's dismissal";
+    EXPECT_TRUE(presenter->showSetPW()->get()) << "leaving is not the user's dismissal";
     gtk_widget_set_visible(shown.content, TRUE);
     sheet = waitForOtherWindow(shown.window);
     ASSERT_TRUE(sheet);
@@ -474,7 +447,7 @@ TEST(ScreenRender, ASheetLeavesWithItsPageAndComesBackWhileItsFlagHolds) {
     // Closed by its flag while away: nothing comes back.
     gtk_widget_set_visible(shown.content, FALSE);
     ASSERT_TRUE(spinUntil([&] { return otherWindows(shown.window).empty(); }));
-    presenter->showSetPW->set(false);
+    presenter->showSetPW()->set(false);
     gtk_widget_set_visible(shown.content, TRUE);
     settle();
     EXPECT_TRUE(gtk_widget_get_mapped(shown.content));
@@ -560,9 +533,9 @@ TEST(ScreenRender, ScreenshotsOnAPhoneAndADesktopAreDrawn) {
         })) << "variance "
             << variance;
 
-        fakes::MemorySettings settings;
-        AccessPassword::set(settings, "1234");
-        auto presenter = std::make_shared<PasswordPresenter>(settings);
+        fakes::ComposedWorld world;
+        AccessPassword::set(world.settings, "1234");
+        auto presenter = world.composition.makeSettings();
         Shown settingsShown(presenter, size.width, size.height);
         activate(findRow(settingsShown.root(), "访问与安全"));
         ASSERT_TRUE(spinUntil([&] { return findRow(settingsShown.root(), "修改访问密码"); }));

@@ -189,7 +189,7 @@ protected:
     std::optional<std::string> keyringText(const std::string& id) {
         std::optional<std::string> found;
         bool done = false;
-        Platform::current().credentials->lookup(id, [&](std::optional<std::string> text) {
+        composed().platform().credentials->lookup(id, [&](std::optional<std::string> text) {
             found = std::move(text);
             done = true;
         });
@@ -216,14 +216,14 @@ TEST_F(SecretsAudit, NoSecretReachesTheProfileOrTheLog) {
     ASSERT_TRUE(waitForRow("添加自定义 AI Key"));
     addKeyThroughTheScreen("审计一", firstKey);
     addKeyThroughTheScreen("审计二", secondKey);
-    auto keys = AIKeyStore::shared();
+    auto keys = composed().keys();
     ASSERT_EQ(keys->keys().size(), 2u);
     ASSERT_TRUE(keys->credentialsAvailable());
     // The settings record lists a key once the keyring has taken its text; the texts are
     // there, so the audit below does not look in the wrong place.
     ASSERT_TRUE(WebHarness::spinUntil(
         [&] {
-            auto record = Platform::current().settings->data(AIKeyStore::kKeys).value_or(Bytes{});
+            auto record = composed().platform().settings->data(AIKeyStore::kKeys).value_or(Bytes{});
             std::string text(record.begin(), record.end());
             return text.find(keys->keys()[0].id) != std::string::npos &&
                    text.find(keys->keys()[1].id) != std::string::npos;
@@ -234,18 +234,18 @@ TEST_F(SecretsAudit, NoSecretReachesTheProfileOrTheLog) {
     click(findButton(root(), "返回"));
     ASSERT_TRUE(waitForRow("访问与安全"));
     setPasswordThroughTheScreen(password);
-    ASSERT_TRUE(AccessPassword::isEnabled(*Platform::current().settings));
+    ASSERT_TRUE(AccessPassword::isEnabled(*composed().platform().settings));
 
     auto sent = sendPack(signPack(auditPack));
     EXPECT_EQ(sent.exitCode, 0) << sent.err;
-    ASSERT_TRUE(WebHarness::spinUntil([] { return !ThemeLibrary::shared().packs().empty(); }, 20s))
-        << ThemeLibrary::shared().lastMessage();
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return !composed().library().packs().empty(); }, 20s))
+        << composed().library().lastMessage();
 
     // The page receives the keys (it must, to use them): a reload hands it the configuration
     // again, so whatever the page keeps of it is on disk for the scan.
     addProbe();
     std::size_t before = count("ready");
-    NotificationCenter::defaultCenter().post(notifications::hotUpdateApplied, std::string("1.0.1"));
+    composed().center().post(notifications::hotUpdateApplied, std::string("1.0.1"));
     ASSERT_TRUE(waitFor("ready", before + 1));
     auto configs = WebHarness::evaluateIn(page(), "return JSON.stringify(window.__probeConfigs || []);");
     ASSERT_TRUE(configs && configs->is_string());
@@ -256,7 +256,7 @@ TEST_F(SecretsAudit, NoSecretReachesTheProfileOrTheLog) {
     app->app()->phaseChanged(ScenePhase::background);
     fs::path settingsFile = AppPaths::forProfile(profile).settingsFile();
     std::string expectedDigest = AccessPassword::digest(password);
-    EXPECT_EQ(AccessPassword::storedDigest(*Platform::current().settings), expectedDigest);
+    EXPECT_EQ(AccessPassword::storedDigest(*composed().platform().settings), expectedDigest);
     app.reset();
     capture.stop();
 

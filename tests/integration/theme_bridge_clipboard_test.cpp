@@ -38,13 +38,12 @@ std::string envelopeFor(const ThemePack& pack, const std::string& nonce) {
 
 // A receiver on the real GDK clipboard, with the library and settings it writes to.
 struct ThemeBridgeClipboard : ::testing::Test {
-    ProvisionedSecret provisioned;
     fakes::TempFiles files;
     fakes::MemorySettings settings;
     fakes::FixedClock clock{static_cast<double>(now)};
     NotificationCenter center;
     gtk::GdkPasteboard pasteboard;
-    ThemeLibrary library{files, settings};
+    ThemeLibrary library{files, settings, testing_packs::secret};
     BridgeReceiver receiver{settings, pasteboard, clock, center};
     std::vector<std::string> messages;
     Subscription observation = center.addObserver(notifications::bridgeMessage, [this](const NotificationObject& o) {
@@ -64,10 +63,11 @@ TEST_F(ThemeBridgeClipboard, ImportsAnEnvelopeFromTheRealClipboardPlainAndBase64
     for (const auto& c : {Case{"plain", envelopeFor(pack, "plain"), "已从绘岚导入「晴空」"},
                           Case{"b64", base64Encode(envelopeFor(pack, "b64")), "已从绘岚导入「晴空」"},
                           Case{"forged", envelopeFor(tampered, "forged"), "桥接失败：主题签名校验失败，已拒绝"}}) {
+        SCOPED_TRACE(c.nonce);
         offerEnvelope(c.clipboard);
         std::size_t before = messages.size();
         receiver.handle("brevalon://bridge?nonce=" + c.nonce + "&ts=" + std::to_string(now), library);
-        ASSERT_TRUE(brevalon::testing::WebHarness::spinUntil([&] { return messages.size() > before; }, 10s)) << c.nonce;
+        ASSERT_TRUE(brevalon::testing::WebHarness::spinUntil([&] { return messages.size() > before; }, 10s));
         EXPECT_EQ(messages.back(), c.message);
     }
     ASSERT_EQ(library.packs().size(), 1u);

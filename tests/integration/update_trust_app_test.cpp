@@ -67,9 +67,9 @@ protected:
     }
     std::optional<bool> check() {
         // A check the app started by itself (on becoming active) would fold this one into it.
-        EXPECT_TRUE(WebHarness::spinUntil([] { return !HotUpdate::shared().checking(); }, std::chrono::seconds(30)));
+        EXPECT_TRUE(WebHarness::spinUntil([&] { return !composed().hot().checking(); }, std::chrono::seconds(30)));
         std::optional<bool> result;
-        HotUpdate::shared().checkForUpdate([&](bool applied) { result = applied; });
+        composed().hot().checkForUpdate([&](bool applied) { result = applied; });
         EXPECT_TRUE(WebHarness::spinUntil([&] { return result.has_value(); }, std::chrono::seconds(30)));
         return result;
     }
@@ -97,7 +97,7 @@ TEST_F(SignedUpdatesApp, SignedReleaseIsAppliedTamperingIsRefusedAndADeadPageIsR
 
     // The check at the first appearance applies the signed release and the page comes up.
     start();
-    HotUpdate& hot = HotUpdate::shared();
+    HotUpdate& hot = composed().hot();
     ASSERT_TRUE(WebHarness::spinUntil([&] { return hot.localVersion() == "1.0.2"; }, std::chrono::seconds(30)))
         << hot.status();
     ASSERT_TRUE(WebHarness::spinUntil([&] { return title() == "v1.0.2"; }, std::chrono::seconds(30)));

@@ -45,8 +45,7 @@ WebHarness::WebHarness(std::filesystem::path profile)
     engine = std::make_unique<gtk::BoardEngine>(m_paths.appDirectory() / "WebKit", m_paths.cacheDir / "WebKit");
     websiteData = std::make_unique<gtk::WebKitWebsiteData>(engine->session());
     store = NativeStore::create(files, queue, *websiteData);
-    coordinator =
-        std::make_shared<WebViewCoordinator>(store, haptics, center, WebViewCoordinator::PageAnswers{}, &queue);
+    coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
     view = gtk::WebKitBoardView::create(*engine, opener, coordinator);
     view->addMessageObserver([this](const Json& body) {
         if (recordBodies || !body.is_object())

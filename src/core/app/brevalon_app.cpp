@@ -2,34 +2,23 @@
 
 #include <utility>
 
-#include "board/web_view_coordinator.h"
+#include "board/current_board.h"
 #include "platform/pasteboard.h"
 #include "stores/ai_key_store.h"
-#include "stores/app_theme.h"
 #include "stores/native_store.h"
+#include "themes/app_theme.h"
 #include "themes/bridge_receiver.h"
 #include "themes/theme_library.h"
 #include "update/hot_update.h"
 
 namespace brevalon {
 
-BrevalonApp::Stores BrevalonApp::sharedStores() {
-    ThemeLibrary& library = ThemeLibrary::shared();
-    auto store = NativeStore::shared();
-    auto keys = AIKeyStore::shared();
-    HotUpdate& hot = HotUpdate::shared();
-    AppTheme& appTheme = AppTheme::shared();
-    return {library, std::move(store), std::move(keys), hot, appTheme};
-}
-
-BrevalonApp::BrevalonApp(Stores stores, Hooks hooks, NotificationCenter& center, Pasteboard& pasteboard)
+BrevalonApp::BrevalonApp(Stores stores, Hooks hooks, NotificationCenter& center, Pasteboard& pasteboard,
+                         const CurrentBoard& board)
     : m_stores(std::move(stores)), m_hooks(std::move(hooks)), m_center(center), m_pasteboard(pasteboard) {
     // Key texts found after the page asked for its configuration would otherwise reach it
     // only at its next load: the user's own key would go unused for the whole run.
-    if (m_stores.keys)
-        m_stores.keys->onKeyTextsArrived([] {
-            if (auto coordinator = WebViewCoordinator::current.lock()) coordinator->sendConfiguration();
-        });
+    if (m_stores.keys) m_stores.keys->onKeyTextsArrived([&board] { board.sendConfiguration(); });
     // A desktop has no share sheet; the clipboard is what every other app can paste from.
     m_shares = m_center.addObserver(notifications::shareText, [this](const NotificationObject& object) {
         auto text = std::get_if<std::string>(&object);

@@ -11,6 +11,7 @@ namespace brevalon {
 class AIKeyStore;
 class AppTheme;
 class BridgeReceiver;
+class CurrentBoard;
 class HotUpdate;
 class NativeStore;
 class Pasteboard;
@@ -19,7 +20,7 @@ class ThemeLibrary;
 // The activity phase of the app's window, as the platform reports it.
 enum class ScenePhase { active, inactive, background };
 
-// The composition root's rules: which stores the process shares, and what the app does on
+// The application's rules over the stores the composition made: what the app does on
 // its first appearance, on phase changes, on opened URLs and when it quits. The platform
 // layer reports those events; this decides what they do. It also answers the page's "share"
 // requests ("shareText"): the text goes to the clipboard and the board says so. Main thread only.
@@ -33,10 +34,6 @@ public:
         AppTheme& appTheme;
     };
 
-    // The process's shared stores, each made (and its saved state loaded) on first use, in
-    // this order: library, native store, keys, hot update engine, chrome theme.
-    static Stores sharedStores();
-
     struct Hooks {
         // The theme bridge receiver; made on the first opened URL.
         std::function<BridgeReceiver&()> receiver;
@@ -44,7 +41,9 @@ public:
         std::function<void()> lockSettings;
     };
 
-    BrevalonApp(Stores stores, Hooks hooks, NotificationCenter& center, Pasteboard& pasteboard);
+    // board: the page that gets the configuration again once key texts arrive.
+    BrevalonApp(Stores stores, Hooks hooks, NotificationCenter& center, Pasteboard& pasteboard,
+                const CurrentBoard& board);
 
     static constexpr const char* sharedNotice = "已复制，可粘贴分享";
 

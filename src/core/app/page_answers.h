@@ -7,11 +7,12 @@
 namespace brevalon {
 
 class AIKeyStore;
-class MainQueue;
+class CurrentBoard;
 class ThemeLibrary;
 
 // What every board host answers when its page announces itself: the configuration script,
 // then (on "ready" only) the active theme pack, sent to the newest host one hop later.
-WebViewCoordinator::PageAnswers pageAnswers(std::weak_ptr<AIKeyStore> keys, ThemeLibrary& library, MainQueue& queue);
+WebViewCoordinator::PageAnswers pageAnswers(std::weak_ptr<AIKeyStore> keys, ThemeLibrary& library,
+                                            const CurrentBoard& board);
 
 }  // namespace brevalon

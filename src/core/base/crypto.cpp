@@ -4,7 +4,6 @@
 #include <openssl/hmac.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 
 namespace brevalon {
@@ -18,20 +17,24 @@ Digest256 sha256(std::string_view bytes) {
     return digest;
 }
 
-std::optional<Digest256> sha256OfFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) std::abort();
-    std::unique_ptr<char[]> buffer(new char[1 << 16]);
-    while (in) {
-        in.read(buffer.get(), 1 << 16);
-        if (in.gcount() > 0) EVP_DigestUpdate(context.get(), buffer.get(), static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) return std::nullopt;
+struct Sha256Stream::Context {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md{EVP_MD_CTX_new(), &EVP_MD_CTX_free};
+};
+
+Sha256Stream::Sha256Stream() : m_context(std::make_unique<Context>()) {
+    if (!m_context->md || EVP_DigestInit_ex(m_context->md.get(), EVP_sha256(), nullptr) != 1) std::abort();
+}
+
+Sha256Stream::~Sha256Stream() = default;
+
+void Sha256Stream::update(std::string_view bytes) {
+    if (EVP_DigestUpdate(m_context->md.get(), bytes.data(), bytes.size()) != 1) std::abort();
+}
+
+Digest256 Sha256Stream::finish() {
     Digest256 digest{};
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest.data(), &length) != 1 || length != digest.size()) std::abort();
+    if (EVP_DigestFinal_ex(m_context->md.get(), digest.data(), &length) != 1 || length != digest.size()) std::abort();
     return digest;
 }
 

@@ -4,11 +4,6 @@
 
 namespace brevalon {
 
-NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter center;
-    return center;
-}
-
 Subscription NotificationCenter::addObserver(const std::string& name, Observer observer) {
     long id = m_nextId++;
     (*m_entries)[id] = Entry{name, std::move(observer)};

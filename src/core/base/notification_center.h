@@ -22,6 +22,7 @@ inline constexpr const char* applyThemeByName = "applyThemeByName";          // 
 inline constexpr const char* hotUpdateApplied = "hotUpdateApplied";          // text: version
 inline constexpr const char* hotUpdateAutoApplied = "hotUpdateAutoApplied";  // map: version, notes
 inline constexpr const char* ipaDownloaded = "ipaDownloaded";                // file path of the package
+inline constexpr const char* hotUpdateRolledBack = "hotUpdateRolledBack";    // text: version that failed
 }  // namespace notifications
 
 using TextMap = std::map<std::string, std::string>;
@@ -33,6 +34,7 @@ class NotificationCenter {
 public:
     using Observer = std::function<void(const NotificationObject&)>;
 
+    // The process's center: the installed composition's (app/composition.h).
     static NotificationCenter& defaultCenter();
 
     [[nodiscard]] Subscription addObserver(const std::string& name, Observer observer);

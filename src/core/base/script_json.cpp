@@ -3,23 +3,18 @@
 #include <optional>
 #include <string>
 
+#include "base/text.h"
+
 namespace brevalon {
 
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The code unit of a \uXXXX escape starting at text[i] (the backslash), or -1.
 int escapedUnit(std::string_view text, std::size_t i) {
     if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u') return -1;
     int unit = 0;
     for (std::size_t k = i + 2; k < i + 6; ++k) {
-        int digit = hexValue(text[k]);
+        int digit = hexDigitValue(text[k]);
         if (digit < 0) return -1;
         unit = unit * 16 + digit;
     }

@@ -12,6 +12,9 @@ namespace brevalon {
 std::string trimSpacesAndTabs(std::string_view text);
 std::string trimWhitespaceAndNewlines(std::string_view text);
 
+// The value of one hexadecimal digit (either letter case), or -1 for any other character.
+int hexDigitValue(char c);
+
 // Number of Unicode scalar values in UTF-8 text (a malformed sequence counts as one).
 std::size_t scalarCount(std::string_view text);
 

@@ -1,29 +1,25 @@
 #include "board/board_host.h"
 
 #include "base/uuid.h"
+#include "board/current_board.h"
 #include "board/web_view_coordinator.h"
 #include "platform/main_queue.h"
-#include "platform/web_view.h"
-#include "update/hot_update.h"
 
 namespace brevalon {
 
 BoardHost::BoardHost(Dependencies dependencies) : m_deps(std::move(dependencies)), m_reloadToken(makeUuid()) {
     auto& center = m_deps.center;
     // A new page, or the previous one put back after a page that did not start: load it.
-    for (const char* name : {notifications::hotUpdateApplied, HotUpdate::rolledBackNotification})
+    for (const char* name : {notifications::hotUpdateApplied, notifications::hotUpdateRolledBack})
         m_observations.push_back(center.addObserver(name, [this](const NotificationObject&) {
             m_reloadToken = makeUuid();
             publish();
         }));
-    m_observations.push_back(center.addObserver(notifications::applyThemeByName, [](const NotificationObject& o) {
-        auto script = std::get_if<std::string>(&o);
-        if (!script) return;
-        if (auto coordinator = WebViewCoordinator::current.lock())
-            if (auto web = coordinator->web.lock()) web->evaluateScript(*script);
+    m_observations.push_back(center.addObserver(notifications::applyThemeByName, [this](const NotificationObject& o) {
+        if (auto script = std::get_if<std::string>(&o)) m_deps.board.evaluate(*script);
     }));
     m_observations.push_back(center.addObserver(notifications::applyThemePack, [this](const NotificationObject& o) {
-        if (auto pack = std::get_if<std::string>(&o)) WebViewCoordinator::applyPack(*pack, m_deps.queue);
+        if (auto pack = std::get_if<std::string>(&o)) m_deps.board.applyPack(*pack);
     }));
     m_observations.push_back(
         center.addObserver(notifications::bridgeMessage, [this](const NotificationObject& o) { showToast(o); }));
@@ -36,8 +32,7 @@ bool BoardHost::loadIfNeeded(WebViewCoordinator& coordinator) const {
 }
 
 void BoardHost::applyCurrentTheme() {
-    if (auto pack = m_deps.activePackJson ? m_deps.activePackJson() : std::nullopt)
-        WebViewCoordinator::applyPack(*pack, m_deps.queue);
+    if (auto pack = m_deps.activePackJson ? m_deps.activePackJson() : std::nullopt) m_deps.board.applyPack(*pack);
 }
 
 void BoardHost::saveData() {

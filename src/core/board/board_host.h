@@ -12,6 +12,7 @@
 
 namespace brevalon {
 
+class CurrentBoard;
 class MainQueue;
 class WebViewCoordinator;
 
@@ -25,6 +26,7 @@ public:
     struct Dependencies {
         MainQueue& queue;
         NotificationCenter& center;
+        CurrentBoard& board;  // where themes and packs go
         // The active pack in its pretty JSON form, when there is one.
         std::function<std::optional<std::string>()> activePackJson;
         std::function<void()> saveStore;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <system_error>
 
 namespace brevalon::BoardUrl {
 
@@ -79,18 +78,6 @@ std::optional<std::string> fileName(std::string_view url) {
     auto decoded = percentDecode(path);
     if (!decoded || !isPlainName(*decoded)) return std::nullopt;
     return decoded;
-}
-
-std::optional<std::filesystem::path> resolve(const std::filesystem::path& directory, std::string_view url) {
-    auto name = fileName(url);
-    if (!name) return std::nullopt;
-    std::error_code ec;
-    auto root = std::filesystem::canonical(directory, ec);
-    if (ec) return std::nullopt;
-    auto target = std::filesystem::canonical(root / *name, ec);
-    if (ec || target.parent_path() != root) return std::nullopt;
-    if (!std::filesystem::is_regular_file(target, ec)) return std::nullopt;
-    return target;
 }
 
 std::string mimeType(const std::filesystem::path& file) {

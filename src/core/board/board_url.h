@@ -36,10 +36,6 @@ bool belongsInBrowser(std::string_view url);
 // backslash or a NUL byte, before or after decoding).
 std::optional<std::string> fileName(std::string_view url);
 
-// The file to serve for a board URL: a regular file directly inside directory, symlinks
-// followed only while they stay inside it. Nothing otherwise.
-std::optional<std::filesystem::path> resolve(const std::filesystem::path& directory, std::string_view url);
-
 // The MIME type served for a file, by its extension; text types name UTF-8.
 std::string mimeType(const std::filesystem::path& file);
 

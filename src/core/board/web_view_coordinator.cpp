@@ -5,14 +5,10 @@
 #include "base/notification_center.h"
 #include "base/script_json.h"
 #include "platform/haptics.h"
-#include "platform/main_queue.h"
-#include "platform/platform.h"
 #include "platform/web_view.h"
 #include "stores/native_store.h"
 
 namespace brevalon {
-
-std::weak_ptr<WebViewCoordinator> WebViewCoordinator::current;
 
 namespace {
 
@@ -101,7 +97,7 @@ ImpactStyle impactStyle(const Json& body) {
 }  // namespace
 
 WebViewCoordinator::WebViewCoordinator(std::shared_ptr<NativeStore> store, Haptics& haptics, NotificationCenter& center,
-                                       PageAnswers answers, MainQueue* queue)
+                                       MainQueue& queue, PageAnswers answers)
     : m_store(std::move(store)),
       m_haptics(haptics),
       m_center(center),
@@ -117,9 +113,7 @@ void WebViewCoordinator::receive(std::string jsonText, std::function<void(const 
     }
     // A message in the inbox keeps its coordinator: a "storeSet" must land even when the board
     // host that received it has gone meanwhile (full-screen swaps hosts).
-    if (!m_inbox)
-        m_inbox = std::make_unique<MessageInbox>(m_queue ? *m_queue : *Platform::current().mainQueue,
-                                                 &WebViewCoordinator::readMessage);
+    if (!m_inbox) m_inbox = std::make_unique<MessageInbox>(m_queue, &WebViewCoordinator::readMessage);
     m_inbox->push(std::move(jsonText), [self = shared_from_this(), handled = std::move(handled)](Json body) {
         self->dispatch(body);
         if (handled) handled(body);
@@ -182,6 +176,9 @@ std::optional<Json> WebViewCoordinator::readMessage(std::string_view jsonText) {
     }
     auto body = parseJsonFromScript(jsonText);
     if (!body) return std::nullopt;
+    // Posted as text: the string is the message's own JSON text.
+    if (body->is_string()) body = parseJsonFromScript(body->get_ref<const std::string&>());
+    if (!body) return std::nullopt;
     return std::move(*body);
 }
 
@@ -202,18 +199,6 @@ std::string WebViewCoordinator::applyPackScript(const std::string& packJson) {
             escaped += c;
     }
     return "window.__brevalon && window.__brevalon.applyPack(JSON.parse('" + escaped + "'));";
-}
-
-void WebViewCoordinator::applyPack(const std::string& packJson, MainQueue& queue) {
-    queue.post([script = applyPackScript(packJson)] {
-        auto coordinator = current.lock();
-        if (!coordinator) return;
-        if (auto view = coordinator->web.lock()) view->evaluateScript(script);
-    });
-}
-
-void WebViewCoordinator::applyPack(const std::string& packJson) {
-    applyPack(packJson, *Platform::current().mainQueue);
 }
 
 void WebViewCoordinator::evaluate(const std::string& script) {

@@ -14,13 +14,13 @@
 namespace brevalon {
 
 class Haptics;
-class MainQueue;
 class NativeStore;
 class NotificationCenter;
 class WebView;
 
 // The native end of the bridge: every object the board page posts to the handler
-// "brevalon" arrives in receive() as the JSON text the web engine gives for it, is read (a
+// "brevalon", or its JSON text posted as a string, arrives in receive() as the JSON text the
+// web engine gives for the value posted, is read (a
 // large one on a worker), dispatched by its "type" in the order messages arrived, and
 // answered, where an answer exists, by script evaluated in the same web view. Main thread only.
 class WebViewCoordinator : public std::enable_shared_from_this<WebViewCoordinator> {
@@ -32,10 +32,9 @@ public:
         std::function<void()> sendActivePack;
     };
 
-    // Messages are handed back to the main thread through queue; the installed platform's
-    // main queue when none is given.
+    // Messages read on a worker come back to the main thread through queue.
     WebViewCoordinator(std::shared_ptr<NativeStore> store, Haptics& haptics, NotificationCenter& center,
-                       PageAnswers answers = {}, MainQueue* queue = nullptr);
+                       MainQueue& queue, PageAnswers answers = {});
 
     std::weak_ptr<WebView> web;            // set by the board host right after the web view is made
     std::optional<std::string> lastToken;  // reload token of the last page load; board host only
@@ -59,17 +58,12 @@ public:
     // up to that less its key. A larger one would stall the interface for seconds while it is
     // read and saved; it is refused with one line on standard error.
     static constexpr std::size_t maxMessageBytes = std::size_t{64} << 20;
-    // Reads a message body from the JSON text the web engine gives for it. Lone UTF-16
+    // Reads a message body from the JSON text the web engine gives for it; a message posted as
+    // a string is that string read as JSON text (the page posts large ones so). Lone UTF-16
     // surrogates (half an emoji cut by the page) read as U+FFFD: one bad character must never
     // cost the whole message. Nothing for text over maxMessageBytes or not JSON.
     static std::optional<Json> readMessage(std::string_view jsonText);
 
-    // The newest board host's coordinator. The board host points it at each new one.
-    static std::weak_ptr<WebViewCoordinator> current;
-
-    // Sends a theme pack (its JSON text) to the page of `current`, one hop later on the main queue.
-    static void applyPack(const std::string& packJson, MainQueue& queue);
-    static void applyPack(const std::string& packJson);  // on the installed platform's main queue
     // The apply-pack script for a pack's JSON text.
     static std::string applyPackScript(const std::string& packJson);
     // The "storeGet" reply script.
@@ -84,7 +78,7 @@ private:
     Haptics& m_haptics;
     NotificationCenter& m_center;
     PageAnswers m_answers;
-    MainQueue* m_queue;
+    MainQueue& m_queue;
     std::unique_ptr<MessageInbox> m_inbox;  // made by the first message received
     Subscription m_finishBeforeSaves;
 };

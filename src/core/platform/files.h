@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/crypto.h"
+
 namespace brevalon {
 
 namespace fs = std::filesystem;
@@ -18,7 +20,8 @@ class Files {
 public:
     virtual ~Files() = default;
 
-    // Root under which the app keeps its "Brevalon" directory (the platform's app-support root).
+    // Root under which the app keeps its own folder, build::dataFolderName (the platform's
+    // app-support root).
     virtual fs::path appSupportDirectory() const = 0;
     // The app's own caches directory; only ever measured and cleared, never relied on.
     virtual fs::path cachesDirectory() const = 0;
@@ -27,6 +30,9 @@ public:
     // Size of a regular file; nullopt when missing or not a file.
     virtual std::optional<std::int64_t> size(const fs::path& path) const = 0;
     virtual std::optional<std::string> read(const fs::path& path) const = 0;
+    // SHA-256 of a file's content, read in pieces (a package may be far larger than memory
+    // should hold); nullopt when it cannot be read whole.
+    virtual std::optional<Digest256> sha256(const fs::path& path) const = 0;
     virtual bool createDirectories(const fs::path& path) = 0;
     virtual bool writeAtomic(const fs::path& path, std::string_view bytes) = 0;
     // Removes what a writeAtomic(path, ...) cut short by a crash left beside path (its temporary

@@ -13,10 +13,12 @@ class Credentials;
 class UrlOpener;
 class Clock;
 class AccentSink;
+class LocalCalendar;
+class DesktopNotifier;
 
-// The process's platform services, installed once by main() before any shared store is
-// made. Tests build stores with explicit dependencies and never install one, except the
-// tests of composition.
+// The platform's backends, as the program's entry makes them, handed to the composition
+// (app/composition.h), which builds every store and service on them. Nothing reaches these
+// through a global.
 struct Platform {
     MainQueue* mainQueue = nullptr;
     Settings* settings = nullptr;
@@ -29,10 +31,9 @@ struct Platform {
     UrlOpener* urlOpener = nullptr;
     Clock* clock = nullptr;
     AccentSink* accentSink = nullptr;  // may stay null: no chrome to tint
-
-    static void install(const Platform& platform);
-    // The installed platform; aborts with a message when main() installed none.
-    static const Platform& current();
+    // Both, or neither: the homework reminders need the local calendar and a notifier.
+    LocalCalendar* calendar = nullptr;
+    DesktopNotifier* notifier = nullptr;
 };
 
 }  // namespace brevalon

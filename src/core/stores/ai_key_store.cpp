@@ -7,10 +7,7 @@
 #include "base/text.h"
 #include "base/uuid.h"
 #include "platform/credentials.h"
-#include "platform/platform.h"
 #include "platform/web_view.h"
-#include "stores/app_theme.h"
-#include "stores/subject_store.h"
 
 namespace brevalon {
 
@@ -40,16 +37,6 @@ std::shared_ptr<AIKeyStore> AIKeyStore::create(Settings& settings, Credentials& 
         self->lookUpKeyTexts(ids);
     });
     store->lookUpKeyTexts();
-    return store;
-}
-
-std::shared_ptr<AIKeyStore> AIKeyStore::shared() {
-    static std::shared_ptr<AIKeyStore> store = [] {
-        const Platform& platform = Platform::current();
-        ConfigSources sources{[] { return SubjectStore::shared().subjects(); },
-                              [] { return AppTheme::shared().themeName(); }};
-        return create(*platform.settings, *platform.credentials, std::move(sources));
-    }();
     return store;
 }
 

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "build_info.h"
 #include "platform/files.h"
 #include "platform/main_queue.h"
-#include "platform/platform.h"
 #include "platform/website_data.h"
 
 namespace brevalon {
@@ -25,16 +25,11 @@ std::shared_ptr<NativeStore> NativeStore::create(Files& files, MainQueue& queue,
     return store;
 }
 
-std::shared_ptr<NativeStore> NativeStore::shared() {
-    static std::shared_ptr<NativeStore> instance = [] {
-        const auto& platform = Platform::current();
-        return create(*platform.files, *platform.mainQueue, *platform.websiteData);
-    }();
-    return instance;
-}
-
 NativeStore::NativeStore(Files& files, MainQueue& queue, WebsiteData& websiteData)
-    : m_files(files), m_queue(queue), m_websiteData(websiteData), m_dir(files.appSupportDirectory() / "Brevalon") {
+    : m_files(files),
+      m_queue(queue),
+      m_websiteData(websiteData),
+      m_dir(files.appSupportDirectory() / build::dataFolderName) {
     m_files.createDirectories(m_dir);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "platform/platform.h"
 
 namespace brevalon {
 
@@ -15,11 +14,6 @@ const TextList SubjectStore::defaultSubjects = {"语文", "数学", "英语", "�
 SubjectStore::SubjectStore(Settings& settings) : m_settings(settings) {
     auto stored = m_settings.textList(kSubjects);
     m_subjects = stored && !stored->empty() ? std::move(*stored) : defaultSubjects;
-}
-
-SubjectStore& SubjectStore::shared() {
-    static SubjectStore store(*Platform::current().settings);
-    return store;
 }
 
 void SubjectStore::setSubjects(TextList subjects) {

@@ -18,6 +18,7 @@ public:
     static const TextList defaultSubjects;
 
     explicit SubjectStore(Settings& settings);
+    // The process's instance: the one the installed composition made (app/composition.h).
     static SubjectStore& shared();
 
     const TextList& subjects() const { return m_subjects; }

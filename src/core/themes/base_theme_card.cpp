@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "stores/app_theme.h"
+#include "themes/app_theme.h"
 
 namespace brevalon {
 

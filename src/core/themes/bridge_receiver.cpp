@@ -10,10 +10,8 @@
 #include "base/utf8.h"
 #include "platform/clock.h"
 #include "platform/pasteboard.h"
-#include "platform/platform.h"
 #include "platform/settings.h"
 #include "themes/bridge_envelope.h"
-#include "themes/theme_bridge_crypto.h"
 #include "themes/theme_library.h"
 #include "themes/theme_pack_codec.h"
 
@@ -42,13 +40,6 @@ std::int64_t truncatedSeconds(double seconds) {
 
 BridgeReceiver::BridgeReceiver(Settings& defaults, Pasteboard& pb, Clock& clock, NotificationCenter& center)
     : m_defaults(defaults), m_pb(pb), m_clock(clock), m_center(center) {}
-
-BridgeReceiver& BridgeReceiver::shared() {
-    const auto& platform = Platform::current();
-    static BridgeReceiver receiver(*platform.settings, *platform.pasteboard, *platform.clock,
-                                   NotificationCenter::defaultCenter());
-    return receiver;
-}
 
 std::string BridgeReceiver::importedMessage(const std::string& packName) {
     return "已从绘岚导入「" + packName + "」";
@@ -108,7 +99,7 @@ void BridgeReceiver::finish(const std::string& nonce, std::int64_t ts, std::opti
     if (!envelope) return reject(library, noEnvelopeMessage);
     if (envelope->scheme != BridgeEnvelope::currentScheme || envelope->nonce != nonce || envelope->ts != ts)
         return reject(library, noEnvelopeMessage);
-    if (!ThemeBridgeCrypto::verify(envelope->pack)) return reject(library, badSignatureMessage);
+    if (!library.verifies(envelope->pack)) return reject(library, badSignatureMessage);
 
     auto pretty = ThemePackCodec::encode(envelope->pack, true);
     if (!library.importPack(pretty ? std::string_view(*pretty) : std::string_view())) {

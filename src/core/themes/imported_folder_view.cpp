@@ -2,23 +2,24 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/utf8.h"
-#include "board/web_view_coordinator.h"
 #include "themes/theme_library.h"
 #include "themes/theme_pack_codec.h"
 
 namespace brevalon {
 
-ImportedFolderView::ImportedFolderView(ThemeLibrary& library, MainQueue& queue) : m_library(library), m_queue(queue) {
+ImportedFolderView::ImportedFolderView(ThemeLibrary& library, PackSender sendPack)
+    : m_library(library), m_sendPack(std::move(sendPack)) {
     m_libraryChanges = m_library.subscribe([this] { publish(); });
 }
 
-ThemeGalleryView::ImportedFolder ImportedFolderView::galleryFolder(ThemeLibrary& library, MainQueue& queue) {
+ThemeGalleryView::ImportedFolder ImportedFolderView::galleryFolder(ThemeLibrary& library, PackSender sendPack) {
     return ThemeGalleryView::ImportedFolder{
         .library = &library,
         .packCount = [&library] { return library.packs().size(); },
-        .open = [&library, &queue] { return std::make_shared<ImportedFolderView>(library, queue); }};
+        .open = [&library, sendPack] { return std::make_shared<ImportedFolderView>(library, sendPack); }};
 }
 
 ui::Node ImportedFolderView::body() {
@@ -42,7 +43,7 @@ void ImportedFolderView::choose(const ThemePack& pack) {
     m_library.activate(pack.id);
     auto json = ThemePackCodec::encode(pack, true);
     if (!json || !isValidUtf8(*json)) return;
-    WebViewCoordinator::applyPack(*json, m_queue);
+    if (m_sendPack) m_sendPack(*json);
 }
 
 }  // namespace brevalon

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "app/provisioning.h"
 #include "base/json.h"
 #include "base/uuid.h"
 #include "platform/files.h"
+#include "platform/provisioning.h"
 #include "themes/bridge_envelope.h"
 #include "themes/theme_bridge_crypto.h"
 #include "themes/theme_pack_codec.h"

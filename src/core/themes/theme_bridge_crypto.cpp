@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/provisioning.h"
 #include "base/crypto.h"
 #include "themes/theme_pack_codec.h"
 
@@ -23,20 +22,10 @@ std::string sign(std::string_view text, std::string_view secret) {
     return lowerHex(hmacSha256(secret, text));
 }
 
-std::string sign(std::string_view text) {
-    const auto& secret = Provisioning::shared().packSigningSecret;
-    if (!secret || secret->empty()) return {};
-    return sign(text, *secret);
-}
-
 bool verify(const ThemePack& pack, const std::optional<std::string>& secret) {
     if (!secret || secret->empty()) return false;
     std::string expected = asciiLower(sign(ThemePackCodec::canonicalString(pack), *secret));
     return constantTimeEquals(asciiLower(pack.signature), expected);
-}
-
-bool verify(const ThemePack& pack) {
-    return verify(pack, Provisioning::shared().packSigningSecret);
 }
 
 bool constantTimeEquals(std::string_view a, std::string_view b) {

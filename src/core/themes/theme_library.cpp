@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "base/json.h"
+#include "build_info.h"
 #include "platform/files.h"
-#include "platform/platform.h"
 #include "platform/settings.h"
 #include "themes/theme_bridge_crypto.h"
 #include "themes/theme_pack_codec.h"
@@ -26,15 +26,13 @@ std::optional<std::vector<ThemePack>> ThemeLibrary::decodeIndex(const std::strin
     return packs;
 }
 
-ThemeLibrary::ThemeLibrary(Files& files, Settings& settings)
-    : m_files(files), m_settings(settings), m_dir(files.appSupportDirectory() / "Brevalon" / "themes") {
+ThemeLibrary::ThemeLibrary(Files& files, Settings& settings, std::optional<std::string> packSigningSecret)
+    : m_files(files),
+      m_settings(settings),
+      m_secret(std::move(packSigningSecret)),
+      m_dir(files.appSupportDirectory() / build::dataFolderName / "themes") {
     m_files.createDirectories(m_dir);
     load();
-}
-
-ThemeLibrary& ThemeLibrary::shared() {
-    static ThemeLibrary library(*Platform::current().files, *Platform::current().settings);
-    return library;
 }
 
 void ThemeLibrary::setLastMessage(std::string message) {
@@ -52,7 +50,7 @@ void ThemeLibrary::load() {
         return;
     }
     for (auto& pack : *packs) {
-        if (ThemeBridgeCrypto::verify(pack))
+        if (verifies(pack))
             m_packs.push_back(std::move(pack));
         else
             m_setAsideUnreadable = true;
@@ -98,7 +96,7 @@ std::optional<std::string> ThemeLibrary::importPack(std::string_view bytes) {
     auto decoded = ThemePackCodec::decode(bytes);
     if (!decoded) return reject("拒绝：不是有效的主题包格式");
     ThemePack pack = std::move(decoded).value();
-    if (!ThemeBridgeCrypto::verify(pack)) return reject("拒绝：签名校验失败（非绘岚签发，不予导入）");
+    if (!verifies(pack)) return reject("拒绝：签名校验失败（非绘岚签发，不予导入）");
 
     auto same = std::find_if(m_packs.begin(), m_packs.end(), [&](const ThemePack& p) { return p.id == pack.id; });
     std::string name = pack.name;
@@ -113,11 +111,15 @@ std::optional<std::string> ThemeLibrary::importPack(std::string_view bytes) {
 
 std::optional<ThemePack> ThemeLibrary::activate(const std::string& id) {
     auto pack = packWithID(id);
-    if (!pack || !ThemeBridgeCrypto::verify(*pack)) return std::nullopt;
+    if (!pack || !verifies(*pack)) return std::nullopt;
     m_activePackID = id;
     m_settings.setValue(activePackKey, SettingValue{id});
     publish();
     return pack;
+}
+
+bool ThemeLibrary::verifies(const ThemePack& pack) const {
+    return ThemeBridgeCrypto::verify(pack, m_secret);
 }
 
 std::optional<ThemePack> ThemeLibrary::packWithID(const std::string& id) const {

@@ -23,7 +23,9 @@ class ThemeLibrary : public Observable {
 public:
     static constexpr const char* activePackKey = "activePackID";
 
-    ThemeLibrary(Files& files, Settings& settings);
+    // packSigningSecret: what packs must be signed with; without one nothing verifies.
+    ThemeLibrary(Files& files, Settings& settings, std::optional<std::string> packSigningSecret);
+    // The process's instance: the one the installed composition made (app/composition.h).
     static ThemeLibrary& shared();
 
     // index.json must decode as a whole: one bad record and there are no records at all.
@@ -40,6 +42,8 @@ public:
     std::optional<std::string> importPack(std::string_view bytes);
     std::optional<ThemePack> activate(const std::string& id);
     std::optional<ThemePack> packWithID(const std::string& id) const;
+    // Whether the pack's signature holds under the library's signing secret.
+    bool verifies(const ThemePack& pack) const;
     // The active pack in its pretty form, as the page receives it; none when there is no
     // active pack or it cannot be encoded.
     std::optional<std::string> activePackJson() const;
@@ -50,6 +54,7 @@ private:
 
     Files& m_files;
     Settings& m_settings;
+    std::optional<std::string> m_secret;
     std::filesystem::path m_dir;
     std::vector<ThemePack> m_packs;
     std::optional<std::string> m_activePackID;

@@ -3,17 +3,16 @@
 #include <algorithm>
 
 #include "base/crypto.h"
-#include "base/dispatch_group.h"
 #include "base/ed25519.h"
 #include "base/notification_center.h"
 #include "base/url.h"
 #include "base/utf8.h"
+#include "build_info.h"
+#include "platform/dispatch_group.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/main_queue.h"
-#include "platform/platform.h"
 #include "platform/settings.h"
-#include "posix/web_directory.h"
 #include "update/update_server.h"
 #include "update/version.h"
 
@@ -38,11 +37,6 @@ constexpr const char* previousVersionKey = "hot.previousVersion";
 constexpr const char* blockedKeyPrefix = "hot.blocked.";
 
 constexpr const char* writeFailedStatus = "写入失败，保留当前版本";
-
-HotUpdate::Options& sharedOptions() {
-    static HotUpdate::Options options{.baseURL = updateServerBase(), .builtInBoardDirectory = builtInWebDirectory()};
-    return options;
-}
 
 bool matchesDigest(std::string_view bytes, const std::string& expected) {
     Digest256 digest = sha256(bytes);
@@ -72,20 +66,6 @@ std::shared_ptr<HotUpdate> HotUpdate::create(Dependencies dependencies, Options 
     return std::make_shared<HotUpdate>(dependencies, std::move(options));
 }
 
-void HotUpdate::installSharedOptions(Options options) {
-    sharedOptions() = std::move(options);
-}
-
-HotUpdate& HotUpdate::shared() {
-    static std::shared_ptr<HotUpdate> engine = [] {
-        const Platform& platform = Platform::current();
-        return create({*platform.settings, *platform.files, *platform.http, *platform.mainQueue,
-                       NotificationCenter::defaultCenter()},
-                      sharedOptions());
-    }();
-    return *engine;
-}
-
 HotUpdate::HotUpdate(Dependencies dependencies, Options options)
     : m_settings(dependencies.settings),
       m_files(dependencies.files),
@@ -95,7 +75,7 @@ HotUpdate::HotUpdate(Dependencies dependencies, Options options)
       m_options(std::move(options)),
       m_base(withoutTrailingSlash(m_options.baseURL)),
       m_status("未检查") {
-    m_dir = m_files.appSupportDirectory() / "Brevalon" / "hot";
+    m_dir = m_files.appSupportDirectory() / build::dataFolderName / "hot";
     m_files.createDirectories(m_dir);  // when this fails, later writes fail too and the built-in page stays
     // Board files whose download was being written when the process died leave their temporaries.
     for (const char* name : {hotPageName, hotConfigName, previousPageName, previousConfigName})
@@ -442,7 +422,7 @@ void HotUpdate::rollBack() {
         setLocalVersion(builtInVersion, true);
     }
     setStatus("已回退：v" + failed + " 未能启动，已恢复上一版本");
-    m_notifications.post(HotUpdate::rolledBackNotification, failed);
+    m_notifications.post(notifications::hotUpdateRolledBack, failed);
 }
 
 std::vector<std::string> HotUpdate::blockedVersions() const {
@@ -537,7 +517,7 @@ void HotUpdate::packageFinished(const std::string& targetName, const std::option
         return;
     }
     if (digest) {
-        auto actual = sha256OfFile(*download.file);
+        auto actual = m_files.sha256(*download.file);
         if (!actual || lowerHex(*actual) != *digest) {
             m_files.removeAll(*download.file);
             setStatus("安装包下载失败：" + std::string(describeHttpError(HttpErrorKind::DigestMismatch)));

@@ -58,9 +58,6 @@ public:
         std::chrono::milliseconds readyTimeLimit{10000};
     };
 
-    // Posted with the failed version (text) after a rollback; the board host reloads the page.
-    static constexpr const char* rolledBackNotification = "hotUpdateRolledBack";
-
     static constexpr const char* builtInVersion = build::version;
     static constexpr const char* appVersion = "1.0.0";
     // Bodies above these sizes are refused by the transport instead of being held in memory.
@@ -71,10 +68,8 @@ public:
     static constexpr std::size_t blockedVersionsKept = 16;
 
     static std::shared_ptr<HotUpdate> create(Dependencies dependencies, Options options);
-    // The process's engine, built on first use from the installed Platform and the options the
-    // composition installed (the provisioned base URL and public key) before that.
+    // The process's engine: the one the composition made.
     static HotUpdate& shared();
-    static void installSharedOptions(Options options);
 
     // Published state.
     const std::string& localVersion() const { return m_localVersion; }

@@ -1,7 +1,5 @@
 #include "update/update_server.h"
 
-#include "app/provisioning.h"
-
 namespace brevalon {
 
 std::string withoutTrailingSlash(std::string_view text) {
@@ -9,8 +7,7 @@ std::string withoutTrailingSlash(std::string_view text) {
     return std::string(text);
 }
 
-std::string updateServerBase() {
-    const auto& provisioned = Provisioning::shared().updateBaseURL;
+std::string updateServerBase(const std::optional<std::string>& provisioned) {
     return withoutTrailingSlash(provisioned ? *provisioned : placeholderUpdateBaseURL);
 }
 

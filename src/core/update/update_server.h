@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,9 +10,10 @@ namespace brevalon {
 // fail plainly instead of reaching some real machine.
 inline constexpr const char* placeholderUpdateBaseURL = "https://updates.brevalon.invalid/";
 
-// The update server's base URL (the directory that holds one directory per channel), as
-// provisioned, without a trailing slash. Resources are this, "/", channel, "/", file.
-std::string updateServerBase();
+// The update server's base URL (the directory that holds one directory per channel), the
+// provisioned one or else the placeholder, without a trailing slash. Resources are this, "/",
+// channel, "/", file.
+std::string updateServerBase(const std::optional<std::string>& provisioned);
 
 // text without its trailing slashes.
 std::string withoutTrailingSlash(std::string_view text);

@@ -2,23 +2,18 @@
 
 #include "../themes/signed_packs.h"
 #include "app/brevalon_app.h"
+#include "app/composition.h"
 #include "app/page_answers.h"
 #include "base/notification_center.h"
 #include "board/web_view_coordinator.h"
-#include "fakes/fake_pasteboard.h"
-#include "fakes/fake_website_data.h"
-#include "fakes/fixed_clock.h"
-#include "fakes/manual_main_queue.h"
-#include "fakes/memory_credentials.h"
-#include "fakes/memory_settings.h"
-#include "fakes/recording_haptics.h"
+#include "fakes/composed_world.h"
 #include "fakes/recording_web_view.h"
-#include "fakes/scripted_http.h"
-#include "fakes/temp_files.h"
+#include "fakes/ui_driver.h"
+#include "settings/access_lock_view.h"
+#include "stores/access_password.h"
 #include "stores/ai_key_store.h"
-#include "stores/app_theme.h"
 #include "stores/native_store.h"
-#include "themes/bridge_receiver.h"
+#include "themes/app_theme.h"
 #include "themes/theme_library.h"
 #include "update/hot_update.h"
 
@@ -29,38 +24,26 @@ namespace {
 
 const std::string manifestURL = "https://updates.test/hot/stable/version.json";
 
-class BrevalonAppTest : public testing::Test {
+// The app's rules over the graph the composition builds, on fakes.
+class BrevalonAppTest : public testing::Test, public fakes::ComposedWorld {
 protected:
-    BrevalonAppTest()
-        : library(files, settings),
-          store(NativeStore::create(files, queue, websiteData)),
-          keys(AIKeyStore::create(settings, credentials, {[] { return TextList{}; }, [] { return std::string(); }})),
-          hot(HotUpdate::create({settings, files, http, queue, center}, {"https://updates.test/hot", files.root()})),
-          appTheme(settings, queue, nullptr),
-          receiver(settings, pasteboard, clock, center),
-          app({library, store, keys, *hot, appTheme},
-              {[this]() -> BridgeReceiver& { return receiver; }, [this] { ++locks; }}, center, pasteboard) {}
-
     std::size_t checks() const { return http.countRequests(manifestURL); }
 
-    ProvisionedSecret secret;
-    fakes::ManualMainQueue queue;
-    fakes::MemorySettings settings;
-    fakes::TempFiles files;
-    fakes::FakeWebsiteData websiteData{queue};
-    fakes::MemoryCredentials credentials{queue};
-    fakes::ScriptedHttp http{queue};
-    fakes::FakePasteboard pasteboard;
-    fakes::FixedClock clock;
-    NotificationCenter center;
-    ThemeLibrary library;
-    std::shared_ptr<NativeStore> store;
-    std::shared_ptr<AIKeyStore> keys;
-    std::shared_ptr<HotUpdate> hot;
-    AppTheme appTheme;
-    BridgeReceiver receiver;
-    BrevalonApp app;
-    int locks = 0;
+    // Settings opened with the password, as the user does at the lock.
+    void unlockSettings() {
+        fakes::UiDriver ui{composition.lock()};
+        ui.type("输入访问密码", "1234");
+        ui.press("解锁");
+        ASSERT_FALSE(composition.lock()->isLocked());
+    }
+
+    NotificationCenter& center = composition.center();
+    ThemeLibrary& library = composition.library();
+    std::shared_ptr<NativeStore> store = composition.store();
+    std::shared_ptr<AIKeyStore> keys = composition.keys();
+    HotUpdate& hot = composition.hot();
+    AppTheme& appTheme = composition.appTheme();
+    BrevalonApp& app = composition.app();
 };
 
 }  // namespace
@@ -88,14 +71,18 @@ TEST_F(BrevalonAppTest, BackgroundSavesAndLocksEveryTimeActiveChecksEveryTime) {
     EXPECT_TRUE(store->dirty()) << "inactive does nothing";
     EXPECT_EQ(checks(), 0u);
 
+    AccessPassword::set(settings, "1234");
     for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        unlockSettings();
         store->set(Json{{"round", round}}, "k");
         app.phaseChanged(ScenePhase::background);
         EXPECT_FALSE(store->dirty()) << "written at once, not 0.4 s later";
         EXPECT_TRUE(files.exists(files.appDirectory() / "nativestore.json"));
-        EXPECT_EQ(locks, round);
+        EXPECT_TRUE(composition.lock()->isLocked());
+        unlockSettings();
         app.phaseChanged(ScenePhase::background);
-        EXPECT_EQ(locks, round) << "the phase already in force is no change";
+        EXPECT_FALSE(composition.lock()->isLocked()) << "the phase already in force is no change";
         app.phaseChanged(ScenePhase::active);
         EXPECT_EQ(checks(), static_cast<std::size_t>(round));
         // The check ends before the next change of phase (one check runs at a time).
@@ -148,22 +135,22 @@ TEST_F(BrevalonAppTest, KeyTextsFoundAfterReadyAreSentToTheCurrentBoard) {
     };
     for (auto c : {Case{"lookup ends after ready", false}, Case{"provider comes back", true}}) {
         SCOPED_TRACE(c.name);
-        fakes::MemorySettings keySettings;
-        std::string records = R"([{"id":"K1","name":"mine"},{"id":"K2","name":"other"}])";
-        keySettings.values[AIKeyStore::kKeys] = Bytes(records.begin(), records.end());
-        keySettings.values[AIKeyStore::kActive] = std::string("K1");
-        fakes::MemoryCredentials keyring{queue};
-        keyring.items = {{"K1", "sk-mine"}, {"K2", "sk-other"}};
-        keyring.reachable = !c.failsFirst;
-        auto keyStore =
-            AIKeyStore::create(keySettings, keyring, {[] { return TextList{}; }, [] { return std::string(); }});
-        BrevalonApp composed({library, store, keyStore, *hot, appTheme}, {}, center, pasteboard);
-        fakes::RecordingHaptics haptics;
-        auto coordinator =
-            std::make_shared<WebViewCoordinator>(store, haptics, center, pageAnswers(keyStore, library, queue));
+        fakes::ComposedWorld world({.prepare = [&](fakes::FakePlatform& p) {
+            std::string records = R"([{"id":"K1","name":"mine"},{"id":"K2","name":"other"}])";
+            p.settings.values[AIKeyStore::kKeys] = Bytes(records.begin(), records.end());
+            p.settings.values[AIKeyStore::kActive] = std::string("K1");
+            p.credentials.items = {{"K1", "sk-mine"}, {"K2", "sk-other"}};
+            p.credentials.reachable = !c.failsFirst;
+        }});
+        Composition& composed = world.composition;
+        auto& keyring = world.credentials;
+        auto& queue = world.queue;
+        auto coordinator = std::make_shared<WebViewCoordinator>(
+            composed.store(), world.haptics, composed.center(), queue,
+            pageAnswers(composed.keys(), composed.library(), composed.currentBoard()));
         auto view = std::make_shared<fakes::RecordingWebView>();
         coordinator->web = view;
-        WebViewCoordinator::current = coordinator;
+        composed.currentBoard().set(coordinator);
 
         coordinator->handleMessage(Json{{"type", "ready"}});
         ASSERT_EQ(view->scripts.size(), 1u);
@@ -181,6 +168,5 @@ TEST_F(BrevalonAppTest, KeyTextsFoundAfterReadyAreSentToTheCurrentBoard) {
         EXPECT_NE(view->scripts[1].find("sk-other"), std::string::npos);
         queue.runPending();
         EXPECT_EQ(view->scripts.size(), 2u);
-        WebViewCoordinator::current.reset();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/page_answers.h"
 #include "base/notification_center.h"
+#include "board/current_board.h"
 #include "fakes/fake_website_data.h"
 #include "fakes/manual_main_queue.h"
 #include "fakes/memory_credentials.h"
@@ -18,7 +19,6 @@ using namespace brevalon;
 using namespace brevalon::testing_packs;
 
 TEST(PageAnswers, ReadyGetsTheConfigurationThenTheActivePackAndConfigReadyOnlyTheConfiguration) {
-    ProvisionedSecret provisioned;
     fakes::TempFiles files;
     fakes::MemorySettings settings;
     fakes::ManualMainQueue queue;
@@ -26,14 +26,15 @@ TEST(PageAnswers, ReadyGetsTheConfigurationThenTheActivePackAndConfigReadyOnlyTh
     fakes::FakeWebsiteData websiteData{queue};
     fakes::RecordingHaptics haptics;
     NotificationCenter center;
-    ThemeLibrary library(files, settings);
+    ThemeLibrary library(files, settings, testing_packs::secret);
     auto keys =
         AIKeyStore::create(settings, credentials, {[] { return TextList{"数学"}; }, [] { return std::string(); }});
+    CurrentBoard board{queue};
     auto coordinator = std::make_shared<WebViewCoordinator>(NativeStore::create(files, queue, websiteData), haptics,
-                                                            center, pageAnswers(keys, library, queue));
+                                                            center, queue, pageAnswers(keys, library, board));
     auto view = std::make_shared<fakes::RecordingWebView>();
     coordinator->web = view;
-    WebViewCoordinator::current = coordinator;
+    board.set(coordinator);
 
     auto answer = [&](const char* type) {
         view->scripts.clear();
@@ -52,5 +53,4 @@ TEST(PageAnswers, ReadyGetsTheConfigurationThenTheActivePackAndConfigReadyOnlyTh
     EXPECT_EQ(scripts[0], config);
     EXPECT_EQ(scripts[1], WebViewCoordinator::applyPackScript(pretty(signedPack("p", "P"))));
     EXPECT_EQ(answer("configReady"), std::vector<std::string>{config});
-    WebViewCoordinator::current.reset();
 }

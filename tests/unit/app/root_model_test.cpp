@@ -73,8 +73,9 @@ TEST_F(RootModelTest, FullscreenFollowsOnlyBooleansAndKeepsTheTab) {
     };
     for (const auto& c : {Case{true, true}, Case{std::string("false"), true}, Case{NotificationObject{}, true},
                           Case{false, false}, Case{std::string("true"), false}, Case{TextMap{{"on", "1"}}, false}}) {
+        SCOPED_TRACE(c.object.index());
         center.post(notifications::nativeFullscreen, c.object);
-        EXPECT_EQ(root->fullscreen(), c.fullscreen) << c.object.index();
+        EXPECT_EQ(root->fullscreen(), c.fullscreen);
     }
     EXPECT_EQ(root->tab(), RootModel::settings);
 }
@@ -121,9 +122,10 @@ TEST_F(RootModelTest, ASecondUpdateWhileTheSheetIsUpShowsTheNewerOne) {
 TEST_F(RootModelTest, InstallerAlertWhileAPackageWaitsEitherButtonClearsIt) {
     const std::string page = "https://downloads.test/Brevalon.ipa";
     for (const char* button : {"稍后", "去安装"}) {
+        SCOPED_TRACE(button);
         downloadPackage("1.2.0", page);
         auto alert = root->installerAlert();
-        ASSERT_TRUE(alert) << button;
+        ASSERT_TRUE(alert);
         EXPECT_EQ(alert->title, "原生版本已就绪");
         EXPECT_EQ(alert->message,
                   "原生版 v1.2.0 已自动下载完成。iOS 不允许 App 静默安装，点「去安装」打开下载页完成安装"
@@ -137,7 +139,7 @@ TEST_F(RootModelTest, InstallerAlertWhileAPackageWaitsEitherButtonClearsIt) {
         if (chosen.action) chosen.action();
         alert->onDismiss();
         EXPECT_FALSE(engine->ipaDownloadedURL());
-        EXPECT_FALSE(root->installerAlert()) << button;
+        EXPECT_FALSE(root->installerAlert());
     }
     EXPECT_EQ(opener.opened, (std::vector<std::string>{page})) << "only 去安装 opens the page";
 
@@ -216,8 +218,10 @@ TEST(KeyboardShortcuts, EveryKeyIsUniqueAndEveryTabHasOne) {
     std::vector<std::string> expected;
     for (const auto& item : RootModel::tabItems()) expected.push_back("win.show-tab(" + std::to_string(item.tag) + ")");
     EXPECT_EQ(tabActions, expected);
-    for (const char* key : {"<Control>q", "F11", "<Control>comma", "<Control>question", "<Alt>1", "<Alt>3"})
-        EXPECT_TRUE(accelerators.count(key)) << key;
+    for (const char* key : {"<Control>q", "F11", "<Control>comma", "<Control>question", "<Alt>1", "<Alt>3"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(accelerators.count(key));
+    }
 }
 
 TEST_F(RootModelTest, ANewerPackageArrivingWhileTheAlertIsOpenChangesItsText) {

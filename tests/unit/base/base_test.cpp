@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "base/base64.h"
-#include "base/dispatch_group.h"
 #include "base/json.h"
 #include "base/notification_center.h"
 #include "base/observable.h"
-#include "fakes/manual_main_queue.h"
 
 using namespace brevalon;
 
@@ -23,8 +21,10 @@ TEST(Json, ParseRejectsWithoutThrowing) {
     for (const auto& c :
          {Case{"{}", true}, Case{"[1,\"x\"]", true}, Case{"{", false}, Case{"\"\xff\"", false},
           Case{std::string(600, '[') + std::string(600, ']'), false},
-          Case{std::string(500, '[') + std::string(500, ']'), true}, Case{"[\"[[[[\"]", true}, Case{"1e999", false}})
-        EXPECT_EQ(parseJson(c.text).ok(), c.ok) << c.text.substr(0, 40);
+          Case{std::string(500, '[') + std::string(500, ']'), true}, Case{"[\"[[[[\"]", true}, Case{"1e999", false}}) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_EQ(parseJson(c.text).ok(), c.ok);
+    }
 }
 
 TEST(Json, MemberReadersApplyTheirRules) {
@@ -43,10 +43,14 @@ TEST(Json, MemberReadersApplyTheirRules) {
 
 TEST(Base64, StrictDecodingRoundTrips) {
     for (std::string s :
-         std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\0\xff", 2)})
+         std::vector<std::string>{"", "f", "fo", "foo", "foob", "fooba", "foobar", std::string("\0\xff", 2)}) {
+        SCOPED_TRACE(s);
         EXPECT_EQ(base64DecodeStrict(base64Encode(s)), s);
-    for (const char* bad : {"Zm9v\n", "Zm9", "Zm=v", "Z===", "Zm9v YmFy", "Zm9-", "=Zm9"})
-        EXPECT_FALSE(base64DecodeStrict(bad).has_value()) << bad;
+    }
+    for (const char* bad : {"Zm9v\n", "Zm9", "Zm=v", "Z===", "Zm9v YmFy", "Zm9-", "=Zm9"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(base64DecodeStrict(bad).has_value());
+    }
 }
 
 namespace {
@@ -86,20 +90,4 @@ TEST(NotificationCenter, DeliversByNameSynchronously) {
     a.cancel();
     center.post(notifications::bridgeMessage, std::string("again"));
     EXPECT_EQ(seen.size(), 1u);
-}
-
-TEST(DispatchGroup, NotifiesOnMainQueueWhenAllLeft) {
-    fakes::ManualMainQueue queue;
-    DispatchGroup group(queue);
-    bool done = false;
-    group.enter();
-    group.enter();
-    group.notify([&] { done = true; });
-    group.leave();
-    queue.runPending();
-    EXPECT_FALSE(done);
-    group.leave();
-    EXPECT_FALSE(done);  // queued, not run inline
-    queue.runPending();
-    EXPECT_TRUE(done);
 }

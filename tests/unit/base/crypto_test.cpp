@@ -8,21 +8,12 @@
 #include "base/ed25519.h"
 #include "base/text.h"
 #include "base/uuid.h"
-#include "fakes/temp_files.h"
 
 using namespace brevalon;
 
 TEST(Crypto, Sha256KnownDigests) {
     EXPECT_EQ(lowerHex(sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(lowerHex(sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-}
-
-TEST(Crypto, Sha256OfAFileReadsItInPieces) {
-    fakes::TempFiles files;
-    std::string big(200 * 1024 + 7, 'x');
-    files.put(files.root() / "big", big);
-    EXPECT_EQ(sha256OfFile(files.root() / "big"), sha256(big));
-    EXPECT_FALSE(sha256OfFile(files.root() / "missing"));
 }
 
 namespace {
@@ -126,7 +117,10 @@ TEST(Crypto, HmacSha256MatchesRfc4231) {
          "hashed before being used by the HMAC algorithm.",
          "9b09ffa71b942fcb27635fbcd5b0e944bfdc63644f0713938a7f51535c3a35e2"},
     };
-    for (const auto& c : cases) EXPECT_EQ(lowerHex(hmacSha256(c.key, c.data)), c.hex) << c.data.substr(0, 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data.substr(0, 20));
+        EXPECT_EQ(lowerHex(hmacSha256(c.key, c.data)), c.hex);
+    }
     EXPECT_EQ(lowerHex(hmacSha256(std::string(20, '\x0c'), "Test With Truncation")).substr(0, 32),
               "a3b6167473100ee06e0c796c2955552b");
     // An empty key is a key of zero bytes, not a missing one.
@@ -161,8 +155,9 @@ TEST(Text, TrimsTheRightCharacters) {
         {"\xff ", "\xff", "\xff"},  // a malformed byte stops the trim and is kept
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(trimSpacesAndTabs(c.in), c.spacesAndTabs) << c.in;
-        EXPECT_EQ(trimWhitespaceAndNewlines(c.in), c.whitespaceAndNewlines) << c.in;
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(trimSpacesAndTabs(c.in), c.spacesAndTabs);
+        EXPECT_EQ(trimWhitespaceAndNewlines(c.in), c.whitespaceAndNewlines);
     }
     EXPECT_EQ(scalarCount("a数\xff"), 3u);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "board/board_host.h"
+#include "board/current_board.h"
 #include "board/web_view_coordinator.h"
 #include "fakes/fake_website_data.h"
 #include "fakes/manual_main_queue.h"
@@ -24,15 +27,16 @@ struct BoardHostTest : testing::Test {
     std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, websiteData);
     std::optional<std::string> activePack;
     int saves = 0;
-    BoardHost host{{queue, center, [this] { return activePack; }, [this] { ++saves; }}};
-    std::shared_ptr<WebViewCoordinator> coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center);
+    CurrentBoard board{queue};
+    BoardHost host{{queue, center, board, [this] { return activePack; }, [this] { ++saves; }}};
+    std::shared_ptr<WebViewCoordinator> coordinator =
+        std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
     std::shared_ptr<fakes::RecordingWebView> view = std::make_shared<fakes::RecordingWebView>();
 
     void SetUp() override {
         coordinator->web = view;
-        WebViewCoordinator::current = coordinator;
+        board.set(coordinator);
     }
-    void TearDown() override { WebViewCoordinator::current.reset(); }
 };
 
 }  // namespace
@@ -44,7 +48,7 @@ TEST_F(BoardHostTest, LoadsOnFirstUpdateAndAgainAfterAHotUpdate) {
     EXPECT_TRUE(host.loadIfNeeded(*coordinator));
     EXPECT_FALSE(host.loadIfNeeded(*coordinator));
     // A rollback puts the previous page back: it is loaded at once.
-    center.post(HotUpdate::rolledBackNotification, std::string("1.0.2"));
+    center.post(notifications::hotUpdateRolledBack, std::string("1.0.2"));
     EXPECT_TRUE(host.loadIfNeeded(*coordinator));
     EXPECT_FALSE(host.loadIfNeeded(*coordinator));
 }
@@ -88,9 +92,23 @@ TEST_F(BoardHostTest, MenuAppliesTheActivePackOnlyWhenThereIsOne) {
 TEST(BoardHostLifetime, TimerAfterTheHostIsGoneDoesNothing) {
     fakes::ManualMainQueue queue;
     NotificationCenter center;
-    {
-        BoardHost host{{queue, center, {}, {}}};
-        center.post(notifications::bridgeMessage, std::string("x"));
-    }
-    queue.advance(3s);  // must not touch the destroyed host
+    CurrentBoard board{queue};
+    // A new host in the very place of the old one: a timer that outlived its host would act on it.
+    std::optional<BoardHost> host;
+    host.emplace(BoardHost::Dependencies{queue, center, board, {}, {}});
+    center.post(notifications::bridgeMessage, std::string("旧的"));
+    host.reset();
+    host.emplace(BoardHost::Dependencies{queue, center, board, {}, {}});
+    int published = 0;
+    auto observed = host->subscribe([&] { ++published; });
+
+    queue.advance(1s);
+    center.post(notifications::bridgeMessage, std::string("新的"));
+    EXPECT_EQ(published, 1);
+    queue.advance(2s);  // past the old host's timer, short of the new one's
+    EXPECT_EQ(queue.pendingCount(), 1u) << "the old timer has run";
+    EXPECT_TRUE(host->showBridgeToast());
+    EXPECT_EQ(published, 1);
+    queue.advance(1s);
+    EXPECT_FALSE(host->showBridgeToast());
 }

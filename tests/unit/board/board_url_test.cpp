@@ -1,14 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
-
 #include "board/board_url.h"
 
 using namespace brevalon;
-namespace fs = std::filesystem;
 
 TEST(BoardUrl, FileNameAcceptsOnlyOnePlainName) {
     struct Case {
@@ -33,31 +27,10 @@ TEST(BoardUrl, FileNameAcceptsOnlyOnePlainName) {
              Case{"brevalon-board://board/bad%2", std::nullopt},
              Case{"brevalon-board://other/board.html", std::nullopt},
              Case{"file:///etc/passwd", std::nullopt},
-         })
-        EXPECT_EQ(BoardUrl::fileName(c.url), c.name) << c.url;
-}
-
-TEST(BoardUrl, ResolveServesOnlyRegularFilesInsideTheDirectory) {
-    auto root = fs::temp_directory_path() / ("board-url-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "board" / "sub");
-    auto write = [](const fs::path& p) { std::ofstream(p) << "x"; };
-    write(root / "board" / "board.html");
-    write(root / "board" / "sub" / "inner.js");
-    write(root / "outside.txt");
-    fs::create_symlink(root / "outside.txt", root / "board" / "escape.txt");
-    fs::create_symlink(root / "board" / "board.html", root / "board" / "alias.html");
-    fs::create_symlink(root / "board" / "sub", root / "board" / "subdir");
-
-    auto dir = root / "board";
-    EXPECT_EQ(BoardUrl::resolve(dir, "brevalon-board://board/board.html"), fs::canonical(dir / "board.html"));
-    EXPECT_EQ(BoardUrl::resolve(dir, "brevalon-board://board/alias.html"), fs::canonical(dir / "board.html"));
-    for (const char* refused : {"brevalon-board://board/escape.txt", "brevalon-board://board/sub",
-                                "brevalon-board://board/subdir", "brevalon-board://board/missing.html",
-                                "brevalon-board://board/../outside.txt", "brevalon-board://board/sub/inner.js"})
-        EXPECT_FALSE(BoardUrl::resolve(dir, refused)) << refused;
-    EXPECT_FALSE(BoardUrl::resolve(root / "no-such-dir", "brevalon-board://board/board.html"));
-    fs::remove_all(root);
+         }) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(BoardUrl::fileName(c.url), c.name);
+    }
 }
 
 TEST(BoardUrl, SchemesAndTypes) {
@@ -66,8 +39,10 @@ TEST(BoardUrl, SchemesAndTypes) {
     EXPECT_FALSE(BoardUrl::isBoardUrl("brevalon://bridge?nonce=1"));
     EXPECT_TRUE(BoardUrl::belongsInBrowser("https://example.com/"));
     EXPECT_TRUE(BoardUrl::belongsInBrowser("HTTP://example.com/"));
-    for (const char* url : {"file:///etc/passwd", "data:text/html,x", "javascript:alert(1)", "brevalon://bridge"})
-        EXPECT_FALSE(BoardUrl::belongsInBrowser(url)) << url;
+    for (const char* url : {"file:///etc/passwd", "data:text/html,x", "javascript:alert(1)", "brevalon://bridge"}) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(BoardUrl::belongsInBrowser(url));
+    }
     EXPECT_EQ(BoardUrl::mimeType("board.HTML"), "text/html; charset=utf-8");
     EXPECT_EQ(BoardUrl::mimeType("config.json"), "application/json; charset=utf-8");
     EXPECT_EQ(BoardUrl::mimeType("icon.svg"), "image/svg+xml");

@@ -4,6 +4,7 @@
 #include <future>
 
 #include "base/notification_center.h"
+#include "board/current_board.h"
 #include "board/web_view_coordinator.h"
 #include "fakes/fake_website_data.h"
 #include "fakes/manual_main_queue.h"
@@ -26,10 +27,9 @@ struct CoordinatorTest : testing::Test {
     std::shared_ptr<fakes::RecordingWebView> view = std::make_shared<fakes::RecordingWebView>();
     std::vector<std::string> answers;
     std::shared_ptr<WebViewCoordinator> coordinator = std::make_shared<WebViewCoordinator>(
-        store, haptics, center,
+        store, haptics, center, queue,
         WebViewCoordinator::PageAnswers{[this](WebView&) { answers.push_back("config"); },
-                                        [this] { answers.push_back("pack"); }},
-        &queue);
+                                        [this] { answers.push_back("pack"); }});
     std::vector<std::string> posted;
     std::vector<Subscription> subscriptions;
 
@@ -105,15 +105,16 @@ TEST_F(CoordinatorTest, DispatchesEveryKindByItsRules) {
         {R"(null)", {}, {}, {}, {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
         view->scripts.clear();
         posted.clear();
         answers.clear();
         haptics.impacts.clear();
         coordinator->handleMessage(Json::parse(c.body));
-        EXPECT_EQ(view->scripts, c.scripts) << c.body;
-        EXPECT_EQ(posted, c.posted) << c.body;
-        EXPECT_EQ(answers, c.answers) << c.body;
-        EXPECT_EQ(haptics.impacts, c.impacts) << c.body;
+        EXPECT_EQ(view->scripts, c.scripts);
+        EXPECT_EQ(posted, c.posted);
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(haptics.impacts, c.impacts);
     }
 }
 
@@ -195,6 +196,7 @@ TEST_F(CoordinatorTest, StoreGetKeyCannotBreakOutOfItsLiteral) {
     };
     for (const auto& c : {Case{"it's", "it\\'s"}, Case{"a\\b", "a\\\\b"}, Case{"l\nr\r", "l\\nr\\r"},
                           Case{"x\u2028y\u2029", "x\\u2028y\\u2029"}, Case{"主页/今天", "主页/今天"}}) {
+        SCOPED_TRACE(c.key);
         store->set(Json::object(), c.key);
         view->scripts.clear();
         coordinator->handleMessage(Json{{"type", "storeGet"}, {"key", c.key}});
@@ -211,10 +213,11 @@ TEST_F(CoordinatorTest, NoReplyOnceTheWebViewIsGone) {
     EXPECT_EQ(answers, std::vector<std::string>{"pack"});  // the configuration needs the web view
 }
 
-TEST_F(CoordinatorTest, ApplyPackGoesToTheCurrentCoordinatorOneHopLater) {
-    WebViewCoordinator::current = coordinator;
+TEST_F(CoordinatorTest, ApplyPackGoesToTheCurrentBoardOneHopLater) {
+    CurrentBoard board{queue};
+    board.set(coordinator);
     std::string pretty = "{\n  \"name\": \"it's \\\\ \\n\"\n}";
-    WebViewCoordinator::applyPack(pretty, queue);
+    board.applyPack(pretty);
     EXPECT_TRUE(view->scripts.empty());
     queue.runPending();
     ASSERT_EQ(view->scripts.size(), 1u);
@@ -223,18 +226,26 @@ TEST_F(CoordinatorTest, ApplyPackGoesToTheCurrentCoordinatorOneHopLater) {
         "window.__brevalon && window.__brevalon.applyPack(JSON.parse('{  \"name\": \"it\\'s \\\\\\\\ \\\\n\"}'));");
 
     // A newer board host takes over; the old one no longer receives packs.
-    auto newer = std::make_shared<WebViewCoordinator>(store, haptics, center);
+    auto newer = std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
     auto newerView = std::make_shared<fakes::RecordingWebView>();
     newer->web = newerView;
-    WebViewCoordinator::applyPack("{}", queue);
-    WebViewCoordinator::current = newer;
+    board.applyPack("{}");
+    board.set(newer);
     queue.runPending();
     EXPECT_EQ(view->scripts.size(), 1u);
     EXPECT_EQ(newerView->scripts.size(), 1u);
 
-    WebViewCoordinator::current.reset();
-    WebViewCoordinator::applyPack("{}", queue);
+    board.clear();
+    board.applyPack("{}");
     queue.runPending();  // dropped without a host
+    EXPECT_EQ(newerView->scripts.size(), 1u);
+
+    // Nor does a hop outlive the composition that owns the current board.
+    auto gone = std::make_unique<CurrentBoard>(queue);
+    gone->set(newer);
+    gone->applyPack("{}");
+    gone.reset();
+    queue.runPending();
     EXPECT_EQ(newerView->scripts.size(), 1u);
 }
 
@@ -257,7 +268,7 @@ TEST_F(CoordinatorTest, ErrorWritesOneDiagnosticLine) {
     }
 }
 
-TEST(BridgeMessageText, LoneSurrogatesReadAsReplacementAndOversizeIsRefused) {
+TEST(BridgeMessageText, LoneSurrogatesReadAsReplacementTextMessagesAreReadAndOversizeIsRefused) {
     struct Case {
         std::string text;
         std::optional<std::string> item;
@@ -268,11 +279,15 @@ TEST(BridgeMessageText, LoneSurrogatesReadAsReplacementAndOversizeIsRefused) {
           Case{R"({"v":"\ud83d\ud83d\ude00"})", "\uFFFD" + pair},
           Case{R"({"v":"\\ud83d"})", "\\ud83d"},  // an escaped backslash, not an escape
           Case{R"({"v":"\ud83d\n"})", "\uFFFD\n"}, Case{R"({"v":"\ud83d)", std::nullopt},
-          Case{R"({"\udc00":1,"v":"ok"})", "ok"}, Case{R"({"v":"é\u00e9"})", "éé"}}) {
+          Case{R"({"\udc00":1,"v":"ok"})", "ok"}, Case{R"({"v":"é\u00e9"})", "éé"},
+          // Posted as text, which the engine gives as a JSON string: read once more, one level only.
+          Case{R"("{\"v\":\"ok\"}")", "ok"}, Case{R"("{\"v\":\"a\ud83d\"}")", "a\uFFFD"},
+          Case{R"("{\"v\":\"a\\ud83d\"}")", "a\uFFFD"},  // the page's own escape, kept by the quoting
+          Case{R"("not json")", std::nullopt}, Case{R"("\"{\\\"v\\\":1}\"")", std::nullopt}}) {
         SCOPED_TRACE(c.text);
         auto body = WebViewCoordinator::readMessage(c.text);
-        ASSERT_EQ(body.has_value(), c.item.has_value());
-        if (body) {
+        ASSERT_EQ(body && body->is_object(), c.item.has_value());
+        if (c.item) {
             EXPECT_EQ(body->at("v").get<std::string>(), *c.item);
         }
     }

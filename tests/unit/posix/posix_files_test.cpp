@@ -25,7 +25,10 @@ TEST(PosixFilesStaleTemporaries, RemovesOnlyWhatAnInterruptedWriteOfThatFileLeav
     std::filesystem::create_directories(dir / ".nativestore.json.dir123");  // only files are removed
 
     EXPECT_EQ(files.removeStaleTemporaries(dir / "nativestore.json"), 2);
-    for (const auto& c : cases) EXPECT_EQ(files.exists(dir / c.name), !c.removed) << c.name;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files.exists(dir / c.name), !c.removed);
+    }
     EXPECT_TRUE(std::filesystem::is_directory(dir / ".nativestore.json.dir123"));
     EXPECT_EQ(files.removeStaleTemporaries(files.root() / "missing" / "nativestore.json"), 0);
 }
@@ -50,4 +53,12 @@ TEST(PosixFilesStaleTemporaries, SettingsRemoveLeftoversWhenTheyLoad) {
     JsonFileSettings settings(files, path);
     EXPECT_EQ(settings.text("k"), "v");
     EXPECT_FALSE(files.exists(path.parent_path() / ".defaults.json.q1W2e3"));
+}
+
+TEST(PosixFiles, Sha256ReadsTheFileInPieces) {
+    fakes::TempFiles files;
+    std::string big(200 * 1024 + 7, 'x');
+    files.put(files.root() / "big", big);
+    EXPECT_EQ(files.sha256(files.root() / "big"), sha256(big));
+    EXPECT_FALSE(files.sha256(files.root() / "missing"));
 }

@@ -28,6 +28,7 @@ TEST(AutostartEntry, QuotesArgumentsAsTheDesktopEntryFormatAsks) {
     }
     for (std::vector<std::string> bad :
          {std::vector<std::string>{}, {"/b", "a\nX-Evil=1"}, {"/b", "a\rb"}, {"/b", std::string("\xff\xfe")}}) {
+        SCOPED_TRACE(::testing::PrintToString(bad));
         EXPECT_FALSE(AutostartEntry::execValue(bad));
         EXPECT_FALSE(AutostartEntry::text(bad));
     }
@@ -43,8 +44,10 @@ TEST(AutostartEntry, WritesOnlyWhenWantedAndChangedAndRemovesItsOwnFile) {
     auto text = files.read(path);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->rfind("[Desktop Entry]\n", 0), 0u);
-    for (const char* line : {"Type=Application\n", "Exec=/usr/bin/brevalon --background\n", "NoDisplay=true\n"})
-        EXPECT_NE(text->find(line), std::string::npos) << line;
+    for (const char* line : {"Type=Application\n", "Exec=/usr/bin/brevalon --background\n", "NoDisplay=true\n"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(text->find(line), std::string::npos);
+    }
 
     int writes = files.atomicWrites;
     EXPECT_TRUE(entry.apply(true));

@@ -63,6 +63,7 @@ TEST(AccessLockView, PasswordSetInsideSettingsLocksFromTheNextBackground) {
 
 TEST(AccessLockView, FlagWithoutAReadableDigestDoesNotShutTheUserOut) {
     for (std::optional<std::string> digest : {std::optional<std::string>{}, std::optional<std::string>{"xyz"}}) {
+        SCOPED_TRACE(digest.value_or("no digest"));
         fakes::MemorySettings settings;
         settings.values["accessPWEnabled"] = true;
         if (digest) settings.values["accessPWDigest"] = *digest;

@@ -1,55 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "fakes/memory_settings.h"
+#include "fakes/composed_world.h"
 #include "fakes/ui_driver.h"
 #include "settings/access_settings_view.h"
 #include "settings/set_password_view.h"
+#include "settings/settings_view.h"
 #include "stores/access_password.h"
-#include "ui/sheet_slot.h"
 
 using namespace brevalon;
 
 namespace {
 
-// The part of the settings screen these two screens work with: the row that pushes the
-// access screen with the flag read afresh, and the password sheet presented on showSetPW.
-class SettingsHost : public ui::Screen {
-public:
-    explicit SettingsHost(Settings& settings)
-        : m_settings(settings), m_sheet(showSetPW, [&settings](std::function<void()> dismiss) {
-              return std::make_shared<SetPasswordView>(settings, std::move(dismiss));
-          }) {
-        m_flagChanges = showSetPW->subscribe([this] { publish(); });
-    }
-
-    ui::Node body() override {
-        ui::Row row{.title = "访问与安全", .leading = ui::Symbol{.name = "lock.shield"}};
-        ui::Page page{.title = "设置", .titleDisplay = ui::TitleDisplay::large, .stackRoot = true};
-        page.content.push_back(ui::List{
-            .sections = {ui::Section{.rows = {ui::NavigationLink{row, [this] {
-                                                                     // Read when pushed, so the screen starts from the
-                                                                     // stored flag.
-                                                                     bool enabled =
-                                                                         AccessPassword::isEnabled(m_settings);
-                                                                     return std::make_shared<AccessSettingsView>(
-                                                                         m_settings, enabled, showSetPW);
-                                                                 }}}}}});
-        page.sheet = m_sheet.sheet();
-        return page;
-    }
-
-    ui::Flag showSetPW = ui::State<bool>::make(false);
-
-private:
-    Settings& m_settings;
-    ui::SheetSlot m_sheet;
-    Subscription m_flagChanges;
-};
-
-struct AccessFixture {
-    fakes::MemorySettings settings;
-    std::shared_ptr<SettingsHost> host = std::make_shared<SettingsHost>(settings);
-    fakes::UiDriver ui{host};
+// The settings screen as the composition makes it, opened on "访问与安全".
+struct AccessFixture : fakes::ComposedWorld {
+    std::shared_ptr<SettingsView> settingsScreen = composition.makeSettings();
+    fakes::UiDriver ui{settingsScreen};
 
     AccessFixture() { ui.open("访问与安全"); }
     bool switchOn() { return ui.toggleNamed("自定义访问密码")->isOn; }
@@ -79,7 +44,7 @@ TEST(AccessSettingsView, SwitchOnThenCancelStoresNothing) {
     AccessFixture f;
     f.ui.toggle("自定义访问密码", true);
     ASSERT_TRUE(f.ui.sheetShown());
-    EXPECT_TRUE(f.host->showSetPW->get());
+    EXPECT_TRUE(f.settingsScreen->showSetPW()->get());
     EXPECT_EQ(f.ui.page().title, "设置密码");
     EXPECT_EQ(f.ui.field("新密码（至少 4 位）")->text, "");
     EXPECT_TRUE(f.ui.field("新密码（至少 4 位）")->secure);
@@ -88,7 +53,7 @@ TEST(AccessSettingsView, SwitchOnThenCancelStoresNothing) {
     f.ui.type("新密码（至少 4 位）", "123456");
     f.ui.press("取消");
     EXPECT_FALSE(f.ui.sheetShown());
-    EXPECT_FALSE(f.host->showSetPW->get());
+    EXPECT_FALSE(f.settingsScreen->showSetPW()->get());
     EXPECT_EQ(f.settings.writes, 0);
     EXPECT_FALSE(f.switchOn());
     EXPECT_FALSE(f.ui.shows("修改访问密码"));

@@ -23,24 +23,25 @@ TEST(AddButtonRule, TrimsSpaceSeparatorsButNotLineBreaks) {
         {" x ", true},     {"物理", true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         SettingsWorld world;
         fakes::UiDriver subjects{std::make_shared<SubjectManageView>(world.subjects)};
         subjects.type("新增科目名称", c.text);
-        EXPECT_EQ(subjects.isEnabled("添加"), c.enabled) << "subject " << c.text;
+        EXPECT_EQ(subjects.isEnabled("添加"), c.enabled) << "the subject screen";
 
         fakes::UiDriver keys{std::make_shared<AIKeyManageView>(*world.keys)};
         keys.press("添加自定义 AI Key");
         keys.type(AIKeyEditorView::keyPlaceholder, c.text);
-        EXPECT_EQ(keys.isEnabled("添加"), c.enabled) << "key " << c.text;
+        EXPECT_EQ(keys.isEnabled("添加"), c.enabled) << "the key editor";
 
         // Pressed anyway (a keyboard shortcut, say), a disabled add does nothing.
         if (!c.enabled) {
             keys.screen<AIKeyEditorView>().add();
-            EXPECT_TRUE(keys.sheetShown()) << c.text;
-            EXPECT_TRUE(world.keys->keys().empty()) << c.text;
+            EXPECT_TRUE(keys.sheetShown());
+            EXPECT_TRUE(world.keys->keys().empty());
             subjects.screen<SubjectManageView>().add();
-            EXPECT_EQ(world.subjects.subjects(), SubjectStore::defaultSubjects) << c.text;
-            EXPECT_FALSE(world.settings.values.count(SubjectStore::kSubjects)) << c.text;
+            EXPECT_EQ(world.subjects.subjects(), SubjectStore::defaultSubjects);
+            EXPECT_FALSE(world.settings.values.count(SubjectStore::kSubjects));
         }
     }
 }

@@ -74,12 +74,13 @@ TEST(SettingsView, EachRowPushesItsScreen) {
     };
     SettingsFixture f;
     for (const auto& c : cases) {
-        EXPECT_EQ(std::get<ui::Symbol>(f.ui.row(c.row)->leading).name, c.symbol) << c.row;
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(std::get<ui::Symbol>(f.ui.row(c.row)->leading).name, c.symbol);
         f.ui.open(c.row);
         auto& shown = *f.ui.visibleScreen();
-        EXPECT_EQ(typeid(shown), c.screen) << c.row;
-        EXPECT_EQ(f.ui.page().title, c.title) << c.row;
-        EXPECT_EQ(f.ui.page().titleDisplay, ui::TitleDisplay::inlineSmall) << c.row;
+        EXPECT_EQ(typeid(shown), c.screen);
+        EXPECT_EQ(f.ui.page().title, c.title);
+        EXPECT_EQ(f.ui.page().titleDisplay, ui::TitleDisplay::inlineSmall);
         f.ui.back();
         EXPECT_EQ(f.ui.depth(), 1u);
     }

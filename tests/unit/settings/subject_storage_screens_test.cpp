@@ -52,6 +52,7 @@ TEST(SubjectManageView, ListsTheSubjectsThenTheManageSection) {
 
 TEST(SubjectManageView, MinusAndSwipeRemoveTheSameSubjectButNeverTheLast) {
     for (bool swipe : {false, true}) {
+        SCOPED_TRACE(swipe ? "swipe" : "minus button");
         SubjectsFixture f;
         f.subjects.setSubjects({"语文", "数学"});
         if (swipe)
@@ -121,15 +122,17 @@ TEST(StorageManageView, ShowsTheMeasuredSizesAndPackCount) {
     for (auto c : {Symbolled{"清理网页缓存", "broom", ui::Role::destructive},
                    Symbolled{"清空原生数据存储", "trash", ui::Role::destructive},
                    Symbolled{"立即保存并刷新", "arrow.triangle.2.circlepath", ui::Role::normal}}) {
+        SCOPED_TRACE(c.label);
         auto button = f.ui.find<ui::Button>([&](const ui::Button& b) { return b.label == c.label; });
         EXPECT_EQ(button->symbol, c.symbol);
         EXPECT_EQ(button->role, c.role);
     }
     for (auto c : {Symbolled{"原生数据存储", "internaldrive", {}}, Symbolled{"网页缓存", "tray.full", {}},
-                   Symbolled{"主题包", "paintpalette", {}}})
+                   Symbolled{"主题包", "paintpalette", {}}}) {
+        SCOPED_TRACE(c.label);
         EXPECT_EQ(std::get<ui::Symbol>(f.ui.row(c.label)->leading).name, c.symbol);
+    }
 
-    testing_packs::ProvisionedSecret provisioned;
     f.library.importPack(testing_packs::pretty(testing_packs::signedPack("a", "A")));
     f.library.importPack(testing_packs::pretty(testing_packs::signedPack("b", "B")));
     EXPECT_EQ(f.value("主题包"), "2 个");
@@ -155,13 +158,14 @@ TEST(StorageManageView, ConfirmationsActOnlyWhenConfirmed) {
     };
     for (auto c : {Case{"清理网页缓存", "清理网页缓存？", "清理"},
                    Case{"清空原生数据存储", "清空原生数据存储？此操作不可撤销。", "清空"}}) {
+        SCOPED_TRACE(c.button);
         StorageFixture f;
         f.store->set(Json{{"a", 1}}, "k");
         f.store->save();
         int writes = f.files.atomicWrites;
 
         f.ui.press(c.button);
-        ASSERT_TRUE(f.ui.alertShown()) << c.button;
+        ASSERT_TRUE(f.ui.alertShown());
         auto alert = *f.ui.page().alert;
         EXPECT_EQ(alert.kind, ui::Alert::Kind::confirmation);
         EXPECT_EQ(alert.title, c.title);
@@ -179,7 +183,7 @@ TEST(StorageManageView, ConfirmationsActOnlyWhenConfirmed) {
 
         f.ui.press(c.button);
         f.ui.press(c.action);
-        EXPECT_FALSE(f.ui.alertShown()) << c.button;
+        EXPECT_FALSE(f.ui.alertShown());
         if (std::string(c.action) == "清理") {
             EXPECT_EQ(f.websiteData.removals, 1);
             EXPECT_EQ(f.store->kv().size(), 1u);

@@ -60,8 +60,10 @@ TEST(UpdateSettingsView, FreshInstallShowsStableAutoOnBuiltInVersionAndNoRestore
         const char* symbol;
     };
     for (auto c : {Symbolled{"检查更新", "arrow.triangle.2.circlepath"},
-                   Symbolled{"手动下载最新更新", "arrow.down.to.line"}, Symbolled{"更新日志", "doc.text"}})
+                   Symbolled{"手动下载最新更新", "arrow.down.to.line"}, Symbolled{"更新日志", "doc.text"}}) {
+        SCOPED_TRACE(c.label);
         EXPECT_EQ(f.ui.find<ui::Button>([&](const ui::Button& b) { return b.label == c.label; })->symbol, c.symbol);
+    }
 }
 
 TEST(UpdateSettingsView, ControlsDriveTheEngineAndTheFooterFollowsItsStatus) {
@@ -165,6 +167,8 @@ TEST(UpdateHistoryView, BadgeCapitalisesEachWord) {
         const char* badge;
     };
     for (auto c : {Case{"stable", "Stable"}, Case{"PREVIEW", "Preview"}, Case{"pre-release", "Pre-Release"},
-                   Case{"beta 2x", "Beta 2x"}, Case{"", ""}, Case{"测试", "测试"}})
-        EXPECT_EQ(UpdateHistoryView::capitalized(c.channel), c.badge) << c.channel;
+                   Case{"beta 2x", "Beta 2x"}, Case{"", ""}, Case{"测试", "测试"}}) {
+        SCOPED_TRACE(c.channel);
+        EXPECT_EQ(UpdateHistoryView::capitalized(c.channel), c.badge);
+    }
 }

@@ -22,8 +22,10 @@ TEST(AccessPassword, DigestIsSha256OfTheBytesAsTyped) {
              Case{"pass", "d74ff0ee8da3b9806b18c877dbf29bbde50b5bd8e4dad7a3a725000feb82e8f1"},
              Case{"e\u0301te\u0301", "b71a8c5276ad255bb2a1dbb5ccb387f800d5932a7feef3dbfe042036de682372"},
              Case{"\u00e9t\u00e9", "bd010c64132bf5cae8aea89f6762515727dcf68a5dd1de813c87f50a16c4513c"},
-         })
-        EXPECT_EQ(AccessPassword::digest(c.password), c.hex) << c.password.substr(0, 20);
+         }) {
+        SCOPED_TRACE(c.password.substr(0, 20));
+        EXPECT_EQ(AccessPassword::digest(c.password), c.hex);
+    }
 }
 
 TEST(AccessPassword, SetAndDisableMoveBetweenTheTwoStates) {
@@ -51,8 +53,9 @@ TEST(AccessPassword, StoredDigestMustBeLowerCaseHex) {
     std::string upper = good;
     for (auto& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     for (const auto& text : {good.substr(1), upper, std::string(64, 'g'), std::string()}) {
+        SCOPED_TRACE(text);
         settings.values["accessPWDigest"] = text;
-        EXPECT_FALSE(AccessPassword::storedDigest(settings)) << text;
+        EXPECT_FALSE(AccessPassword::storedDigest(settings));
     }
     settings.values["accessPWDigest"] = true;  // another type reads as absent
     EXPECT_FALSE(AccessPassword::storedDigest(settings));

@@ -170,14 +170,15 @@ TEST_F(AIKeyStoreTest, AStoredListThatDoesNotDecodeLeavesNoKeysAndTheSettingAlon
         "not json",
     };
     for (const auto& text : cases) {
+        SCOPED_TRACE(text);
         fakes::MemorySettings local;
         putRecords(local, text);
         auto store = AIKeyStore::create(local, credentials, {});
-        EXPECT_TRUE(store->keys().empty()) << text;
-        EXPECT_EQ(local.writes, 0) << text;
+        EXPECT_TRUE(store->keys().empty());
+        EXPECT_EQ(local.writes, 0);
         EXPECT_EQ(settingText(local, AIKeyStore::kKeys), text);
         store->select(AIKeyStore::builtinID);
-        EXPECT_EQ(settingText(local, AIKeyStore::kKeys), "[]") << text;
+        EXPECT_EQ(settingText(local, AIKeyStore::kKeys), "[]");
     }
 }
 
@@ -247,7 +248,7 @@ TEST_F(AIKeyStoreTest, ThePageGetsTheConfigurationOnReadyAndConfigReady) {
     fakes::RecordingHaptics haptics;
     NotificationCenter center;
     auto web = std::make_shared<fakes::RecordingWebView>();
-    WebViewCoordinator coordinator(NativeStore::create(files, queue, websiteData), haptics, center,
+    WebViewCoordinator coordinator(NativeStore::create(files, queue, websiteData), haptics, center, queue,
                                    {AIKeyStore::configurationSender(keys), [&] { web->scripts.push_back("pack"); }});
     coordinator.web = web;
     coordinator.handleMessage(Json{{"type", "ready"}});

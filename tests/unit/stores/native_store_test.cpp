@@ -110,17 +110,21 @@ TEST_F(NativeStoreTest, PersistsAcrossInstancesWithEveryJsonKind) {
     EXPECT_EQ(store->kv().size(), 4u);
     EXPECT_TRUE(store->kv().at("n")->is_null());
     EXPECT_EQ(store->jsonText("o"), R"({"k":[1,2]})");
-    for (const char* noReply : {"t", "n", "d", "missing"}) EXPECT_FALSE(store->jsonText(noReply)) << noReply;
+    for (const char* noReply : {"t", "n", "d", "missing"}) {
+        SCOPED_TRACE(noReply);
+        EXPECT_FALSE(store->jsonText(noReply));
+    }
 }
 
 TEST_F(NativeStoreTest, UnreadableFileStartsEmptyAndIsKeptAsideBeforeTheFirstSave) {
     for (std::string bad : {std::string("[1,2,3]"), std::string("{\"a\": 1"), std::string("\"text\""),
                             std::string("{\"a\": \"\xff\xfe\"}"), std::string("")}) {
+        SCOPED_TRACE(bad);
         files.put(storeFile(), bad);
         auto aside = storeFile().string() + ".unreadable";
         std::filesystem::remove(aside);
         auto store = makeStore();
-        EXPECT_TRUE(store->kv().empty()) << bad;
+        EXPECT_TRUE(store->kv().empty());
         store->set(Json::object(), "k");
         store->save();
         EXPECT_EQ(files.read(aside), bad);
@@ -213,13 +217,19 @@ TEST_F(NativeStoreTest, SaveLeavesTheCachesWalkToTheWorker) {
 TEST_F(NativeStoreTest, CacheFigureArrivingAfterTheStoreIsGoneIsDropped) {
     files.put(files.cachesDirectory() / "c.bin", std::string(24, 'x'));
     std::weak_ptr<NativeStore> weak;
+    int published = 0;
+    Subscription observed;
     {
         auto store = makeStore();
         weak = store;
+        observed = store->subscribe([&] { ++published; });
         ASSERT_TRUE(queue.waitForTasks());
     }
     EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(queue.pendingCount(), 1u) << "the figure is on its way";
     queue.runPending();  // the figure finds no store and does nothing
+    EXPECT_EQ(queue.pendingCount(), 0u);
+    EXPECT_EQ(published, 0) << "nobody hears of the figure";
 }
 
 TEST_F(NativeStoreTest, PendingSaveDoesNotKeepTheStoreAlive) {
@@ -240,8 +250,10 @@ TEST(NativeStoreFormatBytes, SwitchesUnitsAtTheBoundaries) {
         const char* text;
     };
     for (auto c : {Case{-5, "-5 B"}, Case{0, "0 B"}, Case{1023, "1023 B"}, Case{1024, "1.0 KB"},
-                   Case{1048575, "1024.0 KB"}, Case{1048576, "1.0 MB"}, Case{5LL * 1073741824, "5120.0 MB"}})
-        EXPECT_EQ(NativeStore::formatBytes(c.bytes), c.text) << c.bytes;
+                   Case{1048575, "1024.0 KB"}, Case{1048576, "1.0 MB"}, Case{5LL * 1073741824, "5120.0 MB"}}) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(NativeStore::formatBytes(c.bytes), c.text);
+    }
 }
 
 // Rounds as "%.1f" does in the C locale (1075 B is 1.0498 KB: 1.0; halves to even: 1280 B is

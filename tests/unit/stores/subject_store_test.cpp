@@ -26,11 +26,12 @@ TEST(SubjectStore, StartsFromTheStoredListOrTheDefaults) {
         {"stored", TextList{" 数学 ", "数学", "音乐"}, TextList{" 数学 ", "数学", "音乐"}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
         fakes::MemorySettings settings;
         if (c.stored) settings.values[SubjectStore::kSubjects] = *c.stored;
         SubjectStore store(settings);
-        EXPECT_EQ(store.subjects(), c.expected) << c.label;
-        EXPECT_EQ(settings.writes, 0) << c.label;  // defaults wait for the first change
+        EXPECT_EQ(store.subjects(), c.expected);
+        EXPECT_EQ(settings.writes, 0);  // defaults wait for the first change
     }
     EXPECT_EQ(SubjectStore::defaultSubjects.size(), 10u);
     EXPECT_EQ(SubjectStore::defaultSubjects.front(), "语文");
@@ -55,17 +56,18 @@ TEST(SubjectStore, AddTrimsAndRefuses) {
         {numbered(30), "第三十一", false, ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         fakes::MemorySettings settings;
         settings.values[SubjectStore::kSubjects] = c.start;
         SubjectStore store(settings);
         int published = 0;
         auto sub = store.subscribe([&] { ++published; });
-        EXPECT_EQ(store.add(c.name), c.added) << c.name;
+        EXPECT_EQ(store.add(c.name), c.added);
         TextList expected = c.start;
         if (c.added) expected.push_back(c.stored);
-        EXPECT_EQ(store.subjects(), expected) << c.name;
-        EXPECT_EQ(settings.writes, c.added ? 1 : 0) << c.name;
-        EXPECT_EQ(published, c.added ? 1 : 0) << c.name;
+        EXPECT_EQ(store.subjects(), expected);
+        EXPECT_EQ(settings.writes, c.added ? 1 : 0);
+        EXPECT_EQ(published, c.added ? 1 : 0);
         if (c.added) {
             EXPECT_EQ(std::get<TextList>(settings.values[SubjectStore::kSubjects]), expected);
         }
@@ -87,12 +89,13 @@ TEST(SubjectStore, RemoveKeepsAtLeastOneSubject) {
         {{"数学", "数学"}, "数学", {"数学", "数学"}, 0},  // would leave the board with no subject
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         fakes::MemorySettings settings;
         settings.values[SubjectStore::kSubjects] = c.start;
         SubjectStore store(settings);
         store.remove(c.name);
-        EXPECT_EQ(store.subjects(), c.expected) << c.name;
-        EXPECT_EQ(settings.writes, c.writes) << c.name;
+        EXPECT_EQ(store.subjects(), c.expected);
+        EXPECT_EQ(settings.writes, c.writes);
     }
 }
 

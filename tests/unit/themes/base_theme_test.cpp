@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 
+#include "base/json.h"
 #include "base/notification_center.h"
 #include "fakes/memory_settings.h"
 #include "fakes/ui_driver.h"
@@ -47,6 +52,29 @@ struct GalleryFixture {
     }
 };
 
+// The board page's own table of base themes: name to its four colours, and its default.
+struct PageThemes {
+    std::map<std::string, std::vector<std::string>> palettes;
+    std::string defaultName;
+};
+
+PageThemes readPageThemes() {
+    std::ifstream in(std::filesystem::path(BREVALON_SOURCE_WEB_DIR) / "board.html", std::ios::binary);
+    const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    PageThemes themes;
+    std::smatch m;
+    // The table is a script object literal in single quotes: in double quotes it reads as JSON.
+    if (std::regex_search(page, m, std::regex(R"(var BASE_THEMES = (\{[^}]*\});)"))) {
+        std::string literal = m[1];
+        std::replace(literal.begin(), literal.end(), '\'', '"');
+        if (auto table = parseJson(literal))
+            for (const auto& [name, colours] : table->items())
+                themes.palettes[name] = colours.get<std::vector<std::string>>();
+    }
+    if (std::regex_search(page, m, std::regex(R"(var DEFAULT_THEME = '([^']*)';)"))) themes.defaultName = m[1];
+    return themes;
+}
+
 std::vector<std::string> selectedCards(fakes::UiDriver& ui) {
     std::vector<std::string> names;
     for (const auto& card : ui.cards())
@@ -56,39 +84,55 @@ std::vector<std::string> selectedCards(fakes::UiDriver& ui) {
 
 }  // namespace
 
-TEST(BaseTheme, TableHoldsTheTwelveThemesInOrder) {
-    struct Row {
-        const char *name, *desc, *lightBG, *lightAccent, *darkBG, *darkAccent;
-        bool premium;
-    };
-    const Row expected[] = {
-        {"宣纸", "宣纸与墨蓝", "F5F2EA", "3B5A8C", "1B1916", "8FA9D4", false},
-        {"海雾", "海雾青", "EDF4F3", "1E7A78", "10201F", "5FC9C2", false},
-        {"暮山", "暮山紫", "F2EFF6", "6B5591", "1B1724", "B29BD6", false},
-        {"晨橙", "晨光橘", "FBF3EC", "C4622E", "241A15", "E69A6A", false},
-        {"竹影", "竹影绿", "EFF3EC", "4C7A52", "152019", "83B98A", false},
-        {"石墨", "石墨灰", "F2F3F5", "3A6FE0", "13151A", "7FA8F5", false},
-        {"靛蓝", "靛蓝", "EDF1FA", "3358A8", "121A2B", "8FB0F0", false},
-        {"藕粉", "藕粉", "FAF1F0", "B5626A", "241819", "E49AA1", false},
-        {"极光", "极光幻彩", "EEF0FE", "6D3BD6", "0C0E24", "B695FF", true},
-        {"流金", "鎏金曜黑", "FFF9E8", "B8860B", "17130A", "E8C25A", true},
-        {"霓虹", "霓虹夜色", "F0ECFA", "8E24AA", "0E0718", "CE6BE8", true},
-        {"星夜", "深邃星夜", "E8EEFB", "1E5CC4", "080F20", "6BA3F5", true},
-    };
+TEST(BaseTheme, RowsAreWellFormed) {
     const auto& all = BaseTheme::all();
-    ASSERT_EQ(all.size(), 12u);
-    std::set<std::string> ids;
-    std::regex uuid("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
-    for (std::size_t i = 0; i < 12; ++i) {
-        const auto& t = all[i];
-        const auto& e = expected[i];
-        EXPECT_EQ(t, (BaseTheme{t.id, e.name, e.desc, e.lightBG, e.lightAccent, e.darkBG, e.darkAccent, e.premium}));
+    EXPECT_EQ(&BaseTheme::all(), &all) << "built once";
+    ASSERT_FALSE(all.empty());
+    const std::regex uuid("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
+    const std::regex colour("[0-9A-F]{6}");
+    std::set<std::string> ids, names;
+    for (const auto& t : all) {
+        SCOPED_TRACE(t.name);
         EXPECT_TRUE(std::regex_match(t.id, uuid)) << t.id;
         ids.insert(t.id);
+        names.insert(t.name);
+        // The apply script takes the name unescaped.
+        EXPECT_FALSE(t.name.empty());
+        EXPECT_EQ(t.name.find_first_of("'\\\n\r"), std::string::npos);
+        EXPECT_FALSE(t.desc.empty());
+        for (const auto& c : {t.lightBG, t.lightAccent, t.darkBG, t.darkAccent}) {
+            SCOPED_TRACE(c);
+            EXPECT_TRUE(std::regex_match(c, colour)) << "RRGGBB without \"#\"";
+            EXPECT_TRUE(BaseThemeCard::colorFromHex(c));
+        }
     }
-    EXPECT_EQ(ids.size(), 12u);
-    EXPECT_EQ(&BaseTheme::all(), &all) << "built once";
-    EXPECT_NE(all[0], all[1]);
+    EXPECT_EQ(ids.size(), all.size()) << "every row has an id of its own";
+    EXPECT_EQ(names.size(), all.size()) << "the setting and the page tell themes apart by name";
+    EXPECT_TRUE(names.count(ActiveBaseTheme::defaultName));
+
+    // The premium themes close the gallery: no plain theme follows one.
+    auto firstPremium = std::find_if(all.begin(), all.end(), [](const BaseTheme& t) { return t.premium; });
+    EXPECT_NE(firstPremium, all.begin());
+    EXPECT_NE(firstPremium, all.end());
+    EXPECT_TRUE(std::all_of(firstPremium, all.end(), [](const BaseTheme& t) { return t.premium; }));
+}
+
+TEST(BaseTheme, EveryThemeIsOneTheBoardPageKnows) {
+    const PageThemes page = readPageThemes();
+    ASSERT_FALSE(page.palettes.empty()) << "no theme table found in board.html";
+    std::set<std::string> pageNames, ourNames;
+    for (const auto& [name, _] : page.palettes) pageNames.insert(name);
+    for (const auto& t : BaseTheme::all()) ourNames.insert(t.name);
+    EXPECT_EQ(ourNames, pageNames);
+    EXPECT_EQ(page.defaultName, ActiveBaseTheme::defaultName);
+
+    // A card previews what the page draws for its name.
+    for (const auto& t : BaseTheme::all()) {
+        SCOPED_TRACE(t.name);
+        auto it = page.palettes.find(t.name);
+        if (it == page.palettes.end()) continue;  // reported above
+        EXPECT_EQ(it->second, (std::vector<std::string>{t.lightBG, t.lightAccent, t.darkBG, t.darkAccent}));
+    }
 }
 
 TEST(BaseTheme, ApplyScriptIsBuiltExactly) {
@@ -155,9 +199,10 @@ TEST(BuiltinThemeFolderView, ShowsEveryThemeWithTheStoredOneSelected) {
     auto cards = ui.cards();
     ASSERT_EQ(cards.size(), 12u);
     for (std::size_t i = 0; i < cards.size(); ++i) {
+        SCOPED_TRACE(cards[i].title);
         EXPECT_EQ(cards[i].title, BaseTheme::all()[i].name);
         EXPECT_EQ(cards[i].subtitle, BaseTheme::all()[i].desc);
-        EXPECT_EQ(cards[i].badge.has_value(), i >= 8) << cards[i].title;
+        EXPECT_EQ(cards[i].badge.has_value(), BaseTheme::all()[i].premium);
         if (cards[i].badge) {
             EXPECT_EQ(cards[i].badge->text, "PREMIUM");
         }
@@ -210,6 +255,8 @@ TEST(BaseThemeCard, HexRuleOfTheNativeChrome) {
     for (const auto& c : {Case{"3A6FE0", ui::Rgb{0x3A, 0x6F, 0xE0}}, Case{"#3a6fe0", ui::Rgb{0x3A, 0x6F, 0xE0}},
                           Case{" \t#3A6FE0\n", ui::Rgb{0x3A, 0x6F, 0xE0}}, Case{"#3A#6F#E0", ui::Rgb{0x3A, 0x6F, 0xE0}},
                           Case{"3A6FE", std::nullopt}, Case{"3A6FE0FF", std::nullopt}, Case{"GG0000", std::nullopt},
-                          Case{"3A 6FE0", std::nullopt}, Case{"", std::nullopt}, Case{"+3A6FE", std::nullopt}})
-        EXPECT_EQ(BaseThemeCard::colorFromHex(c.text), c.rgb) << c.text;
+                          Case{"3A 6FE0", std::nullopt}, Case{"", std::nullopt}, Case{"+3A6FE", std::nullopt}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(BaseThemeCard::colorFromHex(c.text), c.rgb);
+    }
 }

@@ -27,13 +27,12 @@ std::string bridgeUrl(const std::string& nonce, const std::string& ts) {
 }
 
 struct BridgeReceiverTest : testing::Test {
-    ProvisionedSecret provisioned;
     fakes::TempFiles files;
     fakes::MemorySettings settings;
     fakes::FakePasteboard pasteboard;
     fakes::FixedClock clock{static_cast<double>(now) + 0.75};  // truncated towards zero
     NotificationCenter center;
-    ThemeLibrary library{files, settings};
+    ThemeLibrary library{files, settings, testing_packs::secret};
     BridgeReceiver receiver{settings, pasteboard, clock, center};
     std::vector<std::string> posted;
     std::vector<Subscription> subscriptions;
@@ -58,9 +57,10 @@ TEST_F(BridgeReceiverTest, RequestsThatAreNotBridgeRequestsAreIgnoredSilently) {
           "brevalon://bridge?nonce=n", "brevalon://bridge?nonce=n&ts=12a", "brevalon://bridge?nonce=n&ts=%2012",
           "brevalon://bridge?nonce=n&ts=", "brevalon://bridge?nonce=n&ts=99999999999999999999", "not a url at all",
           ""}) {
+        SCOPED_TRACE(url);
         receiver.handle(url, library);
-        EXPECT_TRUE(posted.empty()) << url;
-        EXPECT_EQ(library.lastMessage(), "") << url;
+        EXPECT_TRUE(posted.empty());
+        EXPECT_EQ(library.lastMessage(), "");
     }
 }
 
@@ -129,18 +129,19 @@ TEST_F(BridgeReceiverTest, EachRequestGetsItsOutcome) {
         {bridgeUrl("f3", nots), respelled("f3", nots + ".5"), {}, "桥接失败：找不到对应的签名信封", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
         pasteboard.typed.clear();
         if (c.envelopeText) putEnvelope(*c.envelopeText);
         pasteboard.plainText = c.plainText;
         posted.clear();
         auto before = nonces();
         receiver.handle(c.url, library);
-        EXPECT_EQ(library.lastMessage(), c.message) << c.url;
+        EXPECT_EQ(library.lastMessage(), c.message);
         std::vector<std::string> expected;
         if (c.imported) expected.push_back(std::string("applyThemePack:") + pretty(pack));
         expected.push_back("bridgeMessage:" + c.message);
-        EXPECT_EQ(posted, expected) << c.url;
-        EXPECT_EQ(nonces().size(), before.size() + (c.imported ? 1 : 0)) << c.url;
+        EXPECT_EQ(posted, expected);
+        EXPECT_EQ(nonces().size(), before.size() + (c.imported ? 1 : 0));
     }
     EXPECT_FALSE(library.activePackID());  // importing never activates
     EXPECT_EQ(library.packs().size(), 1u);
@@ -195,6 +196,8 @@ TEST(BridgeTimestamp, ParsesSignedDecimalsOnly) {
          {Case{"12", 12}, Case{"+12", 12}, Case{"-12", -12}, Case{"0", 0}, Case{"-9223372036854775808", INT64_MIN},
           Case{"9223372036854775807", INT64_MAX}, Case{"9223372036854775808", std::nullopt},
           Case{"-9223372036854775809", std::nullopt}, Case{"12a", std::nullopt}, Case{" 12", std::nullopt},
-          Case{"", std::nullopt}, Case{"+", std::nullopt}, Case{"--1", std::nullopt}, Case{"1.0", std::nullopt}})
-        EXPECT_EQ(BridgeReceiver::parseTimestamp(c.text), c.value) << c.text;
+          Case{"", std::nullopt}, Case{"+", std::nullopt}, Case{"--1", std::nullopt}, Case{"1.0", std::nullopt}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(BridgeReceiver::parseTimestamp(c.text), c.value);
+    }
 }

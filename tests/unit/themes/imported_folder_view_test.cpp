@@ -2,6 +2,7 @@
 
 #include "base/notification_center.h"
 #include "board/web_view_coordinator.h"
+#include "fakes/composed_world.h"
 #include "fakes/fake_website_data.h"
 #include "fakes/manual_main_queue.h"
 #include "fakes/memory_settings.h"
@@ -28,32 +29,23 @@ ThemePack packWithVariables(std::string id, std::string name, int light, int dar
     return pack;
 }
 
-// The gallery wired as composition wires it, with a board page listening through the
-// current coordinator.
-struct ImportedFixture {
-    ProvisionedSecret provisioned;
-    fakes::TempFiles files;
-    fakes::MemorySettings settings;
-    fakes::ManualMainQueue queue;
-    fakes::FakeWebsiteData websiteData{queue};
-    fakes::RecordingHaptics haptics;
-    NotificationCenter center;
-    ThemeLibrary library{files, settings};
+// The gallery as the composition makes it, with a board page listening as the current board.
+struct ImportedFixture : fakes::ComposedWorld {
+    ThemeLibrary& library = composition.library();
+    NotificationCenter& center = composition.center();
     std::shared_ptr<fakes::RecordingWebView> page = std::make_shared<fakes::RecordingWebView>();
     std::shared_ptr<WebViewCoordinator> coordinator =
-        std::make_shared<WebViewCoordinator>(NativeStore::create(files, queue, websiteData), haptics, center);
+        std::make_shared<WebViewCoordinator>(composition.store(), haptics, center, queue);
     std::vector<std::string> themeScripts;
     Subscription byName = center.addObserver(notifications::applyThemeByName, [this](const NotificationObject& o) {
         themeScripts.push_back(std::get<std::string>(o));
     });
-    fakes::UiDriver ui{
-        std::make_shared<ThemeGalleryView>(settings, center, ImportedFolderView::galleryFolder(library, queue))};
+    fakes::UiDriver ui{composition.makeGallery()};
 
     ImportedFixture() {
         coordinator->web = page;
-        WebViewCoordinator::current = coordinator;
+        composition.currentBoard().set(coordinator);
     }
-    ~ImportedFixture() { WebViewCoordinator::current.reset(); }
 
     bool checked(const std::string& row) { return std::holds_alternative<ui::Checkmark>(ui.row(row)->trailing); }
 };

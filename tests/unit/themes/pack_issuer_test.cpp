@@ -25,25 +25,26 @@ const std::string unsignedPack = R"({"id":"sky","name":"晴空","author":"绘岚
 }  // namespace
 
 TEST(PackIssuer, SignedPacksVerifyAndEnvelopesPassTheReceiver) {
-    ProvisionedSecret provisioned;
     auto pack = PackIssuer::readUnsigned(unsignedPack);
     ASSERT_TRUE(pack) << pack.error().message;
     ThemePack signedOne = PackIssuer::signPack(*pack, secret);
     // What `sign` writes reads back under the app's own pack rules and verifies.
     auto reread = ThemePackCodec::decode(ThemePackCodec::encode(signedOne, true).value());
     ASSERT_TRUE(reread);
-    EXPECT_TRUE(ThemeBridgeCrypto::verify(*reread));
-    EXPECT_FALSE(ThemeBridgeCrypto::verify(PackIssuer::signPack(*pack, "another-secret-of-28-chars!!")));
+    EXPECT_TRUE(ThemeBridgeCrypto::verify(*reread, std::string(secret)));
+    EXPECT_FALSE(
+        ThemeBridgeCrypto::verify(PackIssuer::signPack(*pack, "another-secret-of-28-chars!!"), std::string(secret)));
 
     fakes::TempFiles files;
     fakes::MemorySettings settings;
     fakes::FakePasteboard pasteboard;
     fakes::FixedClock clock{1'800'000'000.5};
     NotificationCenter center;
-    ThemeLibrary library{files, settings};
+    ThemeLibrary library{files, settings, testing_packs::secret};
     BridgeReceiver receiver{settings, pasteboard, clock, center};
     int round = 0;
     for (bool base64 : {false, true}) {
+        SCOPED_TRACE(base64 ? "base64" : "plain");
         std::string nonce = round++ ? PackIssuer::freshNonce() : "a b&c=d%+";
         auto envelope = PackIssuer::envelope(signedOne, nonce, 1'800'000'000);
         ASSERT_TRUE(envelope);
@@ -66,8 +67,9 @@ TEST(PackIssuer, NoncesAreFreshAndSurviveTheURL) {
     EXPECT_EQ(a.size(), 32u);
     EXPECT_NE(a, b);
     for (std::string nonce : {std::string("plain"), std::string("a b&c=d%+#?/"), std::string("晴")}) {
+        SCOPED_TRACE(nonce);
         auto parts = parseUrl(PackIssuer::bridgeURL(nonce, -5));
-        ASSERT_TRUE(parts && parts->query) << nonce;
+        ASSERT_TRUE(parts && parts->query);
         auto items = parseQueryItems(*parts->query);
         EXPECT_EQ(items["nonce"], nonce);
         EXPECT_EQ(items["ts"], "-5");
@@ -77,8 +79,9 @@ TEST(PackIssuer, NoncesAreFreshAndSurviveTheURL) {
 TEST(PackIssuer, UnreadablePacksAreRefusedInPlainWords) {
     for (const char* text : {"not json", "[]", R"({"id":"x"})", R"({"id":"x","name":"n","author":"a",
         "description":"","version":"3","createdAt":"","light":{},"dark":{},"extraCSS":""})"}) {
+        SCOPED_TRACE(text);
         auto pack = PackIssuer::readUnsigned(text);
-        ASSERT_FALSE(pack) << text;
+        ASSERT_FALSE(pack);
         EXPECT_FALSE(pack.error().message.empty());
     }
 }
@@ -103,13 +106,16 @@ TEST(PackIssuer, SecretComesFromTheFileThenTheEnvironmentThenProvisioning) {
         {Sources{std::nullopt, "", {provisioning}}, std::nullopt},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(&c - cases));
         auto secret = PackIssuer::resolveSecret(files, c.sources);
         if (c.secret) {
             EXPECT_EQ(secret ? *secret : secret.error().message, *c.secret);
         } else {
             ASSERT_FALSE(secret);
-            for (const char* value : {"from-file", "from-env", "from-provisioning"})
+            for (const char* value : {"from-file", "from-env", "from-provisioning"}) {
+                SCOPED_TRACE(value);
                 EXPECT_EQ(secret.error().message.find(value), std::string::npos) << "no secret in a message";
+            }
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/provisioning.h"
 #include "themes/theme_bridge_crypto.h"
 #include "themes/theme_pack.h"
 #include "themes/theme_pack_codec.h"
@@ -10,17 +9,6 @@
 namespace brevalon::testing_packs {
 
 inline constexpr const char* secret = "brevalon-test-secret-28chars";
-
-// Installs the test signing secret for the life of the fixture.
-struct ProvisionedSecret {
-    Provisioning previous = Provisioning::shared();
-    ProvisionedSecret() {
-        Provisioning p = previous;
-        p.packSigningSecret = secret;
-        Provisioning::install(p);
-    }
-    ~ProvisionedSecret() { Provisioning::install(previous); }
-};
 
 inline ThemePack signedPack(std::string id, std::string name) {
     ThemePack pack{std::move(id), std::move(name), "绘岚", "", 1, "2026-12-01", {{"--blue", "#1E5CC4"}}, {}, "", ""};

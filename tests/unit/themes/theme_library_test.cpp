@@ -14,7 +14,6 @@ using namespace brevalon::testing_packs;
 namespace {
 
 struct ThemeLibraryTest : testing::Test {
-    ProvisionedSecret provisioned;
     fakes::TempFiles files;
     fakes::MemorySettings settings;
     std::filesystem::path index() const { return files.appDirectory() / "themes" / "index.json"; }
@@ -33,7 +32,7 @@ struct ThemeLibraryTest : testing::Test {
 }  // namespace
 
 TEST_F(ThemeLibraryTest, StartsEmptyWithoutAnIndex) {
-    ThemeLibrary library(files, settings);
+    ThemeLibrary library(files, settings, testing_packs::secret);
     EXPECT_TRUE(library.packs().empty());
     EXPECT_FALSE(library.activePackID());
     EXPECT_TRUE(std::filesystem::is_directory(library.dir()));
@@ -43,7 +42,7 @@ TEST_F(ThemeLibraryTest, LoadLeavesOutPacksThatNoLongerVerify) {
     auto forged = signedPack("b", "B");
     forged.name = "改过";
     writeIndex({compact(signedPack("a", "A")), compact(forged), compact(signedPack("c", "C"))});
-    ThemeLibrary library(files, settings);
+    ThemeLibrary library(files, settings, testing_packs::secret);
     EXPECT_EQ(ids(library), (std::vector<std::string>{"a", "c"}));
 }
 
@@ -52,17 +51,18 @@ TEST_F(ThemeLibraryTest, OneBadRecordEmptiesTheLibraryUntilTheNextImportRewrites
     auto noSig = Json::parse(compact(signedPack("b", "B")));
     noSig.erase("sig");
     for (const std::string& bad : {compactJson(noSig), std::string("{}"), std::string("null")}) {
+        SCOPED_TRACE(bad);
         writeIndex({good, bad});
         settings.values[ThemeLibrary::activePackKey] = std::string("a");
-        ThemeLibrary library(files, settings);
-        EXPECT_TRUE(library.packs().empty()) << bad;
-        EXPECT_FALSE(library.activePackID()) << bad;
+        ThemeLibrary library(files, settings, testing_packs::secret);
+        EXPECT_TRUE(library.packs().empty());
+        EXPECT_FALSE(library.activePackID());
     }
     files.put(index(), "not json");
-    ThemeLibrary library(files, settings);
+    ThemeLibrary library(files, settings, testing_packs::secret);
     EXPECT_TRUE(library.packs().empty());
     EXPECT_EQ(library.importPack(pretty(signedPack("n", "新"))), std::nullopt);
-    EXPECT_EQ(ids(ThemeLibrary(files, settings)), std::vector<std::string>{"n"});
+    EXPECT_EQ(ids(ThemeLibrary(files, settings, testing_packs::secret)), std::vector<std::string>{"n"});
 }
 
 // The library still loads as it always did (whole file or nothing, verified packs only), but
@@ -87,7 +87,7 @@ TEST_F(ThemeLibraryTest, IndexWithPacksItCannotLoadIsKeptAsideBeforeTheFirstRewr
         auto aside = index().string() + ".unreadable";
         files.put(aside, "older");
         files.put(index(), c.text);
-        ThemeLibrary library(files, settings);
+        ThemeLibrary library(files, settings, testing_packs::secret);
         EXPECT_EQ(ids(library), c.loaded);
         EXPECT_EQ(files.read(index()), c.text);  // loading alone writes nothing
         testing::internal::CaptureStderr();
@@ -98,14 +98,14 @@ TEST_F(ThemeLibraryTest, IndexWithPacksItCannotLoadIsKeptAsideBeforeTheFirstRewr
         EXPECT_EQ(files.read(aside), c.keptAside ? c.text : "older");  // only the first rewrite moves it
         auto expected = c.loaded;
         expected.insert(expected.end(), {"n", "m"});
-        EXPECT_EQ(ids(ThemeLibrary(files, settings)), expected);
+        EXPECT_EQ(ids(ThemeLibrary(files, settings, testing_packs::secret)), expected);
     }
 }
 
 TEST_F(ThemeLibraryTest, IndexThatCannotBeMovedAsideIsNotWrittenOver) {
     const std::string bad = "[" + compact(signedPack("a", "A")) + ",{}]";
     files.put(index(), bad);
-    ThemeLibrary library(files, settings);
+    ThemeLibrary library(files, settings, testing_packs::secret);
     files.failMoves = true;
     testing::internal::CaptureStderr();
     EXPECT_EQ(library.importPack(pretty(signedPack("n", "新"))), std::nullopt);
@@ -117,7 +117,7 @@ TEST_F(ThemeLibraryTest, IndexThatCannotBeMovedAsideIsNotWrittenOver) {
 }
 
 TEST_F(ThemeLibraryTest, ImportAppendsOrReplacesInPlaceAndSaysWhy) {
-    ThemeLibrary library(files, settings);
+    ThemeLibrary library(files, settings, testing_packs::secret);
     EXPECT_EQ(library.importPack(pretty(signedPack("a", "A"))), std::nullopt);
     EXPECT_EQ(library.importPack(pretty(signedPack("b", "晴空"))), std::nullopt);
     EXPECT_EQ(library.lastMessage(), "已导入主题「晴空」");
@@ -133,10 +133,11 @@ TEST_F(ThemeLibraryTest, ImportAppendsOrReplacesInPlaceAndSaysWhy) {
     for (const auto& c :
          {Case{"not json", "拒绝：不是有效的主题包格式"}, Case{"{\"id\":\"x\"}", "拒绝：不是有效的主题包格式"},
           Case{pretty(forged), "拒绝：签名校验失败（非绘岚签发，不予导入）"}}) {
+        SCOPED_TRACE(c.bytes.substr(0, 40) + " -> " + c.message);
         EXPECT_EQ(library.importPack(c.bytes), c.message);
         EXPECT_EQ(library.lastMessage(), c.message);
     }
-    EXPECT_EQ(ids(ThemeLibrary(files, settings)), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ids(ThemeLibrary(files, settings, testing_packs::secret)), (std::vector<std::string>{"a", "b"}));
     // The file is the compact form: "/" escaped.
     library.importPack(pretty(signedPack("u", "a/b")));
     EXPECT_NE(files.read(index())->find("a\\/b"), std::string::npos);
@@ -144,7 +145,7 @@ TEST_F(ThemeLibraryTest, ImportAppendsOrReplacesInPlaceAndSaysWhy) {
 
 TEST_F(ThemeLibraryTest, ActivatePersistsAndNeedsAStoredVerifiedPack) {
     {
-        ThemeLibrary library(files, settings);
+        ThemeLibrary library(files, settings, testing_packs::secret);
         library.importPack(pretty(signedPack("a", "A")));
         EXPECT_FALSE(library.activate("missing"));
         EXPECT_FALSE(settings.value(ThemeLibrary::activePackKey));
@@ -157,7 +158,7 @@ TEST_F(ThemeLibraryTest, ActivatePersistsAndNeedsAStoredVerifiedPack) {
         library.importPack(pretty(signedPack("b", "B")));
         EXPECT_EQ(library.activePackID(), "a");
     }
-    ThemeLibrary reopened(files, settings);
+    ThemeLibrary reopened(files, settings, testing_packs::secret);
     EXPECT_EQ(reopened.activePackID(), "a");
     EXPECT_EQ(reopened.activePackJson(), pretty(signedPack("a", "A2")));
 }
@@ -165,7 +166,7 @@ TEST_F(ThemeLibraryTest, ActivatePersistsAndNeedsAStoredVerifiedPack) {
 TEST_F(ThemeLibraryTest, StoredActiveIdNamingNoLoadedPackIsNotTaken) {
     writeIndex({compact(signedPack("a", "A"))});
     settings.values[ThemeLibrary::activePackKey] = std::string("gone");
-    ThemeLibrary library(files, settings);
+    ThemeLibrary library(files, settings, testing_packs::secret);
     EXPECT_FALSE(library.activePackID());
     EXPECT_FALSE(library.activePackJson());
     EXPECT_EQ(settings.text(ThemeLibrary::activePackKey), "gone");  // not removed
@@ -173,8 +174,7 @@ TEST_F(ThemeLibraryTest, StoredActiveIdNamingNoLoadedPackIsNotTaken) {
 
 TEST_F(ThemeLibraryTest, WithoutASecretNothingVerifies) {
     writeIndex({compact(signedPack("a", "A"))});
-    Provisioning::install({});
-    ThemeLibrary library(files, settings);
+    ThemeLibrary library(files, settings, std::nullopt);
     EXPECT_TRUE(library.packs().empty());
     EXPECT_EQ(library.importPack(pretty(signedPack("b", "B"))), "拒绝：签名校验失败（非绘岚签发，不予导入）");
 }
@@ -183,7 +183,7 @@ TEST_F(ThemeLibraryTest, StartRemovesTemporariesOfASaveCutShortByACrash) {
     writeIndex({});
     auto leftover = index().parent_path() / ".index.json.Zq81aB";
     files.put(leftover, "[{\"id\":");
-    ThemeLibrary library(files, settings);
+    ThemeLibrary library(files, settings, testing_packs::secret);
     EXPECT_FALSE(files.exists(leftover));
     EXPECT_TRUE(files.exists(index()));
 }

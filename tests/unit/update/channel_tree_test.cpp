@@ -149,10 +149,11 @@ TEST_F(ChannelTreeTest, RefusalsWriteNothing) {
          "file"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         auto r = release("1.0.2");
         c.change(r);
         auto plan = tree.planRelease(r);
-        ASSERT_FALSE(plan) << c.what;
+        ASSERT_FALSE(plan);
         EXPECT_NE(plan.error().message.find(c.said), std::string::npos) << c.what << ": " << plan.error().message;
     }
     EXPECT_FALSE(files.exists(root / "stable"));
@@ -178,8 +179,9 @@ TEST_F(ChannelTreeTest, DocsAreCheckedWithTheShellsReader) {
         R"({"docs":[{"id":"a","title":"t","updated":"u","body":"b"},{"id":"a","title":"t2","updated":"u","body":"b"}]})",
     };
     for (const char* text : bad) {
+        SCOPED_TRACE(text);
         auto installed = tree.installDocs("stable", text);
-        EXPECT_FALSE(installed) << text;
+        EXPECT_FALSE(installed);
         if (!installed) {
             EXPECT_EQ(installed.error().message.rfind("refused", 0), 0u) << installed.error().message;
         }

@@ -68,8 +68,10 @@ TEST(DocsResponse, ReadingRulesRejectTheWholeFile) {
                         false},  // second lacks body
                    Case{R"({"docs":[{"id":1,"title":"t","updated":"u","body":"b"}]})", false},
                    Case{R"({"docs":[{"id":"1","title":"t","updated":null,"body":"b"}]})", false},
-                   Case{"<html>404</html>", false}})
-        EXPECT_EQ(DocsResponse::parse(c.text).ok(), c.ok) << c.text;
+                   Case{"<html>404</html>", false}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DocsResponse::parse(c.text).ok(), c.ok);
+    }
 
     auto read = DocsResponse::parse(twoDocs);
     ASSERT_TRUE(read);
@@ -163,12 +165,13 @@ TEST(DocsView, UnreadableOrEmptyFilesShowTheNotice) {
     };
     for (const auto& c : {Case{std::nullopt}, Case{"not json"}, Case{R"({"docs":[]})"},
                           Case{R"({"docs":[{"id":"1","title":"t","updated":"u","body":"b"},{"id":"2"}]})"}}) {
+        SCOPED_TRACE(c.body.value_or("(no body)"));
         HeldHttp http;
         auto view = DocsView::create(http, "https://h.example/hot", "stable");
         fakes::UiDriver ui(view);
         http.answer(c.body);
         EXPECT_FALSE(view->loading());
-        EXPECT_TRUE(showsNotice(ui)) << c.body.value_or("(no body)");
+        EXPECT_TRUE(showsNotice(ui));
         auto symbol = ui.find<ui::Symbol>([](const ui::Symbol& s) { return s.name == "doc.text"; });
         ASSERT_TRUE(symbol);
         EXPECT_EQ(symbol->size, 44);
@@ -183,10 +186,11 @@ TEST(DocsView, NoRequestWhenNoUrlCanBeFormed) {
     };
     for (auto c : {Case{"", "stable"}, Case{"https://h.example/hot", "sta ble"}, Case{"https://h.example/hot", "预览"},
                    Case{"not a url", "stable"}, Case{"https:///hot", "stable"}}) {
+        SCOPED_TRACE(std::string(c.base) + " " + c.channel);
         HeldHttp http;
         auto view = DocsView::create(http, c.base, c.channel);
         fakes::UiDriver ui(view);
-        EXPECT_TRUE(http.requests.empty()) << c.base << " " << c.channel;
+        EXPECT_TRUE(http.requests.empty());
         EXPECT_TRUE(view->failed());
         EXPECT_TRUE(showsNotice(ui));
     }
@@ -206,9 +210,17 @@ TEST(DocsView, OnlyTheNewestLoadDecides) {
 
 TEST(DocsView, AnswerAfterTheScreenIsGoneIsDropped) {
     HeldHttp http;
+    std::weak_ptr<DocsView> gone;
+    int published = 0;
+    Subscription observed;
     {
         auto view = DocsView::create(http, "https://h.example/hot", "stable");
         view->load();
+        observed = view->subscribe([&] { ++published; });
+        gone = view;
     }
+    EXPECT_TRUE(gone.expired()) << "the open request does not hold the screen";
     http.answer(twoDocs);  // must not touch the freed screen
+    EXPECT_TRUE(http.pending.empty());
+    EXPECT_EQ(published, 0) << "nobody hears of the answer";
 }

@@ -27,11 +27,17 @@ std::string channelURL(const std::string& file, const std::string& channel = "st
     return base + "/" + channel + "/" + file;
 }
 
+// A scripted answer in a few words, to name a case.
+std::string describe(const HttpResponse& response) {
+    if (response.error) return std::string(describeHttpError(*response.error)) + " " + std::to_string(response.status);
+    return std::to_string(response.status) + " " + response.body.value_or("").substr(0, 60);
+}
+
 class HotUpdateTest : public testing::Test {
 protected:
     HotUpdateTest() {
         for (const char* name : {notifications::hotUpdateApplied, notifications::hotUpdateAutoApplied,
-                                 notifications::ipaDownloaded, HotUpdate::rolledBackNotification})
+                                 notifications::ipaDownloaded, notifications::hotUpdateRolledBack})
             subscriptions.push_back(center.addObserver(
                 name, [this, name](const NotificationObject& object) { posted.emplace_back(name, object); }));
     }
@@ -127,6 +133,7 @@ TEST_F(HotUpdateTest, FailedChecksReportAndChangeNothing) {
              Case{true, ScriptedHttp::status(500), "检查失败"},
              Case{true, ScriptedHttp::ok(R"({"version":"9","ipa":{"version":"2","url":"u","size":3}})"), "检查失败"},
          }) {
+        SCOPED_TRACE(std::string(c.manual ? "manual: " : "automatic: ") + describe(c.response));
         auto engine = make();
         http.route(channelURL("version.json"), c.response);
         int writes = settings.writes;
@@ -205,6 +212,7 @@ TEST_F(HotUpdateTest, RefusedPageKeepsTheCurrentOneButNotTheOldConfig) {
              Case{"board.html", ScriptedHttp::failure(HttpErrorKind::CutShort)},
              Case{"bad name.html", ScriptedHttp::ok(page)},
          }) {
+        SCOPED_TRACE(c.board + ": " + describe(c.response));
         files.put(hot("board.html"), "current __brevalon");
         files.put(hot("config.json"), "old config");
         posted.clear();
@@ -228,6 +236,7 @@ TEST_F(HotUpdateTest, RefusedPageKeepsTheCurrentOneButNotTheOldConfig) {
 TEST_F(HotUpdateTest, RefusedConfigDoesNotFailTheApply) {
     for (auto response :
          {ScriptedHttp::ok("\xff\xfe"), ScriptedHttp::status(500), ScriptedHttp::failure(HttpErrorKind::Timeout)}) {
+        SCOPED_TRACE(describe(response));
         files.put(hot("config.json"), "old config");
         settings.values.clear();
         http.routeBody(channelURL("board.html"), page);
@@ -271,8 +280,9 @@ TEST_F(HotUpdateTest, ForceAppliesTheSameOrAnOlderVersionAgain) {
     settings.setValue("hot.localVersion.stable", SettingValue{std::string("2.0.0")});
     http.routeBody(channelURL("board.html"), page);
     for (const char* version : {"2.0.0", "2.0.0", "1.5.0"}) {
+        SCOPED_TRACE(version);
         serveManifest(std::string(R"({"version":")") + version + R"(","board":"board.html","force":true})");
-        EXPECT_EQ(check(), true) << version;
+        EXPECT_EQ(check(), true);
         EXPECT_EQ(engine().localVersion(), version);
     }
     EXPECT_EQ(posted.size(), 6u);
@@ -330,8 +340,9 @@ TEST_F(HotUpdateTest, HistoryFollowsTheManifest) {
 
 TEST_F(HotUpdateTest, UnreadableStoredHistoryStartsEmptyAndStays) {
     for (std::string data : {"not json", R"({"version":"1"})", R"([{"version":"1","notes":"n"}])"}) {
+        SCOPED_TRACE(data);
         settings.setValue("hot.history", SettingValue{Bytes(data.begin(), data.end())});
-        EXPECT_TRUE(make()->history().empty()) << data;
+        EXPECT_TRUE(make()->history().empty());
         EXPECT_EQ(settings.data("hot.history"), Bytes(data.begin(), data.end()));
     }
     settings.setValue("hot.history", SettingValue{std::string("text, not data")});
@@ -560,6 +571,7 @@ TEST_F(HotUpdateTest, WithAKeyOnlyASignedManifestIsRead) {
         serveManifest(manifest);
         http.route(channelURL("version.json.sig"), *c.signature);
         for (bool automatic : {true, false}) {
+            SCOPED_TRACE(automatic ? "automatic check" : "manual download");
             settings.values.clear();
             posted.clear();
             auto engine = make(keys.publicBase64);

@@ -68,8 +68,10 @@ TEST(Manifest, OneBadMemberAnywhereRejectsTheDocument) {
           std::string(R"({"version":"1","ipa":{"version":"2","url":"u","notes":true}})"),
           std::string("{\"version\":\"1\xff\"}"),
           std::string("\xef\xbb\xbf{\"version\":\"1\"} trailing"),
-          huge})
+          huge}) {
+        SCOPED_TRACE(body);
         EXPECT_FALSE(Manifest::parse(body).ok()) << body.substr(0, 80);
+    }
 }
 
 TEST(ReleaseEntry, WritesFourMembersAndLeavesOutAMissingChannel) {
@@ -113,6 +115,8 @@ TEST(IsNewer, ComparesNumericPiecesInOrder) {
                    Case{"1. 2", "1.2", false},
                    Case{"1.0.2", "1.0.10", false},
                    Case{"10", "9.99", true},
-                   Case{"0.0.0", "", false}})
-        EXPECT_EQ(isNewer(c.candidate, c.reference), c.newer) << c.candidate << " vs " << c.reference;
+                   Case{"0.0.0", "", false}}) {
+        SCOPED_TRACE(std::string(c.candidate) + " vs " + c.reference);
+        EXPECT_EQ(isNewer(c.candidate, c.reference), c.newer);
+    }
 }

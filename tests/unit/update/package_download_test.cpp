@@ -91,12 +91,13 @@ TEST_F(PackageDownloadTest, OnlyPackagesNewerThanTheShellAreFetched) {
     };
     for (auto c :
          {Case{"1.0.0", false}, Case{"1.0", false}, Case{"0.9.9", false}, Case{"1.0.1", true}, Case{"2", true}}) {
+        SCOPED_TRACE(c.version);
         http.pendingDownloads.clear();
         serve(manifestWithPackage(c.version));
         manualCheck();
-        EXPECT_EQ(http.pendingDownloads.size(), c.fetched ? 1u : 0u) << c.version;
+        EXPECT_EQ(http.pendingDownloads.size(), c.fetched ? 1u : 0u);
         // Cases run oldest first, so no package is pending until the first newer one.
-        EXPECT_EQ(engine->pendingIPA().has_value(), c.fetched) << c.version;
+        EXPECT_EQ(engine->pendingIPA().has_value(), c.fetched);
     }
 }
 
@@ -107,6 +108,7 @@ TEST_F(PackageDownloadTest, AutoDownloadSettingGovernsOnlyTheAutomaticCheck) {
     };
     for (const auto& c : {Case{std::nullopt, true}, Case{SettingValue{true}, true}, Case{SettingValue{false}, false},
                           Case{SettingValue{std::string("no")}, true}}) {
+        SCOPED_TRACE(::testing::PrintToString(c.stored));
         http.pendingDownloads.clear();
         settings.setValue("hot.autoDownload", c.stored);
         serve(manifestWithPackage("1.1.0"));
@@ -207,9 +209,10 @@ TEST_F(PackageDownloadTest, FailedTransfersSayWhyAndTheNextCheckTriesAgain) {
                           Case{{std::nullopt, 200, HttpErrorKind::TooLarge}, "安装包下载失败：响应过大"},
                           Case{{std::nullopt, 200, HttpErrorKind::NoSpace}, "安装包下载失败：存储空间不足"},
                           Case{{std::nullopt, 200, HttpErrorKind::Timeout}, "安装包下载失败：请求超时"}}) {
+        SCOPED_TRACE(c.status);
         serve(manifestWithPackage("1.1.0"));
         automaticCheck();
-        ASSERT_TRUE(http.failDownload(packageURL, c.outcome)) << c.status;
+        ASSERT_TRUE(http.failDownload(packageURL, c.outcome));
         queue.runPending();
         EXPECT_EQ(engine->status(), c.status);
         EXPECT_FALSE(engine->ipaDownloadedURL());
@@ -255,9 +258,10 @@ TEST_F(PackageDownloadTest, UnusableAddressesAndNamesAreRefusedSilently) {
           Case{"1.1.0", "httpsx://h/p.ipa"}, Case{"2/../../../../evil", packageURL}, Case{"2.0/x", packageURL},
           Case{"2\\x", packageURL}, Case{"2..0", packageURL}, Case{std::string("2\0x", 3), packageURL},
           Case{"2\n0", packageURL}, Case{"2." + std::string(300, '1'), packageURL}}) {
+        SCOPED_TRACE(c.version + " " + c.url);
         serve(compactJson(Json{{"version", "1.0.1"}, {"ipa", Json{{"version", c.version}, {"url", c.url}}}}));
         manualCheck();
-        EXPECT_TRUE(http.pendingDownloads.empty()) << c.version << " " << c.url;
+        EXPECT_TRUE(http.pendingDownloads.empty());
         EXPECT_EQ(engine->ipaTargetName(), "");
         EXPECT_EQ(engine->status(), "已是最新（v1.0.1 · stable）");
         EXPECT_TRUE(engine->pendingIPA());

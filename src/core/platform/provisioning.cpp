@@ -1,22 +1,12 @@
-#include "app/provisioning.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "platform/provisioning.h"
 
 #include "base/ed25519.h"
 #include "base/json.h"
 #include "platform/files.h"
-#include "posix/app_paths.h"
-#include "posix/web_directory.h"
 
 namespace brevalon {
 
 namespace {
-
-Provisioning& installed() {
-    static Provisioning value;
-    return value;
-}
 
 std::optional<std::string> nonEmptyText(const Json& object, const char* key) {
     auto it = object.find(key);
@@ -25,14 +15,6 @@ std::optional<std::string> nonEmptyText(const Json& object, const char* key) {
 }
 
 }  // namespace
-
-std::vector<std::filesystem::path> Provisioning::candidatePaths(const AppPaths& paths) {
-    std::vector<std::filesystem::path> candidates;
-    if (const char* env = std::getenv("BREVALON_PROVISIONING"); env && env[0]) candidates.emplace_back(env);
-    candidates.push_back(paths.configRoot / "brevalon" / "provisioning.json");
-    candidates.push_back(installedDataDirectory() / "provisioning.json");
-    return candidates;
-}
 
 Provisioning Provisioning::load(const Files& files, const std::vector<std::filesystem::path>& candidates) {
     for (const auto& path : candidates) {
@@ -50,22 +32,9 @@ Provisioning Provisioning::load(const Files& files, const std::vector<std::files
     return {};
 }
 
-void Provisioning::install(Provisioning provisioning) {
-    installed() = std::move(provisioning);
-}
-
-const Provisioning& Provisioning::shared() {
-    return installed();
-}
-
 std::optional<std::string> Provisioning::missingSigningSecretNotice() const {
     if (packSigningSecret && !packSigningSecret->empty()) return std::nullopt;
     return "brevalon: no pack-signing secret is provisioned; theme packs cannot be verified and will be refused";
-}
-
-void Provisioning::reportMissingSigningSecret() {
-    if (auto notice = shared().missingSigningSecretNotice()) std::fprintf(stderr, "%s\n", notice->c_str());
-    if (auto notice = shared().badUpdateKeyNotice()) std::fprintf(stderr, "%s\n", notice->c_str());
 }
 
 std::optional<std::string> Provisioning::badUpdateKeyNotice() const {

@@ -8,11 +8,10 @@
 namespace brevalon {
 
 class Files;
-struct AppPaths;
 
 // The values provisioned with the app: the update server's base URL, the theme-pack signing
 // secret and, optionally, the public key update releases are signed with. Never shown, never
-// logged, never written anywhere else.
+// logged, never written anywhere else. Read once at start and handed on as values.
 struct Provisioning {
     std::optional<std::string> updateBaseURL;
     std::optional<std::string> packSigningSecret;
@@ -21,22 +20,13 @@ struct Provisioning {
     // nothing verifies against it: a typo locks updates out instead of letting unsigned ones in.
     std::optional<std::string> updatePublicKey;
 
-    // Where provisioning.json is looked for, first match wins: $BREVALON_PROVISIONING,
-    // the user's config directory, then the installed data directory.
-    static std::vector<std::filesystem::path> candidatePaths(const AppPaths& paths);
     // Reads the first candidate that exists. A file that is not a JSON object, or members
     // that are not non-empty text, provision nothing.
     static Provisioning load(const Files& files, const std::vector<std::filesystem::path>& candidates);
 
-    // The process's values, installed once by main(); empty until then.
-    static void install(Provisioning provisioning);
-    static const Provisioning& shared();
-
     // The one start-up line saying that no pack-signing secret is provisioned (so no theme
     // pack can verify); nullopt when one is. Carries no secret material either way.
     std::optional<std::string> missingSigningSecretNotice() const;
-    // Writes that line, if any, for the installed values to the diagnostic console.
-    static void reportMissingSigningSecret();
     // The start-up line saying that updatePublicKey is not a usable key; nullopt when it is
     // absent or usable.
     std::optional<std::string> badUpdateKeyNotice() const;

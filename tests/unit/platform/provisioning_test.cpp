@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/provisioning.h"
 #include "base/ed25519.h"
 #include "fakes/temp_files.h"
+#include "platform/provisioning.h"
 
 using namespace brevalon;
 

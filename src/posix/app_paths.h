@@ -2,13 +2,16 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
+
+#include "build_info.h"
 
 namespace brevalon {
 
 // Where the app keeps its files. Follows the XDG base directories; a profile directory
 // (the app's --profile option, and every test) puts all three roots below one folder.
 struct AppPaths {
-    std::filesystem::path dataRoot;    // app-support root: the "Brevalon" directory lives here
+    std::filesystem::path dataRoot;    // app-support root: the app's own folder (build::dataFolderName) lives here
     std::filesystem::path configRoot;  // holds brevalon/defaults.json and brevalon/provisioning.json
     std::filesystem::path cacheDir;    // the app's caches directory itself
 
@@ -16,7 +19,10 @@ struct AppPaths {
     static AppPaths forProfile(const std::filesystem::path& profile);
 
     std::filesystem::path settingsFile() const { return configRoot / "brevalon" / "defaults.json"; }
-    std::filesystem::path appDirectory() const { return dataRoot / "Brevalon"; }
+    std::filesystem::path appDirectory() const { return dataRoot / build::dataFolderName; }
+    // Where provisioning.json is looked for, first match wins: $BREVALON_PROVISIONING, the
+    // user's config directory, then the installed data directory.
+    std::vector<std::filesystem::path> provisioningCandidates() const;
 };
 
 }  // namespace brevalon

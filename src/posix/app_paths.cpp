@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "posix/web_directory.h"
+
 namespace brevalon {
 
 namespace {
@@ -17,12 +19,20 @@ std::filesystem::path xdg(const char* variable, const char* fallbackBelowHome) {
 
 AppPaths AppPaths::fromEnvironment() {
     return {xdg("XDG_DATA_HOME", ".local/share"), xdg("XDG_CONFIG_HOME", ".config"),
-            xdg("XDG_CACHE_HOME", ".cache") / "Brevalon"};
+            xdg("XDG_CACHE_HOME", ".cache") / build::dataFolderName};
 }
 
 AppPaths AppPaths::forProfile(const std::filesystem::path& profile) {
     auto root = std::filesystem::absolute(profile);
-    return {root / "data", root / "config", root / "cache" / "Brevalon"};
+    return {root / "data", root / "config", root / "cache" / build::dataFolderName};
+}
+
+std::vector<std::filesystem::path> AppPaths::provisioningCandidates() const {
+    std::vector<std::filesystem::path> candidates;
+    if (const char* env = std::getenv("BREVALON_PROVISIONING"); env && env[0]) candidates.emplace_back(env);
+    candidates.push_back(configRoot / "brevalon" / "provisioning.json");
+    candidates.push_back(installedDataDirectory() / "provisioning.json");
+    return candidates;
 }
 
 }  // namespace brevalon

@@ -27,6 +27,7 @@ public:
 
     // sink may be null (no chrome to tint).
     AppTheme(Settings& settings, MainQueue& queue, AccentSink* sink);
+    // The process's instance: the one the installed composition made (app/composition.h).
     static AppTheme& shared();
 
     const Color& accent() const { return m_accent; }

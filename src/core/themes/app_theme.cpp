@@ -1,11 +1,10 @@
-#include "stores/app_theme.h"
+#include "themes/app_theme.h"
 
 #include <cstdint>
 
 #include "base/text.h"
 #include "platform/accent_sink.h"
 #include "platform/main_queue.h"
-#include "platform/platform.h"
 #include "platform/settings.h"
 #include "themes/theme_pack.h"
 
@@ -13,22 +12,15 @@ namespace brevalon {
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Reads like a hexadecimal number scanner: "0x"/"0X" is a prefix only when a digit follows
 // it (otherwise the "0" alone is the number), then the longest run of digits.
 std::optional<std::uint32_t> scanHex(std::string_view text) {
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && hexValue(text[2]) >= 0)
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && hexDigitValue(text[2]) >= 0)
         text.remove_prefix(2);
     std::uint32_t value = 0;
     std::size_t digits = 0;
     for (char c : text) {
-        int v = hexValue(c);
+        int v = hexDigitValue(c);
         if (v < 0) break;
         value = value * 16 + static_cast<std::uint32_t>(v);
         ++digits;
@@ -45,12 +37,6 @@ AppTheme::AppTheme(Settings& settings, MainQueue& queue, AccentSink* sink)
     if (auto hex = m_settings.text(kAccent))
         if (auto color = colorFromHex(*hex)) m_accent = *color;
     queueAppearance();
-}
-
-AppTheme& AppTheme::shared() {
-    const Platform& platform = Platform::current();
-    static AppTheme theme(*platform.settings, *platform.mainQueue, platform.accentSink);
-    return theme;
 }
 
 void AppTheme::apply(const ThemePack& pack) {

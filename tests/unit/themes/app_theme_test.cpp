@@ -5,7 +5,7 @@
 #include "fakes/manual_main_queue.h"
 #include "fakes/memory_settings.h"
 #include "platform/accent_sink.h"
-#include "stores/app_theme.h"
+#include "themes/app_theme.h"
 #include "themes/theme_pack.h"
 
 using namespace brevalon;
@@ -60,12 +60,13 @@ TEST(AppTheme, ColorFromHexReadsLikeTheScanner) {
         {"12345\xC3\xA9", rgb(0x01, 0x23, 0x45)},  // six characters, five of them digits
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         auto color = AppTheme::colorFromHex(c.text);
-        ASSERT_EQ(color.has_value(), c.color.has_value()) << c.text;
+        ASSERT_EQ(color.has_value(), c.color.has_value());
         if (!color) continue;
-        EXPECT_NEAR(color->red, c.color->red, 1e-9) << c.text;
-        EXPECT_NEAR(color->green, c.color->green, 1e-9) << c.text;
-        EXPECT_NEAR(color->blue, c.color->blue, 1e-9) << c.text;
+        EXPECT_NEAR(color->red, c.color->red, 1e-9);
+        EXPECT_NEAR(color->green, c.color->green, 1e-9);
+        EXPECT_NEAR(color->blue, c.color->blue, 1e-9);
     }
 }
 
@@ -81,6 +82,7 @@ TEST(AppTheme, StartsFromSettingsAndPushesOneHopLater) {
         {"晴空", "#1e5cc4", "晴空", rgb(0x1e, 0x5c, 0xc4)},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.expectedName);
         fakes::MemorySettings settings;
         if (c.name) settings.values[AppTheme::kName] = *c.name;
         if (c.accent) settings.values[AppTheme::kAccent] = *c.accent;
@@ -116,6 +118,7 @@ TEST(AppTheme, ApplyTakesNameAndAccentFromThePack) {
     EXPECT_EQ(sink.accents.back(), rgb(0x1e, 0x5c, 0xc4));
 
     for (auto blue : {std::optional<std::string>{}, std::optional<std::string>{"bad"}}) {
+        SCOPED_TRACE(blue.value_or("no accent"));
         theme.apply(packNamed("暮色", blue));
         EXPECT_EQ(theme.themeName(), "暮色");
         EXPECT_EQ(theme.accent(), rgb(0x1e, 0x5c, 0xc4));

@@ -16,6 +16,7 @@ public:
     bool exists(const fs::path& path) const override;
     std::optional<std::int64_t> size(const fs::path& path) const override;
     std::optional<std::string> read(const fs::path& path) const override;
+    std::optional<Digest256> sha256(const fs::path& path) const override;
     bool createDirectories(const fs::path& path) override;
     bool writeAtomic(const fs::path& path, std::string_view bytes) override;
     int removeStaleTemporaries(const fs::path& path) override;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace brevalon {
@@ -73,6 +74,19 @@ std::optional<std::string> PosixFiles::read(const fs::path& path) const {
     buffer << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(buffer).str();
+}
+
+std::optional<Digest256> PosixFiles::sha256(const fs::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    Sha256Stream digest;
+    std::unique_ptr<char[]> buffer(new char[1 << 16]);
+    while (in) {
+        in.read(buffer.get(), 1 << 16);
+        if (in.gcount() > 0) digest.update({buffer.get(), static_cast<std::size_t>(in.gcount())});
+    }
+    if (in.bad()) return std::nullopt;
+    return digest.finish();
 }
 
 bool PosixFiles::createDirectories(const fs::path& path) {

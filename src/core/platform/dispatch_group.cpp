@@ -1,4 +1,4 @@
-#include "base/dispatch_group.h"
+#include "platform/dispatch_group.h"
 
 #include "platform/main_queue.h"
 

@@ -1,0 +1,127 @@
+#include "app/composition.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/brevalon_app.h"
+#include "app/root_model.h"
+#include "settings/access_lock_view.h"
+#include "settings/settings_view.h"
+#include "stores/ai_key_store.h"
+#include "stores/native_store.h"
+#include "stores/subject_store.h"
+#include "themes/app_theme.h"
+#include "themes/bridge_receiver.h"
+#include "themes/imported_folder_view.h"
+#include "themes/theme_gallery_view.h"
+#include "themes/theme_library.h"
+#include "update/hot_update.h"
+#include "update/update_server.h"
+
+namespace brevalon {
+
+namespace {
+Composition* installedComposition = nullptr;
+}  // namespace
+
+Composition::Composition(const Platform& platform, Values values)
+    : m_platform(platform),
+      m_values(std::move(values)),
+      m_updateBase(brevalon::updateServerBase(m_values.provisioning.updateBaseURL)),
+      m_board(*platform.mainQueue) {
+    const Platform& p = m_platform;
+    for (const auto& notice :
+         {m_values.provisioning.missingSigningSecretNotice(), m_values.provisioning.badUpdateKeyNotice()})
+        if (notice) std::fprintf(stderr, "%s\n", notice->c_str());
+
+    m_library = std::make_unique<ThemeLibrary>(*p.files, *p.settings, m_values.provisioning.packSigningSecret);
+    m_store = NativeStore::create(*p.files, *p.mainQueue, *p.websiteData);
+    // The configuration script reads subjects and the theme name when it is sent, by then both exist.
+    m_keys =
+        AIKeyStore::create(*p.settings, *p.credentials,
+                           {[this] { return m_subjects->subjects(); }, [this] { return m_appTheme->themeName(); }});
+    m_hot = HotUpdate::create({*p.settings, *p.files, *p.http, *p.mainQueue, m_center},
+                              {.baseURL = m_updateBase,
+                               .builtInBoardDirectory = m_values.builtInBoardDirectory,
+                               .updatePublicKey = m_values.provisioning.updatePublicKey});
+    m_appTheme = std::make_unique<AppTheme>(*p.settings, *p.mainQueue, p.accentSink);
+    m_subjects = std::make_unique<SubjectStore>(*p.settings);
+    if (m_values.reminders && p.calendar && p.notifier)
+        m_reminders = ReminderScheduler::create(
+            {*p.settings, *p.files, *p.clock, *p.calendar, *p.mainQueue, *p.notifier}, *m_values.reminders);
+
+    m_lock = std::make_shared<AccessLockView>(*p.settings);
+    std::weak_ptr<AccessLockView> lock = m_lock;
+    m_app = std::make_unique<BrevalonApp>(BrevalonApp::Stores{*m_library, m_store, m_keys, *m_hot, *m_appTheme},
+                                          BrevalonApp::Hooks{[this]() -> BridgeReceiver& { return receiver(); },
+                                                             [lock] {
+                                                                 if (auto l = lock.lock()) l->lock();
+                                                             }},
+                                          m_center, *p.pasteboard, m_board);
+    m_root = std::make_unique<RootModel>(m_center, *m_hot, *p.urlOpener);
+
+    m_previouslyInstalled = installedComposition;
+    installedComposition = this;
+}
+
+Composition::~Composition() {
+    if (installedComposition == this) installedComposition = m_previouslyInstalled;
+    // The store's measuring thread uses the files and the queue: it ends before they might.
+    if (m_store) m_store->finishMeasuring();
+}
+
+Composition& Composition::installed() {
+    if (!installedComposition) {
+        std::fputs("brevalon: no composition was made before the first use of a shared instance\n", stderr);
+        std::abort();
+    }
+    return *installedComposition;
+}
+
+BridgeReceiver& Composition::receiver() {
+    if (!m_receiver)
+        m_receiver =
+            std::make_unique<BridgeReceiver>(*m_platform.settings, *m_platform.pasteboard, *m_platform.clock, m_center);
+    return *m_receiver;
+}
+
+std::shared_ptr<ui::Screen> Composition::makeGallery() {
+    return std::make_shared<ThemeGalleryView>(
+        *m_platform.settings, m_center,
+        ImportedFolderView::galleryFolder(
+            *m_library, [&board = m_board](const std::string& packJson) { board.applyPack(packJson); }));
+}
+
+std::shared_ptr<SettingsView> Composition::makeSettings() {
+    return std::make_shared<SettingsView>(SettingsView::Dependencies{*m_platform.settings, *m_store, *m_library,
+                                                                     *m_keys, *m_hot, *m_subjects, *m_platform.http,
+                                                                     m_updateBase + "/", m_reminders.get()});
+}
+
+// The process's instances, as the types name them.
+ThemeLibrary& ThemeLibrary::shared() {
+    return Composition::installed().library();
+}
+std::shared_ptr<NativeStore> NativeStore::shared() {
+    return Composition::installed().store();
+}
+std::shared_ptr<AIKeyStore> AIKeyStore::shared() {
+    return Composition::installed().keys();
+}
+HotUpdate& HotUpdate::shared() {
+    return Composition::installed().hot();
+}
+AppTheme& AppTheme::shared() {
+    return Composition::installed().appTheme();
+}
+SubjectStore& SubjectStore::shared() {
+    return Composition::installed().subjects();
+}
+BridgeReceiver& BridgeReceiver::shared() {
+    return Composition::installed().receiver();
+}
+NotificationCenter& NotificationCenter::defaultCenter() {
+    return Composition::installed().center();
+}
+
+}  // namespace brevalon

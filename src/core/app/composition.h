@@ -1,0 +1,102 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/notification_center.h"
+#include "board/current_board.h"
+#include "platform/platform.h"
+#include "platform/provisioning.h"
+#include "reminders/reminder_scheduler.h"
+
+namespace brevalon {
+
+class AIKeyStore;
+class AccessLockView;
+class AppTheme;
+class BrevalonApp;
+class BridgeReceiver;
+class HotUpdate;
+class NativeStore;
+class RootModel;
+class SettingsView;
+class SubjectStore;
+class ThemeLibrary;
+namespace ui {
+class Screen;
+}
+
+// The one place that builds the process's stores and services: once, on the platform's
+// backends and the values the installation provides, in this order — theme library, native
+// store, AI keys, hot update engine, chrome theme (the order the app first reaches them), then
+// subjects, the reminders, the access lock, the app's rules and the root model. Views and
+// screens get what they use from here, as arguments; `X::shared()` answers with the installed
+// composition's instance (the newest one made that still lives), for code that names the
+// process's instance on purpose. Tests build the same graph on fakes. Main thread only.
+class Composition {
+public:
+    struct Values {
+        Provisioning provisioning;
+        // Where the built-in board.html and config.json lie.
+        std::filesystem::path builtInBoardDirectory;
+        // Where the reminders keep their list and login entry; none (or no notifier in the
+        // platform): no reminders.
+        std::optional<ReminderScheduler::Options> reminders;
+    };
+
+    Composition(const Platform& platform, Values values);
+    ~Composition();
+    Composition(const Composition&) = delete;
+    Composition& operator=(const Composition&) = delete;
+
+    // The composition the process installed; aborts with a message when there is none.
+    static Composition& installed();
+
+    const Platform& platform() const { return m_platform; }
+    const Provisioning& provisioning() const { return m_values.provisioning; }
+    // The update server's base URL, without a trailing slash.
+    const std::string& updateServerBase() const { return m_updateBase; }
+
+    NotificationCenter& center() { return m_center; }
+    CurrentBoard& currentBoard() { return m_board; }
+    ThemeLibrary& library() { return *m_library; }
+    const std::shared_ptr<NativeStore>& store() const { return m_store; }
+    const std::shared_ptr<AIKeyStore>& keys() const { return m_keys; }
+    HotUpdate& hot() { return *m_hot; }
+    AppTheme& appTheme() { return *m_appTheme; }
+    SubjectStore& subjects() { return *m_subjects; }
+    // Made on first use: the first opened URL.
+    BridgeReceiver& receiver();
+    // Null without reminders.
+    const std::shared_ptr<ReminderScheduler>& reminders() const { return m_reminders; }
+    const std::shared_ptr<AccessLockView>& lock() const { return m_lock; }
+    BrevalonApp& app() { return *m_app; }
+    RootModel& root() { return *m_root; }
+
+    // The tabs' screens, made anew on each call.
+    std::shared_ptr<ui::Screen> makeGallery();
+    std::shared_ptr<SettingsView> makeSettings();
+
+private:
+    Platform m_platform;
+    Values m_values;
+    std::string m_updateBase;
+    NotificationCenter m_center;
+    CurrentBoard m_board;
+    std::unique_ptr<ThemeLibrary> m_library;
+    std::shared_ptr<NativeStore> m_store;
+    std::shared_ptr<AIKeyStore> m_keys;
+    std::shared_ptr<HotUpdate> m_hot;
+    std::unique_ptr<AppTheme> m_appTheme;
+    std::unique_ptr<SubjectStore> m_subjects;
+    std::unique_ptr<BridgeReceiver> m_receiver;
+    std::shared_ptr<ReminderScheduler> m_reminders;
+    std::shared_ptr<AccessLockView> m_lock;
+    std::unique_ptr<BrevalonApp> m_app;
+    std::unique_ptr<RootModel> m_root;
+    Composition* m_previouslyInstalled = nullptr;
+};
+
+}  // namespace brevalon

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "app/brevalon_app.h"
+#include "app/composition.h"
+#include "fakes/composed_world.h"
+#include "fakes/ui_driver.h"
+#include "settings/settings_view.h"
+#include "stores/ai_key_store.h"
+#include "stores/native_store.h"
+#include "stores/subject_store.h"
+#include "themes/app_theme.h"
+#include "themes/bridge_receiver.h"
+#include "themes/theme_library.h"
+#include "unit/themes/signed_packs.h"
+#include "update/hot_update.h"
+
+using namespace brevalon;
+
+namespace {
+
+// The process's instances, as code that names them reaches them, against the graph's own.
+void expectSharedAre(Composition& c) {
+    EXPECT_EQ(&ThemeLibrary::shared(), &c.library());
+    EXPECT_EQ(NativeStore::shared(), c.store());
+    EXPECT_EQ(AIKeyStore::shared(), c.keys());
+    EXPECT_EQ(&HotUpdate::shared(), &c.hot());
+    EXPECT_EQ(&AppTheme::shared(), &c.appTheme());
+    EXPECT_EQ(&SubjectStore::shared(), &c.subjects());
+    EXPECT_EQ(&BridgeReceiver::shared(), &c.receiver());
+    EXPECT_EQ(&NotificationCenter::defaultCenter(), &c.center());
+}
+
+}  // namespace
+
+TEST(Composition, SharedInstancesAreTheNewestLivingGraphs) {
+    fakes::ComposedWorld first;
+    expectSharedAre(first.composition);
+    {
+        fakes::ComposedWorld second;
+        expectSharedAre(second.composition);
+        EXPECT_NE(&second.composition.library(), &first.composition.library());
+    }
+    expectSharedAre(first.composition);
+}
+
+TEST(Composition, ProvisionedValuesReachWhatUsesThem) {
+    fakes::ComposedWorld world;
+    Composition& c = world.composition;
+    EXPECT_EQ(c.updateServerBase(), fakes::ComposedWorld::updateBase) << "without its trailing slash";
+    EXPECT_EQ(c.library().importPack(testing_packs::pretty(testing_packs::signedPack("p", "P"))), std::nullopt);
+    c.hot().checkForUpdate();
+    EXPECT_EQ(world.http.countRequests(std::string(fakes::ComposedWorld::updateBase) + "/stable/version.json"), 1u);
+
+    // Without a signing secret nothing verifies.
+    fakes::ComposedWorld bare({.packSecret = std::nullopt});
+    EXPECT_NE(bare.composition.library().importPack(testing_packs::pretty(testing_packs::signedPack("p", "P"))),
+              std::nullopt);
+}
+
+TEST(Composition, SettingsShowTheRemindersOnlyWhenThereAreAny) {
+    for (bool reminders : {false, true}) {
+        SCOPED_TRACE(reminders);
+        fakes::ComposedWorld world({.reminders = reminders});
+        EXPECT_EQ(world.composition.reminders() != nullptr, reminders);
+        fakes::UiDriver ui{world.composition.makeSettings()};
+        EXPECT_EQ(ui.shows("作业提醒"), reminders);
+    }
+}

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Fails when a file of src/ includes a header from a layer above its own.
+
+The layers, lowest first. A file may include headers of its own folder and of any folder on a
+lower line; folders on the same line know nothing of each other.
+
+  src/core (platform-neutral: no system call, no environment, no GLib/GTK/WebKit)
+    base                       values and helpers every layer uses (and the generated build_info.h)
+    platform                   the interfaces core is run through, and what is built only on them
+    ui                         the declarative view tree screens return
+    stores                     the native store, AI keys, subjects, the access password
+    themes, update, reminders  theme packs and the chrome theme; hot updates and documents;
+                               reminders
+    board                      the page's bridge and its host, which hears updates and themes
+    settings                   the settings screens
+    app                        the app's own model: start-up, root screen, notices
+  src/posix                    the POSIX backends of core's interfaces; includes core
+  src/gtk                      the GTK backends, the renderer and main(); includes everything
+
+Only `#include "..."` lines count; system headers are CMake's business (core does not link
+GTK). Run from anywhere; exits 1 and names file:line and both layers for each wrong include.
+"""
+
+import pathlib
+import re
+import sys
+
+CORE_LEVELS = [
+    ["base"],
+    ["platform"],
+    ["ui"],
+    ["stores"],
+    ["themes", "update", "reminders"],
+    ["board"],
+    ["settings"],
+    ["app"],
+]
+LIBRARIES = ["core", "posix", "gtk"]  # each may include the ones before it
+
+# Known wrong includes, each with the reason it is still there. None now: add one only with
+# its reason, and take it out with the include (an entry that matches nothing fails the check).
+ALLOWED = set()
+
+GENERATED = {"build_info.h": "base"}  # written by CMake into the build directory
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+level_of = {folder: level for level, folders in enumerate(CORE_LEVELS) for folder in folders}
+
+
+def layer_of_file(relative):
+    """(library, core folder or None) of a file below src/."""
+    parts = relative.parts
+    if parts[1] == "core":
+        return "core", parts[2] if len(parts) > 3 else "base"
+    return parts[1], None
+
+
+def layer_of_include(name):
+    """(library, core folder or None) of an include as written, or None when unknown."""
+    if name in GENERATED:
+        return "core", GENERATED[name]
+    top = name.split("/", 1)[0]
+    if top in level_of:
+        return "core", top
+    if top in ("posix", "gtk"):
+        return top, None
+    return None
+
+
+def describe(library, folder):
+    return f"core/{folder}" if library == "core" else library
+
+
+def fault(own, target):
+    """Why own may not include target, or None when it may."""
+    (own_lib, own_folder), (target_lib, target_folder) = own, target
+    if own_lib != target_lib:
+        if LIBRARIES.index(target_lib) > LIBRARIES.index(own_lib):
+            return "a library above"
+        return None
+    if own_lib != "core" or own_folder == target_folder:
+        return None
+    own_level, target_level = level_of[own_folder], level_of[target_folder]
+    if target_level > own_level:
+        return "a layer above"
+    if target_level == own_level:
+        return "a folder on the same level"
+    return None
+
+
+def main():
+    root = pathlib.Path(__file__).resolve().parent.parent
+    faults, unknown, seen = [], [], set()
+    for path in sorted((root / "src").rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        relative = path.relative_to(root)
+        own = layer_of_file(relative)
+        if own[0] == "core" and own[1] not in level_of:
+            unknown.append(f"{relative}: folder core/{own[1]} is in no layer; add it to CORE_LEVELS")
+            continue
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            name = match.group(1)
+            target = layer_of_include(name)
+            if target is None:
+                unknown.append(f"{relative}:{number}: includes \"{name}\", which belongs to no layer")
+                continue
+            reason = fault(own, target)
+            if not reason:
+                continue
+            if (str(relative), name) in ALLOWED:
+                seen.add((str(relative), name))
+                continue
+            faults.append(f"{relative}:{number}: {describe(*own)} includes {describe(*target)} "
+                          f"(\"{name}\"), {reason}")
+    stale = [f"{file}: no longer includes \"{name}\" from above; delete its entry in ALLOWED"
+             for file, name in sorted(ALLOWED - seen)]
+    for message in unknown + faults + stale:
+        print(message, file=sys.stderr)
+    if unknown or faults or stale:
+        print("check-layers: the includes above break the layer order at the top of "
+              "tools/check-layers.sh", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
