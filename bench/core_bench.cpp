@@ -115,11 +115,7 @@ void StoreSetBurst_Ours(benchmark::State& state) {
         for (auto& [key, value] : burst) f.store->set(std::move(value), key);
         f.queue.advance(NativeStore::saveDelay);
         // The save encodes and writes on its worker; durable once its outcome is taken.
-        while (f.store->saving()) {
-            f.queue.waitForTasks();
-            f.queue.runPending();
-        }
-        if (f.store->dirty()) std::abort();
+        if (!f.queue.runPostedUntil([&] { return !f.store->saving(); }) || f.store->dirty()) std::abort();
         state.PauseTiming();
         f.measurements += 2;  // the save's outcome, then the caches walk it started
         f.settle();
@@ -301,7 +297,7 @@ std::string storeSetMessage(std::size_t bytes) {
 struct BridgeFixture : StoreFixture {
     fakes::RecordingHaptics haptics;
     NotificationCenter center;
-    WebViewCoordinator coordinator{store, haptics, center};
+    WebViewCoordinator coordinator{store, haptics, center, queue};
 };
 
 void BridgeStoreSet_ReadAndDispatch(benchmark::State& state) {

@@ -295,7 +295,8 @@ void hotUpdate(int runs) {
 
 // The page side of the big "storeSet": a board of homework items whose JSON text is `bytes`
 // long (UTF-8), posted as one value, then a small "storeSet" that must land after it. Posted as
-// JSON text, as the board page does where the shell says it reads text, or as objects.
+// JSON text in UTF-8 bytes, as the board page does where the shell says it reads them, or as
+// objects.
 const char* bigSetPage = R"(<!doctype html><meta charset="utf-8"><title>big</title><script>
 window.__bigSet = function (bytes, run, asText) {
   const line = '数学作业：完成练习册第十二页到第十五页，订正错题并背诵公式。'.repeat(10);
@@ -307,7 +308,20 @@ window.__bigSet = function (bytes, run, asText) {
     size += encoder.encode(JSON.stringify(item)).length + 1;
     items.push(item);
   }
-  const post = (msg) => window.webkit.messageHandlers.brevalon.postMessage(asText ? JSON.stringify(msg) : msg);
+  const h = window.webkit.messageHandlers.brevalon;
+  // As the board page posts text: in pieces of 262144 UTF-16 units, each but the last in an array.
+  const postText = (text) => {
+    let at = 0;
+    while (text.length - at > 262144) {
+      let end = at + 262144;
+      const c = text.charCodeAt(end - 1);
+      if (c >= 0xD800 && c <= 0xDBFF) end--;
+      h.postMessage([text.slice(at, end)]);
+      at = end;
+    }
+    h.postMessage(at ? text.slice(at) : text);
+  };
+  const post = (msg) => asText ? postText(JSON.stringify(msg)) : h.postMessage(msg);
   post({ type: 'storeSet', key: 'big', value: items });
   post({ type: 'storeSet', key: 'after', value: { run: run } });
   return items.length;
@@ -393,10 +407,10 @@ struct StepsView {
 
     // Takes messages and does nothing with them: what the engine alone costs the main thread.
     bool bare = false;
-    int received = 0;
+    int storeSets = 0;
 
     void receive(JSCValue* value) {
-        ++received;
+        if (!jsc_value_is_array(value)) ++storeSets;  // a message's last piece, or a whole one
         if (bare) return;
         auto since = [](Clock::time_point start) {
             return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -407,7 +421,7 @@ struct StepsView {
         bool big = json.size() > 1024;
         if (big) steps.toJson.push_back(since(start));
         start = Clock::now();
-        auto body = parseJsonFromScript(json);
+        auto body = WebViewCoordinator::readMessage(json);
         if (big) steps.parse.push_back(since(start));
         g_free(text);
         if (!body) std::abort();
@@ -470,7 +484,7 @@ void bigSet(const std::vector<int>& sizesMiB, int runs) {
                                                             static_cast<gssize>(call.size()), nullptr, nullptr, nullptr,
                                                             nullptr, nullptr);
                     },
-                    [&] { return bareView.received == 2; }));
+                    [&] { return bareView.storeSets == 2; }));
             }
             StepsView view;
             std::string call =

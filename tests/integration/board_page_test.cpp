@@ -528,7 +528,7 @@ TEST(BoardPageData, MessagesPostedAsTextOrAsObjectsLandInOrderAndTheBoardReadsTh
       post('[{"type": "storeSet", "key": "array", "value": 3}]');
       const items = [];
       for (let i = 0; i < 500; i++)
-        items.push({id: 'big' + i, subject: '数学', text: i + ' 练习册第十二页到第十五页，订正错题。'.repeat(4),
+        items.push({id: 'big' + i, subject: '数学', text: i + ' 练习册第十二页到第十五页，订正错题。'.repeat(32),
                     due: null, done: false, created: 1});
       const board = JSON.stringify({type: 'storeSet', key: 'board.items', value: items});
       post(board);
@@ -544,14 +544,20 @@ TEST(BoardPageData, MessagesPostedAsTextOrAsObjectsLandInOrderAndTheBoardReadsTh
     EXPECT_EQ(p.h.store->kv().count("array"), 0u);
 
     // The page reads the large board at its next start; its own save of it and one item more goes
-    // as text too, and the file holds what the store holds.
+    // as text too, long enough to come in pieces, and the file holds what the store holds.
     ASSERT_TRUE(p.start());
     p.configure(defaultConfig);
     ASSERT_TRUE(p.settled());
     p.eval("window.__brevalon.showView('all'); return true;");
     EXPECT_TRUE(p.waitFor("document.querySelectorAll('.item').length === 500"));
+    p.eval(R"(
+      const bridge = window.webkit.messageHandlers.brevalon, post = bridge.postMessage.bind(bridge);
+      window.__pieces = 0;
+      bridge.postMessage = m => { if (Array.isArray(m)) window.__pieces++; return post(m); };
+      return true;)");
     p.add("语文", "大作业之后加的");
     ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 501; }));
+    EXPECT_GE(p.eval("return window.__pieces;"), 1);
     p.h.store->save();
     auto reread = NativeStore::create(p.h.files, p.h.queue, *p.h.websiteData);
     ASSERT_TRUE(reread->jsonText("board.items"));

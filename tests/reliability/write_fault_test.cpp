@@ -70,10 +70,7 @@ struct Fault {
 
 // The debounced save writes on a worker: waits for it and takes its outcome on the main queue.
 void landSave(fakes::ManualMainQueue& queue, const NativeStore& store) {
-    while (store.saving()) {
-        ASSERT_TRUE(queue.waitForTasks());
-        queue.runPending();
-    }
+    ASSERT_TRUE(queue.runPostedUntil([&] { return !store.saving(); }));
 }
 
 }  // namespace

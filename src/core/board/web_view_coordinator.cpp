@@ -105,9 +105,39 @@ WebViewCoordinator::WebViewCoordinator(std::shared_ptr<NativeStore> store, Hapti
       m_queue(queue),
       m_finishBeforeSaves(m_store->addPendingChanges([this] { finishReceiving(); })) {}
 
+namespace {
+
+std::optional<Json> refuse(std::size_t bytes) {
+    std::fprintf(stderr, "bridge: message of %zu bytes refused, more than %zu; nothing stored\n", bytes,
+                 WebViewCoordinator::maxMessageBytes);
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The engine quotes each piece of a long message on its own, which is the quoting of the whole,
+// piece by piece (a surrogate pair cut in two is two escapes that join up again): the quoted
+// pieces are joined here as they come, and the whole goes on as one message.
 void WebViewCoordinator::receive(std::string jsonText, std::function<void(const Json& body)> handled) {
+    if (isPiece(jsonText)) {
+        takePiece(std::string_view(jsonText).substr(2, jsonText.size() - 4));
+        return;
+    }
+    if (m_pieceBytes > 0 || !m_pieces.empty()) {
+        auto bytes = std::exchange(m_pieceBytes, 0);
+        auto joined = std::exchange(m_pieces, {});
+        if (!jsonText.starts_with('"')) {
+            std::fprintf(stderr, "bridge: the start of a message (%zu bytes) came without its end; dropped\n", bytes);
+        } else if (joined.empty()) {
+            refuse(bytes + jsonText.size());  // over the cap: the pieces were let go as they came
+            return;
+        } else {
+            joined.append(jsonText, 1);
+            jsonText = std::move(joined);
+        }
+    }
     // Refused here, before the text waits anywhere.
-    if (jsonText.size() > maxMessageBytes) {
+    if (tooLarge(jsonText)) {
         readMessage(jsonText);
         return;
     }
@@ -118,6 +148,22 @@ void WebViewCoordinator::receive(std::string jsonText, std::function<void(const 
         self->dispatch(body);
         if (handled) handled(body);
     });
+}
+
+bool WebViewCoordinator::isPiece(std::string_view jsonText) {
+    return jsonText.size() >= 4 && jsonText.starts_with("[\"") && jsonText.ends_with("\"]");
+}
+
+void WebViewCoordinator::takePiece(std::string_view quoted) {
+    m_pieceBytes += quoted.size();
+    // Past what a message within the cap can come to once quoted: refused when the last piece
+    // comes, and nothing more is kept meanwhile.
+    if (m_pieceBytes > 2 * maxMessageBytes) {
+        std::string().swap(m_pieces);
+        return;
+    }
+    if (m_pieces.empty()) m_pieces = "\"";
+    m_pieces.append(quoted);
 }
 
 void WebViewCoordinator::finishReceiving() {
@@ -168,17 +214,25 @@ void WebViewCoordinator::sendConfiguration() {
     if (auto view = web.lock(); view && m_answers.sendConfiguration) m_answers.sendConfiguration(*view);
 }
 
+// A message posted as text comes quoted: each byte of valid JSON text takes at most two, so the
+// quoted form of a message within the cap is at most twice the cap and its two quotes. The cap
+// itself is checked on the message's own text once it is unquoted.
+bool WebViewCoordinator::tooLarge(std::string_view jsonText) {
+    bool quoted = !jsonText.empty() && jsonText.front() == '"';
+    return jsonText.size() > (quoted ? 2 * maxMessageBytes + 2 : maxMessageBytes);
+}
+
 std::optional<Json> WebViewCoordinator::readMessage(std::string_view jsonText) {
-    if (jsonText.size() > maxMessageBytes) {
-        std::fprintf(stderr, "bridge: message of %zu bytes refused, more than %zu; nothing stored\n", jsonText.size(),
-                     maxMessageBytes);
-        return std::nullopt;
-    }
+    if (tooLarge(jsonText)) return refuse(jsonText.size());
     auto body = parseJsonFromScript(jsonText);
     if (!body) return std::nullopt;
     // Posted as text: the string is the message's own JSON text.
-    if (body->is_string()) body = parseJsonFromScript(body->get_ref<const std::string&>());
-    if (!body) return std::nullopt;
+    if (body->is_string()) {
+        const auto& text = body->get_ref<const std::string&>();
+        if (text.size() > maxMessageBytes) return refuse(text.size());
+        body = parseJsonFromScript(text);
+        if (!body) return std::nullopt;
+    }
     return std::move(*body);
 }
 

@@ -20,9 +20,9 @@ class WebView;
 
 // The native end of the bridge: every object the board page posts to the handler
 // "brevalon", or its JSON text posted as a string, arrives in receive() as the JSON text the
-// web engine gives for the value posted, is read (a
-// large one on a worker), dispatched by its "type" in the order messages arrived, and
-// answered, where an answer exists, by script evaluated in the same web view. Main thread only.
+// web engine gives for the value posted, is read (a large one on a worker), dispatched by its
+// "type" in the order messages arrived, and answered, where an answer exists, by script
+// evaluated in the same web view. Main thread only.
 class WebViewCoordinator : public std::enable_shared_from_this<WebViewCoordinator> {
 public:
     // What the shell sends when the page announces itself. Filled by composition:
@@ -40,8 +40,11 @@ public:
     std::optional<std::string> lastToken;  // reload token of the last page load; board host only
 
     // A message as the web engine's JSON text: read, then handled after every message received
-    // before it (the coordinator is held by a shared_ptr); `handled` runs right after, with the message (a "storeSet"
-    // without its value, which has moved into the store). Nothing for text that is not a message.
+    // before it (the coordinator is held by a shared_ptr); `handled` runs right after, with the
+    // message (a "storeSet" without its value, which has moved into the store). Nothing for text
+    // that is not a message. A long message posted as text may come in pieces, so that no one
+    // delivery holds the interface up: every piece but the last posted as a one-element array
+    // holding it, the last as a plain string; together they are one message.
     void receive(std::string jsonText, std::function<void(const Json& body)> handled = {});
     // Reads and handles every message received so far, now. The store asks for this before a
     // save that must hold everything (the end of the process).
@@ -59,9 +62,10 @@ public:
     // read and saved; it is refused with one line on standard error.
     static constexpr std::size_t maxMessageBytes = std::size_t{64} << 20;
     // Reads a message body from the JSON text the web engine gives for it; a message posted as
-    // a string is that string read as JSON text (the page posts large ones so). Lone UTF-16
-    // surrogates (half an emoji cut by the page) read as U+FFFD: one bad character must never
-    // cost the whole message. Nothing for text over maxMessageBytes or not JSON.
+    // a string is that string read as JSON text (the page posts large ones so), and the cap is
+    // on that text. Lone UTF-16 surrogates (half an emoji cut by the page) read as U+FFFD: one
+    // bad character must never cost the whole message. Nothing for text over maxMessageBytes
+    // or not JSON.
     static std::optional<Json> readMessage(std::string_view jsonText);
 
     // The apply-pack script for a pack's JSON text.
@@ -71,6 +75,11 @@ public:
 
 private:
     void evaluate(const std::string& script);
+    // Beyond the cap even before it is read (a quoted text may be up to twice as long).
+    static bool tooLarge(std::string_view jsonText);
+    // The engine's JSON text of a one-element array holding a string: a piece of a long message.
+    static bool isPiece(std::string_view jsonText);
+    void takePiece(std::string_view quoted);
     // Handles body; a "storeSet" leaves its value in the store.
     void dispatch(Json& body);
 
@@ -80,6 +89,8 @@ private:
     PageAnswers m_answers;
     MainQueue& m_queue;
     std::unique_ptr<MessageInbox> m_inbox;  // made by the first message received
+    std::string m_pieces;                   // the quoted pieces of a long message so far, after a quote
+    std::size_t m_pieceBytes = 0;           // their size, counted on even when they are no longer kept
     Subscription m_finishBeforeSaves;
 };
 

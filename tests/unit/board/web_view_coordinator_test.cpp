@@ -149,10 +149,7 @@ TEST_F(CoordinatorTest, LargeAndSmallMessagesAreHandledInArrivalOrder) {
     EXPECT_TRUE(view->scripts.empty());
     EXPECT_EQ(haptics.impacts.size(), 1u);
 
-    while (coordinator->receiving()) {
-        ASSERT_TRUE(queue.waitForTasks());
-        queue.runPending();
-    }
+    ASSERT_TRUE(queue.runPostedUntil([&] { return !coordinator->receiving(); }));
     EXPECT_EQ(view->scripts,
               std::vector<std::string>{WebViewCoordinator::storeResultScript("board", compactJson(board))});
     EXPECT_EQ(*store->kv().at("board"), (Json{{"small", true}}));
@@ -166,6 +163,50 @@ TEST_F(CoordinatorTest, LargeAndSmallMessagesAreHandledInArrivalOrder) {
     // With nothing waiting any more, a small message is handled at once again.
     coordinator->receive(storeSetText("k", Json(1)));
     EXPECT_EQ(*store->kv().at("k"), Json(1));
+}
+
+// A long message posted as text comes in pieces, each quoted by the engine on its own: they make
+// one message, in its place in the order; a surrogate pair cut between two pieces joins up again.
+// Pieces without their end are dropped with one line, and the message after them is kept.
+TEST_F(CoordinatorTest, PiecesOfATextMessageMakeOneMessageInItsPlace) {
+    auto piece = [](const std::string& text) { return "[" + compactJson(Json(text)) + "]"; };
+    auto last = [](const std::string& text) { return compactJson(Json(text)); };
+    const std::string board = storeSetText("board", bigBoard(4000));
+    // Cut where the text is plain ASCII, as the page cuts between code points.
+    const std::size_t third = board.find(',', board.size() / 3), twoThirds = board.find(',', 2 * board.size() / 3);
+
+    coordinator->receive(piece(board.substr(0, third)));
+    coordinator->receive(piece(board.substr(third, twoThirds - third)));
+    EXPECT_FALSE(coordinator->receiving()) << "nothing is a message before its last piece";
+    coordinator->receive(last(board.substr(twoThirds)));
+    coordinator->receive(storeSetText("after", Json(1)));
+    coordinator->receive(R"(["{\"type\":\"storeSet\",\"key\":\"pair\",\"value\":\"a\ud83d"])");
+    coordinator->receive(R"("\ude00b\"}")");
+    ASSERT_TRUE(queue.runPostedUntil([&] { return !coordinator->receiving(); }));
+    EXPECT_TRUE(*store->kv().at("board") == bigBoard(4000));
+    EXPECT_EQ(*store->kv().at("after"), Json(1));
+    EXPECT_EQ(*store->kv().at("pair"), "a\U0001F600b");
+
+    testing::internal::CaptureStderr();
+    coordinator->receive(piece(R"({"type":"storeSet","key":"lost","value":)"));
+    coordinator->receive(storeSetText("kept", Json(2)));
+    auto line = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store->kv().count("lost"), 0u);
+    EXPECT_EQ(*store->kv().at("kept"), Json(2));
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    EXPECT_NE(line.find("came without its end"), std::string::npos) << line;
+
+    // Pieces past what a message within the cap comes to once quoted: let go as they come,
+    // refused with one line at the end.
+    const std::string sixteenMiB = "[\"" + std::string(std::size_t{16} << 20, 'x') + "\"]";
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 9; ++i) coordinator->receive(sixteenMiB);
+    coordinator->receive(R"("\"}")");
+    line = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    EXPECT_NE(line.find("bytes refused"), std::string::npos) << line;
+    coordinator->receive(storeSetText("kept", Json(3)));
+    EXPECT_EQ(*store->kv().at("kept"), Json(3));
 }
 
 // The save at the end of the process holds every message received before it, even one still
@@ -292,15 +333,31 @@ TEST(BridgeMessageText, LoneSurrogatesReadAsReplacementTextMessagesAreReadAndOve
         }
     }
 
-    // The cap is on the message's JSON text; one byte past it is refused with one line, unread.
+    // The cap is on the message's JSON text, posted as an object or as text (which arrives
+    // quoted, and longer); one byte past it is refused with one line.
     std::string head = R"({"type":"storeSet","key":"k","value":")";
     std::string text = head + std::string(WebViewCoordinator::maxMessageBytes - head.size() - 2, 'x') + "\"}";
     ASSERT_EQ(text.size(), WebViewCoordinator::maxMessageBytes);
-    EXPECT_TRUE(WebViewCoordinator::readMessage(text));
-    text.insert(head.size(), "x");
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(WebViewCoordinator::readMessage(text));
-    auto line = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
-    EXPECT_NE(line.find("67108865 bytes refused"), std::string::npos) << line;
+    for (bool quoted : {false, true}) {
+        SCOPED_TRACE(quoted ? "posted as text" : "posted as an object");
+        // Quoted as the engine quotes it; these texts hold no character but '"' to escape.
+        auto arriving = [&](const std::string& message) {
+            if (!quoted) return message;
+            std::string out = "\"";
+            out.reserve(message.size() + 32);
+            for (char c : message) {
+                if (c == '"') out += '\\';
+                out += c;
+            }
+            return out + "\"";
+        };
+        EXPECT_TRUE(WebViewCoordinator::readMessage(arriving(text)));
+        std::string over = text;
+        over.insert(head.size(), "x");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(WebViewCoordinator::readMessage(arriving(over)));
+        auto line = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        EXPECT_NE(line.find("67108865 bytes refused"), std::string::npos) << line;
+    }
 }

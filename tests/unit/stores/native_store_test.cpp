@@ -25,10 +25,7 @@ struct NativeStoreTest : testing::Test {
     Json onDisk() const { return Json::parse(*files.read(storeFile())); }
     // Waits for the debounced save's worker and takes its outcome.
     void landSave(const NativeStore& store) {
-        while (store.saving()) {
-            ASSERT_TRUE(queue.waitForTasks());
-            queue.runPending();
-        }
+        ASSERT_TRUE(queue.runPostedUntil([&] { return !store.saving(); }));
     }
 };
 
