@@ -15,9 +15,10 @@ namespace {
 constexpr const char* handlerName = "brevalon";
 
 // Tells the board page, before its own script runs, that this shell reads a message posted as
-// its JSON text. The page posts large ones so: a string costs the shell's main thread one pass
-// over it, where the engine rebuilds a posted object value by value there (over a second for a
-// few megabytes). A page in a shell without the flag posts objects, as before.
+// its JSON text, a long one in pieces (WebViewCoordinator::receive). The page posts large ones
+// so: a piece costs the shell's main thread its delivery and one pass over it, where the engine
+// rebuilds a posted object value by value there, in one go (over a second for a few megabytes).
+// A page in a shell without the flag posts objects, as before.
 WebKitUserScript* textMessagesFlag() {
     const std::string boardPage = std::string(BoardUrl::base) + "*";
     const char* const boardPages[] = {boardPage.c_str(), nullptr};

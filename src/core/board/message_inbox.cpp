@@ -13,7 +13,7 @@ namespace brevalon {
 namespace {
 
 struct Entry {
-    std::string text;
+    MessageInbox::Pieces text;
     MessageInbox::Deliver deliver;
     std::optional<Json> body;
     bool read = false;
@@ -44,7 +44,7 @@ struct MessageInbox::Shared {
             toRead.pop_front();
             lock.unlock();
             auto body = read(entry->text);
-            std::string().swap(entry->text);  // the text can be as large as the message: gone at once
+            MessageInbox::Pieces().swap(entry->text);  // as large as the message: gone at once
             lock.lock();
             entry->body = std::move(body);
             entry->read = true;
@@ -83,16 +83,18 @@ MessageInbox::~MessageInbox() {
     if (m_worker.joinable()) m_worker.join();
 }
 
-void MessageInbox::push(std::string text, Deliver deliver) {
+void MessageInbox::push(Pieces text, Deliver deliver) {
     auto& shared = *m_shared;
-    if (text.size() <= inlineBytes && idle()) {
+    std::size_t size = 0;
+    for (const auto& piece : text) size += piece.size();
+    if (size <= inlineBytes && idle()) {
         if (auto body = shared.read(text)) deliver(std::move(*body));
         return;
     }
     auto entry = std::make_shared<Entry>();
     entry->deliver = std::move(deliver);
     std::lock_guard lock(shared.mutex);
-    if (text.size() <= inlineBytes) {
+    if (size <= inlineBytes) {
         // Small, but behind a large one: read now, delivered in its turn.
         entry->body = shared.read(text);
         entry->read = true;

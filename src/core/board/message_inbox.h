@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "base/json.h"
 
@@ -14,15 +15,17 @@ namespace brevalon {
 
 class MainQueue;
 
-// Takes bridge messages as the JSON text the web engine gives for them and hands each one, read,
-// to the main thread in the order they arrived. Reading a message of many megabytes takes far
+// Takes bridge messages as the JSON text the web engine gives for them, whole or in pieces, and
+// hands each one, read, to the main thread in the order they arrived. Reading a message of many megabytes takes far
 // longer than a frame, so large ones are read on a worker thread of the inbox's own; a small one
 // is read at once on the main thread, but only when nothing waits ahead of it, so a small message
 // never overtakes a large one. Main thread only (the worker is the inbox's own business).
 class MessageInbox {
 public:
+    // A message's text as it came: one piece, or several that only the reader knows how to join.
+    using Pieces = std::vector<std::string>;
     // Reads a message's text; nothing when it is no message (too large, not JSON). Runs on either thread.
-    using Read = std::function<std::optional<Json>(std::string_view text)>;
+    using Read = std::function<std::optional<Json>(const Pieces& text)>;
     using Deliver = std::function<void(Json body)>;
 
     // Messages up to this size are read on the main thread when nothing waits: well under a millisecond.
@@ -36,7 +39,7 @@ public:
 
     // deliver runs on the main thread with the message once every earlier one has been delivered;
     // never when the text does not read as a message.
-    void push(std::string text, Deliver deliver);
+    void push(Pieces text, Deliver deliver);
     // Waits for the worker and delivers everything pushed so far, now: for the end of the process.
     void finish();
     // Nothing is waiting to be read or delivered.

@@ -118,33 +118,34 @@ std::optional<Json> refuse(std::size_t bytes) {
 // The engine quotes each piece of a long message on its own, which is the quoting of the whole,
 // piece by piece (a surrogate pair cut in two is two escapes that join up again): the quoted
 // pieces are joined here as they come, and the whole goes on as one message.
+// They are kept as they came and joined on the inbox's worker: joining them here would copy the
+// whole message on the main thread, again and again as the text grows.
 void WebViewCoordinator::receive(std::string jsonText, std::function<void(const Json& body)> handled) {
     if (isPiece(jsonText)) {
-        takePiece(std::string_view(jsonText).substr(2, jsonText.size() - 4));
+        takePiece(std::move(jsonText));
         return;
     }
-    if (m_pieceBytes > 0 || !m_pieces.empty()) {
+    MessageInbox::Pieces message;
+    if (m_pieceBytes > 0) {
         auto bytes = std::exchange(m_pieceBytes, 0);
-        auto joined = std::exchange(m_pieces, {});
+        message = std::exchange(m_pieces, {});
         if (!jsonText.starts_with('"')) {
             std::fprintf(stderr, "bridge: the start of a message (%zu bytes) came without its end; dropped\n", bytes);
-        } else if (joined.empty()) {
-            refuse(bytes + jsonText.size());  // over the cap: the pieces were let go as they came
+            message.clear();
+        } else if (bytes + jsonText.size() > 2 * maxMessageBytes + 2) {
+            refuse(bytes + jsonText.size());  // the pieces were let go as they came
             return;
-        } else {
-            joined.append(jsonText, 1);
-            jsonText = std::move(joined);
         }
-    }
-    // Refused here, before the text waits anywhere.
-    if (tooLarge(jsonText)) {
+    } else if (tooLarge(jsonText)) {
+        // Refused here, before the text waits anywhere.
         readMessage(jsonText);
         return;
     }
+    message.push_back(std::move(jsonText));
     // A message in the inbox keeps its coordinator: a "storeSet" must land even when the board
     // host that received it has gone meanwhile (full-screen swaps hosts).
-    if (!m_inbox) m_inbox = std::make_unique<MessageInbox>(m_queue, &WebViewCoordinator::readMessage);
-    m_inbox->push(std::move(jsonText), [self = shared_from_this(), handled = std::move(handled)](Json body) {
+    if (!m_inbox) m_inbox = std::make_unique<MessageInbox>(m_queue, &WebViewCoordinator::readPieces);
+    m_inbox->push(std::move(message), [self = shared_from_this(), handled = std::move(handled)](Json body) {
         self->dispatch(body);
         if (handled) handled(body);
     });
@@ -154,16 +155,27 @@ bool WebViewCoordinator::isPiece(std::string_view jsonText) {
     return jsonText.size() >= 4 && jsonText.starts_with("[\"") && jsonText.ends_with("\"]");
 }
 
-void WebViewCoordinator::takePiece(std::string_view quoted) {
-    m_pieceBytes += quoted.size();
+void WebViewCoordinator::takePiece(std::string piece) {
+    m_pieceBytes += piece.size() - 4;  // its quoted text, without the brackets and the quotes
     // Past what a message within the cap can come to once quoted: refused when the last piece
     // comes, and nothing more is kept meanwhile.
     if (m_pieceBytes > 2 * maxMessageBytes) {
-        std::string().swap(m_pieces);
+        MessageInbox::Pieces().swap(m_pieces);
         return;
     }
-    if (m_pieces.empty()) m_pieces = "\"";
-    m_pieces.append(quoted);
+    m_pieces.push_back(std::move(piece));
+}
+
+std::optional<Json> WebViewCoordinator::readPieces(const MessageInbox::Pieces& pieces) {
+    if (pieces.size() == 1) return readMessage(pieces.front());
+    std::size_t size = 1;
+    for (const auto& piece : pieces) size += piece.size();
+    std::string quoted;
+    quoted.reserve(size);
+    quoted += '"';
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) quoted.append(pieces[i], 2, pieces[i].size() - 4);
+    quoted.append(pieces.back(), 1);
+    return readMessage(quoted);
 }
 
 void WebViewCoordinator::finishReceiving() {

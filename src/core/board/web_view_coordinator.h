@@ -79,7 +79,9 @@ private:
     static bool tooLarge(std::string_view jsonText);
     // The engine's JSON text of a one-element array holding a string: a piece of a long message.
     static bool isPiece(std::string_view jsonText);
-    void takePiece(std::string_view quoted);
+    void takePiece(std::string piece);
+    // Reads a message that came whole or in pieces, on either thread.
+    static std::optional<Json> readPieces(const MessageInbox::Pieces& pieces);
     // Handles body; a "storeSet" leaves its value in the store.
     void dispatch(Json& body);
 
@@ -89,8 +91,8 @@ private:
     PageAnswers m_answers;
     MainQueue& m_queue;
     std::unique_ptr<MessageInbox> m_inbox;  // made by the first message received
-    std::string m_pieces;                   // the quoted pieces of a long message so far, after a quote
-    std::size_t m_pieceBytes = 0;           // their size, counted on even when they are no longer kept
+    MessageInbox::Pieces m_pieces;          // the pieces of a long message so far, as they came
+    std::size_t m_pieceBytes = 0;           // their quoted text's size, counted on even when they are no longer kept
     Subscription m_finishBeforeSaves;
 };
 
