@@ -17,8 +17,13 @@ GOALS = {  # row id: (figure, goal ratio or absolute ms)
     "blocked": ("main thread blocked by a save, 20 000 cache files", None),
     "themes": ("theme library load, 1 000 packs", 1.3),
     "hotupdate": ("hot update, 2 MB page + config over HTTPS", 1.3),
+    "bigset1": ("main thread blocked by one 1 MiB \"storeSet\", until on disk", None),
+    "bigset8": ("main thread blocked by one 8 MiB \"storeSet\", until on disk", None),
+    "bigset64": ("main thread blocked by one 64 MiB \"storeSet\", until on disk", None),
 }
-BLOCKED_GOAL_MS = 5.0
+# Rows measured against a limit in milliseconds rather than a floor: the longest the main thread
+# may be away (a save's share, or two frames at 60 Hz for a message of any size up to the cap).
+ABSOLUTE_GOAL_MS = {"blocked": 5.0, "bigset1": 33.0, "bigset8": 33.0, "bigset64": 33.0}
 
 
 def log(*args):
@@ -200,8 +205,14 @@ def table(rows):
         unit = row["unit"]
         ours, floor = row["ours"], row["floor"]
         if goal is None:
-            met = ours <= BLOCKED_GOAL_MS
-            lines.append(f"| {figure} | {ours:.2f} {unit} | 0 (nothing) | — | ≤ {BLOCKED_GOAL_MS:g} ms | "
+            limit = ABSOLUTE_GOAL_MS[row["row"]]
+            met = ours <= limit if "max" not in row else row["max"] <= limit
+            shown = f"{ours:.2f} {unit}"
+            if "max" in row:
+                shown += f" ({row['min']:.2f}–{row['max']:.2f} over {row['samples']} runs)"
+            floor_shown = f"{floor:.2f} {unit} (bare handler)" if floor else "0 (nothing)"
+            ratio_shown = f"{ours / floor:.2f}×" if floor else "—"
+            lines.append(f"| {figure} | {shown} | {floor_shown} | {ratio_shown} | ≤ {limit:g} ms | "
                          f"{'yes' if met else 'NO'} |")
             continue
         ratio = ours / floor if floor else float("inf")
@@ -262,6 +273,17 @@ def main():
     if hot:
         report.append(f"Hot update: the durable write (temp file, fsync, rename, fsync of the directory) of the "
                       f"2 MB page alone took {hot['pageWrite']:.2f} ms in this run; curl does not sync.")
+        report.append("")
+    big = [r for r in rows if r["row"].startswith("bigset") and "toJson" in r]
+    if big:
+        report.append("One big \"storeSet\" posted as an object, as pages did before, step by step, each step "
+                      "timed on the main thread as if it ran there (medians): " + "; ".join(
+                          f"{r['row'][6:]} MiB: the engine's delivery of the object to a bare handler "
+                          f"{r['objectFloor']:.1f} ms, its JSON text {r['toJson']:.1f} ms, parse {r['parse']:.1f} ms, "
+                          f"set {r['set']:.1f} ms, save {r['save']:.1f} ms; posted as text → on disk "
+                          f"{r['durable']:.0f} ms" for r in big) +
+                      ". The board page now posts \"storeSet\" as JSON text: of these, only a copy of the text "
+                      "stays on the main thread.")
         report.append("")
     notes = os.path.join(os.path.dirname(args.out), "NOTES.md")
     if os.path.exists(notes):

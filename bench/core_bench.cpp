@@ -62,8 +62,8 @@ Json homeworkItem(int i) {
                 {"tags", Json::array({"课内", "周末"})}};
 }
 
-// Counts the tasks posted to run at once: in these fixtures only the caches walk posts so,
-// once per measurement, which lets a benchmark wait for the walk it started.
+// Counts the tasks posted to run at once: in these fixtures the caches walk posts so, once per
+// measurement, and a debounced save once for its outcome; this lets a benchmark wait for them.
 class CountingQueue : public fakes::ManualMainQueue {
 public:
     void post(std::function<void()> task) override {
@@ -114,9 +114,10 @@ void StoreSetBurst_Ours(benchmark::State& state) {
         state.ResumeTiming();
         for (auto& [key, value] : burst) f.store->set(std::move(value), key);
         f.queue.advance(NativeStore::saveDelay);
-        if (f.store->dirty()) std::abort();
+        // The save encodes and writes on its worker; durable once its outcome is taken.
+        if (!f.queue.runPostedUntil([&] { return !f.store->saving(); }) || f.store->dirty()) std::abort();
         state.PauseTiming();
-        ++f.measurements;
+        f.measurements += 2;  // the save's outcome, then the caches walk it started
         f.settle();
         state.ResumeTiming();
     }
@@ -296,7 +297,7 @@ std::string storeSetMessage(std::size_t bytes) {
 struct BridgeFixture : StoreFixture {
     fakes::RecordingHaptics haptics;
     NotificationCenter center;
-    WebViewCoordinator coordinator{store, haptics, center};
+    WebViewCoordinator coordinator{store, haptics, center, queue};
 };
 
 void BridgeStoreSet_ReadAndDispatch(benchmark::State& state) {

@@ -2,7 +2,11 @@
 //   roundtrip: page → shell → page "storeGet" through the real coordinator, against a bare
 //              handler that answers every message with the same reply script;
 //   hotupdate: checkForUpdate to "hotUpdateApplied" over HTTPS from nginx on 127.0.0.1, against
-//              curl fetching the same three files.
+//              curl fetching the same three files;
+//   bigset:    the longest the main thread is blocked by one "storeSet" of 1, 8 and 64 MiB
+//              (until the value is on disk), against a bare handler that takes the same
+//              messages and does nothing (the engine's own delivery), and what each step of
+//              taking it costs when run one after the other on the main thread.
 // Prints one JSON object per figure on stdout; bench/run.sh turns them into the table.
 #include <adwaita.h>
 #include <spawn.h>
@@ -21,7 +25,9 @@
 #include "base/ed25519.h"
 #include "base/json.h"
 #include "base/notification_center.h"
+#include "base/script_json.h"
 #include "board/web_view_coordinator.h"
+#include "fakes/fake_website_data.h"
 #include "fakes/memory_settings.h"
 #include "fakes/temp_files.h"
 #include "gtk/glib_main_queue.h"
@@ -287,6 +293,221 @@ void hotUpdate(int runs) {
     std::fflush(stdout);
 }
 
+// The page side of the big "storeSet": a board of homework items whose JSON text is `bytes`
+// long (UTF-8), posted as one value, then a small "storeSet" that must land after it. Posted as
+// JSON text in UTF-8 bytes, as the board page does where the shell says it reads them, or as
+// objects.
+const char* bigSetPage = R"(<!doctype html><meta charset="utf-8"><title>big</title><script>
+window.__bigSet = function (bytes, run, asText) {
+  const line = '数学作业：完成练习册第十二页到第十五页，订正错题并背诵公式。'.repeat(10);
+  const encoder = new TextEncoder();
+  const items = [];
+  let size = 2;
+  for (let i = 0; size < bytes; i++) {
+    const item = { id: 'item-' + run + '-' + i, subject: '数学', done: i % 3 === 0, text: line };
+    size += encoder.encode(JSON.stringify(item)).length + 1;
+    items.push(item);
+  }
+  const h = window.webkit.messageHandlers.brevalon;
+  // As the board page posts text: in pieces of 262144 UTF-16 units, each but the last in an array.
+  const postText = (text) => {
+    let at = 0;
+    while (text.length - at > 262144) {
+      let end = at + 262144;
+      const c = text.charCodeAt(end - 1);
+      if (c >= 0xD800 && c <= 0xDBFF) end--;
+      h.postMessage([text.slice(at, end)]);
+      at = end;
+    }
+    h.postMessage(at ? text.slice(at) : text);
+  };
+  const post = (msg) => asText ? postText(JSON.stringify(msg)) : h.postMessage(msg);
+  post({ type: 'storeSet', key: 'big', value: items });
+  post({ type: 'storeSet', key: 'after', value: { run: run } });
+  return items.length;
+};
+</script><body>big</body>)";
+
+[[maybe_unused]] const Json& stored(const Json& value) {
+    return value;
+}
+[[maybe_unused]] const Json& stored(const std::shared_ptr<const Json>& value) {
+    return *value;
+}
+
+// Runs the main context until done() and gives the longest time between two ticks of a 1 ms
+// high-priority timer meanwhile: how long the main thread was away at most.
+double longestBlock(const std::function<void()>& start, const std::function<bool()>& done) {
+    struct Watch {
+        Clock::time_point last = Clock::now();
+        double longest = 0;
+    } watch;
+    guint timer = g_timeout_add_full(
+        G_PRIORITY_HIGH, 1,
+        +[](gpointer data) -> gboolean {
+            auto* w = static_cast<Watch*>(data);
+            auto now = Clock::now();
+            w->longest = std::max(w->longest, std::chrono::duration<double, std::milli>(now - w->last).count());
+            w->last = now;
+            return G_SOURCE_CONTINUE;
+        },
+        &watch, nullptr);
+    start();
+    if (!testing::WebHarness::spinUntil(done, std::chrono::seconds(120))) std::abort();
+    // One more tick, so a block at the very end is counted too.
+    auto ticks = watch.last;
+    testing::WebHarness::spinUntil([&] { return watch.last != ticks; });
+    g_source_remove(timer);
+    return watch.longest;
+}
+
+// The steps as one synchronous run on the main thread, each timed: the engine's JSON text of
+// the message, its parse, the store's set and a save of the store.
+struct Steps {
+    std::vector<double> toJson, parse, set, save;
+};
+
+struct StepsView {
+    Steps steps;
+    fakes::TempFiles files;
+    gtk::GlibMainQueue queue;
+    std::unique_ptr<fakes::FakeWebsiteData> websiteData = std::make_unique<fakes::FakeWebsiteData>(queue);
+    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, *websiteData);
+    WebKitUserContentManager* messages = webkit_user_content_manager_new();
+    WebKitWebView* view = nullptr;
+    GtkWindow* window = GTK_WINDOW(gtk_window_new());
+
+    StepsView() {
+        webkit_user_content_manager_register_script_message_handler(messages, "brevalon", nullptr);
+        g_signal_connect(messages, "script-message-received::brevalon",
+                         G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value, gpointer self) {
+                             static_cast<StepsView*>(self)->receive(value);
+                         }),
+                         this);
+        WebKitSettings* settings = webkit_settings_new();
+        if (gtk::WebKitBoardView::softwareRendering())
+            webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        view = WEBKIT_WEB_VIEW(
+            g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", messages, "settings", settings, nullptr));
+        g_object_unref(settings);
+        gtk_window_set_default_size(window, 400, 760);
+        gtk_window_set_child(window, GTK_WIDGET(view));
+        gtk_window_present(window);
+        bool loaded = false;
+        gulong handler = g_signal_connect(view, "load-changed",
+                                          G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer flag) {
+                                              if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(flag) = true;
+                                          }),
+                                          &loaded);
+        webkit_web_view_load_html(view, bigSetPage, "https://steps.invalid/");
+        testing::WebHarness::spinUntil([&] { return loaded; });
+        g_signal_handler_disconnect(view, handler);
+    }
+    ~StepsView() { gtk_window_destroy(window); }
+
+    // Takes messages and does nothing with them: what the engine alone costs the main thread.
+    bool bare = false;
+    int storeSets = 0;
+
+    void receive(JSCValue* value) {
+        if (!jsc_value_is_array(value)) ++storeSets;  // a message's last piece, or a whole one
+        if (bare) return;
+        auto since = [](Clock::time_point start) {
+            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        };
+        auto start = Clock::now();
+        char* text = jsc_value_to_json(value, 0);
+        std::string_view json(text);
+        bool big = json.size() > 1024;
+        if (big) steps.toJson.push_back(since(start));
+        start = Clock::now();
+        auto body = WebViewCoordinator::readMessage(json);
+        if (big) steps.parse.push_back(since(start));
+        g_free(text);
+        if (!body) std::abort();
+        start = Clock::now();
+        store->set(std::move((*body)["value"]), (*body)["key"].get<std::string>());
+        if (big) steps.set.push_back(since(start));
+        if (!big) return;
+        start = Clock::now();
+        store->save();
+        steps.save.push_back(since(start));
+    }
+};
+
+void bigSet(const std::vector<int>& sizesMiB, int runs) {
+    for (int mib : sizesMiB) {
+        // Just under the bridge's cap for the largest: the message is the value and a little more.
+        std::size_t bytes = (std::size_t(mib) << 20) - (mib == 64 ? 4096 : 0);
+        std::vector<double> blocked, durable, floor, objectFloor;
+        Steps steps;
+        for (int run = 0; run < runs; ++run) {
+            {
+                testing::WebHarness harness;
+                harness.recordBodies = false;
+                if (!harness.load(harness.writeBoardFile("big.html", bigSetPage))) std::abort();
+                // The first message stores the board, the second replaces it, as each edit does.
+                for (int round = 0; round < 2; ++round) {
+                    int id = run * 2 + round;
+                    Clock::time_point posted;
+                    auto landed = [&] {
+                        const auto& kv = harness.store->kv();
+                        auto after = kv.find("after");
+                        return after != kv.end() && stored(after->second).value("run", -1) == id &&
+                               !harness.store->dirty();
+                    };
+                    blocked.push_back(longestBlock(
+                        [&] {
+                            // As the board page posts: as text when the shell says it reads text.
+                            std::string call = "window.__bigSet(" + std::to_string(bytes) + ", " + std::to_string(id) +
+                                               ", window.__brevalonTextMessages === true);";
+                            posted = Clock::now();
+                            webkit_web_view_evaluate_javascript(harness.view->webView(), call.c_str(),
+                                                                static_cast<gssize>(call.size()), nullptr, nullptr,
+                                                                nullptr, nullptr, nullptr);
+                        },
+                        landed));
+                    durable.push_back(std::chrono::duration<double, std::milli>(Clock::now() - posted).count());
+                }
+                if (harness.messageCount("storeSet") != 4) std::abort();
+            }
+            // The floor: the engine's delivery of the same text to a handler that does nothing;
+            // and, to show what posting text saves, of the same value posted as objects.
+            for (auto [asText, into] : {std::pair{true, &floor}, std::pair{false, &objectFloor}}) {
+                StepsView bareView;
+                bareView.bare = true;
+                into->push_back(longestBlock(
+                    [&] {
+                        std::string call = "window.__bigSet(" + std::to_string(bytes) + ", " + std::to_string(run) +
+                                           (asText ? ", true);" : ", false);");
+                        webkit_web_view_evaluate_javascript(bareView.view, call.c_str(),
+                                                            static_cast<gssize>(call.size()), nullptr, nullptr, nullptr,
+                                                            nullptr, nullptr);
+                    },
+                    [&] { return bareView.storeSets == 2; }));
+            }
+            StepsView view;
+            std::string call =
+                "return window.__bigSet(" + std::to_string(bytes) + ", " + std::to_string(run) + ", false);";
+            if (!testing::WebHarness::evaluateIn(view.view, call, std::chrono::seconds(120))) std::abort();
+            if (!testing::WebHarness::spinUntil([&] { return view.steps.save.size() == 1; }, std::chrono::seconds(120)))
+                std::abort();
+            for (auto [from, to] :
+                 {std::pair{&view.steps.toJson, &steps.toJson}, std::pair{&view.steps.parse, &steps.parse},
+                  std::pair{&view.steps.set, &steps.set}, std::pair{&view.steps.save, &steps.save}})
+                to->insert(to->end(), from->begin(), from->end());
+        }
+        std::printf(
+            "{\"row\":\"bigset%d\",\"ours\":%.2f,\"min\":%.2f,\"max\":%.2f,\"floor\":%.2f,\"unit\":\"ms\","
+            "\"samples\":%zu,\"objectFloor\":%.2f,"
+            "\"durable\":%.1f,\"toJson\":%.1f,\"parse\":%.1f,\"set\":%.1f,\"save\":%.1f}\n",
+            mib, percentile(blocked, 0.5), percentile(blocked, 0), percentile(blocked, 1), percentile(floor, 0.5),
+            blocked.size(), percentile(objectFloor, 0.5), percentile(durable, 0.5), percentile(steps.toJson, 0.5),
+            percentile(steps.parse, 0.5), percentile(steps.set, 0.5), percentile(steps.save, 0.5));
+        std::fflush(stdout);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -294,5 +515,13 @@ int main(int argc, char** argv) {
     std::string which = argc > 1 ? argv[1] : "all";
     if (which == "all" || which == "roundtrip") roundTrip(10, 200);
     if (which == "all" || which == "hotupdate") hotUpdate(15);
+    // bigset [RUNS [MIB...]]: fewer runs or sizes for a quick look.
+    if (which == "all" || which == "bigset") {
+        int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+        std::vector<int> sizes;
+        for (int i = 3; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+        if (sizes.empty()) sizes = {1, 8, 64};
+        bigSet(sizes, runs);
+    }
     return 0;
 }

@@ -90,9 +90,14 @@ void dispatchQuietly(WebViewCoordinator& coordinator, const Json& body) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     // The bridge's own reader takes all the strict reader takes, and the same; beyond that it
-    // takes only texts whose sole fault is a lone surrogate escape.
+    // takes only texts whose sole fault is a lone surrogate escape. A string is a message posted
+    // as text: what it reads as is the string's own text, read once more.
     auto fromScript = WebViewCoordinator::readMessage(fuzz::text(data, size));
     auto parsed = parseJson(fuzz::text(data, size));
+    if (parsed && parsed->is_string()) {
+        if (auto inner = parseJson(parsed->get<std::string>())) FUZZ_CHECK(fromScript && *fromScript == *inner);
+        return 0;
+    }
     if (parsed) FUZZ_CHECK(fromScript && *fromScript == *parsed);
     if (!parsed) return 0;
 
@@ -103,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     NotificationCenter center;
     auto store = NativeStore::create(files, queue, websiteData);
     auto view = std::make_shared<fakes::RecordingWebView>();
-    auto coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center);
+    auto coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
     coordinator->web = view;
 
     std::vector<const Json*> bodies{&*parsed};
@@ -120,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         std::string type = typed ? (*body)["type"].get<std::string>() : "";
         if (type == "haptic") ++haptic;
         if (type == "storeSet" && key && key->is_string() && body->contains("value"))
-            FUZZ_CHECK(store->kv().at(key->get<std::string>()) == (*body)["value"]);
+            FUZZ_CHECK(*store->kv().at(key->get<std::string>()) == (*body)["value"]);
 
         // Only "storeGet" answers by script, once, and only for an array or object.
         bool answers = type == "storeGet" && key && key->is_string() && store->jsonText(key->get<std::string>());
@@ -135,13 +140,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     }
     FUZZ_CHECK(haptics.impacts.size() == haptic);
 
-    // Whatever the page stored is on disk after the debounced save, exactly.
+    // Whatever the page stored is on disk after the debounced save, exactly. It writes on a
+    // worker and reports through the queue.
     queue.advance(std::chrono::seconds(1));
+    FUZZ_CHECK(queue.runPostedUntil([&] { return !store->saving(); }));
     if (!store->kv().empty()) {
         auto onDisk = parseJson(files.read(store->file()).value_or(""));
         FUZZ_CHECK(onDisk && onDisk->is_object());
         Json expected = Json::object();
-        for (const auto& [k, v] : store->kv()) expected[k] = v;
+        for (const auto& [k, v] : store->kv()) expected[k] = *v;
         FUZZ_CHECK(*onDisk == expected);
     }
     return 0;

@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     FUZZ_CHECK(store->storeBytes() == static_cast<std::int64_t>(size));
 
     store->set(Json{{"written", "by/the fuzzer"}}, "fuzz.change");
+    // The debounced save writes on a worker and reports through the queue.
     queue.advance(NativeStore::saveDelay);
+    FUZZ_CHECK(queue.runPostedUntil([&] { return !store->saving(); }));
     FUZZ_CHECK(!store->dirty());
 
     auto after = parseJson(files.read(path).value_or(""));

@@ -62,7 +62,7 @@ BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) : m_h
                                                                  }});
 
     // Making the web view: the coordinator, the view, the current board, then the first load.
-    m_coordinator = std::make_shared<WebViewCoordinator>(context.store, context.haptics, context.center,
+    m_coordinator = std::make_shared<WebViewCoordinator>(context.store, context.haptics, context.center, context.queue,
                                                          pageAnswers(context.keys, library, context.board));
     m_board = WebKitBoardView::create(context.engine, context.opener, m_coordinator);
     context.board.set(m_coordinator);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "board/board_url.h"
 #include "board/web_view_coordinator.h"
@@ -12,6 +13,19 @@ namespace brevalon::gtk {
 namespace {
 
 constexpr const char* handlerName = "brevalon";
+
+// Tells the board page, before its own script runs, that this shell reads a message posted as
+// its JSON text, a long one in pieces (WebViewCoordinator::receive). The page posts large ones
+// so: a piece costs the shell's main thread its delivery and one pass over it, where the engine
+// rebuilds a posted object value by value there, in one go (over a second for a few megabytes).
+// A page in a shell without the flag posts objects, as before.
+WebKitUserScript* textMessagesFlag() {
+    const std::string boardPage = std::string(BoardUrl::base) + "*";
+    const char* const boardPages[] = {boardPage.c_str(), nullptr};
+    return webkit_user_script_new("Object.defineProperty(window, '__brevalonTextMessages', {value: true});",
+                                  WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                  boardPages, nullptr);
+}
 
 WebKitSettings* boardSettings() {
     WebKitSettings* settings = webkit_settings_new();
@@ -36,6 +50,7 @@ bool WebKitBoardView::softwareRendering() {
 std::shared_ptr<WebKitBoardView> WebKitBoardView::create(BoardEngine& engine, UrlOpener& opener,
                                                          std::shared_ptr<WebViewCoordinator> coordinator) {
     auto view = std::make_shared<WebKitBoardView>(engine, opener, coordinator);
+    view->m_self = view;
     coordinator->web = view;
     return view;
 }
@@ -46,6 +61,9 @@ WebKitBoardView::WebKitBoardView(BoardEngine& engine, UrlOpener& opener,
     webkit_user_content_manager_register_script_message_handler(m_contentManager, handlerName, nullptr);
     g_signal_connect(m_contentManager, "script-message-received::brevalon",
                      G_CALLBACK(&WebKitBoardView::onScriptMessage), this);
+    WebKitUserScript* flag = textMessagesFlag();
+    webkit_user_content_manager_add_script(m_contentManager, flag);
+    webkit_user_script_unref(flag);
 
     WebKitSettings* settings = boardSettings();
     m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine.context(), "network-session",
@@ -100,19 +118,24 @@ void WebKitBoardView::receive(JSCValue* value) {
     const char* shown = webkit_web_view_get_uri(m_view);
     if (!shown || !BoardUrl::isBoardUrl(shown)) return;
 
+    // The JSON text is made here, on the main thread: the value belongs to the engine's context.
+    // For a message posted as text this is one quoting pass over it; the engine's plain text of
+    // a string would end at a lone surrogate, its JSON text keeps it as an escape. Reading the
+    // text, for a large message, happens on the coordinator's worker.
     char* text = jsc_value_to_json(value, 0);
     if (!text) return;  // undefined, functions and the like have no JSON form
-    auto body = WebViewCoordinator::readMessage(text);
+    std::string json(text);
     g_free(text);
-    if (!body) return;
 
     // A message may end this view's board host (full-screen swaps hosts synchronously);
-    // stay alive until the message is through.
-    auto self = m_coordinator->web.lock();
-    auto coordinator = m_coordinator;
-    coordinator->handleMessage(*body);
-    auto observers = m_observers;
-    for (const auto& observer : observers) observer(*body);
+    // stay alive until the message is through. Observers run only while the view lives.
+    auto self = m_self.lock();
+    m_coordinator->receive(std::move(json), [weak = m_self](const Json& body) {
+        auto view = weak.lock();
+        if (!view) return;
+        auto observers = view->m_observers;
+        for (const auto& observer : observers) observer(body);
+    });
 }
 
 }  // namespace brevalon::gtk

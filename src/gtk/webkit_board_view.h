@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <webkit/webkit.h>
@@ -42,7 +43,8 @@ public:
     GtkWidget* widget() const { return GTK_WIDGET(m_view); }
     const std::shared_ptr<WebViewCoordinator>& coordinator() const { return m_coordinator; }
 
-    // Called after the coordinator has handled each message it was given.
+    // Called after the coordinator has handled each message it was given, in order, while the
+    // view lives; a "storeSet" comes without its value, which has moved into the store.
     void addMessageObserver(MessageObserver observer) { m_observers.push_back(std::move(observer)); }
     // Called when the view's web process ends without being asked to (a crash, the memory limit).
     void setProcessEndedObserver(std::function<void()> observer) { m_processEnded = std::move(observer); }
@@ -55,6 +57,7 @@ private:
     static void onProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
     void receive(JSCValue* value);
 
+    std::weak_ptr<WebKitBoardView> m_self;
     BoardEngine& m_engine;
     std::shared_ptr<WebViewCoordinator> m_coordinator;
     WebKitUserContentManager* m_contentManager;

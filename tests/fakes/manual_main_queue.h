@@ -53,6 +53,16 @@ public:
         });
     }
 
+    // Runs what other threads post, as it comes, until done() holds; false when nothing came
+    // for a deadline's time. For work that reports back through the queue (a save's worker).
+    bool runPostedUntil(const std::function<bool()>& done) {
+        while (!done()) {
+            if (!waitForTasks()) return false;
+            runPending();
+        }
+        return true;
+    }
+
     Clock now() const {
         std::lock_guard lock(m_mutex);
         return m_now;

@@ -33,6 +33,7 @@ void TempFiles::put(const std::filesystem::path& path, std::string_view bytes) c
 
 bool TempFiles::writeAtomic(const fs::path& path, std::string_view bytes) {
     ++atomicWrites;
+    if (beforeWrite) beforeWrite();
     if (failWrites) return false;
     return PosixFiles::writeAtomic(path, bytes);
 }

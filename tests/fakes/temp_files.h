@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include "build_info.h"
 #include "posix/posix_files.h"
@@ -26,6 +27,9 @@ public:
     // Makes writeAtomic fail while set, as a full disk would.
     bool failWrites = false;
     int atomicWrites = 0;
+    // Runs in each writeAtomic, on the writing thread, after atomicWrites counts it: a test can
+    // hold a write there.
+    std::function<void()> beforeWrite;
     bool writeAtomic(const fs::path& path, std::string_view bytes) override;
     // Makes move fail while set, as a read-only directory would.
     bool failMoves = false;

@@ -461,7 +461,7 @@ TEST(BoardPageData, StoredValuesOfTheWrongShapeAreKeptAndShownWhereReadable) {
     bool backedUp = false;
     for (const auto& [key, value] : p.h.store->kv())
         if (key.rfind("board.prefs.unreadable.", 0) == 0)
-            backedUp = value == Json::parse(R"(["prefs", "in", "an", "array"])");
+            backedUp = *value == Json::parse(R"(["prefs", "in", "an", "array"])");
     EXPECT_TRUE(backedUp);
 }
 
@@ -500,6 +500,68 @@ TEST(BoardPageData, ALoneSurrogateInAnItemIsSavedAndReadBackAfterARestart) {
     ASSERT_TRUE(p.waitFor("document.querySelectorAll('.item').length === 2"));
     auto texts = p.eval("return [...document.querySelectorAll('.item .t')].map(t => t.textContent).sort();");
     EXPECT_EQ(texts, (Json{"之后的修改", first})) << texts.dump();
+}
+
+// The shell tells the page it reads messages posted as JSON text, and the page posts its
+// "storeSet"s so; an object, as older pages post, still works, and a text that is no message is
+// dropped alone. A large board posted as text is read off the main thread yet handled in arrival
+// order, and the page reads it back at its next start.
+TEST(BoardPageData, MessagesPostedAsTextOrAsObjectsLandInOrderAndTheBoardReadsThemBack) {
+    BoardPage p;
+    ASSERT_TRUE(p.start());
+    p.configure(defaultConfig);
+    ASSERT_TRUE(p.settled());
+    EXPECT_EQ(p.eval("return window.__brevalonTextMessages === true;"), true);
+    std::optional<std::size_t> itemsWhenLast;  // what the store held when the last message was handled
+    p.h.view->addMessageObserver([&](const Json& body) {
+        if (body.is_object() && body.contains("key") && body["key"] == "last") itemsWhenLast = p.storedItems().size();
+    });
+
+    // In one turn of the page: each form, texts that are no message, a large board, a small one after it.
+    p.eval(R"(
+      const post = m => window.webkit.messageHandlers.brevalon.postMessage(m);
+      post({type: 'storeSet', key: 'object', value: [1]});
+      post(JSON.stringify({type: 'storeSet', key: 'text', value: [2]}));
+      post('{"type": "storeSet", "key": "raw", "value": "a' + String.fromCharCode(0xD83D) + '"}');
+      post('not json');
+      post('"a string"');
+      post('[{"type": "storeSet", "key": "array", "value": 3}]');
+      const items = [];
+      for (let i = 0; i < 500; i++)
+        items.push({id: 'big' + i, subject: '数学', text: i + ' 练习册第十二页到第十五页，订正错题。'.repeat(32),
+                    due: null, done: false, created: 1});
+      const board = JSON.stringify({type: 'storeSet', key: 'board.items', value: items});
+      post(board);
+      post(JSON.stringify({type: 'storeSet', key: 'last', value: new TextEncoder().encode(board).length}));
+      return true;)");
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return itemsWhenLast.has_value(); }, 20s));
+    EXPECT_EQ(*itemsWhenLast, 500u) << "the small message after the large one waited for it";
+    EXPECT_GT(p.h.store->kv().at("last")->get<std::size_t>(), MessageInbox::inlineBytes);
+    EXPECT_EQ(Json::parse(*p.h.store->jsonText("object")), Json::array({1}));
+    EXPECT_EQ(Json::parse(*p.h.store->jsonText("text")), Json::array({2}));
+    ASSERT_EQ(p.h.store->kv().count("raw"), 1u) << "a lone surrogate written raw into the text";
+    EXPECT_EQ(*p.h.store->kv().at("raw"), "a\uFFFD");
+    EXPECT_EQ(p.h.store->kv().count("array"), 0u);
+
+    // The page reads the large board at its next start; its own save of it and one item more goes
+    // as text too, long enough to come in pieces, and the file holds what the store holds.
+    ASSERT_TRUE(p.start());
+    p.configure(defaultConfig);
+    ASSERT_TRUE(p.settled());
+    p.eval("window.__brevalon.showView('all'); return true;");
+    EXPECT_TRUE(p.waitFor("document.querySelectorAll('.item').length === 500"));
+    p.eval(R"(
+      const bridge = window.webkit.messageHandlers.brevalon, post = bridge.postMessage.bind(bridge);
+      window.__pieces = 0;
+      bridge.postMessage = m => { if (Array.isArray(m)) window.__pieces++; return post(m); };
+      return true;)");
+    p.add("语文", "大作业之后加的");
+    ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 501; }));
+    EXPECT_GE(p.eval("return window.__pieces;"), 1);
+    p.h.store->save();
+    auto reread = NativeStore::create(p.h.files, p.h.queue, *p.h.websiteData);
+    ASSERT_TRUE(reread->jsonText("board.items"));
+    EXPECT_EQ(Json::parse(*reread->jsonText("board.items")), p.storedItems());
 }
 
 TEST(BoardPageData, AnAnswerThatComesAfterTheWaitIsMergedNotOverwritten) {

@@ -45,9 +45,14 @@ WebHarness::WebHarness(std::filesystem::path profile)
     engine = std::make_unique<gtk::BoardEngine>(m_paths.appDirectory() / "WebKit", m_paths.cacheDir / "WebKit");
     websiteData = std::make_unique<gtk::WebKitWebsiteData>(engine->session());
     store = NativeStore::create(files, queue, *websiteData);
-    coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center);
+    coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
     view = gtk::WebKitBoardView::create(*engine, opener, coordinator);
-    view->addMessageObserver([this](const Json& body) { messages.push_back(body); });
+    view->addMessageObserver([this](const Json& body) {
+        if (recordBodies || !body.is_object())
+            messages.push_back(body);
+        else
+            messages.push_back(Json{{"type", body.value("type", "")}});
+    });
     g_signal_connect(view->webView(), "load-changed",
                      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                          if (event == WEBKIT_LOAD_FINISHED) static_cast<WebHarness*>(self)->m_loaded = true;

@@ -81,6 +81,9 @@ public:
     std::shared_ptr<gtk::WebKitBoardView> view;
     GtkWindow* window = nullptr;
     std::vector<Json> messages;
+    // False keeps only each message's type: a copy of a body of many megabytes would cost the
+    // main thread more than what a benchmark measures.
+    bool recordBodies = true;
 
 private:
     WebHarness(std::filesystem::path profile);

@@ -68,6 +68,11 @@ struct Fault {
     std::function<void(WriteFaultTest&)> inject, clear;
 };
 
+// The debounced save writes on a worker: waits for it and takes its outcome on the main queue.
+void landSave(fakes::ManualMainQueue& queue, const NativeStore& store) {
+    ASSERT_TRUE(queue.runPostedUntil([&] { return !store.saving(); }));
+}
+
 }  // namespace
 
 TEST_F(WriteFaultTest, SavesFailCleanlyAndCatchUpWhenTheFaultClears) {
@@ -100,6 +105,7 @@ TEST_F(WriteFaultTest, SavesFailCleanlyAndCatchUpWhenTheFaultClears) {
             const std::string tag = std::string(fault.name) + std::to_string(cycle);
             store->set(Json(tag), "before");
             queue.advance(NativeStore::saveDelay);
+            landSave(queue, *store);
             settings.setValue("before", SettingValue{tag});
             ASSERT_FALSE(store->dirty());
             const std::string storeBefore = read(store->file()), settingsBefore = read(settingsFile);
@@ -108,6 +114,7 @@ TEST_F(WriteFaultTest, SavesFailCleanlyAndCatchUpWhenTheFaultClears) {
             ++injected;
             store->set(Json{{"during", tag}}, "during");
             queue.advance(NativeStore::saveDelay);
+            landSave(queue, *store);
             settings.setValue("during", SettingValue{tag});
             EXPECT_TRUE(store->dirty());
             EXPECT_EQ(read(store->file()), storeBefore);
@@ -152,6 +159,6 @@ TEST_F(WriteFaultTest, ValueLargerThanTheFreeSpaceLeavesNoPartialFile) {
     remount(0, "size=1m");
     store->save();
     EXPECT_FALSE(store->dirty());
-    EXPECT_EQ(NativeStore::create(files, queue, websiteData)->kv().at("big").get_ref<const std::string&>().size(),
+    EXPECT_EQ(NativeStore::create(files, queue, websiteData)->kv().at("big")->get_ref<const std::string&>().size(),
               200u * 1024);
 }

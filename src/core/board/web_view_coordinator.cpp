@@ -97,10 +97,96 @@ ImpactStyle impactStyle(const Json& body) {
 }  // namespace
 
 WebViewCoordinator::WebViewCoordinator(std::shared_ptr<NativeStore> store, Haptics& haptics, NotificationCenter& center,
-                                       PageAnswers answers)
-    : m_store(std::move(store)), m_haptics(haptics), m_center(center), m_answers(std::move(answers)) {}
+                                       MainQueue& queue, PageAnswers answers)
+    : m_store(std::move(store)),
+      m_haptics(haptics),
+      m_center(center),
+      m_answers(std::move(answers)),
+      m_queue(queue),
+      m_finishBeforeSaves(m_store->addPendingChanges([this] { finishReceiving(); })) {}
 
-void WebViewCoordinator::handleMessage(const Json& body) {
+namespace {
+
+std::optional<Json> refuse(std::size_t bytes) {
+    std::fprintf(stderr, "bridge: message of %zu bytes refused, more than %zu; nothing stored\n", bytes,
+                 WebViewCoordinator::maxMessageBytes);
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The engine quotes each piece of a long message on its own, which is the quoting of the whole,
+// piece by piece (a surrogate pair cut in two is two escapes that join up again): the quoted
+// pieces are joined here as they come, and the whole goes on as one message.
+// They are kept as they came and joined on the inbox's worker: joining them here would copy the
+// whole message on the main thread, again and again as the text grows.
+void WebViewCoordinator::receive(std::string jsonText, std::function<void(const Json& body)> handled) {
+    if (isPiece(jsonText)) {
+        takePiece(std::move(jsonText));
+        return;
+    }
+    MessageInbox::Pieces message;
+    if (m_pieceBytes > 0) {
+        auto bytes = std::exchange(m_pieceBytes, 0);
+        message = std::exchange(m_pieces, {});
+        if (!jsonText.starts_with('"')) {
+            std::fprintf(stderr, "bridge: the start of a message (%zu bytes) came without its end; dropped\n", bytes);
+            message.clear();
+        } else if (bytes + jsonText.size() > 2 * maxMessageBytes + 2) {
+            refuse(bytes + jsonText.size());  // the pieces were let go as they came
+            return;
+        }
+    } else if (tooLarge(jsonText)) {
+        // Refused here, before the text waits anywhere.
+        readMessage(jsonText);
+        return;
+    }
+    message.push_back(std::move(jsonText));
+    // A message in the inbox keeps its coordinator: a "storeSet" must land even when the board
+    // host that received it has gone meanwhile (full-screen swaps hosts).
+    if (!m_inbox) m_inbox = std::make_unique<MessageInbox>(m_queue, &WebViewCoordinator::readPieces);
+    m_inbox->push(std::move(message), [self = shared_from_this(), handled = std::move(handled)](Json body) {
+        self->dispatch(body);
+        if (handled) handled(body);
+    });
+}
+
+bool WebViewCoordinator::isPiece(std::string_view jsonText) {
+    return jsonText.size() >= 4 && jsonText.starts_with("[\"") && jsonText.ends_with("\"]");
+}
+
+void WebViewCoordinator::takePiece(std::string piece) {
+    m_pieceBytes += piece.size() - 4;  // its quoted text, without the brackets and the quotes
+    // Past what a message within the cap can come to once quoted: refused when the last piece
+    // comes, and nothing more is kept meanwhile.
+    if (m_pieceBytes > 2 * maxMessageBytes) {
+        MessageInbox::Pieces().swap(m_pieces);
+        return;
+    }
+    m_pieces.push_back(std::move(piece));
+}
+
+std::optional<Json> WebViewCoordinator::readPieces(const MessageInbox::Pieces& pieces) {
+    if (pieces.size() == 1) return readMessage(pieces.front());
+    std::size_t size = 1;
+    for (const auto& piece : pieces) size += piece.size();
+    std::string quoted;
+    quoted.reserve(size);
+    quoted += '"';
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) quoted.append(pieces[i], 2, pieces[i].size() - 4);
+    quoted.append(pieces.back(), 1);
+    return readMessage(quoted);
+}
+
+void WebViewCoordinator::finishReceiving() {
+    if (m_inbox) m_inbox->finish();
+}
+
+void WebViewCoordinator::handleMessage(Json body) {
+    dispatch(body);
+}
+
+void WebViewCoordinator::dispatch(Json& body) {
     if (!body.is_object()) return;
     auto type = textMember(body, "type");
     if (!type) return;
@@ -118,7 +204,10 @@ void WebViewCoordinator::handleMessage(const Json& body) {
     } else if (*type == "storeSet") {
         auto key = textMember(body, "key");
         auto value = body.find("value");
-        if (key && value != body.end()) m_store->set(*value, *key);
+        if (!key || value == body.end()) return;
+        // Moved, not copied: a value may be tens of megabytes.
+        m_store->set(std::move(*value), *key);
+        body.erase(value);
     } else if (*type == "storeGet") {
         auto key = textMember(body, "key");
         if (!key) return;
@@ -137,14 +226,25 @@ void WebViewCoordinator::sendConfiguration() {
     if (auto view = web.lock(); view && m_answers.sendConfiguration) m_answers.sendConfiguration(*view);
 }
 
+// A message posted as text comes quoted: each byte of valid JSON text takes at most two, so the
+// quoted form of a message within the cap is at most twice the cap and its two quotes. The cap
+// itself is checked on the message's own text once it is unquoted.
+bool WebViewCoordinator::tooLarge(std::string_view jsonText) {
+    bool quoted = !jsonText.empty() && jsonText.front() == '"';
+    return jsonText.size() > (quoted ? 2 * maxMessageBytes + 2 : maxMessageBytes);
+}
+
 std::optional<Json> WebViewCoordinator::readMessage(std::string_view jsonText) {
-    if (jsonText.size() > maxMessageBytes) {
-        std::fprintf(stderr, "bridge: message of %zu bytes refused, more than %zu; nothing stored\n", jsonText.size(),
-                     maxMessageBytes);
-        return std::nullopt;
-    }
+    if (tooLarge(jsonText)) return refuse(jsonText.size());
     auto body = parseJsonFromScript(jsonText);
     if (!body) return std::nullopt;
+    // Posted as text: the string is the message's own JSON text.
+    if (body->is_string()) {
+        const auto& text = body->get_ref<const std::string&>();
+        if (text.size() > maxMessageBytes) return refuse(text.size());
+        body = parseJsonFromScript(text);
+        if (!body) return std::nullopt;
+    }
     return std::move(*body);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "build_info.h"
 #include "platform/files.h"
@@ -33,59 +34,128 @@ NativeStore::NativeStore(Files& files, MainQueue& queue, WebsiteData& websiteDat
 }
 
 void NativeStore::set(std::optional<Json> value, const std::string& key) {
+    // The value replaced may be the size of a whole board: it is let go on the save's worker.
+    if (auto it = m_kv.find(key); it != m_kv.end()) m_released.push_back(std::move(it->second));
     if (value)
-        m_kv[key] = std::move(*value);
+        m_kv[key] = std::make_shared<const Json>(std::move(*value));
     else
         m_kv.erase(key);
     m_dirty = true;
+    ++m_generation;
     publish();
     scheduleSave();
 }
 
 std::optional<std::string> NativeStore::jsonText(const std::string& key) const {
     auto it = m_kv.find(key);
-    if (it == m_kv.end() || !(it->second.is_array() || it->second.is_object())) return std::nullopt;
-    return compactJson(it->second);
+    if (it == m_kv.end() || !(it->second->is_array() || it->second->is_object())) return std::nullopt;
+    return compactJson(*it->second);
+}
+
+Subscription NativeStore::addPendingChanges(std::function<void()> finish) {
+    long id = m_nextPendingID++;
+    m_pendingChanges.emplace(id, std::move(finish));
+    return Subscription([weak = weak_from_this(), id] {
+        if (auto store = weak.lock()) store->m_pendingChanges.erase(id);
+    });
 }
 
 void NativeStore::save() {
+    // Looked up one by one: finishing one may end another's owner.
+    std::vector<long> pending;
+    for (const auto& entry : m_pendingChanges) pending.push_back(entry.first);
+    for (long id : pending)
+        if (auto it = m_pendingChanges.find(id); it != m_pendingChanges.end()) it->second();
+    finishWriting();
     if (!m_dirty) return;
     auto path = file();
-    // The file we could not read at start may still hold what the user stored: keep it
-    // aside (the newest one only) instead of writing over it.
-    // When it cannot be moved, nothing is written: the change stays dirty, in memory.
-    if (m_setAsideUnreadable && m_files.exists(path)) {
-        auto aside = path;
-        aside += ".unreadable";
-        if (!m_files.move(path, aside)) {
-            if (!std::exchange(m_toldCannotSetAside, true))
-                std::fprintf(stderr, "native store: cannot keep the unreadable %s aside; not saving\n", path.c_str());
-            return;
-        }
-        m_setAsideUnreadable = false;
-        std::fprintf(stderr, "native store: %s could not be read; kept aside as %s\n", path.c_str(), aside.c_str());
-    }
+    if (!mayWrite(path)) return;
     // A failed write keeps the change marked dirty, so the next save tries again.
-    if (m_files.writeAtomic(path, encode())) m_dirty = false;
+    if (m_files.writeAtomic(path, encode(m_kv))) m_dirty = false;
+    m_released.clear();
     refreshSizes();
 }
 
-// A copy of a large store would cost as much as encoding it: the values move into the
-// document for the encoding and back out of it afterwards, even if encoding throws. Both
-// maps order their keys alike, so they are walked side by side.
-std::string NativeStore::encode() {
-    Json object(Json::value_t::object);
-    auto& members = object.get_ref<Json::object_t&>();
-    for (auto& [key, value] : m_kv) members.emplace_hint(members.end(), key, std::move(value));
-    struct MoveBack {
-        std::map<std::string, Json>& kv;
-        Json::object_t& members;
-        ~MoveBack() {
-            auto from = members.begin();
-            for (auto& entry : kv) entry.second = std::move((from++)->second);
-        }
-    } moveBack{m_kv, members};
-    return prettyJson(object);
+// The debounced save: the snapshot is a copy of the value pointers, taken here; encoding and
+// the atomic write run on a worker, and the outcome comes back through the main queue.
+void NativeStore::saveInBackground() {
+    if (!m_dirty) return;
+    if (m_writing.valid()) {
+        m_saveAgain = true;
+        return;
+    }
+    auto path = file();
+    if (!mayWrite(path)) {
+        m_released.clear();
+        return;
+    }
+    m_writingGeneration = m_generation;
+    std::weak_ptr<NativeStore> weak = weak_from_this();
+    m_writing = std::async(std::launch::async, [&files = m_files, &queue = m_queue, path, snapshot = m_kv, weak,
+                                                write = ++m_writes, released = std::move(m_released)]() mutable {
+        bool written = files.writeAtomic(path, encode(snapshot));
+        // Let go here, not on the main thread: a value replaced or removed since may hold its
+        // last reference in these.
+        snapshot.clear();
+        released.clear();
+        queue.post([weak, write] {
+            if (auto store = weak.lock()) store->takeWriteOutcome(write);
+        });
+        return written;
+    });
+    m_released.clear();
+}
+
+void NativeStore::takeWriteOutcome(std::uint64_t write) {
+    // Taken already by finishWriting(), and perhaps a later save started since.
+    if (!m_writing.valid() || write != m_writes) return;
+    if (m_writing.get() && m_writingGeneration == m_generation) m_dirty = false;
+    refreshSizes();
+    if (std::exchange(m_saveAgain, false)) saveInBackground();
+}
+
+void NativeStore::finishWriting() {
+    if (!m_writing.valid()) return;
+    bool written = m_writing.get();
+    if (written && m_writingGeneration == m_generation) m_dirty = false;
+    m_saveAgain = false;  // the caller saves now
+    refreshSizes();
+}
+
+// The file we could not read at start may still hold what the user stored: keep it aside
+// (the newest one only) instead of writing over it. When it cannot be moved, nothing is
+// written: the change stays dirty, in memory.
+bool NativeStore::mayWrite(const std::filesystem::path& path) {
+    if (!m_setAsideUnreadable || !m_files.exists(path)) return true;
+    auto aside = path;
+    aside += ".unreadable";
+    if (!m_files.move(path, aside)) {
+        if (!std::exchange(m_toldCannotSetAside, true))
+            std::fprintf(stderr, "native store: cannot keep the unreadable %s aside; not saving\n", path.c_str());
+        return false;
+    }
+    m_setAsideUnreadable = false;
+    std::fprintf(stderr, "native store: %s could not be read; kept aside as %s\n", path.c_str(), aside.c_str());
+    return true;
+}
+
+// Byte for byte what prettyJson gives for the object of all values, without building that
+// object: each value is written in place at the indent of a member.
+std::string NativeStore::encode(const Values& values) {
+    if (values.empty()) return prettyJson(Json::object());
+    std::string out = "{\n";
+    auto adapter = std::make_shared<nlohmann::detail::output_string_adapter<char, std::string>>(out);
+    nlohmann::detail::serializer<Json> writer(adapter, ' ', Json::error_handler_t::replace);
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        if (!std::exchange(first, false)) out += ",\n";
+        out += "  ";
+        writer.dump(Json(key), false, false, 0);
+        out += ": ";
+        writer.dump(*value, true, false, 2, 2);
+    }
+    out += "\n}";
+    return out;
 }
 
 void NativeStore::refreshSizes() {
@@ -110,6 +180,7 @@ void NativeStore::setCacheBytes(std::int64_t bytes) {
 void NativeStore::clearStore() {
     m_kv.clear();
     m_dirty = true;
+    ++m_generation;
     publish();
     save();
     refreshSizes();
@@ -156,13 +227,13 @@ void NativeStore::load() {
         m_setAsideUnreadable = true;
         return;
     }
-    for (auto& [key, value] : parsed->items()) m_kv.emplace(key, std::move(value));
+    for (auto& [key, value] : parsed->items()) m_kv.emplace(key, std::make_shared<const Json>(std::move(value)));
 }
 
 void NativeStore::scheduleSave() {
     std::weak_ptr<NativeStore> weak = weak_from_this();
     m_queue.postAfter(saveDelay, [weak] {
-        if (auto store = weak.lock()) store->save();
+        if (auto store = weak.lock()) store->saveInBackground();
     });
 }
 

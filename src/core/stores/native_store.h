@@ -3,10 +3,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/json.h"
 #include "base/observable.h"
@@ -19,10 +22,14 @@ class MainQueue;
 class WebsiteData;
 
 // The durable key-value store the board page keeps its data in, in place of browser
-// storage. Values are JSON exactly as the page posted them; changes are written, debounced
-// by 0.4 s, to Brevalon/nativestore.json. Also measures its file and the caches directory
-// for the storage screen. Main thread only, except the walk of the caches directory, which
-// runs on a worker of its own and publishes cacheBytes through the main queue.
+// storage. Values are JSON exactly as the page posted them, each held as one shared immutable
+// document, so a snapshot of the store is a copy of pointers. Changes are written, debounced
+// by 0.4 s, to Brevalon/nativestore.json: the snapshot is encoded and written on a worker
+// thread, one save at a time, and a save due while one runs is folded into one more after it.
+// save() writes everything at once, on the calling thread. Also measures its file and the
+// caches directory for the storage screen. Main thread only, except the encoding and writing
+// of a debounced save and the walk of the caches directory, which run on workers and report
+// through the main queue.
 class NativeStore : public Observable, public std::enable_shared_from_this<NativeStore> {
 public:
     static constexpr std::chrono::milliseconds saveDelay{400};
@@ -33,10 +40,14 @@ public:
     // The process's instance: the one the installed composition made (app/composition.h).
     static std::shared_ptr<NativeStore> shared();
 
-    const std::map<std::string, Json>& kv() const { return m_kv; }
+    using Values = std::map<std::string, std::shared_ptr<const Json>>;
+
+    const Values& kv() const { return m_kv; }
     std::int64_t storeBytes() const { return m_storeBytes; }
     std::int64_t cacheBytes() const { return m_cacheBytes; }
     bool dirty() const { return m_dirty; }
+    // A debounced save is being written on its worker, or its outcome has not been taken yet.
+    bool saving() const { return m_writing.valid(); }
     const std::filesystem::path& dir() const { return m_dir; }
     std::filesystem::path file() const { return m_dir / "nativestore.json"; }
 
@@ -44,7 +55,11 @@ public:
     void set(std::optional<Json> value, const std::string& key);
     // Compact JSON of the value when it is an array or object; nothing otherwise.
     std::optional<std::string> jsonText(const std::string& key) const;
+    // Writes everything now, on the calling thread: first what `addPendingChanges` work still
+    // holds, after a debounced save in progress. For the end of the process and the background.
     void save();
+    // Work that will still change the store (bridge messages being read): save() runs it first.
+    [[nodiscard]] Subscription addPendingChanges(std::function<void()> finish);
     // storeBytes at once; cacheBytes when the walk on the worker ends and the main queue runs.
     void refreshSizes();
     // Waits for a walk in progress and measures the caches no more: for the end of the
@@ -61,17 +76,34 @@ public:
 private:
     void load();
     void scheduleSave();
-    std::string encode();
+    void saveInBackground();
+    // Whether the file on disk may be written; keeps an unreadable one aside first.
+    bool mayWrite(const std::filesystem::path& path);
+    // Waits for the debounced save in progress, if any, and takes its outcome.
+    void finishWriting();
+    void takeWriteOutcome(std::uint64_t write);
+    static std::string encode(const Values& values);
     void setCacheBytes(std::int64_t bytes);
 
     Files& m_files;
     MainQueue& m_queue;
     WebsiteData& m_websiteData;
     std::filesystem::path m_dir;
-    std::map<std::string, Json> m_kv;
+    Values m_kv;
     std::int64_t m_storeBytes = 0;
     std::int64_t m_cacheBytes = 0;
     bool m_dirty = false;
+    std::uint64_t m_generation = 0;  // counts changes, so a save knows whether it wrote the latest
+    // The debounced save on its worker: whether it wrote, and the generation it wrote.
+    std::future<bool> m_writing;
+    std::uint64_t m_writingGeneration = 0;
+    std::uint64_t m_writes = 0;  // debounced saves started
+    bool m_saveAgain = false;    // a save came due while one ran
+    // Values replaced or removed since the last save: let go on the next save's worker, since
+    // one may be the size of a whole board.
+    std::vector<std::shared_ptr<const Json>> m_released;
+    std::map<long, std::function<void()>> m_pendingChanges;
+    long m_nextPendingID = 0;
     bool m_setAsideUnreadable = false;  // the file on disk could not be read at start
     bool m_toldCannotSetAside = false;
     std::unique_ptr<CacheMeter> m_cacheMeter;  // last: its worker ends before the rest goes

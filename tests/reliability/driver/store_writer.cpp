@@ -29,7 +29,7 @@ void report(const std::string& line) {
 
 std::int64_t savedStoreCounter(const NativeStore& store) {
     auto it = store.kv().find("counter");
-    return it != store.kv().end() && it->second.is_number_integer() ? it->second.get<std::int64_t>() : 0;
+    return it != store.kv().end() && it->second->is_number_integer() ? it->second->get<std::int64_t>() : 0;
 }
 
 std::int64_t savedSettingsCounter(const Settings& settings) {

@@ -31,7 +31,7 @@ TEST(PageAnswers, ReadyGetsTheConfigurationThenTheActivePackAndConfigReadyOnlyTh
         AIKeyStore::create(settings, credentials, {[] { return TextList{"数学"}; }, [] { return std::string(); }});
     CurrentBoard board{queue};
     auto coordinator = std::make_shared<WebViewCoordinator>(NativeStore::create(files, queue, websiteData), haptics,
-                                                            center, pageAnswers(keys, library, board));
+                                                            center, queue, pageAnswers(keys, library, board));
     auto view = std::make_shared<fakes::RecordingWebView>();
     coordinator->web = view;
     board.set(coordinator);

@@ -29,7 +29,8 @@ struct BoardHostTest : testing::Test {
     int saves = 0;
     CurrentBoard board{queue};
     BoardHost host{{queue, center, board, [this] { return activePack; }, [this] { ++saves; }}};
-    std::shared_ptr<WebViewCoordinator> coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center);
+    std::shared_ptr<WebViewCoordinator> coordinator =
+        std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
     std::shared_ptr<fakes::RecordingWebView> view = std::make_shared<fakes::RecordingWebView>();
 
     void SetUp() override {

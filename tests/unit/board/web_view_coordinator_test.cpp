@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 
 #include "base/notification_center.h"
 #include "board/current_board.h"
@@ -26,7 +27,7 @@ struct CoordinatorTest : testing::Test {
     std::shared_ptr<fakes::RecordingWebView> view = std::make_shared<fakes::RecordingWebView>();
     std::vector<std::string> answers;
     std::shared_ptr<WebViewCoordinator> coordinator = std::make_shared<WebViewCoordinator>(
-        store, haptics, center,
+        store, haptics, center, queue,
         WebViewCoordinator::PageAnswers{[this](WebView&) { answers.push_back("config"); },
                                         [this] { answers.push_back("pack"); }});
     std::vector<std::string> posted;
@@ -48,6 +49,18 @@ struct CoordinatorTest : testing::Test {
             store->set(value, key);
     }
 };
+
+// A board of `count` homework items: as JSON text, well past what is read on the main thread.
+Json bigBoard(int count) {
+    Json items = Json::array();
+    for (int i = 0; i < count; ++i)
+        items.push_back(Json{{"id", i}, {"subject", "数学"}, {"text", "练习册第十二页到第十五页，订正错题。"}});
+    return items;
+}
+
+std::string storeSetText(const std::string& key, const Json& value) {
+    return compactJson(Json{{"type", "storeSet"}, {"key", key}, {"value", value}});
+}
 
 }  // namespace
 
@@ -113,9 +126,109 @@ TEST_F(CoordinatorTest, StoreSetStoresNullButNeedsAValueAndATextKey) {
     EXPECT_EQ(store->kv(), before);
 
     coordinator->handleMessage(Json::parse(R"({"type":"storeSet","key":"obj","value":null})"));
-    EXPECT_TRUE(store->kv().at("obj").is_null());
+    EXPECT_TRUE(store->kv().at("obj")->is_null());
     coordinator->handleMessage(Json::parse(R"({"type":"storeSet","key":"deep","value":{"x":[{"y":"z"}]}})"));
     EXPECT_EQ(store->jsonText("deep"), R"({"x":[{"y":"z"}]})");
+}
+
+// Messages are handled in the order they arrive, whatever their size: a small one posted after a
+// large one waits for it, and a "storeGet" sees the "storeSet" before it.
+TEST_F(CoordinatorTest, LargeAndSmallMessagesAreHandledInArrivalOrder) {
+    const Json board = bigBoard(4000);
+    ASSERT_GT(storeSetText("board", board).size(), MessageInbox::inlineBytes);
+    std::vector<std::string> handled;
+    auto record = [&](const Json& body) { handled.push_back(compactJson(body)); };
+
+    coordinator->receive(R"({"type":"haptic","kind":"heavy"})", record);  // nothing ahead: at once
+    EXPECT_EQ(haptics.impacts, std::vector<ImpactStyle>{ImpactStyle::Heavy});
+    coordinator->receive(storeSetText("board", board), record);
+    coordinator->receive(R"({"type":"storeGet","key":"board"})", record);
+    coordinator->receive(storeSetText("board", Json{{"small", true}}), record);
+    coordinator->receive(R"({"type":"haptic"})", record);
+    EXPECT_EQ(store->kv().count("board"), 0u);
+    EXPECT_TRUE(view->scripts.empty());
+    EXPECT_EQ(haptics.impacts.size(), 1u);
+
+    ASSERT_TRUE(queue.runPostedUntil([&] { return !coordinator->receiving(); }));
+    EXPECT_EQ(view->scripts,
+              std::vector<std::string>{WebViewCoordinator::storeResultScript("board", compactJson(board))});
+    EXPECT_EQ(*store->kv().at("board"), (Json{{"small", true}}));
+    EXPECT_EQ(haptics.impacts, (std::vector<ImpactStyle>{ImpactStyle::Heavy, ImpactStyle::Light}));
+    // Observers follow the same order; a "storeSet" reaches them without its value.
+    EXPECT_EQ(handled,
+              (std::vector<std::string>{R"({"kind":"heavy","type":"haptic"})", R"({"key":"board","type":"storeSet"})",
+                                        R"({"key":"board","type":"storeGet"})", R"({"key":"board","type":"storeSet"})",
+                                        R"({"type":"haptic"})"}));
+
+    // With nothing waiting any more, a small message is handled at once again.
+    coordinator->receive(storeSetText("k", Json(1)));
+    EXPECT_EQ(*store->kv().at("k"), Json(1));
+}
+
+// A long message posted as text comes in pieces, each quoted by the engine on its own: they make
+// one message, in its place in the order; a surrogate pair cut between two pieces joins up again.
+// Pieces without their end are dropped with one line, and the message after them is kept.
+TEST_F(CoordinatorTest, PiecesOfATextMessageMakeOneMessageInItsPlace) {
+    auto piece = [](const std::string& text) { return "[" + compactJson(Json(text)) + "]"; };
+    auto last = [](const std::string& text) { return compactJson(Json(text)); };
+    const std::string board = storeSetText("board", bigBoard(4000));
+    // Cut where the text is plain ASCII, as the page cuts between code points.
+    const std::size_t third = board.find(',', board.size() / 3), twoThirds = board.find(',', 2 * board.size() / 3);
+
+    coordinator->receive(piece(board.substr(0, third)));
+    coordinator->receive(piece(board.substr(third, twoThirds - third)));
+    EXPECT_FALSE(coordinator->receiving()) << "nothing is a message before its last piece";
+    coordinator->receive(last(board.substr(twoThirds)));
+    coordinator->receive(storeSetText("after", Json(1)));
+    coordinator->receive(R"(["{\"type\":\"storeSet\",\"key\":\"pair\",\"value\":\"a\ud83d"])");
+    coordinator->receive(R"("\ude00b\"}")");
+    ASSERT_TRUE(queue.runPostedUntil([&] { return !coordinator->receiving(); }));
+    EXPECT_TRUE(*store->kv().at("board") == bigBoard(4000));
+    EXPECT_EQ(*store->kv().at("after"), Json(1));
+    EXPECT_EQ(*store->kv().at("pair"), "a\U0001F600b");
+
+    testing::internal::CaptureStderr();
+    coordinator->receive(piece(R"({"type":"storeSet","key":"lost","value":)"));
+    coordinator->receive(storeSetText("kept", Json(2)));
+    auto line = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store->kv().count("lost"), 0u);
+    EXPECT_EQ(*store->kv().at("kept"), Json(2));
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    EXPECT_NE(line.find("came without its end"), std::string::npos) << line;
+
+    // Pieces past what a message within the cap comes to once quoted: let go as they come,
+    // refused with one line at the end.
+    const std::string sixteenMiB = "[\"" + std::string(std::size_t{16} << 20, 'x') + "\"]";
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 9; ++i) coordinator->receive(sixteenMiB);
+    coordinator->receive(R"("\"}")");
+    line = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    EXPECT_NE(line.find("bytes refused"), std::string::npos) << line;
+    coordinator->receive(storeSetText("kept", Json(3)));
+    EXPECT_EQ(*store->kv().at("kept"), Json(3));
+}
+
+// The save at the end of the process holds every message received before it, even one still
+// being read, and even while the debounced save of an earlier change is being written.
+TEST_F(CoordinatorTest, SaveAtTheEndHoldsMessagesStillBeingRead) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    files.beforeWrite = [released] { released.wait(); };
+    store->set(Json("before"), "early");
+    queue.advance(NativeStore::saveDelay);  // its save is now held in the write
+    const Json board = bigBoard(4000);
+    coordinator->receive(storeSetText("board", board));
+    release.set_value();
+
+    store->save();
+    auto onDisk = parseJson(*files.read(store->file()));
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ((*onDisk)["board"], board);
+    EXPECT_EQ((*onDisk)["early"], "before");
+    EXPECT_FALSE(store->dirty());
+    queue.advance(NativeStore::saveDelay * 2);  // what was queued meanwhile finds nothing left to do
+    EXPECT_EQ(files.atomicWrites, 2);
 }
 
 TEST_F(CoordinatorTest, StoreGetKeyCannotBreakOutOfItsLiteral) {
@@ -154,7 +267,7 @@ TEST_F(CoordinatorTest, ApplyPackGoesToTheCurrentBoardOneHopLater) {
         "window.__brevalon && window.__brevalon.applyPack(JSON.parse('{  \"name\": \"it\\'s \\\\\\\\ \\\\n\"}'));");
 
     // A newer board host takes over; the old one no longer receives packs.
-    auto newer = std::make_shared<WebViewCoordinator>(store, haptics, center);
+    auto newer = std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
     auto newerView = std::make_shared<fakes::RecordingWebView>();
     newer->web = newerView;
     board.applyPack("{}");
@@ -196,7 +309,7 @@ TEST_F(CoordinatorTest, ErrorWritesOneDiagnosticLine) {
     }
 }
 
-TEST(BridgeMessageText, LoneSurrogatesReadAsReplacementAndOversizeIsRefused) {
+TEST(BridgeMessageText, LoneSurrogatesReadAsReplacementTextMessagesAreReadAndOversizeIsRefused) {
     struct Case {
         std::string text;
         std::optional<std::string> item;
@@ -207,24 +320,44 @@ TEST(BridgeMessageText, LoneSurrogatesReadAsReplacementAndOversizeIsRefused) {
           Case{R"({"v":"\ud83d\ud83d\ude00"})", "\uFFFD" + pair},
           Case{R"({"v":"\\ud83d"})", "\\ud83d"},  // an escaped backslash, not an escape
           Case{R"({"v":"\ud83d\n"})", "\uFFFD\n"}, Case{R"({"v":"\ud83d)", std::nullopt},
-          Case{R"({"\udc00":1,"v":"ok"})", "ok"}, Case{R"({"v":"é\u00e9"})", "éé"}}) {
+          Case{R"({"\udc00":1,"v":"ok"})", "ok"}, Case{R"({"v":"é\u00e9"})", "éé"},
+          // Posted as text, which the engine gives as a JSON string: read once more, one level only.
+          Case{R"("{\"v\":\"ok\"}")", "ok"}, Case{R"("{\"v\":\"a\ud83d\"}")", "a\uFFFD"},
+          Case{R"("{\"v\":\"a\\ud83d\"}")", "a\uFFFD"},  // the page's own escape, kept by the quoting
+          Case{R"("not json")", std::nullopt}, Case{R"("\"{\\\"v\\\":1}\"")", std::nullopt}}) {
         SCOPED_TRACE(c.text);
         auto body = WebViewCoordinator::readMessage(c.text);
-        ASSERT_EQ(body.has_value(), c.item.has_value());
-        if (body) {
+        ASSERT_EQ(body && body->is_object(), c.item.has_value());
+        if (c.item) {
             EXPECT_EQ(body->at("v").get<std::string>(), *c.item);
         }
     }
 
-    // The cap is on the message's JSON text; one byte past it is refused with one line, unread.
+    // The cap is on the message's JSON text, posted as an object or as text (which arrives
+    // quoted, and longer); one byte past it is refused with one line.
     std::string head = R"({"type":"storeSet","key":"k","value":")";
     std::string text = head + std::string(WebViewCoordinator::maxMessageBytes - head.size() - 2, 'x') + "\"}";
     ASSERT_EQ(text.size(), WebViewCoordinator::maxMessageBytes);
-    EXPECT_TRUE(WebViewCoordinator::readMessage(text));
-    text.insert(head.size(), "x");
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(WebViewCoordinator::readMessage(text));
-    auto line = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
-    EXPECT_NE(line.find("67108865 bytes refused"), std::string::npos) << line;
+    for (bool quoted : {false, true}) {
+        SCOPED_TRACE(quoted ? "posted as text" : "posted as an object");
+        // Quoted as the engine quotes it; these texts hold no character but '"' to escape.
+        auto arriving = [&](const std::string& message) {
+            if (!quoted) return message;
+            std::string out = "\"";
+            out.reserve(message.size() + 32);
+            for (char c : message) {
+                if (c == '"') out += '\\';
+                out += c;
+            }
+            return out + "\"";
+        };
+        EXPECT_TRUE(WebViewCoordinator::readMessage(arriving(text)));
+        std::string over = text;
+        over.insert(head.size(), "x");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(WebViewCoordinator::readMessage(arriving(over)));
+        auto line = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        EXPECT_NE(line.find("67108865 bytes refused"), std::string::npos) << line;
+    }
 }

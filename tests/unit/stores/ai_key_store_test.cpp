@@ -248,7 +248,7 @@ TEST_F(AIKeyStoreTest, ThePageGetsTheConfigurationOnReadyAndConfigReady) {
     fakes::RecordingHaptics haptics;
     NotificationCenter center;
     auto web = std::make_shared<fakes::RecordingWebView>();
-    WebViewCoordinator coordinator(NativeStore::create(files, queue, websiteData), haptics, center,
+    WebViewCoordinator coordinator(NativeStore::create(files, queue, websiteData), haptics, center, queue,
                                    {AIKeyStore::configurationSender(keys), [&] { web->scripts.push_back("pack"); }});
     coordinator.web = web;
     coordinator.handleMessage(Json{{"type", "ready"}});

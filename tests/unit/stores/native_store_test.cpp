@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <future>
 
 #include "fakes/fake_website_data.h"
 #include "fakes/manual_main_queue.h"
@@ -22,6 +23,10 @@ struct NativeStoreTest : testing::Test {
     std::shared_ptr<NativeStore> makeStore() { return NativeStore::create(files, queue, websiteData); }
     std::filesystem::path storeFile() const { return files.appDirectory() / "nativestore.json"; }
     Json onDisk() const { return Json::parse(*files.read(storeFile())); }
+    // Waits for the debounced save's worker and takes its outcome.
+    void landSave(const NativeStore& store) {
+        ASSERT_TRUE(queue.runPostedUntil([&] { return !store.saving(); }));
+    }
 };
 
 }  // namespace
@@ -43,6 +48,7 @@ TEST_F(NativeStoreTest, BurstIsWrittenOnceByTheFirstDueSave) {
     queue.advance(99ms);
     EXPECT_EQ(files.atomicWrites, 0);
     queue.advance(1ms);  // 0.4 s after the first set
+    landSave(*store);
     EXPECT_EQ(files.atomicWrites, 1);
     EXPECT_FALSE(store->dirty());
     queue.advance(1s);  // the second queued save finds nothing to do
@@ -50,6 +56,40 @@ TEST_F(NativeStoreTest, BurstIsWrittenOnceByTheFirstDueSave) {
     EXPECT_EQ(onDisk(), (Json{{"one", {{"a", 1}}}, {"two", {"x/y"}}}));
     EXPECT_NE(files.read(storeFile())->find("x/y"), std::string::npos);  // "/" left unescaped
     EXPECT_EQ(store->storeBytes(), static_cast<std::int64_t>(files.read(storeFile())->size()));
+}
+
+// A debounced save encodes and writes on a worker. Saves that come due while it writes fold into
+// one more save after it, which writes the latest values, byte for byte as the pretty encoder would.
+TEST_F(NativeStoreTest, SavesDueDuringAWriteFoldIntoOneMore) {
+    std::promise<void> entered, release;
+    std::shared_future<void> released = release.get_future().share();
+    bool first = true;
+    files.beforeWrite = [&, released] {
+        if (!std::exchange(first, false)) return;
+        entered.set_value();
+        released.wait();
+    };
+    auto store = makeStore();
+    store->set(Json{{"a", {1, {{"b", Json::array()}}}}}, "one");
+    queue.advance(400ms);
+    entered.get_future().wait();
+    store->set(Json("x/\"y\"\n"), "two");
+    queue.advance(400ms);
+    store->set(Json::object(), "key \"three\" 三");
+    queue.advance(400ms);
+    EXPECT_TRUE(store->dirty());
+    EXPECT_EQ(files.atomicWrites, 1);
+
+    release.set_value();
+    landSave(*store);  // the first write's outcome starts the folded save, whose outcome lands too
+    EXPECT_EQ(files.atomicWrites, 2);
+    EXPECT_FALSE(store->dirty());
+    Json expected = {
+        {"one", {{"a", {1, {{"b", Json::array()}}}}}}, {"two", "x/\"y\"\n"}, {"key \"three\" 三", Json::object()}};
+    EXPECT_EQ(files.read(storeFile()), prettyJson(expected));
+    EXPECT_EQ(store->storeBytes(), static_cast<std::int64_t>(prettyJson(expected).size()));
+    queue.advance(1s);
+    EXPECT_EQ(files.atomicWrites, 2);
 }
 
 TEST_F(NativeStoreTest, PersistsAcrossInstancesWithEveryJsonKind) {
@@ -65,7 +105,7 @@ TEST_F(NativeStoreTest, PersistsAcrossInstancesWithEveryJsonKind) {
     }
     auto store = makeStore();
     EXPECT_EQ(store->kv().size(), 4u);
-    EXPECT_TRUE(store->kv().at("n").is_null());
+    EXPECT_TRUE(store->kv().at("n")->is_null());
     EXPECT_EQ(store->jsonText("o"), R"({"k":[1,2]})");
     for (const char* noReply : {"t", "n", "d", "missing"}) {
         SCOPED_TRACE(noReply);
@@ -251,6 +291,6 @@ TEST_F(NativeStoreTest, StartRemovesTemporariesOfASaveCutShortByACrash) {
     files.put(leftover, R"({"kept": tr)");
     auto store = makeStore();
     EXPECT_FALSE(files.exists(leftover));
-    EXPECT_EQ(store->kv().at("kept"), Json(true));
+    EXPECT_EQ(*store->kv().at("kept"), Json(true));
     EXPECT_EQ(store->storeBytes(), static_cast<std::int64_t>(files.read(storeFile())->size()));
 }
