@@ -115,6 +115,30 @@ std::vector<double> intervals() {
     return out;
 }
 
+// A plain web view, outside any board host, filling `window` and showing `html` once loaded:
+// what the floors measure against.
+WebKitWebView* plainView(WebKitUserContentManager* messages, GtkWindow* window, const char* html, const char* uri) {
+    WebKitSettings* settings = webkit_settings_new();
+    if (gtk::WebKitBoardView::softwareRendering())
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    auto* view = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", messages, "settings", settings, nullptr));
+    g_object_unref(settings);
+    gtk_window_set_default_size(window, 400, 760);
+    gtk_window_set_child(window, GTK_WIDGET(view));
+    gtk_window_present(window);
+    bool loaded = false;
+    gulong handler =
+        g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer flag) {
+                             if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(flag) = true;
+                         }),
+                         &loaded);
+    webkit_web_view_load_html(view, html, uri);
+    testing::WebHarness::spinUntil([&] { return loaded; });
+    g_signal_handler_disconnect(view, handler);
+    return view;
+}
+
 // The engine's own floor: a plain web view whose handler answers with a fixed script.
 struct FloorView {
     std::string reply;
@@ -133,24 +157,7 @@ struct FloorView {
                                                                  nullptr, nullptr, nullptr, nullptr);
                          }),
                          this);
-        WebKitSettings* settings = webkit_settings_new();
-        if (gtk::WebKitBoardView::softwareRendering())
-            webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-        view = WEBKIT_WEB_VIEW(
-            g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", messages, "settings", settings, nullptr));
-        g_object_unref(settings);
-        gtk_window_set_default_size(window, 400, 760);
-        gtk_window_set_child(window, GTK_WIDGET(view));
-        gtk_window_present(window);
-        bool loaded = false;
-        gulong handler = g_signal_connect(view, "load-changed",
-                                          G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer flag) {
-                                              if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(flag) = true;
-                                          }),
-                                          &loaded);
-        webkit_web_view_load_html(view, roundTripPage, "https://floor.invalid/");
-        testing::WebHarness::spinUntil([&] { return loaded; });
-        g_signal_handler_disconnect(view, handler);
+        view = plainView(messages, window, roundTripPage, "https://floor.invalid/");
     }
 };
 
@@ -384,24 +391,7 @@ struct StepsView {
                              static_cast<StepsView*>(self)->receive(value);
                          }),
                          this);
-        WebKitSettings* settings = webkit_settings_new();
-        if (gtk::WebKitBoardView::softwareRendering())
-            webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-        view = WEBKIT_WEB_VIEW(
-            g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", messages, "settings", settings, nullptr));
-        g_object_unref(settings);
-        gtk_window_set_default_size(window, 400, 760);
-        gtk_window_set_child(window, GTK_WIDGET(view));
-        gtk_window_present(window);
-        bool loaded = false;
-        gulong handler = g_signal_connect(view, "load-changed",
-                                          G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer flag) {
-                                              if (event == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(flag) = true;
-                                          }),
-                                          &loaded);
-        webkit_web_view_load_html(view, bigSetPage, "https://steps.invalid/");
-        testing::WebHarness::spinUntil([&] { return loaded; });
-        g_signal_handler_disconnect(view, handler);
+        view = plainView(messages, window, bigSetPage, "https://steps.invalid/");
     }
     ~StepsView() { gtk_window_destroy(window); }
 
