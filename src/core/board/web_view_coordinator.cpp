@@ -116,17 +116,16 @@ std::optional<Json> refuse(std::size_t bytes) {
 }  // namespace
 
 // The engine quotes each piece of a long message on its own, which is the quoting of the whole,
-// piece by piece (a surrogate pair cut in two is two escapes that join up again): the quoted
-// pieces are joined here as they come, and the whole goes on as one message.
-// They are kept as they came and joined on the inbox's worker: joining them here would copy the
-// whole message on the main thread, again and again as the text grows.
+// piece by piece (a surrogate pair cut in two is two escapes that join up again). The pieces are
+// kept as they came and joined on the inbox's worker (readPieces): joining them here would copy
+// the whole message on the main thread, again and again as the text grows.
 void WebViewCoordinator::receive(std::string jsonText, std::function<void(const Json& body)> handled) {
     if (isPiece(jsonText)) {
         takePiece(std::move(jsonText));
         return;
     }
     MessageInbox::Pieces message;
-    if (m_pieceBytes > 0) {
+    if (m_pieceBytes > 0 || !m_pieces.empty()) {
         auto bytes = std::exchange(m_pieceBytes, 0);
         message = std::exchange(m_pieces, {});
         if (!jsonText.starts_with('"')) {
