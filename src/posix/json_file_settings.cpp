@@ -1,6 +1,5 @@
 #include "posix/json_file_settings.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "base/base64.h"
@@ -70,31 +69,21 @@ void JsonFileSettings::load() {
     auto text = m_files.read(m_file);
     auto parsed = text ? parseJson(*text) : Result<Json>(Error::io("unreadable"));
     if (!parsed || !parsed->is_object()) {
-        m_setAsideUnreadable = true;
+        m_unreadable.mark();
         return;
     }
     for (const auto& [key, member] : parsed->items()) {
         if (auto v = decodeValue(member))
             m_values.emplace(key, std::move(*v));
         else
-            m_setAsideUnreadable = true;
+            m_unreadable.mark();
     }
 }
 
 void JsonFileSettings::write() {
     // Subjects, the password digest, the AI key records and the used nonces may still be in
     // the file we could not read: keep it aside rather than write over it.
-    if (m_setAsideUnreadable && m_files.exists(m_file)) {
-        auto aside = m_file;
-        aside += ".unreadable";
-        if (!m_files.move(m_file, aside)) {
-            if (!std::exchange(m_toldCannotSetAside, true))
-                std::fprintf(stderr, "settings: cannot keep the unreadable %s aside; not saving\n", m_file.c_str());
-            return;
-        }
-        std::fprintf(stderr, "settings: %s could not be read; kept aside as %s\n", m_file.c_str(), aside.c_str());
-    }
-    m_setAsideUnreadable = false;
+    if (!m_unreadable.mayWrite(m_files, m_file)) return;
     Json object = Json::object();
     for (const auto& [key, value] : m_values) object[key] = encodeValue(value);
     m_files.createDirectories(m_file.parent_path());

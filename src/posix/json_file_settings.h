@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/settings.h"
+#include "platform/unreadable_file.h"
 
 namespace brevalon {
 
@@ -29,8 +30,7 @@ private:
     Files& m_files;
     std::filesystem::path m_file;
     std::map<std::string, SettingValue> m_values;
-    bool m_setAsideUnreadable = false;
-    bool m_toldCannotSetAside = false;
+    UnreadableFile m_unreadable{"settings", "could not be read"};
 };
 
 }  // namespace brevalon

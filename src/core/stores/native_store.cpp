@@ -1,6 +1,5 @@
 #include "stores/native_store.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -69,7 +68,7 @@ void NativeStore::save() {
     finishWriting();
     if (!m_dirty) return;
     auto path = file();
-    if (!mayWrite(path)) return;
+    if (!m_unreadable.mayWrite(m_files, path)) return;
     // A failed write keeps the change marked dirty, so the next save tries again.
     if (m_files.writeAtomic(path, encode(m_kv))) m_dirty = false;
     m_released.clear();
@@ -85,7 +84,7 @@ void NativeStore::saveInBackground() {
         return;
     }
     auto path = file();
-    if (!mayWrite(path)) {
+    if (!m_unreadable.mayWrite(m_files, path)) {
         m_released.clear();
         return;
     }
@@ -120,23 +119,6 @@ void NativeStore::finishWriting() {
     if (written && m_writingGeneration == m_generation) m_dirty = false;
     m_saveAgain = false;  // the caller saves now
     refreshSizes();
-}
-
-// The file we could not read at start may still hold what the user stored: keep it aside
-// (the newest one only) instead of writing over it. When it cannot be moved, nothing is
-// written: the change stays dirty, in memory.
-bool NativeStore::mayWrite(const std::filesystem::path& path) {
-    if (!m_setAsideUnreadable || !m_files.exists(path)) return true;
-    auto aside = path;
-    aside += ".unreadable";
-    if (!m_files.move(path, aside)) {
-        if (!std::exchange(m_toldCannotSetAside, true))
-            std::fprintf(stderr, "native store: cannot keep the unreadable %s aside; not saving\n", path.c_str());
-        return false;
-    }
-    m_setAsideUnreadable = false;
-    std::fprintf(stderr, "native store: %s could not be read; kept aside as %s\n", path.c_str(), aside.c_str());
-    return true;
 }
 
 // Byte for byte what prettyJson gives for the object of all values, without building that
@@ -224,7 +206,7 @@ void NativeStore::load() {
     auto text = m_files.read(path);
     auto parsed = text ? parseJson(*text) : Result<Json>(Error::io("unreadable"));
     if (!parsed || !parsed->is_object()) {
-        m_setAsideUnreadable = true;
+        m_unreadable.mark();
         return;
     }
     for (auto& [key, value] : parsed->items()) m_kv.emplace(key, std::make_shared<const Json>(std::move(value)));

@@ -13,6 +13,7 @@
 
 #include "base/json.h"
 #include "base/observable.h"
+#include "platform/unreadable_file.h"
 #include "stores/cache_meter.h"
 
 namespace brevalon {
@@ -77,8 +78,6 @@ private:
     void load();
     void scheduleSave();
     void saveInBackground();
-    // Whether the file on disk may be written; keeps an unreadable one aside first.
-    bool mayWrite(const std::filesystem::path& path);
     // Waits for the debounced save in progress, if any, and takes its outcome.
     void finishWriting();
     void takeWriteOutcome(std::uint64_t write);
@@ -104,8 +103,9 @@ private:
     std::vector<std::shared_ptr<const Json>> m_released;
     std::map<long, std::function<void()>> m_pendingChanges;
     long m_nextPendingID = 0;
-    bool m_setAsideUnreadable = false;  // the file on disk could not be read at start
-    bool m_toldCannotSetAside = false;
+    // The file on disk could not be read at start: kept aside before the first save. When it
+    // cannot be, nothing is written and the change stays dirty, in memory.
+    UnreadableFile m_unreadable{"native store", "could not be read"};
     std::unique_ptr<CacheMeter> m_cacheMeter;  // last: its worker ends before the rest goes
 };
 

@@ -1,7 +1,6 @@
 #include "themes/theme_library.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "base/json.h"
@@ -46,14 +45,14 @@ void ThemeLibrary::load() {
     auto text = m_files.read(indexFile());
     auto packs = text ? decodeIndex(*text) : std::nullopt;
     if (!packs) {
-        m_setAsideUnreadable = true;
+        m_unreadable.mark();
         return;
     }
     for (auto& pack : *packs) {
         if (verifies(pack))
             m_packs.push_back(std::move(pack));
         else
-            m_setAsideUnreadable = true;
+            m_unreadable.mark();
     }
     auto stored = m_settings.text(activePackKey).value_or("");
     if (std::any_of(m_packs.begin(), m_packs.end(), [&](const ThemePack& p) { return p.id == stored; }))
@@ -72,19 +71,7 @@ void ThemeLibrary::save() {
     out += ']';
     // Packs we could not read or verify (a damaged record, a changed signing secret) are still
     // in the file: keep it aside rather than write over them.
-    if (m_setAsideUnreadable && m_files.exists(indexFile())) {
-        auto aside = indexFile();
-        aside += ".unreadable";
-        if (!m_files.move(indexFile(), aside)) {
-            if (!std::exchange(m_toldCannotSetAside, true))
-                std::fprintf(stderr, "theme library: cannot keep the unreadable %s aside; not saving\n",
-                             indexFile().c_str());
-            return;
-        }
-        std::fprintf(stderr, "theme library: %s held packs that could not be read or verified; kept aside as %s\n",
-                     indexFile().c_str(), aside.c_str());
-    }
-    m_setAsideUnreadable = false;
+    if (!m_unreadable.mayWrite(m_files, indexFile())) return;
     m_files.writeAtomic(indexFile(), out);
 }
 

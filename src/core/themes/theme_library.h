@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/observable.h"
+#include "platform/unreadable_file.h"
 #include "themes/theme_pack.h"
 
 namespace brevalon {
@@ -59,8 +60,7 @@ private:
     std::vector<ThemePack> m_packs;
     std::optional<std::string> m_activePackID;
     std::string m_lastMessage;
-    bool m_setAsideUnreadable = false;
-    bool m_toldCannotSetAside = false;
+    UnreadableFile m_unreadable{"theme library", "held packs that could not be read or verified"};
 };
 
 }  // namespace brevalon

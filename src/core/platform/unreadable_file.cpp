@@ -1,0 +1,28 @@
+#include "platform/unreadable_file.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "platform/files.h"
+
+namespace brevalon {
+
+bool UnreadableFile::mayWrite(Files& files, const std::filesystem::path& path) {
+    if (!m_marked) return true;
+    if (!files.exists(path)) {
+        m_marked = false;
+        return true;
+    }
+    auto aside = path;
+    aside += ".unreadable";
+    if (!files.move(path, aside)) {
+        if (!std::exchange(m_toldCannotMove, true))
+            std::fprintf(stderr, "%s: cannot keep the unreadable %s aside; not saving\n", m_owner, path.c_str());
+        return false;
+    }
+    m_marked = false;
+    std::fprintf(stderr, "%s: %s %s; kept aside as %s\n", m_owner, path.c_str(), m_what, aside.c_str());
+    return true;
+}
+
+}  // namespace brevalon
