@@ -17,7 +17,7 @@ constexpr const char* handlerName = "brevalon";
 // Tells the board page, before its own script runs, that this shell reads a message posted as
 // its JSON text, a long one in pieces (WebViewCoordinator::receive). The page posts large ones
 // so: a piece costs the shell's main thread its delivery and one pass over it, where the engine
-// rebuilds a posted object value by value there, in one go (over a second for a few megabytes).
+// rebuilds a posted object value by value there, in one go (over 200 ms for 8 MiB).
 // A page in a shell without the flag posts objects, as before.
 WebKitUserScript* textMessagesFlag() {
     const std::string boardPage = std::string(BoardUrl::base) + "*";
