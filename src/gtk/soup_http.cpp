@@ -11,6 +11,8 @@
 #include <set>
 #include <utility>
 
+#include "posix/posix_files.h"
+
 namespace brevalon::gtk {
 
 namespace {
@@ -167,19 +169,6 @@ void finishWithError(Transfer* transfer, GError* error) {
     finish(transfer, kind);
 }
 
-bool writeAll(int fd, const char* data, gsize size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<gsize>(n);
-    }
-    return true;
-}
-
 gboolean onTimeLimit(gpointer data) {
     auto* transfer = static_cast<Transfer*>(data);
     transfer->timer = 0;
@@ -233,7 +222,7 @@ void onRead(GObject* source, GAsyncResult* result, gpointer data) {
     }
     bool stored = true;
     if (transfer->toFile)
-        stored = writeAll(transfer->fd, bytes, size);
+        stored = writeAll(transfer->fd, std::string_view(bytes, size));
     else
         transfer->body.append(bytes, size);
     g_bytes_unref(chunk);

@@ -14,21 +14,6 @@ namespace brevalon {
 
 namespace {
 
-bool writeAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // writeAtomic's temporary for a target is "." + name + "." + six characters chosen by mkstemp,
 // in the target's directory, so a crash can only ever leave these names behind.
 std::string temporaryPrefix(const fs::path& target) {
@@ -53,6 +38,21 @@ bool fsyncDirectory(const fs::path& dir) {
 }
 
 }  // namespace
+
+bool writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
 bool PosixFiles::exists(const fs::path& path) const {
     std::error_code ec;

@@ -4,6 +4,10 @@
 
 namespace brevalon {
 
+// Writes all of bytes to fd, again after an interrupted or partial write; false on an error
+// (errno says which).
+bool writeAll(int fd, std::string_view bytes);
+
 // Files over POSIX and std::filesystem.
 class PosixFiles : public Files {
 public:
