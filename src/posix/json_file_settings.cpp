@@ -65,13 +65,8 @@ void JsonFileSettings::setValue(const std::string& key, std::optional<SettingVal
 void JsonFileSettings::load() {
     // A write cut short by a crash leaves its temporary file; nothing else will ever remove it.
     m_files.removeStaleTemporaries(m_file);
-    if (!m_files.exists(m_file)) return;
-    auto text = m_files.read(m_file);
-    auto parsed = text ? parseJson(*text) : Result<Json>(Error::io("unreadable"));
-    if (!parsed || !parsed->is_object()) {
-        m_unreadable.mark();
-        return;
-    }
+    auto parsed = m_unreadable.readObject(m_files, m_file);
+    if (!parsed) return;
     for (const auto& [key, member] : parsed->items()) {
         if (auto v = decodeValue(member))
             m_values.emplace(key, std::move(*v));

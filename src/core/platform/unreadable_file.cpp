@@ -7,6 +7,17 @@
 
 namespace brevalon {
 
+std::optional<Json> UnreadableFile::readObject(const Files& files, const std::filesystem::path& path) {
+    if (!files.exists(path)) return std::nullopt;
+    auto text = files.read(path);
+    auto parsed = text ? parseJson(*text) : Result<Json>(Error::io("unreadable"));
+    if (!parsed || !parsed->is_object()) {
+        mark();
+        return std::nullopt;
+    }
+    return std::move(*parsed);
+}
+
 bool UnreadableFile::mayWrite(Files& files, const std::filesystem::path& path) {
     if (!m_marked) return true;
     if (!files.exists(path)) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+
+#include "base/json.h"
 
 namespace brevalon {
 
@@ -16,6 +19,9 @@ public:
     // ("could not be read").
     UnreadableFile(const char* owner, const char* what) : m_owner(owner), m_what(what) {}
 
+    // The file read as a JSON object: nothing when there is no file, and nothing, the file
+    // marked, when it does not read as one.
+    std::optional<Json> readObject(const Files& files, const std::filesystem::path& path);
     // The load found the file unreadable, or parts of it.
     void mark() { m_marked = true; }
     // Whether path may be written now: true once it has been kept aside, or when there is

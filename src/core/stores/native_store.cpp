@@ -202,13 +202,8 @@ void NativeStore::load() {
     auto path = file();
     // A save cut short by a crash leaves its temporary file; nothing else will ever remove it.
     m_files.removeStaleTemporaries(path);
-    if (!m_files.exists(path)) return;
-    auto text = m_files.read(path);
-    auto parsed = text ? parseJson(*text) : Result<Json>(Error::io("unreadable"));
-    if (!parsed || !parsed->is_object()) {
-        m_unreadable.mark();
-        return;
-    }
+    auto parsed = m_unreadable.readObject(m_files, path);
+    if (!parsed) return;
     for (auto& [key, value] : parsed->items()) m_kv.emplace(key, std::make_shared<const Json>(std::move(value)));
 }
 
