@@ -335,13 +335,6 @@ window.__bigSet = function (bytes, run, asText) {
 };
 </script><body>big</body>)";
 
-[[maybe_unused]] const Json& stored(const Json& value) {
-    return value;
-}
-[[maybe_unused]] const Json& stored(const std::shared_ptr<const Json>& value) {
-    return *value;
-}
-
 // Runs the main context until done() and gives the longest time between two ticks of a 1 ms
 // high-priority timer meanwhile: how long the main thread was away at most.
 double longestBlock(const std::function<void()>& start, const std::function<bool()>& done) {
@@ -443,8 +436,7 @@ void bigSet(const std::vector<int>& sizesMiB, int runs) {
                     auto landed = [&] {
                         const auto& kv = harness.store->kv();
                         auto after = kv.find("after");
-                        return after != kv.end() && stored(after->second).value("run", -1) == id &&
-                               !harness.store->dirty();
+                        return after != kv.end() && after->second->value("run", -1) == id && !harness.store->dirty();
                     };
                     blocked.push_back(longestBlock(
                         [&] {

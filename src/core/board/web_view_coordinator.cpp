@@ -136,8 +136,7 @@ void WebViewCoordinator::receive(std::string jsonText, std::function<void(const 
             return;
         }
     } else if (tooLarge(jsonText)) {
-        // Refused here, before the text waits anywhere.
-        readMessage(jsonText);
+        refuse(jsonText.size());  // here, before the text waits anywhere
         return;
     }
     message.push_back(std::move(jsonText));
