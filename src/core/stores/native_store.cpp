@@ -66,6 +66,7 @@ void NativeStore::save() {
     for (long id : pending)
         if (auto it = m_pendingChanges.find(id); it != m_pendingChanges.end()) it->second();
     finishWriting();
+    m_saveAgain = false;  // this save writes everything
     if (!m_dirty) return;
     auto path = file();
     if (!m_unreadable.mayWrite(m_files, path)) return;
@@ -108,16 +109,13 @@ void NativeStore::saveInBackground() {
 void NativeStore::takeWriteOutcome(std::uint64_t write) {
     // Taken already by finishWriting(), and perhaps a later save started since.
     if (!m_writing.valid() || write != m_writes) return;
-    if (m_writing.get() && m_writingGeneration == m_generation) m_dirty = false;
-    refreshSizes();
+    finishWriting();
     if (std::exchange(m_saveAgain, false)) saveInBackground();
 }
 
 void NativeStore::finishWriting() {
     if (!m_writing.valid()) return;
-    bool written = m_writing.get();
-    if (written && m_writingGeneration == m_generation) m_dirty = false;
-    m_saveAgain = false;  // the caller saves now
+    if (m_writing.get() && m_writingGeneration == m_generation) m_dirty = false;
     refreshSizes();
 }
 
