@@ -41,7 +41,8 @@ LIBRARIES = ["core", "posix", "gtk"]  # each may include the ones before it
 # its reason, and take it out with the include (an entry that matches nothing fails the check).
 ALLOWED = set()
 
-GENERATED = {"build_info.h": "base"}  # written by CMake into the build directory
+# Written by CMake into the build directory: (library, core folder or None) of each.
+GENERATED = {"build_info.h": ("core", "base"), "build_paths.h": ("posix", None)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 level_of = {folder: level for level, folders in enumerate(CORE_LEVELS) for folder in folders}
@@ -58,7 +59,7 @@ def layer_of_file(relative):
 def layer_of_include(name):
     """(library, core folder or None) of an include as written, or None when unknown."""
     if name in GENERATED:
-        return "core", GENERATED[name]
+        return GENERATED[name]
     top = name.split("/", 1)[0]
     if top in level_of:
         return "core", top

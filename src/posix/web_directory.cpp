@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <system_error>
+#include "build_paths.h"
 
 namespace brevalon {
 

@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 
+#include "test_paths.h"
 #include "web_harness.h"
 
 namespace brevalon::testing {

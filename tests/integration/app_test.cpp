@@ -25,6 +25,7 @@
 #include "gtk/gdk_pasteboard.h"
 #include "gtk/webkit_board_view.h"
 #include "stores/subject_store.h"
+#include "test_paths.h"
 #include "themes/bridge_receiver.h"
 #include "themes/theme_bridge_crypto.h"
 #include "themes/theme_library.h"

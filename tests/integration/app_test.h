@@ -19,6 +19,7 @@
 #include "gtk/brevalon_application.h"
 #include "gtk/brevalon_window.h"
 #include "gtk/webkit_board_view.h"
+#include "test_paths.h"
 #include "tool_runner.h"
 #include "web_harness.h"
 

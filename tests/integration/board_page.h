@@ -10,6 +10,7 @@
 
 #include "base/json.h"
 #include "board/web_view_coordinator.h"
+#include "build_paths.h"
 #include "stores/native_store.h"
 #include "web_harness.h"
 

@@ -16,6 +16,7 @@
 #include "fakes/memory_settings.h"
 #include "stores/ai_key_store.h"
 #include "stores/native_store.h"
+#include "test_paths.h"
 #include "web_harness.h"
 
 using namespace brevalon;

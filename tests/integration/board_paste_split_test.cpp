@@ -16,6 +16,7 @@
 
 #include "board_page.h"
 #include "stores/native_store.h"
+#include "test_paths.h"
 #include "web_harness.h"
 
 using namespace brevalon;

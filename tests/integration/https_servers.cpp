@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include "test_paths.h"
 
 namespace brevalon::testing_support {
 

@@ -12,6 +12,7 @@
 #include "gtk/glib_main_queue.h"
 #include "gtk/soup_http.h"
 #include "https_servers.h"
+#include "test_paths.h"
 #include "tool_runner.h"
 #include "update/hot_update.h"
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "test_paths.h"
 #include "web_harness.h"
 
 namespace brevalon::testing_support {

@@ -10,6 +10,7 @@
 #include "app_test.h"
 #include "base/json.h"
 #include "https_servers.h"
+#include "test_paths.h"
 #include "tool_runner.h"
 #include "update/hot_update.h"
 #include "web_harness.h"

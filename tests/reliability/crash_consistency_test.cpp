@@ -19,6 +19,7 @@
 
 #include "base/json.h"
 #include "reliability/driver/writer_state.h"
+#include "test_paths.h"
 
 using namespace brevalon;
 namespace fs = std::filesystem;

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "build_paths.h"
 #include "posix/web_directory.h"
 
 namespace brevalon::gtk {

@@ -9,6 +9,7 @@
 
 #include "base/json.h"
 #include "base/notification_center.h"
+#include "build_paths.h"
 #include "fakes/memory_settings.h"
 #include "fakes/ui_driver.h"
 #include "themes/base_theme.h"
