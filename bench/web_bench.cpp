@@ -168,7 +168,7 @@ void roundTrip(int batches, int perBatch) {
     FloorView floor(WebViewCoordinator::storeResultScript("bench", *harness.store->jsonText("bench")));
     // Ours is stamped once the coordinator has answered, the floor before it answers: each
     // at the same point of every cycle, so the intervals are whole cycles either way.
-    harness.view->addMessageObserver([](const Json&) { arrivals.push_back(Clock::now()); });
+    harness.observers.push_back([](const Json&) { arrivals.push_back(Clock::now()); });
 
     std::string call = "return await window.__roundTrips(" + std::to_string(perBatch) + ");";
     std::vector<double> ours, floors;
@@ -290,7 +290,7 @@ void hotUpdate(int runs) {
     std::vector<double> writes;
     for (int i = 0; i < 7; ++i) {
         auto start = Clock::now();
-        files.writeAtomic(files.root() / "durable-page.html", page);
+        if (!files.writeAtomic(files.root() / "durable-page.html", page)) std::abort();
         writes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     std::printf(

@@ -110,7 +110,7 @@ int keygen(const CommandLine& line) {
     std::filesystem::permissions(privatePath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace, error);
     if (error) {
-        files.removeAll(privatePath);
+        logFailure(files.removeAll(privatePath), "removing the private key that could not be made private");
         return fail(exitIo, "could not make " + privatePath.string() + " private to its owner");
     }
     if (!files.writeAtomic(publicPath, pair->publicBase64 + "\n"))

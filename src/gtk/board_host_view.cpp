@@ -1,19 +1,11 @@
 #include "gtk/board_host_view.h"
 
-#include "app/page_answers.h"
-#include "base/notification_center.h"
 #include "board/board_host.h"
-#include "board/current_board.h"
-#include "board/web_view_coordinator.h"
+#include "board/board_session.h"
 #include "gtk/render/leaf_widgets.h"
 #include "gtk/render/signal_actions.h"
 #include "gtk/render/symbol_icons.h"
 #include "gtk/webkit_board_view.h"
-#include "platform/main_queue.h"
-#include "stores/ai_key_store.h"
-#include "stores/native_store.h"
-#include "themes/theme_library.h"
-#include "update/hot_update.h"
 
 namespace brevalon::gtk {
 
@@ -36,6 +28,7 @@ constexpr const char* toastStyle = R"(
   transition: opacity 250ms ease-in-out;
 }
 .board-toast.shown { opacity: 1; }
+.board-save-notice { padding: 8px 12px; }
 )";
 
 void installToastStyle() {
@@ -51,32 +44,11 @@ void installToastStyle() {
 
 }  // namespace
 
-BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) : m_hot(context.hot) {
+BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) {
     installToastStyle();
-    ThemeLibrary& library = context.library;
-    std::weak_ptr<NativeStore> store = context.store;
-    m_host = std::make_unique<BoardHost>(BoardHost::Dependencies{context.queue, context.center, context.board,
-                                                                 [&library] { return library.activePackJson(); },
-                                                                 [store] {
-                                                                     if (auto s = store.lock()) s->save();
-                                                                 }});
-
-    // Making the web view: the coordinator, the view, the current board, then the first load.
-    m_coordinator = std::make_shared<WebViewCoordinator>(context.store, context.haptics, context.center, context.queue,
-                                                         pageAnswers(context.keys, library, context.board));
-    m_board = WebKitBoardView::create(context.engine, context.opener, m_coordinator);
-    context.board.set(m_coordinator);
-    // The update engine watches each load of a downloaded page and puts the previous one back
-    // when it does not come up.
-    HotUpdate& hot = m_hot;
-    m_board->addMessageObserver([&hot](const Json& body) {
-        if (body.is_object() && body.value("type", "") == "ready") hot.pageReady();
-    });
-    m_board->setProcessEndedObserver([&hot] { hot.pageProcessEnded(); });
-    // The first load takes the host's reload token: the update below then has nothing to
-    // load again, and the web process starts on one navigation, not a cancelled one and its
-    // replacement.
-    if (m_host->loadIfNeeded(*m_coordinator)) loadPage();
+    // The session loads the page as it is made.
+    m_board = WebKitBoardView::create(context.engine, context.opener);
+    m_session = context.makeSession(m_board);
 
     GtkWidget* overlay = gtk_overlay_new();
     gtk_widget_set_vexpand(m_board->widget(), TRUE);
@@ -87,9 +59,10 @@ BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) : m_h
     m_root = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     g_object_ref_sink(m_root);
     gtk_box_append(GTK_BOX(m_root), makeHeader(switcherStack));
+    gtk_box_append(GTK_BOX(m_root), makeSaveNotice());
     gtk_box_append(GTK_BOX(m_root), overlay);
 
-    m_changes = m_host->subscribe([this] { update(); });
+    m_changes = m_session->host().subscribe([this] { update(); });
     update();
 }
 
@@ -104,10 +77,6 @@ BoardHostView::~BoardHostView() {
     g_object_unref(m_root);
 }
 
-void BoardHostView::addMessageObserver(std::function<void(const Json&)> observer) {
-    m_board->addMessageObserver(std::move(observer));
-}
-
 bool BoardHostView::toastShown() const {
     return gtk_revealer_get_reveal_child(GTK_REVEALER(m_toast));
 }
@@ -116,21 +85,20 @@ std::string BoardHostView::toastText() const {
     return gtk_label_get_text(GTK_LABEL(m_toastLabel));
 }
 
+bool BoardHostView::saveNoticeShown() const {
+    return gtk_revealer_get_reveal_child(GTK_REVEALER(m_saveNotice));
+}
+
 void BoardHostView::update() {
-    if (m_host->loadIfNeeded(*m_coordinator)) loadPage();
-    bool show = m_host->showBridgeToast();
-    if (show) gtk_label_set_text(GTK_LABEL(m_toastLabel), m_host->bridgeText().c_str());
+    BoardHost& host = m_session->host();
+    gtk_revealer_set_reveal_child(GTK_REVEALER(m_saveNotice), host.saveFailing());
+    bool show = host.showBridgeToast();
+    if (show) gtk_label_set_text(GTK_LABEL(m_toastLabel), host.bridgeText().c_str());
     gtk_revealer_set_reveal_child(GTK_REVEALER(m_toast), show);
     if (show)
         gtk_widget_add_css_class(m_toastLabel, "shown");
     else
         gtk_widget_remove_css_class(m_toastLabel, "shown");
-}
-
-void BoardHostView::loadPage() {
-    auto page = m_hot.boardPageURL();
-    m_hot.pageLoadStarted(page);
-    m_board->loadBoard(page);
 }
 
 GtkWidget* BoardHostView::makeHeader(AdwViewStack* switcherStack) {
@@ -153,7 +121,7 @@ GtkWidget* BoardHostView::makeHeader(AdwViewStack* switcherStack) {
     GSimpleActionGroup* actions = g_simple_action_group_new();
     auto add = [&](const char* name, void (*run)(GSimpleAction*, GVariant*, gpointer)) {
         GSimpleAction* action = g_simple_action_new(name, nullptr);
-        g_signal_connect(action, "activate", G_CALLBACK(run), m_host.get());
+        g_signal_connect(action, "activate", G_CALLBACK(run), &m_session->host());
         g_action_map_add_action(G_ACTION_MAP(actions), G_ACTION(action));
         g_object_unref(action);
     };
@@ -206,6 +174,23 @@ GtkWidget* BoardHostView::menuButton() {
     gtk_popover_set_child(GTK_POPOVER(popover), box);
     gtk_menu_button_set_popover(GTK_MENU_BUTTON(button), popover);
     return button;
+}
+
+// Stays above the board while saves fail: what the user adds meanwhile is only in memory.
+GtkWidget* BoardHostView::makeSaveNotice() {
+    GtkWidget* label = gtk_label_new(BoardHost::saveFailedNotice);
+    gtk_label_set_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_xalign(GTK_LABEL(label), 0);
+    gtk_widget_add_css_class(label, "board-save-notice");
+    GtkWidget* bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+    gtk_widget_add_css_class(bar, "error");
+    gtk_box_append(GTK_BOX(bar), gtk_image_new_from_icon_name("dialog-warning-symbolic"));
+    gtk_box_append(GTK_BOX(bar), label);
+    gtk_widget_set_margin_start(bar, 12);
+    gtk_widget_set_margin_end(bar, 12);
+    m_saveNotice = gtk_revealer_new();
+    gtk_revealer_set_child(GTK_REVEALER(m_saveNotice), bar);
+    return m_saveNotice;
 }
 
 GtkWidget* BoardHostView::makeToast() {

@@ -6,21 +6,12 @@
 
 #include <adwaita.h>
 
-#include "base/json.h"
 #include "base/observable.h"
 
 namespace brevalon {
-class AIKeyStore;
-class BoardHost;
-class CurrentBoard;
-class Haptics;
-class HotUpdate;
-class MainQueue;
-class NativeStore;
-class NotificationCenter;
-class ThemeLibrary;
+class BoardSession;
 class UrlOpener;
-class WebViewCoordinator;
+class WebView;
 }  // namespace brevalon
 
 namespace brevalon::gtk {
@@ -28,24 +19,18 @@ namespace brevalon::gtk {
 class BoardEngine;
 class WebKitBoardView;
 
-// Draws one board host: a header bar titled "Brevalon 岫文" with the board's menu, the board
-// page's web view, and the toast over the top edge. Each one has its own web view and
-// coordinator, and the newest one made is the current board. The page comes from the hot
-// update engine and is loaded again whenever the host's reload token changes.
+// Draws one board: a header bar titled "Brevalon 岫文" with the board's menu, the board
+// page's web view, the toast over the top edge and the notice while the board's data cannot be
+// saved. Each one has its own web view and board session (made by the composition), and the
+// newest one made is the current board.
 class BoardHostView {
 public:
-    // What every board host uses, from the composition.
+    // What every board view uses: the engine its web view runs on, and the composition's
+    // maker of the session behind it.
     struct Context {
         BoardEngine& engine;
         UrlOpener& opener;
-        Haptics& haptics;
-        MainQueue& queue;
-        NotificationCenter& center;
-        CurrentBoard& board;
-        ThemeLibrary& library;
-        std::shared_ptr<NativeStore> store;
-        std::shared_ptr<AIKeyStore> keys;
-        HotUpdate& hot;
+        std::function<std::shared_ptr<BoardSession>(std::shared_ptr<WebView>)> makeSession;
     };
 
     // switcherStack: the tabs' view stack, for the header's view switcher on wide windows;
@@ -57,27 +42,27 @@ public:
 
     GtkWidget* widget() const { return m_root; }
     const std::shared_ptr<WebKitBoardView>& board() const { return m_board; }
+    const std::shared_ptr<BoardSession>& session() const { return m_session; }
     // The header's view switcher title (null without tabs): it says when the switcher
     // fits in the header.
     AdwViewSwitcherTitle* switcherTitle() const { return m_switcherTitle; }
-    void addMessageObserver(std::function<void(const Json&)> observer);
     bool toastShown() const;
     std::string toastText() const;
+    bool saveNoticeShown() const;
 
 private:
     void update();
-    void loadPage();
     GtkWidget* makeHeader(AdwViewStack* switcherStack);
     GtkWidget* makeToast();
+    GtkWidget* makeSaveNotice();
     GtkWidget* menuButton();
 
-    HotUpdate& m_hot;
-    std::unique_ptr<BoardHost> m_host;
-    std::shared_ptr<WebViewCoordinator> m_coordinator;
     std::shared_ptr<WebKitBoardView> m_board;
+    std::shared_ptr<BoardSession> m_session;
     GtkWidget* m_root = nullptr;
     GtkWidget* m_toast = nullptr;
     GtkWidget* m_toastLabel = nullptr;
+    GtkWidget* m_saveNotice = nullptr;
     AdwViewSwitcherTitle* m_switcherTitle = nullptr;
     Subscription m_changes;
 };

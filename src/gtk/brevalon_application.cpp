@@ -15,6 +15,7 @@
 #include "app/reminder_activation.h"
 #include "app/root_model.h"
 #include "base/crypto.h"
+#include "board/page_messages.h"
 #include "gtk/board_engine.h"
 #include "gtk/brevalon_window.h"
 #include "gtk/feedback_haptics.h"
@@ -276,8 +277,8 @@ void BrevalonApplication::compose() {
 
     p.window = std::make_unique<BrevalonWindow>(
         m_app,
-        BoardHostView::Context{p.engine, p.opener, p.haptics, p.queue, c.center(), c.currentBoard(), c.library(),
-                               c.store(), c.keys(), c.hot()},
+        BoardHostView::Context{p.engine, p.opener,
+                               [&c](std::shared_ptr<WebView> view) { return c.makeBoardSession(std::move(view)); }},
         c.root(), BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
     c.appTheme().applyAppearance();
     watchReminders();
@@ -357,8 +358,8 @@ void BrevalonApplication::reportPhase() {
 }
 
 void BrevalonApplication::watchForReady() {
-    m_parts->window->addMessageObserver([this](const Json& body) {
-        if (m_readyDeadline == 0 || body.value("type", "") != "ready") return;
+    m_readyWatch = m_parts->composition->pageMessages().listen([this](const PageMessage& message) {
+        if (m_readyDeadline == 0 || !std::holds_alternative<page::Ready>(message)) return;
         g_source_remove(m_readyDeadline);
         m_readyDeadline = 0;
         if (m_options.startupReport) {
@@ -390,13 +391,9 @@ void BrevalonApplication::watchForReady() {
         this);
 }
 
-// The page hands over its homework list; with reminders in the background, closing the
-// window hides it and the application is held, so the reminders keep their time.
+// With reminders in the background, closing the window hides it and the application is held,
+// so the reminders keep their time.
 void BrevalonApplication::watchReminders() {
-    std::weak_ptr<ReminderScheduler> reminders = m_parts->composition->reminders();
-    m_parts->window->addMessageObserver([reminders](const Json& body) {
-        if (auto r = reminders.lock()) r->handleMessage(body);
-    });
     g_signal_connect(m_parts->window->window(), "close-request",
                      G_CALLBACK(+[](GtkWindow* window, gpointer data) -> gboolean {
                          auto* self = static_cast<BrevalonApplication*>(data);

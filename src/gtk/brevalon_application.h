@@ -7,6 +7,8 @@
 
 #include <adwaita.h>
 
+#include "base/observable.h"
+
 namespace brevalon {
 class BrevalonApp;
 class Composition;
@@ -91,6 +93,7 @@ private:
     guint m_phaseTimer = 0;
     guint m_signalSources[2] = {0, 0};
     bool m_held = false;
+    Subscription m_readyWatch;
 
     struct Parts;
     std::unique_ptr<Parts> m_parts;

@@ -209,17 +209,10 @@ GtkWidget* BrevalonWindow::makeSettingsGate() {
 
 std::unique_ptr<BoardHostView> BrevalonWindow::makeHost(bool inTabs) {
     auto host = std::make_unique<BoardHostView>(m_boardContext, inTabs ? m_stack : nullptr);
-    for (const auto& observer : m_observers) host->addMessageObserver(observer);
     if (auto title = host->switcherTitle())
         g_signal_connect_swapped(title, "notify::title-visible",
                                  G_CALLBACK(+[](BrevalonWindow* self) { self->updateSwitcherBar(); }), this);
     return host;
-}
-
-void BrevalonWindow::addMessageObserver(std::function<void(const Json&)> observer) {
-    m_observers.push_back(observer);
-    if (m_tabHost) m_tabHost->addMessageObserver(observer);
-    if (m_fullHost) m_fullHost->addMessageObserver(observer);
 }
 
 // Drawn one turn later, coalesced: a change usually comes from inside a widget or a page

@@ -9,7 +9,6 @@
 
 #include <adwaita.h>
 
-#include "base/json.h"
 #include "base/observable.h"
 #include "gtk/board_host_view.h"
 
@@ -55,8 +54,6 @@ public:
     bool showsFullscreenHost() const { return m_fullHost != nullptr; }
     GtkWindow* updateSheetWindow() const;
     GtkWindow* installerDialog() const;
-    // Runs for every message the page of any board host posts, the hosts made later included.
-    void addMessageObserver(std::function<void(const Json&)> observer);
 
     // Renders the window, with the page as the engine paints it now, to a PNG file.
     // done gets an empty text on success, else what went wrong.
@@ -98,7 +95,6 @@ private:
     // The full-screen state last asked of the window manager and not yet reported back.
     std::optional<bool> m_fullscreenAsked;
     gulong m_fullscreenHandler = 0;
-    std::vector<std::function<void(const Json&)>> m_observers;
     std::vector<Subscription> m_subscriptions;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -48,6 +48,9 @@ struct Transfer {
     std::string body;
     int fd = -1;
     std::filesystem::path tempPath;
+    // download() only: the body's digest, taken as it is written, so nobody reads it again.
+    std::unique_ptr<Sha256Stream> digest;
+    gint64 startedAt = g_get_monotonic_time();
     // The temporary files of the downloads in flight, shared with the SoupHttp that removes
     // them when it ends (the app quits) before the transfers do.
     std::shared_ptr<std::set<std::filesystem::path>> partials;
@@ -84,12 +87,15 @@ bool isHttps(GUri* uri) {
 
 // Hands a download's outcome to the caller; durable says whether its file reached the disk.
 void deliverDownload(std::unique_ptr<Transfer> transfer, std::optional<HttpErrorKind> error, bool durable) {
-    HttpDownload outcome{std::nullopt, transfer->status(), error};
+    HttpDownload outcome;
+    outcome.status = transfer->status();
+    outcome.error = error;
     if (!error) {
         durable = ::close(std::exchange(transfer->fd, -1)) == 0 && durable;
         if (durable) {
             transfer->partials->erase(transfer->tempPath);
             outcome.file = std::exchange(transfer->tempPath, {});
+            outcome.sha256 = transfer->digest->finish();
         } else {
             outcome.error = HttpErrorKind::Storage;
         }
@@ -199,6 +205,15 @@ std::optional<HttpErrorKind> overLimit(const Transfer& transfer, std::int64_t to
     return std::nullopt;
 }
 
+// A server that sends a byte now and then, never quite stalling, holds a transfer only until
+// its average falls below the request's floor.
+bool belowRateFloor(const Transfer& transfer) {
+    const auto floor = transfer.request.minimumRate;
+    const double seconds = static_cast<double>(g_get_monotonic_time() - transfer.startedAt) / G_USEC_PER_SEC;
+    if (floor <= 0 || seconds < static_cast<double>(HttpRequest::rateGrace.count())) return false;
+    return static_cast<double>(transfer.received) < static_cast<double>(floor) * seconds;
+}
+
 void readNext(Transfer* transfer);
 
 void onRead(GObject* source, GAsyncResult* result, gpointer data) {
@@ -220,10 +235,16 @@ void onRead(GObject* source, GAsyncResult* result, gpointer data) {
         g_bytes_unref(chunk);
         return finish(transfer, over);
     }
+    if (belowRateFloor(*transfer)) {
+        g_bytes_unref(chunk);
+        transfer->timedOut = true;
+        return finish(transfer, HttpErrorKind::Timeout);
+    }
     bool stored = true;
-    if (transfer->toFile)
+    if (transfer->toFile) {
         stored = writeAll(transfer->fd, std::string_view(bytes, size));
-    else
+        transfer->digest->update(std::string_view(bytes, size));
+    } else
         transfer->body.append(bytes, size);
     g_bytes_unref(chunk);
     if (!stored) return finish(transfer, errno == ENOSPC ? HttpErrorKind::NoSpace : HttpErrorKind::Storage);
@@ -390,7 +411,7 @@ void SoupHttp::download(const HttpRequest& request, const std::filesystem::path&
     SoupMessage* message = m_setupFailed ? nullptr : makeMessage(request);
     if (!message) {
         auto error = m_setupFailed ? HttpErrorKind::Tls : HttpErrorKind::BadAddress;
-        later([completion = std::move(completion), error] { completion(HttpDownload{std::nullopt, 0, error}); });
+        later([completion = std::move(completion), error] { completion(HttpDownload::failure(error)); });
         return;
     }
     auto* transfer = new Transfer;
@@ -398,13 +419,14 @@ void SoupHttp::download(const HttpRequest& request, const std::filesystem::path&
     transfer->request = request;
     transfer->message = message;
     transfer->toFile = true;
+    transfer->digest = std::make_unique<Sha256Stream>();
     transfer->partials = m_partials;
     transfer->maxBytes = request.maxBodyBytes;
     transfer->spaceBytes = spaceFor(directory);
     transfer->onDownload = std::move(completion);
     if (!openTemporaryFile(transfer, directory)) {
         later([completion = std::move(transfer->onDownload)] {
-            completion(HttpDownload{std::nullopt, 0, HttpErrorKind::Storage});
+            completion(HttpDownload::failure(HttpErrorKind::Storage));
         });
         delete transfer;
         return;

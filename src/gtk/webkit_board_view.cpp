@@ -5,7 +5,6 @@
 #include <string>
 
 #include "board/board_url.h"
-#include "board/web_view_coordinator.h"
 #include "gtk/board_engine.h"
 
 namespace brevalon::gtk {
@@ -47,17 +46,14 @@ bool WebKitBoardView::softwareRendering() {
            (renderer && std::strcmp(renderer, "cairo") == 0);
 }
 
-std::shared_ptr<WebKitBoardView> WebKitBoardView::create(BoardEngine& engine, UrlOpener& opener,
-                                                         std::shared_ptr<WebViewCoordinator> coordinator) {
-    auto view = std::make_shared<WebKitBoardView>(engine, opener, coordinator);
+std::shared_ptr<WebKitBoardView> WebKitBoardView::create(BoardEngine& engine, UrlOpener& opener) {
+    auto view = std::make_shared<WebKitBoardView>(engine, opener);
     view->m_self = view;
-    coordinator->web = view;
     return view;
 }
 
-WebKitBoardView::WebKitBoardView(BoardEngine& engine, UrlOpener& opener,
-                                 std::shared_ptr<WebViewCoordinator> coordinator)
-    : m_engine(engine), m_coordinator(std::move(coordinator)), m_contentManager(webkit_user_content_manager_new()) {
+WebKitBoardView::WebKitBoardView(BoardEngine& engine, UrlOpener& opener)
+    : m_engine(engine), m_contentManager(webkit_user_content_manager_new()) {
     webkit_user_content_manager_register_script_message_handler(m_contentManager, handlerName, nullptr);
     g_signal_connect(m_contentManager, "script-message-received::brevalon",
                      G_CALLBACK(&WebKitBoardView::onScriptMessage), this);
@@ -78,6 +74,8 @@ WebKitBoardView::WebKitBoardView(BoardEngine& engine, UrlOpener& opener,
     webkit_web_view_set_background_color(m_view, &clear);
     m_policy = std::make_unique<BoardNavigationPolicy>(m_view, opener);
     g_signal_connect(m_view, "web-process-terminated", G_CALLBACK(&WebKitBoardView::onProcessTerminated), this);
+    g_signal_connect(m_view, "load-changed", G_CALLBACK(&WebKitBoardView::onLoadChanged), this);
+    g_signal_connect(m_view, "notify::is-web-process-responsive", G_CALLBACK(&WebKitBoardView::onResponsiveness), this);
 }
 
 WebKitBoardView::~WebKitBoardView() {
@@ -102,15 +100,34 @@ void WebKitBoardView::loadBoard(const std::filesystem::path& pageFile) {
     g_free(name);
 }
 
+void WebKitBoardView::terminateWebProcess() {
+    webkit_web_view_terminate_web_process(m_view);
+}
+
 void WebKitBoardView::onScriptMessage(WebKitUserContentManager*, JSCValue* value, gpointer self) {
     static_cast<WebKitBoardView*>(self)->receive(value);
 }
 
+// Each report runs on a copy of its listener: a report may end the session that set it.
 void WebKitBoardView::onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
     auto* me = static_cast<WebKitBoardView*>(self);
-    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !me->m_processEnded) return;
-    auto observer = me->m_processEnded;
-    observer();
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !me->m_events.processEnded) return;
+    auto report = me->m_events.processEnded;
+    report();
+}
+
+void WebKitBoardView::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    auto* me = static_cast<WebKitBoardView*>(self);
+    if (event != WEBKIT_LOAD_FINISHED || !me->m_events.documentLoaded) return;
+    auto report = me->m_events.documentLoaded;
+    report();
+}
+
+void WebKitBoardView::onResponsiveness(WebKitWebView* view, GParamSpec*, gpointer self) {
+    auto* me = static_cast<WebKitBoardView*>(self);
+    if (!me->m_events.responsivenessChanged) return;
+    auto report = me->m_events.responsivenessChanged;
+    report(webkit_web_view_get_is_web_process_responsive(view));
 }
 
 void WebKitBoardView::receive(JSCValue* value) {
@@ -127,15 +144,12 @@ void WebKitBoardView::receive(JSCValue* value) {
     std::string json(text);
     g_free(text);
 
-    // A message may end this view's board host (full-screen swaps hosts synchronously);
-    // stay alive until the message is through. Observers run only while the view lives.
+    // A message may end this view's board (full-screen swaps boards synchronously); stay
+    // alive until the message is through.
     auto self = m_self.lock();
-    m_coordinator->receive(std::move(json), [weak = m_self](const Json& body) {
-        auto view = weak.lock();
-        if (!view) return;
-        auto observers = view->m_observers;
-        for (const auto& observer : observers) observer(body);
-    });
+    if (!m_events.message) return;
+    auto report = m_events.message;
+    report(std::move(json));
 }
 
 }  // namespace brevalon::gtk

@@ -1,5 +1,6 @@
 #include "posix/json_file_settings.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "base/base64.h"
@@ -11,18 +12,20 @@ namespace brevalon {
 namespace {
 
 std::optional<SettingValue> decodeValue(const Json& j) {
-    if (j.is_string()) return SettingValue{j.get<std::string>()};
-    if (j.is_boolean()) return SettingValue{j.get<bool>()};
+    if (const auto* text = j.get_ptr<const std::string*>()) return SettingValue{*text};
+    if (const auto* flag = j.get_ptr<const bool*>()) return SettingValue{*flag};
     if (j.is_array()) {
         TextList list;
         for (const auto& item : j) {
-            if (!item.is_string()) return std::nullopt;
-            list.push_back(item.get<std::string>());
+            const auto* text = item.get_ptr<const std::string*>();
+            if (!text) return std::nullopt;
+            list.push_back(*text);
         }
         return SettingValue{std::move(list)};
     }
-    if (j.is_object() && j.size() == 1 && j.contains("data") && j["data"].is_string()) {
-        auto bytes = base64DecodeStrict(j["data"].get_ref<const std::string&>());
+    auto data = j.is_object() && j.size() == 1 ? j.find("data") : j.end();
+    if (const auto* encoded = data != j.end() ? data->get_ptr<const std::string*>() : nullptr) {
+        auto bytes = base64DecodeStrict(*encoded);
         if (!bytes) return std::nullopt;
         return SettingValue{Bytes(bytes->begin(), bytes->end())};
     }
@@ -59,7 +62,13 @@ void JsonFileSettings::setValue(const std::string& key, std::optional<SettingVal
         m_values[key] = std::move(*value);
     else if (m_values.erase(key) == 0)
         return;
-    write();
+    m_dirty = true;
+    (void)write();  // a failure is told there and tried again with the next change or at flush()
+}
+
+Status JsonFileSettings::flush() {
+    if (!m_dirty) return Ok{};
+    return write();
 }
 
 void JsonFileSettings::load() {
@@ -75,14 +84,25 @@ void JsonFileSettings::load() {
     }
 }
 
-void JsonFileSettings::write() {
+Status JsonFileSettings::write() {
     // Subjects, the password digest, the AI key records and the used nonces may still be in
     // the file we could not read: keep it aside rather than write over it.
-    if (!m_unreadable.mayWrite(m_files, m_file)) return;
+    if (!m_unreadable.mayWrite(m_files, m_file)) return Error::io("the unreadable settings file cannot be kept aside");
     Json object = Json::object();
     for (const auto& [key, value] : m_values) object[key] = encodeValue(value);
-    m_files.createDirectories(m_file.parent_path());
-    m_files.writeAtomic(m_file, prettyJson(object) + "\n");
+    auto written = m_files.createDirectories(m_file.parent_path());
+    if (written) written = m_files.writeAtomic(m_file, prettyJson(object) + "\n");
+    if (!written) {
+        // Once per run of failures: a user changing settings on a full disk gets one line, not one a click.
+        if (!m_failing)
+            std::fprintf(stderr, "settings: cannot save (%s); kept in memory and tried again\n",
+                         written.error().describe().c_str());
+        m_failing = true;
+        return written;
+    }
+    if (std::exchange(m_failing, false)) std::fputs("settings: saved again\n", stderr);
+    m_dirty = false;
+    return Ok{};
 }
 
 }  // namespace brevalon

@@ -89,28 +89,30 @@ std::optional<Digest256> PosixFiles::sha256(const fs::path& path) const {
     return digest.finish();
 }
 
-bool PosixFiles::createDirectories(const fs::path& path) {
+Status PosixFiles::createDirectories(const fs::path& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
-    return fs::is_directory(path, ec);
+    if (fs::is_directory(path)) return Ok{};
+    return Error::io("cannot create the directory " + path.string(), ec ? ec.value() : ENOTDIR);
 }
 
-bool PosixFiles::writeAtomic(const fs::path& path, std::string_view bytes) {
+Status PosixFiles::writeAtomic(const fs::path& path, std::string_view bytes) {
     fs::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     std::string pattern = (dir / (temporaryPrefix(path) + std::string(temporarySuffixLength, 'X'))).string();
     int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return false;
+    if (fd < 0) return Error::io("cannot write " + path.string(), errno);
     fs::path temp = pattern;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
+    int error = 0;
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
         ::unlink(temp.c_str());
-        return false;
+        return Error::io("cannot write " + path.string(), error);
     }
     fsyncDirectory(dir);
-    return true;
+    return Ok{};
 }
 
 int PosixFiles::removeStaleTemporaries(const fs::path& path) {
@@ -127,14 +129,22 @@ int PosixFiles::removeStaleTemporaries(const fs::path& path) {
     return removed;
 }
 
-bool PosixFiles::move(const fs::path& from, const fs::path& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0;
+Status PosixFiles::move(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return Error::io("cannot move " + from.string() + " to " + to.string(), errno);
+    fs::path toDir = to.parent_path().empty() ? fs::path(".") : to.parent_path();
+    fs::path fromDir = from.parent_path().empty() ? fs::path(".") : from.parent_path();
+    fsyncDirectory(toDir);
+    if (fromDir != toDir) fsyncDirectory(fromDir);
+    return Ok{};
 }
 
-bool PosixFiles::removeAll(const fs::path& path) {
+Status PosixFiles::removeAll(const fs::path& path) {
     std::error_code ec;
     fs::remove_all(path, ec);
-    return !fs::exists(fs::symlink_status(path, ec));
+    std::error_code statusError;
+    if (!fs::exists(fs::symlink_status(path, statusError))) return Ok{};
+    return Error::io("cannot remove " + path.string(), ec ? ec.value() : EACCES);
 }
 
 bool PosixFiles::walk(const fs::path& dir,

@@ -21,11 +21,11 @@ public:
     std::optional<std::int64_t> size(const fs::path& path) const override;
     std::optional<std::string> read(const fs::path& path) const override;
     std::optional<Digest256> sha256(const fs::path& path) const override;
-    bool createDirectories(const fs::path& path) override;
-    bool writeAtomic(const fs::path& path, std::string_view bytes) override;
+    Status createDirectories(const fs::path& path) override;
+    Status writeAtomic(const fs::path& path, std::string_view bytes) override;
     int removeStaleTemporaries(const fs::path& path) override;
-    bool move(const fs::path& from, const fs::path& to) override;
-    bool removeAll(const fs::path& path) override;
+    Status move(const fs::path& from, const fs::path& to) override;
+    Status removeAll(const fs::path& path) override;
     bool walk(const fs::path& dir,
               const std::function<void(const fs::path&, std::optional<std::int64_t>)>& visit) const override;
 

@@ -34,7 +34,10 @@ bool ScriptedHttp::finishDownload(const std::string& url, std::string_view conte
     if (it == pendingDownloads.end()) return false;
     auto file = it->directory / (".download-" + std::to_string(++m_tempCounter));
     std::ofstream(file, std::ios::binary).write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    HttpDownload outcome{file, 200, std::nullopt};
+    HttpDownload outcome;
+    outcome.file = file;
+    outcome.sha256 = sha256(contents);
+    outcome.status = 200;
     m_queue.post([completion = std::move(it->completion), outcome] { completion(outcome); });
     pendingDownloads.erase(it);
     return true;

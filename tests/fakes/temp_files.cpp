@@ -1,5 +1,6 @@
 #include "fakes/temp_files.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -17,7 +18,7 @@ std::filesystem::path makeTempRoot() {
 TempFiles::TempFiles() : TempFiles(makeTempRoot()) {}
 
 TempFiles::TempFiles(std::filesystem::path root) : PosixFiles(root / "data", root / "cache"), m_root(std::move(root)) {
-    createDirectories(appSupportDirectory());
+    if (!createDirectories(appSupportDirectory())) std::abort();
 }
 
 TempFiles::~TempFiles() {
@@ -31,15 +32,15 @@ void TempFiles::put(const std::filesystem::path& path, std::string_view bytes) c
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-bool TempFiles::writeAtomic(const fs::path& path, std::string_view bytes) {
+Status TempFiles::writeAtomic(const fs::path& path, std::string_view bytes) {
     ++atomicWrites;
     if (beforeWrite) beforeWrite();
-    if (failWrites) return false;
+    if (failWrites) return Error::io("cannot write " + path.string(), ENOSPC);
     return PosixFiles::writeAtomic(path, bytes);
 }
 
-bool TempFiles::move(const fs::path& from, const fs::path& to) {
-    if (failMoves) return false;
+Status TempFiles::move(const fs::path& from, const fs::path& to) {
+    if (failMoves) return Error::io("cannot move " + from.string(), EROFS);
     return PosixFiles::move(from, to);
 }
 

@@ -30,10 +30,10 @@ public:
     // Runs in each writeAtomic, on the writing thread, after atomicWrites counts it: a test can
     // hold a write there.
     std::function<void()> beforeWrite;
-    bool writeAtomic(const fs::path& path, std::string_view bytes) override;
+    Status writeAtomic(const fs::path& path, std::string_view bytes) override;
     // Makes move fail while set, as a read-only directory would.
     bool failMoves = false;
-    bool move(const fs::path& from, const fs::path& to) override;
+    Status move(const fs::path& from, const fs::path& to) override;
 
 private:
     TempFiles(std::filesystem::path root);

@@ -18,6 +18,7 @@
 #include "app_test.h"
 #include "base/json.h"
 #include "base/notification_center.h"
+#include "board/board_session.h"
 #include "board/web_view_coordinator.h"
 #include "gtk/board_host_view.h"
 #include "gtk/brevalon_application.h"
@@ -44,7 +45,7 @@ using namespace std::chrono_literals;
 TEST_F(AppTest, PageReadyGetsTheConfigurationWithTheSubjects) {
     start();
     ASSERT_TRUE(waitFor("ready", 1));
-    EXPECT_EQ(composed().currentBoard().coordinator(), window().currentHost().board()->coordinator());
+    EXPECT_EQ(composed().currentBoard().coordinator(), window().currentHost().session()->coordinator());
 
     // Catch what the next load receives; a hot update announcement reloads the page.
     addProbe();
@@ -126,7 +127,7 @@ TEST_F(AppTest, FullscreenSwapsToAFreshHostAndBackKeepingTheTab) {
     ASSERT_TRUE(WebHarness::spinUntil([&] { return window().showsFullscreenHost(); }, 10s));
     ASSERT_TRUE(waitFor("ready", before + 1)) << "the full-screen host loads the page itself";
     EXPECT_NE(page(), tabPage);
-    EXPECT_EQ(composed().currentBoard().coordinator(), window().currentHost().board()->coordinator());
+    EXPECT_EQ(composed().currentBoard().coordinator(), window().currentHost().session()->coordinator());
     EXPECT_EQ(window().currentHost().switcherTitle(), nullptr) << "no tabs in full-screen mode";
 
     postFromPage("{type: 'fullscreen', on: 'false'}");
@@ -134,7 +135,7 @@ TEST_F(AppTest, FullscreenSwapsToAFreshHostAndBackKeepingTheTab) {
     ASSERT_TRUE(WebHarness::spinUntil([&] { return !window().showsFullscreenHost(); }, 10s));
     ASSERT_TRUE(waitFor("ready", before + 2)) << "the tab's host is made anew and loads the page";
     EXPECT_EQ(app->root()->tab(), RootModel::settings);
-    EXPECT_EQ(composed().currentBoard().coordinator(), window().currentHost().board()->coordinator());
+    EXPECT_EQ(composed().currentBoard().coordinator(), window().currentHost().session()->coordinator());
     g_object_unref(tabPage);
 }
 

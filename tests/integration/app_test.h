@@ -15,6 +15,7 @@
 
 #include "app/composition.h"
 #include "base/json.h"
+#include "board/page_messages.h"
 #include "gtk/board_host_view.h"
 #include "gtk/brevalon_application.h"
 #include "gtk/brevalon_window.h"
@@ -52,9 +53,8 @@ protected:
     void start() {
         app = std::make_unique<gtk::BrevalonApplication>();
         ASSERT_TRUE(app->start({.profile = profile, .screenshot = {}, .startupReport = false}));
-        window().addMessageObserver([this](const Json& body) {
-            if (body.is_object()) messages.push_back(body.value("type", ""));
-        });
+        m_pageMessages = composed().pageMessages().listen(
+            [this](const PageMessage& message) { messages.push_back(pageMessageType(message)); });
     }
     gtk::BrevalonWindow& window() { return *app->window(); }
     // What the app built: its stores and services, as its views got them.
@@ -131,6 +131,7 @@ protected:
     int sentPacks = 0;
     std::unique_ptr<gtk::BrevalonApplication> app;
     std::vector<std::string> messages;
+    Subscription m_pageMessages;
 };
 
 }  // namespace brevalon::testing

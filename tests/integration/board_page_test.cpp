@@ -514,7 +514,7 @@ TEST(BoardPageData, MessagesPostedAsTextOrAsObjectsLandInOrderAndTheBoardReadsTh
     ASSERT_TRUE(p.settled());
     EXPECT_EQ(p.eval("return window.__brevalonTextMessages === true;"), true);
     std::optional<std::size_t> itemsWhenLast;  // what the store held when the last message was handled
-    p.h.view->addMessageObserver([&](const Json& body) {
+    p.h.observers.push_back([&](const Json& body) {
         if (body.is_object() && body.contains("key") && body["key"] == "last") itemsWhenLast = p.storedItems().size();
     });
 

@@ -98,19 +98,25 @@ protected:
         }
     }
     fs::path hot(const std::string& name) { return files.appDirectory() / "hot" / name; }
+    // A file of the release the engine loads (the built-in page's when none is downloaded).
+    std::optional<std::string> inUse(const HotUpdate& engine, const char* name) {
+        return files.read(engine.boardPageURL().parent_path() / name);
+    }
     std::vector<std::string> hotEntries() {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(files.appDirectory() / "hot")) names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
+    // A page of the earlier, flat layout; the engine made next takes it in as the release in use.
     void putCurrentPage() {
         files.put(hot("board.html"), currentPage);
         files.put(hot("config.json"), "{\"current\":true}");
         settings.setValue("hot.localVersion.stable", SettingValue{std::string("1.5.0")});
     }
     void expectCurrentPageKept(HotUpdate& engine) {
-        EXPECT_EQ(files.read(hot("board.html")), currentPage);
+        EXPECT_EQ(inUse(engine, "board.html"), currentPage);
+        EXPECT_EQ(inUse(engine, "config.json"), "{\"current\":true}");
         EXPECT_EQ(engine.localVersion(), "1.5.0");
         EXPECT_EQ(settings.text("hot.localVersion.stable"), "1.5.0");
         EXPECT_TRUE(engine.history().empty());
@@ -157,9 +163,9 @@ TEST_F(HotUpdateOverHttps, GoodUpdateAppliesAndThePackageArrives) {
     EXPECT_EQ(check(*engine), true);
     EXPECT_EQ(engine->status(), "已更新至 v1.2.0（stable）");
     EXPECT_EQ(engine->localVersion(), "1.2.0");
-    EXPECT_EQ(files.read(hot("board.html")), newPage);
-    EXPECT_EQ(files.read(hot("config.json")), "{\"subjects\":\"语文\"}");
-    EXPECT_EQ(engine->boardPageURL(), hot("board.html"));
+    EXPECT_EQ(inUse(*engine, "board.html"), newPage);
+    EXPECT_EQ(inUse(*engine, "config.json"), "{\"subjects\":\"语文\"}");
+    EXPECT_TRUE(engine->hasHotBoard());
     ASSERT_EQ(engine->history().size(), 1u);
     EXPECT_EQ(engine->history()[0].date, "2024-06-01");
 
@@ -174,7 +180,11 @@ TEST_F(HotUpdateOverHttps, GoodUpdateAppliesAndThePackageArrives) {
     EXPECT_EQ(posted.size(), 3u);
     EXPECT_EQ(engine->status(),
               posted.back() == "ipaDownloaded" ? "原生安装包已下载，可一键安装" : "已更新至 v1.2.0（stable）");
-    EXPECT_EQ(hotEntries(), (std::vector<std::string>{"Brevalon_1.1.0.ipa", "board.html", "config.json"}));
+    auto entries = hotEntries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0], "Brevalon_1.1.0.ipa");
+    EXPECT_EQ(entries[1], "release.json");
+    EXPECT_EQ(entries[2].rfind(HotRelease::folderPrefix, 0), 0u) << "the release in its own folder";
 
     // Checked again: current, and the stored package is published without a second transfer.
     engine->clearDownloadedPackage();
@@ -221,7 +231,7 @@ TEST_F(HotUpdateOverHttps, BadManifestsLeaveTheCurrentPage) {
         EXPECT_EQ(engine->status(), c.status);
         expectCurrentPageKept(*engine);
     }
-    EXPECT_EQ(hotEntries(), (std::vector<std::string>{"board.html", "config.json"}));
+    EXPECT_EQ(hotEntries().size(), 2u) << "the release in use and its record, nothing more";
     EXPECT_EQ(server.plainConnections(), 0) << "nothing was sent over plain http";
     expectNoHostShown(statuses);
 }
@@ -233,8 +243,8 @@ TEST_F(HotUpdateOverHttps, UpToFiveHttpsRedirectsAreFollowed) {
     auto engine = engineFor(server.origin() + "/hops-5");
     EXPECT_EQ(check(*engine), true);
     EXPECT_EQ(engine->status(), "已更新至 v2.0.0（stable）");
-    EXPECT_NE(files.read(hot("board.html")).value_or("").find("fault server page"), std::string::npos);
-    EXPECT_EQ(files.read(hot("config.json")), "{\"from\":\"fault server\"}");
+    EXPECT_NE(inUse(*engine, "board.html").value_or("").find("fault server page"), std::string::npos);
+    EXPECT_EQ(inUse(*engine, "config.json"), "{\"from\":\"fault server\"}");
 }
 
 TEST_F(HotUpdateOverHttps, StalledManifestHitsTheTimeLimit) {
@@ -263,9 +273,8 @@ TEST_F(HotUpdateOverHttps, RefusedPageFilesKeepTheCurrentPage) {
         EXPECT_EQ(check(*engine), false);
         EXPECT_LT(g_get_monotonic_time() - started, 5 * G_USEC_PER_SEC);
         EXPECT_EQ(engine->status(), "下载失败，保留当前版本");
+        // The configuration that arrived whole is not put in under the old page.
         expectCurrentPageKept(*engine);
-        // The configuration file arrived whole and is in place regardless.
-        EXPECT_EQ(files.read(hot("config.json")), "{\"from\":\"fault server\"}");
     }
     EXPECT_EQ(server.plainConnections(), 0) << "nothing was sent over plain http";
     expectNoHostShown(statuses);
@@ -326,7 +335,7 @@ TEST_F(HotUpdateOverHttps, PageCutShortWithACleanCloseIsCaughtByItsDigest) {
     auto engine = engineFor(server.origin() + "/cutpage");
     EXPECT_EQ(check(*engine), false);
     EXPECT_EQ(engine->status(), "检查失败：文件校验失败");
-    EXPECT_EQ(files.read(hot("board.html")), currentPage);
+    EXPECT_EQ(inUse(*engine, "board.html"), currentPage);
     EXPECT_EQ(engine->localVersion(), "1.5.0");
     EXPECT_TRUE(posted.empty());
 }
@@ -339,15 +348,28 @@ TEST_F(HotUpdateOverHttps, PageCutShortWithoutADigestIsRolledBackWhenItDoesNotSt
     auto engine = engineWith(options);
     // The transfer looks whole, so the cut page is applied ...
     EXPECT_EQ(check(*engine), true);
-    EXPECT_EQ(files.read(hot("board.html"))->size(), 30000u);
-    // ... and the board host loads it; it never posts "ready".
-    engine->pageLoadStarted(engine->boardPageURL());
+    EXPECT_EQ(inUse(*engine, "board.html")->size(), 30000u);
+    // ... and the board loads it; its document loads, and it never posts "ready". The page
+    // before it comes back for this start, and the next start tries the new one again.
+    auto start = [&] {
+        engine->pageLoadStarted(engine->boardPageURL());
+        engine->pageDocumentLoaded();
+    };
+    start();
+    ASSERT_TRUE(spinUntil([&] { return inUse(*engine, "board.html") == currentPage; }));
+    EXPECT_EQ(engine->status(), "v2.0.0 本次未能启动，已暂时换回上一版本");
+    EXPECT_EQ(inUse(*engine, "config.json"), "{\"current\":true}");
+    EXPECT_TRUE(engine->blockedVersions().empty());
+    EXPECT_EQ(posted.back(), "hotUpdateRolledBack");
+
+    engine = engineWith(options);
+    EXPECT_EQ(inUse(*engine, "board.html")->size(), 30000u);
+    start();
     ASSERT_TRUE(spinUntil([&] { return engine->localVersion() == "1.5.0"; }));
     EXPECT_EQ(engine->status(), "已回退：v2.0.0 未能启动，已恢复上一版本");
-    EXPECT_EQ(files.read(hot("board.html")), currentPage);
-    EXPECT_EQ(files.read(hot("config.json")), "{\"current\":true}");
+    EXPECT_EQ(inUse(*engine, "board.html"), currentPage);
+    EXPECT_EQ(inUse(*engine, "config.json"), "{\"current\":true}");
     EXPECT_EQ(engine->blockedVersions(), (std::vector<std::string>{"2.0.0"}));
-    EXPECT_EQ(posted.back(), "hotUpdateRolledBack");
 
     // The next check reads the same manifest and leaves the blocked page on the server.
     auto pageFetches = [&] {

@@ -111,17 +111,25 @@ TEST_F(SignedUpdatesApp, SignedReleaseIsAppliedTamperingIsRefusedAndADeadPageIsR
     EXPECT_EQ(hot.status(), "检查失败：文件校验失败");
     EXPECT_EQ(hot.localVersion(), "1.0.2");
 
-    // A release whose page never posts "ready" is applied, then rolled back once its time is up.
+    // A release whose page never posts "ready" is applied, and gives way to the page before it
+    // once its time is up; the next start tries it again, and its second failure blocks it.
     release("1.0.4", boardPage("v1.0.4", false));
     std::size_t readies = count("ready");
     EXPECT_EQ(check(), true);
     ASSERT_TRUE(WebHarness::spinUntil([&] { return title() == "v1.0.4"; }, std::chrono::seconds(30)));
-    ASSERT_TRUE(WebHarness::spinUntil([&] { return hot.localVersion() == "1.0.2"; }, std::chrono::seconds(40)));
-    EXPECT_EQ(hot.status(), "已回退：v1.0.4 未能启动，已恢复上一版本");
-    EXPECT_EQ(hot.blockedVersions(), (std::vector<std::string>{"1.0.4"}));
-    // The host reloads the page kept before the apply, which comes up again.
-    ASSERT_TRUE(waitFor("ready", readies + 1));
+    ASSERT_TRUE(waitFor("ready", readies + 1)) << "the page before it comes up again";
     EXPECT_EQ(title(), "v1.0.2");
+    EXPECT_EQ(composed().hot().status(), "v1.0.4 本次未能启动，已暂时换回上一版本");
+    EXPECT_TRUE(composed().hot().blockedVersions().empty());
+
+    app.reset();
+    start();
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return title() == "v1.0.4"; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        WebHarness::spinUntil([&] { return composed().hot().localVersion() == "1.0.2"; }, std::chrono::seconds(40)));
+    EXPECT_EQ(composed().hot().status(), "已回退：v1.0.4 未能启动，已恢复上一版本");
+    EXPECT_EQ(composed().hot().blockedVersions(), (std::vector<std::string>{"1.0.4"}));
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return title() == "v1.0.2"; }, std::chrono::seconds(30)));
 
     // The next check leaves the blocked release on the server.
     const std::string deadPage = "/hot/stable/" + boardFileOf("1.0.4");
@@ -133,7 +141,7 @@ TEST_F(SignedUpdatesApp, SignedReleaseIsAppliedTamperingIsRefusedAndADeadPageIsR
     };
     EXPECT_EQ(fetches(), 1u);
     EXPECT_EQ(check(), false);
-    EXPECT_EQ(hot.status(), "已跳过 v1.0.4：该版本曾未能启动");
+    EXPECT_EQ(composed().hot().status(), "已跳过 v1.0.4：该版本曾未能启动");
     EXPECT_EQ(fetches(), 1u);
     EXPECT_EQ(title(), "v1.0.2");
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "board/page_message.h"
 #include "board/web_view_coordinator.h"
 #include "stores/native_store.h"
 
@@ -14,6 +15,29 @@ std::filesystem::path makeProfile() {
     std::string pattern = (std::filesystem::temp_directory_path() / "brevalon-web-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     return pattern;
+}
+
+// A handled message as the page wrote it, for tests to look at.
+Json bodyOf(const PageMessage& message) {
+    struct Body {
+        Json operator()(const page::Ready&) const { return Json::object(); }
+        Json operator()(const page::ConfigReady&) const { return Json::object(); }
+        Json operator()(const page::Fullscreen& m) const { return {{"on", m.on}}; }
+        Json operator()(const page::Haptic& m) const {
+            return {{"kind", m.style == ImpactStyle::Heavy    ? "heavy"
+                             : m.style == ImpactStyle::Medium ? "medium"
+                                                              : "light"}};
+        }
+        Json operator()(const page::Notify& m) const { return {{"message", m.message}}; }
+        Json operator()(const page::StoreSet& m) const { return {{"key", m.key}}; }
+        Json operator()(const page::StoreGet& m) const { return {{"key", m.key}}; }
+        Json operator()(const page::Share& m) const { return {{"text", m.text}}; }
+        Json operator()(const page::ErrorReport& m) const { return {{"message", m.text}}; }
+        Json operator()(const page::Reminders& m) const { return {{"items", reminders::encodeItems(m.items)}}; }
+    };
+    Json body = std::visit(Body{}, message);
+    body["type"] = pageMessageType(message);
+    return body;
 }
 
 struct Evaluation {
@@ -46,13 +70,15 @@ WebHarness::WebHarness(std::filesystem::path profile)
     websiteData = std::make_unique<gtk::WebKitWebsiteData>(engine->session());
     store = NativeStore::create(files, queue, *websiteData);
     coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
-    view = gtk::WebKitBoardView::create(*engine, opener, coordinator);
-    view->addMessageObserver([this](const Json& body) {
-        if (recordBodies || !body.is_object())
+    view = gtk::WebKitBoardView::create(*engine, opener);
+    coordinator->web = view;
+    view->setEvents({.message = [this](std::string text) {
+        coordinator->receive(std::move(text), [this](const PageMessage& message) {
+            Json body = recordBodies ? bodyOf(message) : Json{{"type", pageMessageType(message)}};
             messages.push_back(body);
-        else
-            messages.push_back(Json{{"type", body.value("type", "")}});
-    });
+            for (const auto& observer : observers) observer(body);
+        });
+    }});
     g_signal_connect(view->webView(), "load-changed",
                      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                          if (event == WEBKIT_LOAD_FINISHED) static_cast<WebHarness*>(self)->m_loaded = true;

@@ -80,7 +80,10 @@ public:
     std::shared_ptr<WebViewCoordinator> coordinator;
     std::shared_ptr<gtk::WebKitBoardView> view;
     GtkWindow* window = nullptr;
+    // What the coordinator handled, as the page's bodies read (a "storeSet" without its value).
     std::vector<Json> messages;
+    // Called with each of them as it is handled.
+    std::vector<std::function<void(const Json& body)>> observers;
     // False keeps only each message's type: a copy of a body of many megabytes would cost the
     // main thread more than what a benchmark measures.
     bool recordBodies = true;

@@ -4,6 +4,7 @@
 
 #include "board/current_board.h"
 #include "platform/pasteboard.h"
+#include "platform/settings.h"
 #include "stores/ai_key_store.h"
 #include "stores/native_store.h"
 #include "themes/app_theme.h"
@@ -58,6 +59,7 @@ void BrevalonApp::open(const std::string& url) {
 
 void BrevalonApp::quit() {
     m_stores.store->save();
+    logFailure(m_stores.settings.flush(), "saving the settings at quit");
     // The store lives on past the files and the queue its caches walk uses.
     m_stores.store->finishMeasuring();
 }

@@ -15,6 +15,7 @@ class CurrentBoard;
 class HotUpdate;
 class NativeStore;
 class Pasteboard;
+class Settings;
 class ThemeLibrary;
 
 // The activity phase of the app's window, as the platform reports it.
@@ -32,6 +33,7 @@ public:
         std::shared_ptr<AIKeyStore> keys;
         HotUpdate& hot;
         AppTheme& appTheme;
+        Settings& settings;
     };
 
     struct Hooks {

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "app/brevalon_app.h"
+#include "app/page_answers.h"
 #include "app/root_model.h"
+#include "board/board_session.h"
 #include "settings/access_lock_view.h"
 #include "settings/settings_view.h"
 #include "stores/ai_key_store.h"
@@ -52,13 +54,20 @@ Composition::Composition(const Platform& platform, Values values)
 
     m_lock = std::make_shared<AccessLockView>(*p.settings);
     std::weak_ptr<AccessLockView> lock = m_lock;
-    m_app = std::make_unique<BrevalonApp>(BrevalonApp::Stores{*m_library, m_store, m_keys, *m_hot, *m_appTheme},
-                                          BrevalonApp::Hooks{[this]() -> BridgeReceiver& { return receiver(); },
-                                                             [lock] {
-                                                                 if (auto l = lock.lock()) l->lock();
-                                                             }},
-                                          m_center, *p.pasteboard, m_board);
+    m_app = std::make_unique<BrevalonApp>(
+        BrevalonApp::Stores{*m_library, m_store, m_keys, *m_hot, *m_appTheme, *p.settings},
+        BrevalonApp::Hooks{[this]() -> BridgeReceiver& { return receiver(); },
+                           [lock] {
+                               if (auto l = lock.lock()) l->lock();
+                           }},
+        m_center, *p.pasteboard, m_board);
     m_root = std::make_unique<RootModel>(m_center, *m_hot, *p.urlOpener);
+    if (m_reminders)
+        m_reminderList = m_pageMessages.listen([reminders = std::weak_ptr(m_reminders)](const PageMessage& message) {
+            auto list = std::get_if<page::Reminders>(&message);
+            auto scheduler = reminders.lock();
+            if (list && scheduler) scheduler->takeList(list->items);
+        });
 
     m_previouslyInstalled = installedComposition;
     installedComposition = this;
@@ -83,6 +92,19 @@ BridgeReceiver& Composition::receiver() {
         m_receiver =
             std::make_unique<BridgeReceiver>(*m_platform.settings, *m_platform.pasteboard, *m_platform.clock, m_center);
     return *m_receiver;
+}
+
+std::shared_ptr<BoardSession> Composition::makeBoardSession(std::shared_ptr<WebView> view) {
+    return BoardSession::create({.queue = *m_platform.mainQueue,
+                                 .center = m_center,
+                                 .board = m_board,
+                                 .hot = *m_hot,
+                                 .haptics = *m_platform.haptics,
+                                 .store = m_store,
+                                 .answers = pageAnswers(m_keys, *m_library, m_board),
+                                 .activePackJson = [&library = *m_library] { return library.activePackJson(); },
+                                 .messages = m_pageMessages},
+                                std::move(view));
 }
 
 std::shared_ptr<ui::Screen> Composition::makeGallery() {

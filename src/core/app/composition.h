@@ -7,6 +7,7 @@
 
 #include "base/notification_center.h"
 #include "board/current_board.h"
+#include "board/page_messages.h"
 #include "platform/platform.h"
 #include "platform/provisioning.h"
 #include "reminders/reminder_scheduler.h"
@@ -17,6 +18,7 @@ class AIKeyStore;
 class AccessLockView;
 class AppTheme;
 class BrevalonApp;
+class BoardSession;
 class BridgeReceiver;
 class HotUpdate;
 class NativeStore;
@@ -24,6 +26,7 @@ class RootModel;
 class SettingsView;
 class SubjectStore;
 class ThemeLibrary;
+class WebView;
 namespace ui {
 class Screen;
 }
@@ -75,6 +78,12 @@ public:
     BrevalonApp& app() { return *m_app; }
     RootModel& root() { return *m_root; }
 
+    // The messages of every board page, handled, for whoever listens across pages.
+    PageMessages& pageMessages() { return m_pageMessages; }
+    // A board on a web view the platform made: its page loads at once, and it becomes the
+    // current board.
+    std::shared_ptr<BoardSession> makeBoardSession(std::shared_ptr<WebView> view);
+
     // The tabs' screens, made anew on each call.
     std::shared_ptr<ui::Screen> makeGallery();
     std::shared_ptr<SettingsView> makeSettings();
@@ -85,6 +94,7 @@ private:
     std::string m_updateBase;
     NotificationCenter m_center;
     CurrentBoard m_board;
+    PageMessages m_pageMessages;
     std::unique_ptr<ThemeLibrary> m_library;
     std::shared_ptr<NativeStore> m_store;
     std::shared_ptr<AIKeyStore> m_keys;
@@ -96,6 +106,7 @@ private:
     std::shared_ptr<AccessLockView> m_lock;
     std::unique_ptr<BrevalonApp> m_app;
     std::unique_ptr<RootModel> m_root;
+    Subscription m_reminderList;
     Composition* m_previouslyInstalled = nullptr;
 };
 

@@ -23,6 +23,9 @@ inline constexpr const char* hotUpdateApplied = "hotUpdateApplied";          // 
 inline constexpr const char* hotUpdateAutoApplied = "hotUpdateAutoApplied";  // map: version, notes
 inline constexpr const char* ipaDownloaded = "ipaDownloaded";                // file path of the package
 inline constexpr const char* hotUpdateRolledBack = "hotUpdateRolledBack";    // text: version that failed
+// The page on screen failed after it had started (its web process crashed or hung): the board
+// loads it again, into a fresh web process.
+inline constexpr const char* boardRestart = "boardRestart";  // nothing
 }  // namespace notifications
 
 using TextMap = std::map<std::string, std::string>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -12,17 +13,23 @@ struct Error {
     enum class Kind { Format, Io, Network, Cancelled, Unavailable };
     Kind kind = Kind::Format;
     std::string message;
+    // The system's error number of a failed file operation (errno); 0 when there is none.
+    int code = 0;
 
     static Error format(std::string m) { return {Kind::Format, std::move(m)}; }
-    static Error io(std::string m) { return {Kind::Io, std::move(m)}; }
+    static Error io(std::string m, int code = 0) { return {Kind::Io, std::move(m), code}; }
     static Error network(std::string m) { return {Kind::Network, std::move(m)}; }
     static Error cancelled(std::string m) { return {Kind::Cancelled, std::move(m)}; }
     static Error unavailable(std::string m) { return {Kind::Unavailable, std::move(m)}; }
+
+    // The message, with the system's words for code when there is one.
+    std::string describe() const;
 };
 
-// A value or the reason there is none. Decoders return this instead of throwing.
+// A value or the reason there is none. Decoders return this instead of throwing; a result
+// nobody looks at is a failure nobody hears of, so the compiler refuses to drop one.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : m_state(std::move(value)) {}
     Result(Error error) : m_state(std::move(error)) {}
@@ -47,5 +54,9 @@ private:
 // For operations that yield nothing but can fail.
 struct Ok {};
 using Status = Result<Ok>;
+
+// For a failure the caller can live with (tidying up after itself) but must not hide: one line
+// on standard error naming what was being done. Does nothing when status is ok.
+void logFailure(const Status& status, std::string_view what);
 
 }  // namespace brevalon

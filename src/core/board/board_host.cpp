@@ -9,12 +9,12 @@ namespace brevalon {
 
 BoardHost::BoardHost(Dependencies dependencies) : m_deps(std::move(dependencies)), m_reloadToken(makeUuid()) {
     auto& center = m_deps.center;
-    // A new page, or the previous one put back after a page that did not start: load it.
-    for (const char* name : {notifications::hotUpdateApplied, notifications::hotUpdateRolledBack})
-        m_observations.push_back(center.addObserver(name, [this](const NotificationObject&) {
-            m_reloadToken = makeUuid();
-            publish();
-        }));
+    // A new page: load it. The previous one put back after a page that did not start, or the
+    // same page again after its web process failed: load it into a fresh process.
+    m_observations.push_back(
+        center.addObserver(notifications::hotUpdateApplied, [this](const NotificationObject&) { reload(false); }));
+    for (const char* name : {notifications::hotUpdateRolledBack, notifications::boardRestart})
+        m_observations.push_back(center.addObserver(name, [this](const NotificationObject&) { reload(true); }));
     m_observations.push_back(center.addObserver(notifications::applyThemeByName, [this](const NotificationObject& o) {
         if (auto script = std::get_if<std::string>(&o)) m_deps.board.evaluate(*script);
     }));
@@ -23,6 +23,18 @@ BoardHost::BoardHost(Dependencies dependencies) : m_deps(std::move(dependencies)
     }));
     m_observations.push_back(
         center.addObserver(notifications::bridgeMessage, [this](const NotificationObject& o) { showToast(o); }));
+}
+
+void BoardHost::reload(bool fresh) {
+    m_reloadToken = makeUuid();
+    m_fresh = fresh;
+    publish();
+}
+
+void BoardHost::setSaveFailing(bool failing) {
+    if (failing == m_saveFailing) return;
+    m_saveFailing = failing;
+    publish();
 }
 
 bool BoardHost::loadIfNeeded(WebViewCoordinator& coordinator) const {

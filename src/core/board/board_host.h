@@ -17,11 +17,15 @@ class MainQueue;
 class WebViewCoordinator;
 
 // The board screen's state: the reload token that makes its web view load the page again,
-// the toast at the top edge, and the menu's two actions. The GTK board view draws it and
-// asks loadIfNeeded() whenever it updates its web view. Main thread only.
+// the toast at the top edge, the notice while the board's data cannot be saved, and the menu's
+// two actions. The board session asks loadIfNeeded() whenever it changes; the platform's view
+// draws the rest. Main thread only.
 class BoardHost : public Observable {
 public:
     static constexpr std::chrono::milliseconds toastDuration{2600};
+    // Shown on the board for as long as the store's saves fail.
+    static constexpr const char* saveFailedNotice =
+        "无法保存到磁盘：更改暂存在内存中，关闭应用会丢失。请检查存储空间和文件夹权限";
 
     struct Dependencies {
         MainQueue& queue;
@@ -41,6 +45,11 @@ public:
     // True when the coordinator's page must be (re)loaded: its last token differs from ours.
     // Records our token on the coordinator.
     bool loadIfNeeded(WebViewCoordinator& coordinator) const;
+    // The newest reload follows a page that failed: it goes into a fresh web process.
+    bool reloadInFreshProcess() const { return m_fresh; }
+
+    bool saveFailing() const { return m_saveFailing; }
+    void setSaveFailing(bool failing);
 
     // Menu "应用当前主题" and "保存数据".
     void applyCurrentTheme();
@@ -48,9 +57,12 @@ public:
 
 private:
     void showToast(const NotificationObject& object);
+    void reload(bool fresh);
 
     Dependencies m_deps;
     std::string m_reloadToken;
+    bool m_fresh = false;
+    bool m_saveFailing = false;
     bool m_showBridgeToast = false;
     std::string m_bridgeText;
     std::vector<Subscription> m_observations;

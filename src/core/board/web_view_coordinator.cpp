@@ -1,6 +1,8 @@
 #include "board/web_view_coordinator.h"
 
 #include <cstdio>
+#include <exception>
+#include <utility>
 
 #include "base/notification_center.h"
 #include "base/script_json.h"
@@ -47,12 +49,6 @@ std::string singleQuotedLiteralBody(const std::string& text) {
     return out;
 }
 
-std::optional<std::string> textMember(const Json& body, const char* name) {
-    auto it = body.find(name);
-    if (it == body.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
-}
-
 // The "error" line must stay one line whatever the page sends: control characters (C0, DEL,
 // C1) and the backslash are written as escapes, so nothing moves the terminal's cursor.
 std::string oneLine(const std::string& text) {
@@ -87,13 +83,6 @@ std::string oneLine(const std::string& text) {
     return out;
 }
 
-ImpactStyle impactStyle(const Json& body) {
-    auto kind = textMember(body, "kind");
-    if (kind == "heavy") return ImpactStyle::Heavy;
-    if (kind == "medium") return ImpactStyle::Medium;
-    return ImpactStyle::Light;
-}
-
 }  // namespace
 
 WebViewCoordinator::WebViewCoordinator(std::shared_ptr<NativeStore> store, Haptics& haptics, NotificationCenter& center,
@@ -119,7 +108,7 @@ std::optional<Json> refuse(std::size_t bytes) {
 // piece by piece (a surrogate pair cut in two is two escapes that join up again). The pieces are
 // kept as they came and joined on the inbox's worker (readPieces): joining them here would copy
 // the whole message on the main thread, again and again as the text grows.
-void WebViewCoordinator::receive(std::string jsonText, std::function<void(const Json& body)> handled) {
+void WebViewCoordinator::receive(std::string jsonText, Handled handled) {
     if (isPiece(jsonText)) {
         takePiece(std::move(jsonText));
         return;
@@ -143,10 +132,8 @@ void WebViewCoordinator::receive(std::string jsonText, std::function<void(const 
     // A message in the inbox keeps its coordinator: a "storeSet" must land even when the board
     // host that received it has gone meanwhile (full-screen swaps hosts).
     if (!m_inbox) m_inbox = std::make_unique<MessageInbox>(m_queue, &WebViewCoordinator::readPieces);
-    m_inbox->push(std::move(message), [self = shared_from_this(), handled = std::move(handled)](Json body) {
-        self->dispatch(body);
-        if (handled) handled(body);
-    });
+    m_inbox->push(std::move(message),
+                  [self = shared_from_this(), handled = std::move(handled)](Json body) { self->take(body, handled); });
 }
 
 bool WebViewCoordinator::isPiece(std::string_view jsonText) {
@@ -180,44 +167,48 @@ void WebViewCoordinator::finishReceiving() {
     if (m_inbox) m_inbox->finish();
 }
 
-void WebViewCoordinator::handleMessage(Json body) {
-    dispatch(body);
+void WebViewCoordinator::handleMessage(Json body, const Handled& handled) {
+    take(body, handled);
 }
 
-void WebViewCoordinator::dispatch(Json& body) {
-    if (!body.is_object()) return;
-    auto type = textMember(body, "type");
-    if (!type) return;
-
-    if (*type == "ready" || *type == "configReady") {
-        sendConfiguration();
-        if (*type == "ready" && m_answers.sendActivePack) m_answers.sendActivePack();
-    } else if (*type == "fullscreen") {
-        auto on = body.find("on");
-        if (on != body.end() && on->is_boolean()) m_center.post(notifications::nativeFullscreen, on->get<bool>());
-    } else if (*type == "haptic") {
-        m_haptics.impact(impactStyle(body));
-    } else if (*type == "notify") {
-        if (auto message = textMember(body, "message")) m_center.post(notifications::bridgeMessage, *message);
-    } else if (*type == "storeSet") {
-        auto key = textMember(body, "key");
-        auto value = body.find("value");
-        if (!key || value == body.end()) return;
-        // Moved, not copied: a value may be tens of megabytes.
-        m_store->set(std::move(*value), *key);
-        body.erase(value);
-    } else if (*type == "storeGet") {
-        auto key = textMember(body, "key");
-        if (!key) return;
-        if (auto text = m_store->jsonText(*key)) evaluate(storeResultScript(*key, *text));
-    } else if (*type == "share") {
-        if (auto text = textMember(body, "text")) m_center.post(notifications::shareText, *text);
-    } else if (*type == "error") {
-        auto message = body.find("message");
-        std::string text;
-        if (message != body.end()) text = message->is_string() ? message->get<std::string>() : compactJson(*message);
-        std::fprintf(stderr, "web error: %s\n", oneLine(text).c_str());
+// The last guard: whatever a message does, the process goes on. Decoding never throws, and
+// nothing it hands on reads the page's JSON; a throw from deeper down (a store, a listener,
+// the allocator) costs this one message and a line, not the board.
+void WebViewCoordinator::take(Json& body, const Handled& handled) {
+    auto message = decodePageMessage(body);
+    if (!message) return;
+    try {
+        dispatch(*message);
+        if (handled) handled(*message);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "bridge: a \"%s\" message could not be handled (%s); dropped\n", pageMessageType(*message),
+                     oneLine(failure.what()).c_str());
     }
+}
+
+void WebViewCoordinator::dispatch(PageMessage& message) {
+    struct Handler {
+        WebViewCoordinator& self;
+        void operator()(page::Ready&) const {
+            self.sendConfiguration();
+            if (self.m_answers.sendActivePack) self.m_answers.sendActivePack();
+        }
+        void operator()(page::ConfigReady&) const { self.sendConfiguration(); }
+        void operator()(page::Fullscreen& m) const { self.m_center.post(notifications::nativeFullscreen, m.on); }
+        void operator()(page::Haptic& m) const { self.m_haptics.impact(m.style); }
+        void operator()(page::Notify& m) const { self.m_center.post(notifications::bridgeMessage, m.message); }
+        // Moved, not copied: a value may be tens of megabytes.
+        void operator()(page::StoreSet& m) const { self.m_store->set(std::exchange(m.value, Json()), m.key); }
+        void operator()(page::StoreGet& m) const {
+            if (auto text = self.m_store->jsonText(m.key)) self.evaluate(storeResultScript(m.key, *text));
+        }
+        void operator()(page::Share& m) const { self.m_center.post(notifications::shareText, m.text); }
+        void operator()(page::ErrorReport& m) const {
+            std::fprintf(stderr, "web error: %s\n", oneLine(m.text).c_str());
+        }
+        void operator()(page::Reminders&) const {}  // for the reminders, which listen
+    };
+    std::visit(Handler{*this}, message);
 }
 
 void WebViewCoordinator::sendConfiguration() {
@@ -238,7 +229,7 @@ std::optional<Json> WebViewCoordinator::readMessage(std::string_view jsonText) {
     if (!body) return std::nullopt;
     // Posted as text: the string is the message's own JSON text.
     if (body->is_string()) {
-        const auto& text = body->get_ref<const std::string&>();
+        const auto& text = *body->get_ptr<const std::string*>();
         if (text.size() > maxMessageBytes) return refuse(text.size());
         body = parseJsonFromScript(text);
         if (!body) return std::nullopt;

@@ -10,6 +10,7 @@
 #include "base/json.h"
 #include "base/observable.h"
 #include "board/message_inbox.h"
+#include "board/page_message.h"
 
 namespace brevalon {
 
@@ -20,9 +21,10 @@ class WebView;
 
 // The native end of the bridge: every object the board page posts to the handler
 // "brevalon", or its JSON text posted as a string, arrives in receive() as the JSON text the
-// web engine gives for the value posted, is read (a large one on a worker), dispatched by its
-// "type" in the order messages arrived, and answered, where an answer exists, by script
-// evaluated in the same web view. Main thread only.
+// web engine gives for the value posted, is read (a large one on a worker), decoded into a
+// PageMessage, dispatched in the order messages arrived, and answered, where an answer exists,
+// by script evaluated in the same web view. Nothing the page sends can end the process: a
+// message whose handling throws anyway is dropped with one line. Main thread only.
 class WebViewCoordinator : public std::enable_shared_from_this<WebViewCoordinator> {
 public:
     // What the shell sends when the page announces itself. Filled by composition:
@@ -39,20 +41,22 @@ public:
     std::weak_ptr<WebView> web;            // set by the board host right after the web view is made
     std::optional<std::string> lastToken;  // reload token of the last page load; board host only
 
+    using Handled = std::function<void(const PageMessage& message)>;
+
     // A message as the web engine's JSON text: read, then handled after every message received
     // before it (the coordinator is held by a shared_ptr); `handled` runs right after, with the
     // message (a "storeSet" without its value, which has moved into the store). Nothing for text
     // that is not a message. A long message posted as text may come in pieces, so that no one
     // delivery holds the interface up: every piece but the last posted as a one-element array
     // holding it, the last as a plain string; together they are one message.
-    void receive(std::string jsonText, std::function<void(const Json& body)> handled = {});
+    void receive(std::string jsonText, Handled handled = {});
     // Reads and handles every message received so far, now. The store asks for this before a
     // save that must hold everything (the end of the process).
     void finishReceiving();
     // Messages received are still waiting to be read or handled.
     bool receiving() const { return m_inbox && !m_inbox->idle(); }
-    // One message, read: dispatched at once.
-    void handleMessage(Json body);
+    // One message body, read: decoded and dispatched at once; handled as receive() has it.
+    void handleMessage(Json body, const Handled& handled = {});
     // The configuration again, as on "configReady": for data that became known after the
     // page announced itself (key texts looked up in the background).
     void sendConfiguration();
@@ -82,8 +86,9 @@ private:
     void takePiece(std::string piece);
     // Reads a message that came whole or in pieces, on either thread.
     static std::optional<Json> readPieces(const MessageInbox::Pieces& pieces);
-    // Handles body; a "storeSet" leaves its value in the store.
-    void dispatch(Json& body);
+    // Decodes and handles body, then tells handled; a "storeSet" leaves its value in the store.
+    void take(Json& body, const Handled& handled);
+    void dispatch(PageMessage& message);
 
     std::shared_ptr<NativeStore> m_store;
     Haptics& m_haptics;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/crypto.h"
+#include "base/result.h"
 
 namespace brevalon {
 
@@ -16,6 +17,8 @@ namespace fs = std::filesystem;
 // The file system as the stores see it. writeAtomic is the only way anything writes a file:
 // temp file in the same directory, write, fsync, rename over the target, fsync the directory,
 // so a reader sees the old file or the new one, never a mix, even after a crash.
+// Every operation that changes the file system answers a Status whose error carries the
+// system's error number (Error::code), so a failure can be told and reported, never dropped.
 class Files {
 public:
     virtual ~Files() = default;
@@ -33,15 +36,16 @@ public:
     // SHA-256 of a file's content, read in pieces (a package may be far larger than memory
     // should hold); nullopt when it cannot be read whole.
     virtual std::optional<Digest256> sha256(const fs::path& path) const = 0;
-    virtual bool createDirectories(const fs::path& path) = 0;
-    virtual bool writeAtomic(const fs::path& path, std::string_view bytes) = 0;
+    virtual Status createDirectories(const fs::path& path) = 0;
+    virtual Status writeAtomic(const fs::path& path, std::string_view bytes) = 0;
     // Removes what a writeAtomic(path, ...) cut short by a crash left beside path (its temporary
     // files). Call before the first write to path; returns how many were removed.
     virtual int removeStaleTemporaries(const fs::path& path) = 0;
-    // Renames, replacing any file at the target. Both paths on the same file system.
-    virtual bool move(const fs::path& from, const fs::path& to) = 0;
-    // Removes a file or a whole directory tree; true when nothing is left at the path.
-    virtual bool removeAll(const fs::path& path) = 0;
+    // Renames, replacing any file at the target, and makes the rename durable (the directories
+    // are synced). Both paths on the same file system.
+    virtual Status move(const fs::path& from, const fs::path& to) = 0;
+    // Removes a file or a whole directory tree; ok when nothing is left at the path.
+    virtual Status removeAll(const fs::path& path) = 0;
     // Calls visit for every entry below dir, recursively, with its size (nullopt for
     // directories and entries that cannot be measured). False when dir cannot be listed.
     virtual bool walk(const fs::path& dir,

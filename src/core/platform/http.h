@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/crypto.h"
+
 namespace brevalon {
 
 struct HttpRequest {
@@ -23,6 +25,11 @@ struct HttpRequest {
     std::chrono::milliseconds stallLimit{0};
     // A body longer than this ends the transfer with TooLarge; zero means no limit.
     std::int64_t maxBodyBytes = 0;
+    // A transfer whose body arrives slower than this many bytes a second on average, counted
+    // from the start once rateGrace has passed, fails as a timeout; zero means no floor. With
+    // the stall limit, it bounds how long a server that sends a byte now and then holds it.
+    std::int64_t minimumRate = 0;
+    static constexpr std::chrono::seconds rateGrace{60};
 };
 
 // Why a transfer gave nothing usable. The kinds are ours, not the library's: what a user sees
@@ -57,11 +64,20 @@ struct HttpResponse {
 };
 
 // file, when present, is the complete body of a success response in a temporary file that the
-// receiver now owns (moves away or removes). On any failure no file is left behind.
+// receiver now owns (moves away or removes), and sha256 its digest, taken as the body arrived.
+// On any failure no file is left behind.
 struct HttpDownload {
     std::optional<std::filesystem::path> file;
+    std::optional<Digest256> sha256;
     int status = 0;
     std::optional<HttpErrorKind> error;
+
+    static HttpDownload failure(HttpErrorKind kind, int status = 0) {
+        HttpDownload outcome;
+        outcome.status = status;
+        outcome.error = kind;
+        return outcome;
+    }
 };
 
 // HTTPS GET, with the system's trusted certificates, and nothing but https: a URL with another

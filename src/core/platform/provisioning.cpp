@@ -10,8 +10,9 @@ namespace {
 
 std::optional<std::string> nonEmptyText(const Json& object, const char* key) {
     auto it = object.find(key);
-    if (it == object.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) return std::nullopt;
-    return it->get<std::string>();
+    const std::string* text = it != object.end() ? it->get_ptr<const std::string*>() : nullptr;
+    if (!text || text->empty()) return std::nullopt;
+    return *text;
 }
 
 }  // namespace

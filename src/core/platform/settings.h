@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/result.h"
+
 namespace brevalon {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -21,6 +23,8 @@ public:
 
     virtual std::optional<SettingValue> value(const std::string& key) const = 0;
     virtual void setValue(const std::string& key, std::optional<SettingValue> value) = 0;
+    // Writes what an earlier failed write left only in memory; for the end of the process.
+    virtual Status flush() { return Ok{}; }
 
     std::optional<std::string> text(const std::string& key) const { return as<std::string>(key); }
     std::optional<bool> boolean(const std::string& key) const { return as<bool>(key); }

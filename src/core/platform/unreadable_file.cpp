@@ -26,9 +26,10 @@ bool UnreadableFile::mayWrite(Files& files, const std::filesystem::path& path) {
     }
     auto aside = path;
     aside += ".unreadable";
-    if (!files.move(path, aside)) {
+    if (auto moved = files.move(path, aside); !moved) {
         if (!std::exchange(m_toldCannotMove, true))
-            std::fprintf(stderr, "%s: cannot keep the unreadable %s aside; not saving\n", m_owner, path.c_str());
+            std::fprintf(stderr, "%s: cannot keep the unreadable %s aside (%s); not saving\n", m_owner, path.c_str(),
+                         moved.error().describe().c_str());
         return false;
     }
     m_marked = false;

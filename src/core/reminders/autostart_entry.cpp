@@ -66,14 +66,14 @@ std::optional<std::string> AutostartEntry::text(const std::vector<std::string>& 
 }
 
 bool AutostartEntry::apply(bool wanted) {
-    if (!wanted) return !m_files.exists(m_file) || m_files.removeAll(m_file);
+    if (!wanted) return !m_files.exists(m_file) || m_files.removeAll(m_file).ok();
     auto entry = text(m_command);
     if (!entry) return false;
     auto size = m_files.size(m_file);
     if (size && *size == static_cast<std::int64_t>(entry->size()) && m_files.read(m_file) == *entry) return true;
-    if (!m_files.createDirectories(m_file.parent_path())) return false;
+    if (!m_files.createDirectories(m_file.parent_path()).ok()) return false;
     m_files.removeStaleTemporaries(m_file);
-    return m_files.writeAtomic(m_file, *entry);
+    return m_files.writeAtomic(m_file, *entry).ok();
 }
 
 }  // namespace brevalon

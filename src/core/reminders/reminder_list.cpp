@@ -15,7 +15,7 @@ const std::string* textMember(const Json& object, const char* name) {
     return it != object.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
 }
 
-std::optional<Reminder> decodeEntry(const Json& entry, LocalDate earliestDue) {
+std::optional<Reminder> decodeEntry(const Json& entry) {
     if (!entry.is_object()) return std::nullopt;
     const std::string* id = textMember(entry, "id");
     const std::string* text = textMember(entry, "text");
@@ -24,7 +24,7 @@ std::optional<Reminder> decodeEntry(const Json& entry, LocalDate earliestDue) {
     if (!id || id->empty() || id->size() > maxIdBytes || !text || !due) return std::nullopt;
     if (!isValidUtf8(*id) || !isValidUtf8(*text) || (subject && !isValidUtf8(*subject))) return std::nullopt;
     auto day = LocalDate::parse(*due);
-    if (!day || *day < earliestDue) return std::nullopt;
+    if (!day) return std::nullopt;
     Reminder reminder{*id, cleanText(*text, maxTextBytes), subject ? cleanText(*subject, maxSubjectBytes) : "", *day};
     if (reminder.text.empty()) return std::nullopt;
     return reminder;
@@ -45,16 +45,23 @@ std::string cleanText(std::string_view text, std::size_t maxBytes) {
     return trimWhitespaceAndNewlines(out);
 }
 
-Result<std::vector<Reminder>> decodeItems(const Json& items, LocalDate earliestDue) {
+Result<std::vector<Reminder>> decodeItems(const Json& items) {
     if (!items.is_array()) return Error::format("reminders: items is not a list");
     if (items.size() > maxEntries)
         return Error::format("reminders: a list of " + std::to_string(items.size()) + " entries is refused");
     std::vector<Reminder> kept;
     std::set<std::string> seen;
     for (const Json& entry : items) {
-        auto reminder = decodeEntry(entry, earliestDue);
+        auto reminder = decodeEntry(entry);
         if (reminder && seen.insert(reminder->id).second) kept.push_back(std::move(*reminder));
     }
+    return kept;
+}
+
+std::vector<Reminder> keepDue(std::vector<Reminder> items, LocalDate earliestDue) {
+    std::vector<Reminder> kept;
+    for (auto& item : items)
+        if (!(item.due < earliestDue)) kept.push_back(std::move(item));
     if (kept.size() > maxKept) {
         // Keep the soonest due, in the page's order: find the cut-off day, then walk once.
         std::vector<LocalDate> days;
@@ -78,13 +85,13 @@ Result<std::vector<Reminder>> decodeItems(const Json& items, LocalDate earliestD
     return kept;
 }
 
-Result<std::vector<Reminder>> decodeMessage(const Json& body, LocalDate earliestDue) {
+Result<std::vector<Reminder>> decodeMessage(const Json& body) {
     if (!body.is_object()) return Error::format("reminders: not an object");
     const std::string* type = textMember(body, "type");
     if (!type || *type != messageType) return Error::format("reminders: not a reminders message");
     auto items = body.find("items");
     if (items == body.end()) return Error::format("reminders: no items");
-    return decodeItems(*items, earliestDue);
+    return decodeItems(*items);
 }
 
 Json encodeItems(const std::vector<Reminder>& items) {

@@ -25,10 +25,10 @@ struct Reminder {
 // - "items" must be an array of at most maxEntries entries, else the whole list is refused;
 // - an entry counts only when it is an object with a text "id" (1…maxIdBytes bytes, first of
 //   its id wins), a text "text" that is not blank, and a "due" of the form YYYY-MM-DD naming a
-//   real day on or after `earliestDue`; "subject" is optional text; other members are ignored;
+//   real day; "subject" is optional text; other members are ignored;
 // - texts lose their control characters and surrounding blanks and are cut, at a character
-//   boundary, to maxTextBytes and maxSubjectBytes;
-// - of what counts, the maxKept soonest due are kept, in the order given.
+//   boundary, to maxTextBytes and maxSubjectBytes.
+// What the scheduler keeps of such a list is keepDue's.
 namespace reminders {
 
 inline constexpr const char* messageType = "reminders";
@@ -40,9 +40,11 @@ inline constexpr std::size_t maxSubjectBytes = 48;
 
 // The list of a page message; an error when the body is not a "reminders" message or its
 // list is refused.
-Result<std::vector<Reminder>> decodeMessage(const Json& body, LocalDate earliestDue);
+Result<std::vector<Reminder>> decodeMessage(const Json& body);
 // The list itself (the saved form is the same array).
-Result<std::vector<Reminder>> decodeItems(const Json& items, LocalDate earliestDue);
+Result<std::vector<Reminder>> decodeItems(const Json& items);
+// Of the items due on or after earliestDue, the maxKept soonest due, in the order given.
+std::vector<Reminder> keepDue(std::vector<Reminder> items, LocalDate earliestDue);
 Json encodeItems(const std::vector<Reminder>& items);
 
 // Text with control characters turned into spaces, blanks trimmed, cut to at most maxBytes

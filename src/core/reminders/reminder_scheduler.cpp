@@ -84,19 +84,17 @@ void ReminderScheduler::setBackground(bool on) {
     publish();
 }
 
-void ReminderScheduler::handleMessage(const Json& body) {
-    auto type = body.is_object() ? body.find("type") : body.end();
-    if (!body.is_object() || type == body.end() || *type != reminders::messageType) return;
-    // Yesterday's date still counts: the page's day may begin a little before ours.
-    auto list = reminders::decodeMessage(body, m_deps.calendar.dateAt(m_deps.clock.now()).addingDays(-1));
-    if (!list) {
-        std::fprintf(stderr, "brevalon: %s; the previous list is kept\n", list.error().message.c_str());
-        return;
-    }
-    if (*list == m_items) return;
-    m_items = std::move(*list);
+void ReminderScheduler::takeList(std::vector<Reminder> items) {
+    auto list = reminders::keepDue(std::move(items), earliestDue());
+    if (list == m_items) return;
+    m_items = std::move(list);
     saveList();
     publish();
+}
+
+// Yesterday's date still counts: the page's day may begin a little before ours.
+LocalDate ReminderScheduler::earliestDue() const {
+    return m_deps.calendar.dateAt(m_deps.clock.now()).addingDays(-1);
 }
 
 void ReminderScheduler::loadList() {
@@ -106,26 +104,24 @@ void ReminderScheduler::loadList() {
     std::optional<std::string> text;
     if (size && *size <= maxListFileBytes) text = m_deps.files.read(file);
     auto json = text ? parseJson(*text) : Result<Json>(Error::format("unreadable or too large"));
-    auto list = json ? reminders::decodeItems(*json, m_deps.calendar.dateAt(m_deps.clock.now()).addingDays(-1))
-                     : Result<std::vector<Reminder>>(json.error());
+    auto list = json ? reminders::decodeItems(*json) : Result<std::vector<Reminder>>(json.error());
     if (list) {
-        m_items = std::move(*list);
+        m_items = reminders::keepDue(std::move(list).value(), earliestDue());
         return;
     }
-    // Keep the unreadable file beside, so nothing is lost; the page sends its list again.
-    auto aside = file;
-    aside += ".unreadable";
-    m_deps.files.move(file, aside);
-    std::fprintf(stderr, "brevalon: the saved reminder list could not be read (%s); kept as %s\n",
-                 list.error().message.c_str(), aside.filename().c_str());
+    // Kept aside before the first save writes over it, so nothing is lost; the page sends its
+    // list again.
+    std::fprintf(stderr, "brevalon: the saved reminder list could not be read (%s)\n", list.error().message.c_str());
+    m_unreadable.mark();
 }
 
 void ReminderScheduler::saveList() {
     const auto& file = m_options.listFile;
     if (file.empty()) return;
-    m_deps.files.createDirectories(file.parent_path());
-    if (!m_deps.files.writeAtomic(file, compactJson(reminders::encodeItems(m_items))))
-        std::fprintf(stderr, "brevalon: the reminder list could not be saved\n");
+    if (!m_unreadable.mayWrite(m_deps.files, file)) return;
+    auto written = m_deps.files.createDirectories(file.parent_path());
+    if (written) written = m_deps.files.writeAtomic(file, compactJson(reminders::encodeItems(m_items)));
+    logFailure(written, "saving the reminder list");
 }
 
 void ReminderScheduler::syncAutostart() {

@@ -10,6 +10,7 @@
 
 #include "base/json.h"
 #include "base/observable.h"
+#include "platform/unreadable_file.h"
 #include "reminders/autostart_entry.h"
 #include "reminders/reminder_list.h"
 
@@ -80,8 +81,8 @@ public:
     void setTime(const std::string& hhmm);  // ignored unless "HH:MM" of a real time
     void setBackground(bool on);
 
-    // A page message: a "reminders" list replaces the one kept; anything else is not ours.
-    void handleMessage(const Json& body);
+    // The page's list, read from its "reminders" message: replaces the one kept.
+    void takeList(std::vector<Reminder> items);
 
     static std::optional<int> parseTime(const std::string& hhmm);
     static std::string timeText(int minuteOfDay);
@@ -94,12 +95,15 @@ private:
     void remind(LocalDate today);
     void syncAutostart();
     std::optional<LocalDate> lastDay() const;
+    LocalDate earliestDue() const;
 
     Dependencies m_deps;
     Options m_options;
     std::vector<Reminder> m_items;
     std::optional<double> m_next;
     long m_generation = 0;
+    // A list file that could not be read is kept aside before the first save writes over it.
+    UnreadableFile m_unreadable{"reminders", "could not be read"};
 };
 
 }  // namespace brevalon

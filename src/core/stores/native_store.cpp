@@ -1,5 +1,6 @@
 #include "stores/native_store.h"
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,8 @@ NativeStore::NativeStore(Files& files, MainQueue& queue, WebsiteData& websiteDat
       m_queue(queue),
       m_websiteData(websiteData),
       m_dir(files.appSupportDirectory() / build::dataFolderName) {
-    m_files.createDirectories(m_dir);
+    // When this fails the first save fails too, and the board says so.
+    logFailure(m_files.createDirectories(m_dir), "creating the data folder");
 }
 
 void NativeStore::set(std::optional<Json> value, const std::string& key) {
@@ -69,9 +71,14 @@ void NativeStore::save() {
     m_saveAgain = false;  // this save writes everything
     if (!m_dirty) return;
     auto path = file();
-    if (!m_unreadable.mayWrite(m_files, path)) return;
+    if (!m_unreadable.mayWrite(m_files, path)) {
+        noteSaveOutcome(Error::io("the unreadable " + path.string() + " cannot be kept aside"));
+        return;
+    }
     // A failed write keeps the change marked dirty, so the next save tries again.
-    if (m_files.writeAtomic(path, encode(m_kv))) m_dirty = false;
+    auto saved = m_files.writeAtomic(path, encode(m_kv));
+    if (saved) m_dirty = false;
+    noteSaveOutcome(saved);
     m_released.clear();
     refreshSizes();
 }
@@ -87,13 +94,14 @@ void NativeStore::saveInBackground() {
     auto path = file();
     if (!m_unreadable.mayWrite(m_files, path)) {
         m_released.clear();
+        noteSaveOutcome(Error::io("the unreadable " + path.string() + " cannot be kept aside"));
         return;
     }
     m_writingGeneration = m_generation;
     std::weak_ptr<NativeStore> weak = weak_from_this();
     m_writing = std::async(std::launch::async, [&files = m_files, &queue = m_queue, path, snapshot = m_kv, weak,
                                                 write = ++m_writes, released = std::move(m_released)]() mutable {
-        bool written = files.writeAtomic(path, encode(snapshot));
+        Status written = files.writeAtomic(path, encode(snapshot));
         // Let go here, not on the main thread: a value replaced or removed since may hold its
         // last reference in these.
         snapshot.clear();
@@ -115,8 +123,32 @@ void NativeStore::takeWriteOutcome(std::uint64_t write) {
 
 void NativeStore::finishWriting() {
     if (!m_writing.valid()) return;
-    if (m_writing.get() && m_writingGeneration == m_generation) m_dirty = false;
+    Status written = m_writing.get();
+    if (written && m_writingGeneration == m_generation) m_dirty = false;
+    noteSaveOutcome(written);
     refreshSizes();
+}
+
+void NativeStore::noteSaveOutcome(const Status& saved) {
+    bool failing = !saved.ok();
+    if (failing && !m_saveFailing)
+        std::fprintf(stderr, "native store: cannot save (%s); the changes stay in memory and are tried again\n",
+                     saved.error().describe().c_str());
+    else if (!failing && m_saveFailing)
+        std::fputs("native store: saved again\n", stderr);
+    if (failing && m_dirty && !m_retryPending) {
+        m_retryPending = true;
+        std::weak_ptr<NativeStore> weak = weak_from_this();
+        m_queue.postAfter(retryDelay, [weak] {
+            auto store = weak.lock();
+            if (!store) return;
+            store->m_retryPending = false;
+            if (store->m_saveFailing) store->saveInBackground();
+        });
+    }
+    if (failing == m_saveFailing) return;
+    m_saveFailing = failing;
+    publish();
 }
 
 // Byte for byte what prettyJson gives for the object of all values, without building that

@@ -34,6 +34,9 @@ class WebsiteData;
 class NativeStore : public Observable, public std::enable_shared_from_this<NativeStore> {
 public:
     static constexpr std::chrono::milliseconds saveDelay{400};
+    // While saves fail (a full disk, a read-only folder), the next try comes this long after
+    // the last, so the notice goes once the fault clears even when nothing changes meanwhile.
+    static constexpr std::chrono::milliseconds retryDelay{15000};
 
     // Loads the file and measures sizes. Always held by a shared_ptr: the debounced save
     // holds the store weakly.
@@ -47,6 +50,8 @@ public:
     std::int64_t storeBytes() const { return m_storeBytes; }
     std::int64_t cacheBytes() const { return m_cacheBytes; }
     bool dirty() const { return m_dirty; }
+    // The last save failed: what the page holds is only in memory until one succeeds. Published.
+    bool saveFailing() const { return m_saveFailing; }
     // A debounced save is being written on its worker, or its outcome has not been taken yet.
     bool saving() const { return m_writing.valid(); }
     const std::filesystem::path& dir() const { return m_dir; }
@@ -81,6 +86,8 @@ private:
     // Waits for the debounced save in progress, if any, and takes its outcome.
     void finishWriting();
     void takeWriteOutcome(std::uint64_t write);
+    // Publishes saveFailing and says on standard error when saving starts or stops failing.
+    void noteSaveOutcome(const Status& saved);
     static std::string encode(const Values& values);
     void setCacheBytes(std::int64_t bytes);
 
@@ -92,9 +99,11 @@ private:
     std::int64_t m_storeBytes = 0;
     std::int64_t m_cacheBytes = 0;
     bool m_dirty = false;
+    bool m_saveFailing = false;
+    bool m_retryPending = false;
     std::uint64_t m_generation = 0;  // counts changes, so a save knows whether it wrote the latest
     // The debounced save on its worker: whether it wrote, and the generation it wrote.
-    std::future<bool> m_writing;
+    std::future<Status> m_writing;
     std::uint64_t m_writingGeneration = 0;
     std::uint64_t m_writes = 0;  // debounced saves started
     bool m_saveAgain = false;    // a save came due while one ran

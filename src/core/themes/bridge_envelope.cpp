@@ -16,8 +16,9 @@ Result<BridgeEnvelope> BridgeEnvelope::decode(std::string_view bytes) {
     if (!nonce) return nonce.error();
     auto ts = requiredInt64(j, "ts");
     if (!ts) return ts.error();
-    if (!j.contains("pack")) return Error::format("pack: missing");
-    auto pack = ThemePackCodec::decodeValue(j.at("pack"));
+    auto member = j.find("pack");
+    if (member == j.end()) return Error::format("pack: missing");
+    auto pack = ThemePackCodec::decodeValue(*member);
     if (!pack) return pack.error();
     return BridgeEnvelope{std::move(scheme).value(), std::move(nonce).value(), *ts, std::move(pack).value()};
 }

@@ -39,7 +39,13 @@ std::string withoutLineBreak(std::string text) {
 Result<ThemePack> readUnsigned(std::string_view bytes) {
     auto json = parseJson(bytes);
     if (!json) return Error::format("the pack is not JSON (" + json.error().message + ")");
-    if (json->is_object() && (!json->contains("sig") || (*json)["sig"].is_null())) (*json)["sig"] = "";
+    if (json->is_object()) {
+        auto sig = json->find("sig");
+        if (sig == json->end())
+            json->emplace("sig", "");
+        else if (sig->is_null())
+            *sig = "";
+    }
     auto pack = ThemePackCodec::decodeValue(*json);
     if (!pack)
         return Error::format("the pack does not have the ten members the app requires (" + pack.error().message +

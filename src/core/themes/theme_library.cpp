@@ -30,7 +30,7 @@ ThemeLibrary::ThemeLibrary(Files& files, Settings& settings, std::optional<std::
       m_settings(settings),
       m_secret(std::move(packSigningSecret)),
       m_dir(files.appSupportDirectory() / build::dataFolderName / "themes") {
-    m_files.createDirectories(m_dir);
+    logFailure(m_files.createDirectories(m_dir), "creating the themes folder");
     load();
 }
 
@@ -60,19 +60,19 @@ void ThemeLibrary::load() {
     publish();
 }
 
-void ThemeLibrary::save() {
+Status ThemeLibrary::save() {
     std::string out = "[";
     for (const auto& pack : m_packs) {
         auto compact = ThemePackCodec::encode(pack, false);
-        if (!compact) return;
+        if (!compact) return compact.error();
         if (out.size() > 1) out += ',';
         out += *compact;
     }
     out += ']';
     // Packs we could not read or verify (a damaged record, a changed signing secret) are still
     // in the file: keep it aside rather than write over them.
-    if (!m_unreadable.mayWrite(m_files, indexFile())) return;
-    m_files.writeAtomic(indexFile(), out);
+    if (!m_unreadable.mayWrite(m_files, indexFile())) return Error::io("the unreadable index cannot be kept aside");
+    return m_files.writeAtomic(indexFile(), out);
 }
 
 std::optional<std::string> ThemeLibrary::importPack(std::string_view bytes) {
@@ -85,13 +85,20 @@ std::optional<std::string> ThemeLibrary::importPack(std::string_view bytes) {
     ThemePack pack = std::move(decoded).value();
     if (!verifies(pack)) return reject("拒绝：签名校验失败（非绘岚签发，不予导入）");
 
+    auto before = m_packs;
     auto same = std::find_if(m_packs.begin(), m_packs.end(), [&](const ThemePack& p) { return p.id == pack.id; });
     std::string name = pack.name;
     if (same != m_packs.end())
         *same = std::move(pack);
     else
         m_packs.push_back(std::move(pack));
-    save();
+    // A pack listed but not on disk would be gone at the next start, after the user was told
+    // it had arrived.
+    if (auto saved = save(); !saved) {
+        logFailure(saved, "saving the theme library");
+        m_packs = std::move(before);
+        return reject(std::string(importSaveFailedMessage));
+    }
     setLastMessage("已导入主题「" + name + "」");
     return std::nullopt;
 }

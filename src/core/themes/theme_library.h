@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/observable.h"
+#include "base/result.h"
 #include "platform/unreadable_file.h"
 #include "themes/theme_pack.h"
 
@@ -23,6 +24,7 @@ class Settings;
 class ThemeLibrary : public Observable {
 public:
     static constexpr const char* activePackKey = "activePackID";
+    static constexpr const char* importSaveFailedMessage = "导入失败：主题包未能保存到磁盘，请检查存储空间";
 
     // packSigningSecret: what packs must be signed with; without one nothing verifies.
     ThemeLibrary(Files& files, Settings& settings, std::optional<std::string> packSigningSecret);
@@ -38,8 +40,10 @@ public:
     void setLastMessage(std::string message);
     const std::filesystem::path& dir() const { return m_dir; }
 
-    void save();
-    // None on success; otherwise the rejection message, also left in lastMessage.
+    // Writes index.json; fails, with nothing written, while an unreadable index cannot be kept aside.
+    Status save();
+    // None on success; otherwise the rejection message, also left in lastMessage. A pack that
+    // cannot be saved is not imported.
     std::optional<std::string> importPack(std::string_view bytes);
     std::optional<ThemePack> activate(const std::string& id);
     std::optional<ThemePack> packWithID(const std::string& id) const;

@@ -48,8 +48,9 @@ Result<CssVariables> requiredVariables(const Json& object, const char* key) {
     if (!it->is_object()) return Error::format(std::string(key) + ": not an object");
     CssVariables variables;
     for (const auto& [name, value] : it->items()) {
-        if (!value.is_string()) return Error::format(std::string(key) + "." + name + ": not text");
-        variables.emplace(name, value.get<std::string>());
+        const std::string* text = value.get_ptr<const std::string*>();
+        if (!text) return Error::format(std::string(key) + "." + name + ": not text");
+        variables.emplace(name, *text);
     }
     return variables;
 }

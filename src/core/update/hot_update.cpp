@@ -27,19 +27,13 @@ constexpr const char* autoDownloadKey = "hot.autoDownload";
 constexpr const char* defaultChannel = "stable";
 // Every genuine page defines the objects the shell calls under this prefix.
 constexpr const char* pageMarker = "__brevalon";
-constexpr const char* hotPageName = "board.html";
-constexpr const char* hotConfigName = "config.json";
-// The page and configuration in use before the newest apply, kept for a rollback.
-constexpr const char* previousPageName = "board.previous.html";
-constexpr const char* previousConfigName = "config.previous.json";
-// The version of the kept page; absent when the built-in page was in use before the apply.
+// The version of the kept page in the flat layout of earlier versions, read once to adopt it.
 constexpr const char* previousVersionKey = "hot.previousVersion";
 constexpr const char* blockedKeyPrefix = "hot.blocked.";
 
 constexpr const char* writeFailedStatus = "写入失败，保留当前版本";
 
-bool matchesDigest(std::string_view bytes, const std::string& expected) {
-    Digest256 digest = sha256(bytes);
+bool matchesDigest(const Digest256& digest, const std::string& expected) {
     std::string actual = lowerHex(digest);
     return std::equal(actual.begin(), actual.end(), expected.begin(), expected.end(), [](char a, char b) {
         return a == (b >= 'A' && b <= 'F' ? static_cast<char>(b - 'A' + 'a') : b);
@@ -74,14 +68,21 @@ HotUpdate::HotUpdate(Dependencies dependencies, Options options)
       m_notifications(dependencies.notifications),
       m_options(std::move(options)),
       m_base(withoutTrailingSlash(m_options.baseURL)),
-      m_status("未检查") {
-    m_dir = m_files.appSupportDirectory() / build::dataFolderName / "hot";
-    m_files.createDirectories(m_dir);  // when this fails, later writes fail too and the built-in page stays
-    // Board files whose download was being written when the process died leave their temporaries.
-    for (const char* name : {hotPageName, hotConfigName, previousPageName, previousConfigName})
-        m_files.removeStaleTemporaries(m_dir / name);
+      m_dir(m_files.appSupportDirectory() / build::dataFolderName / "hot"),
+      m_status("未检查"),
+      m_release(m_files, m_dir),
+      m_watch(m_mainQueue, {m_options.readyTimeLimit, m_options.hangLimit},
+              [this](PageWatch::Failure failure, bool beforeReady) { pageFailed(failure, beforeReady); }) {
+    // When this fails, later writes fail too and the built-in page stays.
+    logFailure(m_files.createDirectories(m_dir), "creating the hot directory");
     removePartialDownloads();
-    m_localVersion = m_settings.text(localVersionKey()).value_or(builtInVersion);
+    m_files.removeStaleTemporaries(markerFile());
+    m_release.load(currentChannel(), m_settings.text(localVersionKey()).value_or(builtInVersion),
+                   m_settings.text(previousVersionKey));
+    if (m_settings.value(previousVersionKey)) m_settings.remove(previousVersionKey);
+    const auto& record = m_release.record();
+    m_localVersion = record ? record->current.version : m_settings.text(localVersionKey()).value_or(builtInVersion);
+    judgeEndedStart();
     loadHistory();
 }
 
@@ -131,11 +132,21 @@ void HotUpdate::setAutoDownload(bool on) {
 }
 
 std::filesystem::path HotUpdate::boardPageURL() const {
-    return hasHotBoard() && !m_hotPageDisabled ? m_dir / hotPageName : m_options.builtInBoardDirectory / hotPageName;
+    const HotRelease::Entry* entry = entryAt(m_level);
+    if (entry && entry->folder) return m_release.pageOf(*entry);
+    return m_options.builtInBoardDirectory / HotRelease::pageName;
 }
 
 bool HotUpdate::hasHotBoard() const {
-    return m_files.exists(m_dir / hotPageName);
+    const auto& record = m_release.record();
+    return record && record->current.folder;
+}
+
+const HotRelease::Entry* HotUpdate::entryAt(PageLevel level) const {
+    const auto& record = m_release.record();
+    if (!record || level == PageLevel::BuiltIn) return nullptr;
+    if (level == PageLevel::Current) return &record->current;
+    return record->previous ? &*record->previous : nullptr;
 }
 
 // MARK: checks
@@ -151,11 +162,16 @@ void HotUpdate::downloadLatest() {
 void HotUpdate::check(CheckKind kind, std::function<void(bool)> completion) {
     if (m_checkRunning) {
         // A second check would fetch and apply the same files again and reload the page twice.
-        if (currentChannel() != m_checkChannel) m_checkAgain = true;
+        // The user's own check is not lost: it runs, with its own rules, once this one ends.
+        if (kind == CheckKind::Manual && m_runningKind == CheckKind::Automatic)
+            m_manualAfter = true;
+        else if (currentChannel() != m_checkChannel)
+            m_checkAgain = true;
         if (completion) m_mainQueue.post([completion = std::move(completion)] { completion(false); });
         return;
     }
     m_checkRunning = true;
+    m_runningKind = kind;
     m_checkChannel = currentChannel();
     setStatus(kind == CheckKind::Automatic ? "检查更新中…（" + currentChannel() + "）" : "手动检查更新…");
     HttpRequest request;
@@ -194,8 +210,13 @@ void HotUpdate::check(CheckKind kind, std::function<void(bool)> completion) {
 
 void HotUpdate::checkFinished() {
     m_checkRunning = false;
-    if (!m_checkAgain) return;
-    m_checkAgain = false;
+    // A manual check reads the channel in force when it starts, so it also covers a switch.
+    if (std::exchange(m_manualAfter, false)) {
+        m_checkAgain = false;
+        downloadLatest();
+        return;
+    }
+    if (!std::exchange(m_checkAgain, false)) return;
     checkForUpdate();
 }
 
@@ -311,7 +332,7 @@ void HotUpdate::fetchBoardFile(const std::string& relativePath, bool pageFile, c
         auto& body = response.body;
         bool usable = body && isValidUtf8(*body) && (!pageFile || body->find(pageMarker) != std::string::npos);
         // A file that is not what the manifest promised was changed on the way or on the server.
-        if (usable && digest && !matchesDigest(*body, *digest)) {
+        if (usable && digest && !matchesDigest(sha256(*body), *digest)) {
             state->digestMismatch = true;
             usable = false;
         }
@@ -335,19 +356,34 @@ void HotUpdate::finishApply(const std::string& version, ApplyState& state,
         setStatus("检查失败：" + std::string(describeHttpError(HttpErrorKind::DigestMismatch)));
         return done(false);
     }
-    // The page in use is kept before anything of a release that will be applied replaces it.
-    if (!state.pageRefused) keepPrevious();
-    // A configuration file is written even when its page was refused.
-    if (state.config) m_files.writeAtomic(m_dir / hotConfigName, *state.config);
+    // A release is applied whole or not at all: a configuration never goes in under a page
+    // it was not published with.
     if (state.pageRefused) {
         setStatus("下载失败，保留当前版本");
         return done(false);
     }
-    if (state.page && !m_files.writeAtomic(m_dir / hotPageName, *state.page)) {
+    std::optional<std::string> folder;
+    if (state.page || state.config) {
+        // A release that brings one file keeps the other as it is now.
+        auto page = state.page ? state.page : currentFile(HotRelease::pageName);
+        auto config = state.config ? state.config : currentFile(HotRelease::configName);
+        auto staged = page ? m_release.stage(*page, config) : Result<std::string>(Error::io("no page to keep"));
+        if (!staged) {
+            logFailure(staged.error(), "writing the downloaded release");
+            setStatus(writeFailedStatus);
+            return done(false);
+        }
+        folder = std::move(staged).value();
+    }
+    // The one commit point: the record names the new release, its version and the one before it.
+    if (auto committed = m_release.commit(recordFor(version, folder, false)); !committed) {
+        logFailure(committed, "recording the downloaded release");
+        m_release.tidy();  // the staged folder
         setStatus(writeFailedStatus);
         return done(false);
     }
-    m_hotPageDisabled = false;
+    clearMarker();  // it spoke of the release before
+    setLevel(PageLevel::Current);
     // The channel is read now, not when the apply began: a switch meanwhile names the new one.
     setLocalVersion(version, true);
     setStatus("已更新至 v" + version + "（" + currentChannel() + "）");
@@ -355,74 +391,182 @@ void HotUpdate::finishApply(const std::string& version, ApplyState& state,
     done(true);
 }
 
-// MARK: rollback
-
-void HotUpdate::keepPrevious() {
-    const auto previousPage = m_dir / previousPageName;
-    const auto previousConfig = m_dir / previousConfigName;
-    auto page = hasHotBoard() && !m_hotPageDisabled ? m_files.read(m_dir / hotPageName) : std::nullopt;
-    if (!page || !m_files.writeAtomic(previousPage, *page)) {
-        // The built-in page was in use (or the hot one cannot be kept): a rollback goes there.
-        m_files.removeAll(previousPage);
-        m_files.removeAll(previousConfig);
-        m_settings.remove(previousVersionKey);
-        return;
+HotRelease::Record HotUpdate::recordFor(const std::string& version, std::optional<std::string> folder,
+                                        bool proven) const {
+    const auto& record = m_release.record();
+    HotRelease::Entry before = record ? record->current : HotRelease::Entry{m_localVersion, std::nullopt, true};
+    if (!folder) {
+        // Nothing new to load: the same files under the new version, as proven as they were.
+        folder = before.folder;
+        proven = before.proven;
     }
-    auto config = m_files.read(m_dir / hotConfigName);
-    if (!config || !m_files.writeAtomic(previousConfig, *config)) m_files.removeAll(previousConfig);
-    m_settings.setValue(previousVersionKey, SettingValue{m_localVersion});
+    return {currentChannel(), {version, folder, proven}, before};
 }
 
+// A file of the release in use: the downloaded one's, or the built-in page's.
+std::optional<std::string> HotUpdate::currentFile(const char* name) const {
+    const auto& record = m_release.record();
+    if (record && record->current.folder) return m_files.read(m_release.folderPath(*record->current.folder) / name);
+    auto builtIn = m_options.builtInBoardDirectory / name;
+    return m_files.exists(builtIn) ? m_files.read(builtIn) : std::nullopt;
+}
+
+// MARK: judging starts
+
 void HotUpdate::pageLoadStarted(const std::filesystem::path& page) {
-    const std::uint64_t generation = ++m_loadGeneration;
-    // The built-in page is the last resort: it is never watched, so a rollback cannot loop.
-    m_watching = page == m_dir / hotPageName;
-    if (!m_watching) return;
-    std::weak_ptr<HotUpdate> weak = weak_from_this();
-    m_mainQueue.postAfter(m_options.readyTimeLimit, [weak, generation] {
-        auto self = weak.lock();
-        if (self && self->m_watching && self->m_loadGeneration == generation) self->rollBack();
-    });
+    m_watch.loadStarted();
+    m_watchedLevel = page == boardPageURL() ? m_level : PageLevel::BuiltIn;
+    // A new page is under watch from before its load to "ready": a start that ends meanwhile,
+    // by whatever route, counts against it at the next one.
+    const HotRelease::Entry* entry = entryAt(m_watchedLevel);
+    if (m_watchedLevel == PageLevel::Current && entry && entry->folder && !entry->proven) {
+        auto marker = readMarker();
+        int failed = marker && marker->version == entry->version ? marker->failedStarts : 0;
+        writeMarker({entry->version, failed, true});
+    }
+}
+
+void HotUpdate::pageDocumentLoaded() {
+    m_watch.documentLoaded();
+}
+
+void HotUpdate::pageResponsivenessChanged(bool responsive) {
+    m_watch.responsivenessChanged(responsive);
 }
 
 void HotUpdate::pageReady() {
-    m_watching = false;
+    m_watch.ready();
+    if (m_watchedLevel == PageLevel::Current) markProven();
 }
 
 void HotUpdate::pageProcessEnded() {
-    if (m_watching) rollBack();
+    m_watch.processEnded();
 }
 
-void HotUpdate::rollBack() {
-    m_watching = false;
-    if (!hasHotBoard() || m_hotPageDisabled) return;
-    const std::string failed = m_localVersion;
+// The page in use started on this device: from now on only a crash before "ready" counts
+// against it, and its failed starts begin again from none.
+void HotUpdate::markProven() {
+    const auto& record = m_release.record();
+    if (record && record->current.folder && !record->current.proven) {
+        auto proven = *record;
+        proven.current.proven = true;
+        logFailure(m_release.commit(proven), "noting that the downloaded page started");
+    }
+    clearMarker();
+}
+
+void HotUpdate::pageFailed(PageWatch::Failure failure, bool beforeReady) {
+    const bool crashed = failure == PageWatch::Failure::Crashed;
+    const HotRelease::Entry* entry = entryAt(m_watchedLevel);
+    const bool downloaded = entry && entry->folder;
+    const bool restartable = ++m_restarts <= restartsPerStart;
+    // The built-in page is the last resort: loaded again, never given up.
+    if (!downloaded) {
+        if (restartable) return restartPage();
+        std::fprintf(stderr, "hot update: the built-in page keeps failing; it is left as it is\n");
+        return;
+    }
+    // A page that has started on this device is slow or stuck because of the device or this
+    // run, not because of itself: it is loaded again, and never given up for that.
+    if (beforeReady && entry->proven && !crashed) {
+        if (restartable) restartPage();
+        return;
+    }
+    // After "ready" a crash or a hang is loaded again; one that keeps coming counts.
+    if (!beforeReady && restartable) return restartPage();
+    std::string version = entry->version;
+    if (m_watchedLevel == PageLevel::Current) return failedStart(version);
+    // The page kept from before failed too: the built-in one is the last resort.
+    fallBack(PageLevel::BuiltIn, version, false);
+}
+
+void HotUpdate::restartPage() {
+    std::fprintf(stderr, "hot update: the board page stopped working; it is loaded again\n");
+    m_notifications.post(notifications::boardRestart);
+}
+
+// One failed start of the release in use. The first of a run puts the page before it back for
+// the rest of this start, and the next start tries it again; the last one gives it up for good.
+void HotUpdate::failedStart(const std::string& version) {
+    auto marker = readMarker();
+    int failed = marker && marker->version == version ? marker->failedStarts : 0;
+    if (!std::exchange(m_startCounted, true)) ++failed;
+    if (failed >= failedStartsToBlock) return rollBackForGood(version);
+    writeMarker({version, failed, false});
+    fallBack(PageLevel::Previous, version, false);
+}
+
+void HotUpdate::fallBack(PageLevel to, const std::string& failed, bool forGood) {
+    setLevel(to);
+    m_restarts = 0;
+    if (forGood)
+        setStatus("已回退：v" + failed + " 未能启动，已恢复上一版本");
+    else
+        setStatus("v" + failed + " 本次未能启动，已暂时换回上一版本");
+    m_notifications.post(notifications::hotUpdateRolledBack, failed);
+}
+
+// The release before the failed one becomes the one in use (the built-in page when there was
+// none), in one commit; the failed version is never applied again on this channel.
+void HotUpdate::rollBackForGood(const std::string& failed) {
     auto blocked = blockedVersions();
     if (std::find(blocked.begin(), blocked.end(), failed) == blocked.end()) blocked.push_back(failed);
     setBlocked(std::move(blocked));
-
-    const auto previousPage = m_dir / previousPageName;
-    const auto previousConfig = m_dir / previousConfigName;
-    auto previousVersion = m_settings.text(previousVersionKey);
-    bool restored = false;
-    if (previousVersion && m_files.exists(previousPage)) {
-        restored = m_files.exists(previousConfig) ? m_files.move(previousConfig, m_dir / hotConfigName)
-                                                  : m_files.removeAll(m_dir / hotConfigName);
-        restored = restored && m_files.move(previousPage, m_dir / hotPageName);
-    }
-    // The kept page is used once: should it fail as well, the next rollback ends at the built-in one.
-    m_files.removeAll(previousPage);
-    m_files.removeAll(previousConfig);
-    m_settings.remove(previousVersionKey);
-    if (restored) {
-        setLocalVersion(*previousVersion, true);
+    clearMarker();
+    const auto& record = m_release.record();
+    std::optional<HotRelease::Record> back;
+    if (record && record->previous && record->previous->folder)
+        back = HotRelease::Record{record->channel, *record->previous, std::nullopt};
+    std::string version = back ? back->current.version : std::string(builtInVersion);
+    if (auto committed = m_release.commit(back); !committed) {
+        // The failed release stays on disk: this start, and each next one, shows the built-in page.
+        logFailure(committed, "putting the release before a failed one back");
+        setLevel(PageLevel::BuiltIn);
     } else {
-        removeHotFiles();
-        m_hotPageDisabled = hasHotBoard();
-        setLocalVersion(builtInVersion, true);
+        setLevel(PageLevel::Current);
     }
-    setStatus("已回退：v" + failed + " 未能启动，已恢复上一版本");
-    m_notifications.post(notifications::hotUpdateRolledBack, failed);
+    setLocalVersion(version, true);
+    fallBack(m_level, failed, true);
+}
+
+// The last start ended while a new page was under watch: whatever ended it, that start failed.
+void HotUpdate::judgeEndedStart() {
+    auto marker = readMarker();
+    const auto& record = m_release.record();
+    if (!marker) return;
+    if (!record || record->current.version != marker->version || !record->current.folder) return clearMarker();
+    if (!marker->underWatch) return;
+    int failed = marker->failedStarts + 1;
+    std::fprintf(stderr, "hot update: the last start of v%s ended before its page was ready\n",
+                 marker->version.c_str());
+    if (failed >= failedStartsToBlock) return rollBackForGood(marker->version);
+    writeMarker({marker->version, failed, false});
+}
+
+std::optional<HotUpdate::StartMarker> HotUpdate::readMarker() const {
+    if (!m_files.exists(markerFile())) return std::nullopt;
+    auto text = m_files.read(markerFile());
+    auto json = text ? parseJson(*text) : Result<Json>(Error::io("unreadable"));
+    if (!json || !json->is_object()) return std::nullopt;
+    auto version = requiredString(*json, "version");
+    auto failed = requiredInt64(*json, "failedStarts");
+    auto underWatch = requiredBool(*json, "underWatch");
+    if (!version || !failed || !underWatch || *failed < 0 || *failed > failedStartsToBlock) return std::nullopt;
+    return StartMarker{std::move(version).value(), static_cast<int>(*failed), *underWatch};
+}
+
+void HotUpdate::writeMarker(const StartMarker& marker) {
+    Json json{{"version", marker.version}, {"failedStarts", marker.failedStarts}, {"underWatch", marker.underWatch}};
+    logFailure(m_files.writeAtomic(markerFile(), compactJson(json) + "\n"), "writing the start marker");
+}
+
+void HotUpdate::clearMarker() {
+    if (m_files.exists(markerFile())) logFailure(m_files.removeAll(markerFile()), "removing the start marker");
+}
+
+void HotUpdate::setLevel(PageLevel level) {
+    m_level = level;
+    if (level == PageLevel::Current) m_startCounted = false;
 }
 
 std::vector<std::string> HotUpdate::blockedVersions() const {
@@ -448,14 +592,17 @@ void HotUpdate::removePartialDownloads() {
         if (path.parent_path() == m_dir && path.filename().string().rfind(Http::downloadPrefix, 0) == 0)
             partial.push_back(path);
     });
-    for (const auto& path : partial) m_files.removeAll(path);
+    for (const auto& path : partial) logFailure(m_files.removeAll(path), "removing a partial download");
 }
 
 void HotUpdate::removeHotFiles() {
-    for (const char* name : {hotPageName, hotConfigName, previousPageName, previousConfigName})
-        m_files.removeAll(m_dir / name);
-    m_settings.remove(previousVersionKey);
-    m_hotPageDisabled = hasHotBoard();
+    if (auto removed = m_release.commit(std::nullopt); !removed) {
+        logFailure(removed, "removing the downloaded page");
+        setLevel(PageLevel::BuiltIn);  // for this start at least
+    } else {
+        setLevel(PageLevel::Current);
+    }
+    clearMarker();
 }
 
 void HotUpdate::restoreBuiltIn() {
@@ -496,9 +643,14 @@ bool HotUpdate::startPackageDownload(const IPAInfo& package) {
         return false;
     }
     setStatus("后台下载原生安装包 v" + package.version + "…");
+    // A check that finds the package on its way joins that download.
+    if (std::find(m_packagesInFlight.begin(), m_packagesInFlight.end(), targetName) != m_packagesInFlight.end())
+        return true;
+    m_packagesInFlight.push_back(targetName);
     HttpRequest request;
     request.url = package.url;
     request.stallLimit = m_options.packageStallLimit;
+    request.minimumRate = m_options.packageRateFloor;
     request.maxBodyBytes = m_options.packageMaxBytes;
     std::weak_ptr<HotUpdate> weak = weak_from_this();
     // Each download keeps the name it started with, so two versions in flight land apart.
@@ -510,24 +662,26 @@ bool HotUpdate::startPackageDownload(const IPAInfo& package) {
 
 void HotUpdate::packageFinished(const std::string& targetName, const std::optional<std::string>& digest,
                                 const HttpDownload& download) {
+    std::erase(m_packagesInFlight, targetName);
     // Whatever failed (an error page too), no file is in place, so the next check that sees
     // the package starts again; the status says why this one did not arrive.
     if (!download.file) {
         setStatus("安装包下载失败：" + std::string(describeHttpError(download.error.value_or(HttpErrorKind::Network))));
         return;
     }
+    // The transport digests the body as it arrives: a package of a gigabyte is never read
+    // again, on this thread or any other.
     if (digest) {
-        auto actual = m_files.sha256(*download.file);
-        if (!actual || lowerHex(*actual) != *digest) {
-            m_files.removeAll(*download.file);
+        if (!download.sha256 || !matchesDigest(*download.sha256, *digest)) {
+            logFailure(m_files.removeAll(*download.file), "removing a refused package");
             setStatus("安装包下载失败：" + std::string(describeHttpError(HttpErrorKind::DigestMismatch)));
             return;
         }
     }
     auto target = m_dir / targetName;
-    m_files.removeAll(target);
+    logFailure(m_files.removeAll(target), "removing an earlier package");
     if (!m_files.move(*download.file, target)) {
-        m_files.removeAll(*download.file);
+        logFailure(m_files.removeAll(*download.file), "removing a package that could not be moved");
         setStatus("安装包下载失败：无法把安装包移入更新目录");
         return;
     }

@@ -11,7 +11,9 @@
 
 #include "base/observable.h"
 #include "build_info.h"
+#include "update/hot_release.h"
 #include "update/manifest.h"
+#include "update/page_watch.h"
 
 namespace brevalon {
 
@@ -26,8 +28,10 @@ struct HttpResponse;
 
 // Keeps the board page current from the update server: reads the channel's manifest, folds
 // its notes into the release history, fetches newer installer packages, and downloads and
-// applies newer board files into the hot directory. Main thread only. The engine is always
-// held by a shared_ptr: transfers in flight hold it weakly and drop their result once it is gone.
+// applies newer board files into the hot directory, each release whole or not at all
+// (HotRelease). It also judges each start of a downloaded page (PageWatch) and puts the page
+// before it back when the new one cannot start. Main thread only. The engine is always held by
+// a shared_ptr: transfers in flight hold it weakly and drop their result once it is gone.
 class HotUpdate : public Observable, public std::enable_shared_from_this<HotUpdate> {
 public:
     struct Dependencies {
@@ -46,16 +50,20 @@ public:
         std::chrono::milliseconds manifestTimeLimit{15000};
         // Whole-request limit of each board file, so a trickling server cannot hold an apply open.
         std::chrono::milliseconds boardFileTimeLimit{60000};
-        // An installer package download fails when no byte arrives for this long; a package
-        // may take as long as it needs while it keeps arriving.
+        // An installer package download fails when no byte arrives for this long, or when it
+        // arrives slower than packageRateFloor on average (counted after the first minute).
         std::chrono::milliseconds packageStallLimit{60000};
+        std::int64_t packageRateFloor = 4096;
         // Largest installer package fetched (the transport also keeps the disk from filling).
         std::int64_t packageMaxBytes = std::int64_t{1} << 30;
         // Ed25519 public key (Base64 of its raw 32 bytes). When present, a manifest is taken
         // only with a valid detached signature (version.json.sig) of its exact bytes.
         std::optional<std::string> updatePublicKey{};
-        // A hot page that has not posted "ready" this long after its load started is rolled back.
+        // A new page that has not posted "ready" after this much time in which its web process
+        // answered, counted from its document's load, did not start.
         std::chrono::milliseconds readyTimeLimit{10000};
+        // A web process that has not answered for this long in a row hangs.
+        std::chrono::milliseconds hangLimit{30000};
     };
 
     static constexpr const char* builtInVersion = build::version;
@@ -66,6 +74,11 @@ public:
     static constexpr std::int64_t signatureMaxBytes = 1024;
     // Versions that failed to start are remembered per channel, the newest this many.
     static constexpr std::size_t blockedVersionsKept = 16;
+    // A version is blocked after it failed on this many starts running.
+    static constexpr int failedStartsToBlock = 2;
+    // A page that fails again and again within one start is loaded afresh this many times at
+    // most; after that it counts as a failed start (or, for the built-in page, is left be).
+    static constexpr int restartsPerStart = 3;
 
     static std::shared_ptr<HotUpdate> create(Dependencies dependencies, Options options);
     // The process's engine: the one the composition made.
@@ -95,15 +108,24 @@ public:
     void restoreBuiltIn();
     bool autoDownload() const;
     void setAutoDownload(bool on);
-    // The page to load: the hot board.html whenever it exists, else the built-in one.
+    // The page to load: the downloaded one in use whenever there is one, else the built-in one;
+    // for the rest of a start in which the downloaded page failed, the one before it.
     std::filesystem::path boardPageURL() const;
     bool hasHotBoard() const;
 
-    // The board host reports each load of the page it shows and how it went. A hot page that
-    // does not post "ready" within readyTimeLimit of its load, or whose web process ends before
-    // that, is rolled back: the page before it is put back (the built-in one when none was
-    // kept), its version is blocked on this channel, and the host is told to reload.
+    // The board session reports each load of the page it shows and what the web engine says of
+    // it. How a failure (PageWatch) is taken:
+    // - after "ready", and for a page that once posted "ready" on this device when it is slow or
+    //   hangs: the page is loaded again into a fresh web process ("boardRestart");
+    // - a new page that is slow, hangs or crashes before "ready", and any downloaded page whose
+    //   web process crashes before "ready": a failed start of its version. The first puts the
+    //   page before it back for the rest of this start; the next start tries the version again;
+    //   failedStartsToBlock starts failed running roll it back for good and block it on this
+    //   channel. A start that ended for any reason while a new page was under watch (a marker on
+    //   disk from the load to "ready") counts as a failed start at the next one.
     void pageLoadStarted(const std::filesystem::path& page);
+    void pageDocumentLoaded();
+    void pageResponsivenessChanged(bool responsive);
     void pageReady();
     void pageProcessEnded();
     // Versions of the current channel that failed to start; never applied again.
@@ -123,6 +145,16 @@ public:
 
 private:
     enum class CheckKind { Automatic, Manual };
+    // Which page this start shows: the release in use, the one before it after the release in
+    // use failed this start, or the built-in one after both did.
+    enum class PageLevel { Current, Previous, BuiltIn };
+    // The marker of a new page's starts (watch.json): its version, the starts it failed
+    // running, and whether a load of it is under watch right now.
+    struct StartMarker {
+        std::string version;
+        int failedStarts = 0;
+        bool underWatch = false;
+    };
 
     struct ApplyState;
     struct ManifestFetch;
@@ -133,14 +165,28 @@ private:
     void fetchBoardFile(const std::string& relativePath, bool pageFile, const std::optional<std::string>& digest,
                         std::shared_ptr<ApplyState> state, std::shared_ptr<DispatchGroup> group);
     void finishApply(const std::string& version, ApplyState& state, const std::function<void(bool)>& completion);
-    void keepPrevious();
-    void rollBack();
+    // The record of a release of version whose files are in folder (none: the same as now).
+    HotRelease::Record recordFor(const std::string& version, std::optional<std::string> folder, bool proven) const;
+    std::optional<std::string> currentFile(const char* name) const;
+    const HotRelease::Entry* entryAt(PageLevel level) const;
+    void pageFailed(PageWatch::Failure failure, bool beforeReady);
+    void failedStart(const std::string& version);
+    void fallBack(PageLevel to, const std::string& failed, bool forGood);
+    void restartPage();
+    void rollBackForGood(const std::string& failed);
+    void markProven();
+    void judgeEndedStart();
+    std::optional<StartMarker> readMarker() const;
+    void writeMarker(const StartMarker& marker);
+    void clearMarker();
+    std::filesystem::path markerFile() const { return m_dir / "watch.json"; }
     void setBlocked(std::vector<std::string> versions);
     void clearBlocked(const std::string& channel);
     void packageFinished(const std::string& targetName, const std::optional<std::string>& digest,
                          const HttpDownload& download);
     bool startPackageDownload(const IPAInfo& package);
     void removeHotFiles();
+    void setLevel(PageLevel level);
     void removePartialDownloads();
     void loadHistory();
     void setLocalVersion(std::string version, bool store);
@@ -164,17 +210,24 @@ private:
     std::optional<std::filesystem::path> m_ipaDownloadedURL;
     std::string m_ipaTargetName;
 
-    // One check at a time: a request while one runs is dropped, unless the channel changed
-    // meanwhile, in which case one more check follows the running one.
+    // One check at a time: an automatic one asked for while one runs is folded into it, unless
+    // the channel changed meanwhile; a manual one runs when the running one ends.
     bool m_checkRunning = false;
+    CheckKind m_runningKind = CheckKind::Automatic;
     std::string m_checkChannel;
     bool m_checkAgain = false;
+    bool m_manualAfter = false;
+    // Installer packages being downloaded, by file name: a later check joins, never starts another.
+    std::vector<std::string> m_packagesInFlight;
 
-    // The newest page load being watched for "ready".
-    std::uint64_t m_loadGeneration = 0;
-    bool m_watching = false;
-    // Set when a rollback could not remove a failing hot page: the built-in one is shown anyway.
-    bool m_hotPageDisabled = false;
+    HotRelease m_release;
+    PageWatch m_watch;
+    PageLevel m_level = PageLevel::Current;
+    // The level of the page whose load is being watched.
+    PageLevel m_watchedLevel = PageLevel::Current;
+    int m_restarts = 0;
+    // A failed start of the page in use was counted this start already.
+    bool m_startCounted = false;
 };
 
 }  // namespace brevalon

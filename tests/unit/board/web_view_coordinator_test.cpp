@@ -137,7 +137,15 @@ TEST_F(CoordinatorTest, LargeAndSmallMessagesAreHandledInArrivalOrder) {
     const Json board = bigBoard(4000);
     ASSERT_GT(storeSetText("board", board).size(), MessageInbox::inlineBytes);
     std::vector<std::string> handled;
-    auto record = [&](const Json& body) { handled.push_back(compactJson(body)); };
+    auto record = [&](const PageMessage& message) {
+        std::string line = pageMessageType(message);
+        if (auto set = std::get_if<page::StoreSet>(&message))
+            line += " " + set->key + (set->value.is_null() ? "" : " value");
+        if (auto get = std::get_if<page::StoreGet>(&message)) line += " " + get->key;
+        if (auto haptic = std::get_if<page::Haptic>(&message); haptic && haptic->style == ImpactStyle::Heavy)
+            line += " heavy";
+        handled.push_back(line);
+    };
 
     coordinator->receive(R"({"type":"haptic","kind":"heavy"})", record);  // nothing ahead: at once
     EXPECT_EQ(haptics.impacts, std::vector<ImpactStyle>{ImpactStyle::Heavy});
@@ -155,10 +163,8 @@ TEST_F(CoordinatorTest, LargeAndSmallMessagesAreHandledInArrivalOrder) {
     EXPECT_EQ(*store->kv().at("board"), (Json{{"small", true}}));
     EXPECT_EQ(haptics.impacts, (std::vector<ImpactStyle>{ImpactStyle::Heavy, ImpactStyle::Light}));
     // Observers follow the same order; a "storeSet" reaches them without its value.
-    EXPECT_EQ(handled,
-              (std::vector<std::string>{R"({"kind":"heavy","type":"haptic"})", R"({"key":"board","type":"storeSet"})",
-                                        R"({"key":"board","type":"storeGet"})", R"({"key":"board","type":"storeSet"})",
-                                        R"({"type":"haptic"})"}));
+    EXPECT_EQ(handled, (std::vector<std::string>{"haptic heavy", "storeSet board", "storeGet board", "storeSet board",
+                                                 "haptic"}));
 
     // With nothing waiting any more, a small message is handled at once again.
     coordinator->receive(storeSetText("k", Json(1)));

@@ -36,7 +36,7 @@ TEST(PosixFilesStaleTemporaries, RemovesOnlyWhatAnInterruptedWriteOfThatFileLeav
 TEST(PosixFilesStaleTemporaries, WriterLeavesNoTemporaryBehindOnSuccessOrFailure) {
     fakes::TempFiles files;
     auto target = files.appDirectory() / "nativestore.json";
-    files.createDirectories(files.appDirectory());
+    ASSERT_TRUE(files.createDirectories(files.appDirectory()));
     ASSERT_TRUE(files.writeAtomic(target, "{}"));
     // A target that is a directory makes the rename fail after the temporary was written.
     std::filesystem::create_directories(files.appDirectory() / "blocked.json" / "inside");

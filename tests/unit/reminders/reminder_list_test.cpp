@@ -8,6 +8,13 @@
 namespace brevalon {
 namespace {
 
+// What the scheduler keeps of a message: the list read, then what is still due.
+Result<std::vector<Reminder>> decodedDue(const Json& body, LocalDate earliestDue) {
+    auto list = reminders::decodeMessage(body);
+    if (!list) return list.error();
+    return reminders::keepDue(std::move(list).value(), earliestDue);
+}
+
 const LocalDate today{2026, 12, 16};
 
 Json message(Json items) {
@@ -73,7 +80,7 @@ TEST(ReminderMessage, KeepsTheEntriesThatAreItemsAndDropsTheRest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto list = reminders::decodeMessage(message(Json::array({c.entry})), today.addingDays(-1));
+        auto list = decodedDue(message(Json::array({c.entry})), today.addingDays(-1));
         ASSERT_TRUE(list.ok());
         EXPECT_EQ(list->size(), c.kept ? 1u : 0u);
     }
@@ -97,18 +104,17 @@ TEST(ReminderMessage, RefusesWhatIsNotAListOfBoundedSize) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(reminders::decodeMessage(c.body, today).ok());
+        EXPECT_FALSE(decodedDue(c.body, today).ok());
     }
-    EXPECT_TRUE(reminders::decodeMessage(message(Json::array()), today).ok()) << "an empty list clears";
+    EXPECT_TRUE(decodedDue(message(Json::array()), today).ok()) << "an empty list clears";
 }
 
 TEST(ReminderMessage, CleansAndCutsTextsWithoutSplittingCharacters) {
     std::string longText;
     for (int i = 0; i < 200; ++i) longText += "作";  // 3 bytes each
-    auto list =
-        reminders::decodeMessage(message(Json::array({item("a", "  第一行\n第二行\u0007 ", "2026-12-17", "\t英语\r\n"),
-                                                      item("b", longText, "2026-12-17", std::string(100, 's'))})),
-                                 today);
+    auto list = decodedDue(message(Json::array({item("a", "  第一行\n第二行\u0007 ", "2026-12-17", "\t英语\r\n"),
+                                                item("b", longText, "2026-12-17", std::string(100, 's'))})),
+                           today);
     ASSERT_TRUE(list.ok());
     ASSERT_EQ(list->size(), 2u);
     EXPECT_EQ((*list)[0].text, "第一行 第二行");
@@ -123,7 +129,7 @@ TEST(ReminderMessage, KeepsTheFirstOfRepeatedIdsAndTheSoonestDueWhenTooMany) {
     // maxKept + 20 items: the latest 20 (due 2027) are the ones left out, the order kept.
     for (std::size_t i = 0; i < reminders::maxKept + 20; ++i)
         items.push_back(item("n" + std::to_string(i), "x", i % 2 ? "2027-01-05" : "2026-12-18"));
-    auto list = reminders::decodeMessage(message(items), today);
+    auto list = decodedDue(message(items), today);
     ASSERT_TRUE(list.ok());
     ASSERT_EQ(list->size(), reminders::maxKept);
     EXPECT_EQ(list->front().text, "first");
@@ -136,7 +142,7 @@ TEST(ReminderMessage, KeepsTheFirstOfRepeatedIdsAndTheSoonestDueWhenTooMany) {
     };
     EXPECT_TRUE(has("n277"));
     EXPECT_FALSE(has("n279"));
-    auto roundTrip = reminders::decodeItems(reminders::encodeItems(*list), today);
+    auto roundTrip = reminders::decodeItems(reminders::encodeItems(*list));
     ASSERT_TRUE(roundTrip.ok());
     EXPECT_EQ(*roundTrip, *list);
 }

@@ -67,16 +67,21 @@ protected:
         return out;
     }
 
+    // What the bridge does with a page message: a "reminders" list that reads goes to the scheduler.
+    void handle(const Json& body) {
+        if (auto list = reminders::decodeMessage(body)) scheduler->takeList(std::move(list).value());
+    }
+
     void enableWithItems(Json items) {
         make();
-        scheduler->handleMessage(message(std::move(items)));
+        handle(message(std::move(items)));
         scheduler->setEnabled(true);
     }
 };
 
 TEST_F(ReminderSchedulerTest, StaysQuietWhileOff) {
     make();
-    scheduler->handleMessage(message(Json::array({item("a", day2)})));
+    handle(message(Json::array({item("a", day2)})));
     EXPECT_FALSE(scheduler->enabled());
     EXPECT_EQ(scheduler->minuteOfDay(), 19 * 60);
     EXPECT_FALSE(scheduler->nextReminder());
@@ -108,13 +113,13 @@ TEST_F(ReminderSchedulerTest, RemindsAtTheSetTimeOfTomorrowsItemsThenAgainTheNex
 
 TEST_F(ReminderSchedulerTest, ANewListReplacesTheOldOneBeforeTheReminder) {
     enableWithItems(Json::array({item("a", day2), item("b", day2)}));
-    scheduler->handleMessage(message(Json::array({item("b", day2, "只剩这个")})));
+    handle(message(Json::array({item("b", day2, "只剩这个")})));
     passUntil(at(day1, 19, 0) + 1);
     ASSERT_EQ(notifier.shown.size(), 1u);
     EXPECT_EQ(notifier.shown[0].title, "明天有 1 项作业未完成");
     EXPECT_EQ(notifier.shown[0].body, "数学：只剩这个");
 
-    scheduler->handleMessage(message(Json::array()));
+    handle(message(Json::array()));
     passUntil(at(day2, 19, 0) + 1);
     EXPECT_EQ(notifier.shown.size(), 1u) << "all done: nothing to remind of";
 }
@@ -214,8 +219,7 @@ TEST_F(ReminderSchedulerTest, MidnightAndDaylightSavingDaysGiveTheTimeOnTheWall)
         calendar.offsetAfter = c.offsetAfter;
         clock.seconds = at(day1, 22, 0);
         make();
-        scheduler->handleMessage(
-            message(Json::array({item("c", day2), item("a", day3), item("b", day2.addingDays(2))})));
+        handle(message(Json::array({item("c", day2), item("a", day3), item("b", day2.addingDays(2))})));
         scheduler->setTime(c.time);
         scheduler->setEnabled(true);  // day 1's time has passed: reminds of day 2 at once
         ASSERT_EQ(notifier.shown.size(), 1u);
@@ -254,9 +258,9 @@ TEST_F(ReminderSchedulerTest, KeepsThePagesListAcrossRestartsAndRefusesBadOnes) 
     make();
     int publishes = 0;
     auto changes = scheduler->subscribe([&] { ++publishes; });
-    scheduler->handleMessage(message(Json::array({item("a", day2), item("b", day3)})));
+    handle(message(Json::array({item("a", day2), item("b", day3)})));
     EXPECT_EQ(publishes, 1);
-    scheduler->handleMessage(message(Json::array({item("a", day2), item("b", day3)})));
+    handle(message(Json::array({item("a", day2), item("b", day3)})));
     EXPECT_EQ(publishes, 1) << "the same list again changes nothing";
     int writes = files.atomicWrites;
 
@@ -264,7 +268,7 @@ TEST_F(ReminderSchedulerTest, KeepsThePagesListAcrossRestartsAndRefusesBadOnes) 
                       Json{{"type", "storeSet"}, {"key", "reminders"}, {"value", Json::array()}},
                       Json{{"type", "remindersX"}, {"items", Json::array()}}, Json("reminders")}) {
         SCOPED_TRACE(body.dump());
-        scheduler->handleMessage(body);
+        handle(body);
         EXPECT_EQ(scheduler->reminders().size(), 2u);
     }
     EXPECT_EQ(files.atomicWrites, writes);
@@ -277,7 +281,10 @@ TEST_F(ReminderSchedulerTest, KeepsThePagesListAcrossRestartsAndRefusesBadOnes) 
     EXPECT_TRUE(scheduler->reminders().empty());
     auto aside = listFile;
     aside += ".unreadable";
+    EXPECT_EQ(files.read(listFile), "{not json") << "untouched until a list is saved over it";
+    handle(message(Json::array({item("a", day2)})));
     EXPECT_EQ(files.read(aside), "{not json") << "an unreadable list is kept aside, not lost";
+    EXPECT_EQ(scheduler->reminders().size(), 1u);
 }
 
 TEST_F(ReminderSchedulerTest, TheLoginEntryFollowsReminderAndBackgroundTogether) {

@@ -139,10 +139,12 @@ TEST_F(NativeStoreTest, UnreadableFileThatCannotBeMovedAsideIsNotWrittenOver) {
     queue.advance(400ms);
     store->save();  // a second attempt says nothing more
     auto said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    // Why the file stays, and that the changes are only in memory: once each.
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
     EXPECT_EQ(files.read(storeFile()), bad);
     EXPECT_EQ(files.atomicWrites, 0);
     EXPECT_TRUE(store->dirty());
+    EXPECT_TRUE(store->saveFailing());
 
     files.failMoves = false;
     store->save();

@@ -108,12 +108,19 @@ TEST_F(ThemeLibraryTest, IndexThatCannotBeMovedAsideIsNotWrittenOver) {
     ThemeLibrary library(files, settings, testing_packs::secret);
     files.failMoves = true;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(library.importPack(pretty(signedPack("n", "新"))), std::nullopt);
+    // A pack that cannot be kept is not imported: the user is told, and it is not listed.
+    EXPECT_EQ(library.importPack(pretty(signedPack("n", "新"))), std::string(ThemeLibrary::importSaveFailedMessage));
+    EXPECT_EQ(library.lastMessage(), ThemeLibrary::importSaveFailedMessage);
     library.importPack(pretty(signedPack("m", "M")));
     auto said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    // Why the index stays (once), and each import that could not be saved.
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
     EXPECT_EQ(files.read(index()), bad);
-    EXPECT_EQ(ids(library), (std::vector<std::string>{"n", "m"}));  // for this run
+    EXPECT_TRUE(ids(library).empty());
+
+    files.failMoves = false;
+    EXPECT_EQ(library.importPack(pretty(signedPack("n", "新"))), std::nullopt);
+    EXPECT_EQ(ids(ThemeLibrary(files, settings, testing_packs::secret)), (std::vector<std::string>{"n"}));
 }
 
 TEST_F(ThemeLibraryTest, ImportAppendsOrReplacesInPlaceAndSaysWhy) {

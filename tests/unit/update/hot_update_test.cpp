@@ -54,8 +54,16 @@ protected:
     void serveManifest(const std::string& json, const std::string& channel = "stable") {
         http.routeBody(channelURL("version.json", channel), json);
     }
+    // Where a test puts files in the hot directory before the engine starts (a page put as
+    // board.html there is taken in as the release in use, as one of an earlier version would be).
     std::filesystem::path hot(const std::string& name) { return files.appDirectory() / "hot" / name; }
-    std::optional<std::string> hotFile(const std::string& name) { return files.read(hot(name)); }
+    // A file of the downloaded release an engine (the fixture's, unless given) loads; none
+    // while it loads the built-in page.
+    std::optional<std::string> hotFile(const std::string& name, HotUpdate* shown = nullptr) {
+        auto page = (shown ? *shown : engine()).boardPageURL();
+        if (page.parent_path() == files.root() / "web") return std::nullopt;
+        return files.read(page.parent_path() / name);
+    }
     std::vector<std::string> postedNames() const {
         std::vector<std::string> names;
         for (const auto& p : posted) names.push_back(p.first);
@@ -193,13 +201,14 @@ TEST_F(HotUpdateTest, AppliesBothFilesFetchedTogether) {
     EXPECT_EQ(hotFile("board.html"), page);
     EXPECT_EQ(hotFile("config.json"), "{\"k\":\"值\"}");
     EXPECT_TRUE(engine().hasHotBoard());
-    EXPECT_EQ(engine().boardPageURL(), hot("board.html"));
+    EXPECT_TRUE(engine().hasHotBoard());
+    EXPECT_EQ(engine().boardPageURL().filename(), "board.html");
     EXPECT_EQ(engine().localVersion(), "2.0.0");
     EXPECT_EQ(engine().status(), "已更新至 v2.0.0（stable）");
     EXPECT_EQ(postedNames(), (std::vector<std::string>{"hotUpdateApplied", "hotUpdateAutoApplied"}));
 }
 
-TEST_F(HotUpdateTest, RefusedPageKeepsTheCurrentOneButNotTheOldConfig) {
+TEST_F(HotUpdateTest, ARefusedPageKeepsTheCurrentOneAndItsConfig) {
     struct Case {
         std::string board;
         HttpResponse response;
@@ -213,6 +222,7 @@ TEST_F(HotUpdateTest, RefusedPageKeepsTheCurrentOneButNotTheOldConfig) {
              Case{"bad name.html", ScriptedHttp::ok(page)},
          }) {
         SCOPED_TRACE(c.board + ": " + describe(c.response));
+        std::filesystem::remove_all(hot(""));
         files.put(hot("board.html"), "current __brevalon");
         files.put(hot("config.json"), "old config");
         posted.clear();
@@ -227,8 +237,8 @@ TEST_F(HotUpdateTest, RefusedPageKeepsTheCurrentOneButNotTheOldConfig) {
         EXPECT_EQ(engine->status(), "下载失败，保留当前版本");
         EXPECT_EQ(engine->localVersion(), "1.0.1");
         EXPECT_FALSE(settings.values.count("hot.localVersion.stable"));
-        EXPECT_EQ(hotFile("board.html"), "current __brevalon");
-        EXPECT_EQ(hotFile("config.json"), "new config");
+        EXPECT_EQ(hotFile("board.html", engine.get()), "current __brevalon");
+        EXPECT_EQ(hotFile("config.json", engine.get()), "old config") << "a release goes in whole or not at all";
         EXPECT_TRUE(posted.empty());
     }
 }
@@ -237,6 +247,8 @@ TEST_F(HotUpdateTest, RefusedConfigDoesNotFailTheApply) {
     for (auto response :
          {ScriptedHttp::ok("\xff\xfe"), ScriptedHttp::status(500), ScriptedHttp::failure(HttpErrorKind::Timeout)}) {
         SCOPED_TRACE(describe(response));
+        std::filesystem::remove_all(hot(""));
+        files.put(hot("board.html"), "current __brevalon");
         files.put(hot("config.json"), "old config");
         settings.values.clear();
         http.routeBody(channelURL("board.html"), page);
@@ -246,8 +258,9 @@ TEST_F(HotUpdateTest, RefusedConfigDoesNotFailTheApply) {
         engine->checkForUpdate();
         queue.runPending();
         EXPECT_EQ(engine->localVersion(), "3.0.0");
-        EXPECT_EQ(hotFile("config.json"), "old config");
-        EXPECT_EQ(hotFile("board.html"), page);
+        EXPECT_EQ(hotFile("config.json", engine.get()), "old config");
+        EXPECT_EQ(hotFile("board.html", engine.get()), page);
+        m_engine = engine;
     }
     // An unformable configuration path is skipped the same way.
     settings.values.clear();
@@ -261,6 +274,7 @@ TEST_F(HotUpdateTest, FailedWriteOfThePageIsNotAnApply) {
     settings.setValue("hot.localVersion.stable", SettingValue{std::string("2.0.0")});
     http.routeBody(channelURL("board.html"), page);
     serveManifest(R"({"version":"3.0.0","board":"board.html"})");
+    engine();
     files.failWrites = true;
     EXPECT_EQ(check(), false);
     EXPECT_EQ(engine().status(), "写入失败，保留当前版本");
@@ -359,10 +373,12 @@ TEST_F(HotUpdateTest, RestoreBuiltInResetsEvenWithoutHotFiles) {
     files.put(hot("board.html"), page);
     files.put(hot("config.json"), "{}");
     files.put(hot("Brevalon_1.1.0.ipa"), "pkg");
+    m_engine = make();
     EXPECT_TRUE(engine().hasHotBoard());
     engine().restoreBuiltIn();
     EXPECT_FALSE(engine().hasHotBoard());
-    EXPECT_FALSE(files.exists(hot("config.json")));
+    EXPECT_FALSE(hotFile("config.json"));
+    EXPECT_FALSE(files.exists(hot("release.json")));
     EXPECT_TRUE(files.exists(hot("Brevalon_1.1.0.ipa")));
     EXPECT_TRUE(posted.empty());
 }
@@ -417,7 +433,6 @@ TEST_F(HotUpdateTest, OverlappingChecksAreFoldedIntoTheRunningOne) {
     std::vector<bool> results;
     engine().checkForUpdate([&](bool r) { results.push_back(r); });
     engine().checkForUpdate([&](bool r) { results.push_back(r); });
-    engine().downloadLatest();
     EXPECT_EQ(engine().status(), "检查更新中…（stable）");
     ASSERT_EQ(http.pendingGets.size(), 1u);
     queue.runPending();
@@ -499,6 +514,7 @@ TEST_F(HotUpdateTest, FilesAreCheckedAgainstTheirDigestsBeforeAnythingIsWritten)
              Case{"empty digest", "", goodConfig, false},
          }) {
         SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(hot(""));
         files.put(hot("board.html"), "current __brevalon");
         files.put(hot("config.json"), "old config");
         settings.values.clear();
@@ -513,12 +529,12 @@ TEST_F(HotUpdateTest, FilesAreCheckedAgainstTheirDigestsBeforeAnythingIsWritten)
         queue.runPending();
         EXPECT_EQ(result, c.applied);
         if (c.applied) {
-            EXPECT_EQ(hotFile("board.html"), page);
+            EXPECT_EQ(hotFile("board.html", engine.get()), page);
             EXPECT_EQ(engine->localVersion(), "2.0.0");
         } else {
             EXPECT_EQ(engine->status(), "检查失败：文件校验失败");
-            EXPECT_EQ(hotFile("board.html"), "current __brevalon");
-            EXPECT_EQ(hotFile("config.json"), "old config") << "a tainted release writes nothing";
+            EXPECT_EQ(hotFile("board.html", engine.get()), "current __brevalon");
+            EXPECT_EQ(hotFile("config.json", engine.get()), "old config") << "a tainted release writes nothing";
             EXPECT_EQ(engine->localVersion(), "1.0.1");
             EXPECT_TRUE(posted.empty());
         }
@@ -573,6 +589,7 @@ TEST_F(HotUpdateTest, WithAKeyOnlyASignedManifestIsRead) {
         for (bool automatic : {true, false}) {
             SCOPED_TRACE(automatic ? "automatic check" : "manual download");
             settings.values.clear();
+            std::filesystem::remove_all(hot(""));
             posted.clear();
             auto engine = make(keys.publicBase64);
             automatic ? engine->checkForUpdate() : engine->downloadLatest();
@@ -601,7 +618,7 @@ TEST_F(HotUpdateTest, WithoutAKeySignaturesAreNotFetched) {
     EXPECT_EQ(http.countRequests(channelURL("version.json.sig")), 0u);
 }
 
-// MARK: rollback
+// MARK: judging starts
 
 namespace {
 
@@ -610,38 +627,69 @@ const std::string pageV3 = "<html>v3 __brevalon</html>";
 
 }  // namespace
 
-class HotUpdateRollbackTest : public HotUpdateTest {
+class HotUpdateStartTest : public HotUpdateTest {
 protected:
-    // Applies version with a page and a configuration and loads the page as the host does.
-    void applyAndLoad(const std::string& version, const std::string& body) {
+    HotUpdateStartTest() {
+        subscriptions.push_back(
+            center.addObserver(notifications::boardRestart, [this](const NotificationObject&) { ++restarts; }));
+    }
+    void apply(const std::string& version, const std::string& body) {
         http.routeBody(channelURL(version + "/b.html"), body);
         http.routeBody(channelURL(version + "/c.json"), "config " + version);
         serveManifest(R"({"version":")" + version + R"(","board":")" + version + R"(/b.html","config":")" + version +
                       R"(/c.json"})");
         ASSERT_EQ(check(), true);
+    }
+    // The page's document loads as the session reports it.
+    void load() {
         engine().pageLoadStarted(engine().boardPageURL());
+        engine().pageDocumentLoaded();
+    }
+    void applyAndStart(const std::string& version, const std::string& body) {
+        apply(version, body);
+        load();
+        engine().pageReady();
+    }
+    // The process ends and a new one starts on the same files.
+    void restartProcess() {
+        m_engine.reset();
+        m_engine = make();
     }
     std::chrono::milliseconds limit() const { return HotUpdate::Options{}.readyTimeLimit; }
+    std::chrono::milliseconds hang() const { return HotUpdate::Options{}.hangLimit; }
+    int restarts = 0;
 };
 
-TEST_F(HotUpdateRollbackTest, APageThatDoesNotPostReadyIsRolledBackAndBlocked) {
-    applyAndLoad("2.0.0", pageV2);
-    engine().pageReady();
-    queue.advance(limit() * 2);
+TEST_F(HotUpdateStartTest, ANewPageThatDoesNotStartGivesWayForThisStartAndIsBlockedAfterTheNext) {
+    applyAndStart("2.0.0", pageV2);
+    queue.advance(limit() * 3);
     EXPECT_EQ(engine().localVersion(), "2.0.0") << "a page that came up stays";
 
+    apply("3.0.0", pageV3);
+    load();
+    queue.advance(limit() - std::chrono::seconds(1));
+    EXPECT_EQ(hotFile("board.html"), pageV3) << "not before the limit";
     posted.clear();
-    applyAndLoad("3.0.0", pageV3);
-    queue.advance(limit() - std::chrono::milliseconds(1));
-    EXPECT_EQ(engine().localVersion(), "3.0.0") << "not before the limit";
-    queue.advance(std::chrono::milliseconds(1));
+    queue.advance(std::chrono::seconds(1));
+    EXPECT_EQ(engine().status(), "v3.0.0 本次未能启动，已暂时换回上一版本");
+    EXPECT_EQ(hotFile("board.html"), pageV2);
+    EXPECT_EQ(hotFile("config.json"), "config 2.0.0");
+    EXPECT_EQ(postedNames(), std::vector<std::string>{"hotUpdateRolledBack"});
+    EXPECT_TRUE(engine().blockedVersions().empty()) << "one failure does not disown a release";
+    EXPECT_EQ(engine().localVersion(), "3.0.0") << "what is in place";
+
+    // The next start tries it again; a second failure in a row gives it up for good.
+    restartProcess();
+    EXPECT_EQ(hotFile("board.html"), pageV3);
+    load();
+    queue.advance(limit());
     EXPECT_EQ(engine().status(), "已回退：v3.0.0 未能启动，已恢复上一版本");
     EXPECT_EQ(engine().localVersion(), "2.0.0");
     EXPECT_EQ(settings.text("hot.localVersion.stable"), "2.0.0");
     EXPECT_EQ(hotFile("board.html"), pageV2);
-    EXPECT_EQ(hotFile("config.json"), "config 2.0.0");
     EXPECT_EQ(engine().blockedVersions(), (std::vector<std::string>{"3.0.0"}));
-    EXPECT_EQ(postedNames().back(), "hotUpdateRolledBack");
+    restartProcess();
+    EXPECT_EQ(hotFile("board.html"), pageV2) << "for good";
 
     // The next check sees 3.0.0 again and does not fetch it; a newer one is taken as usual.
     const auto fetched = http.countRequests(channelURL("3.0.0/b.html"));
@@ -649,63 +697,128 @@ TEST_F(HotUpdateRollbackTest, APageThatDoesNotPostReadyIsRolledBackAndBlocked) {
     EXPECT_EQ(check(), false);
     EXPECT_EQ(http.countRequests(channelURL("3.0.0/b.html")), fetched);
     EXPECT_EQ(engine().status(), "已跳过 v3.0.0：该版本曾未能启动");
-    EXPECT_EQ(make()->blockedVersions(), (std::vector<std::string>{"3.0.0"})) << "kept across runs";
-    applyAndLoad("3.0.1", pageV3);
+    applyAndStart("3.0.1", pageV3);
     EXPECT_EQ(engine().localVersion(), "3.0.1");
 }
 
-TEST_F(HotUpdateRollbackTest, RollbackNeverLoopsAndEndsAtTheBuiltInPage) {
-    applyAndLoad("2.0.0", pageV2);
-    applyAndLoad("3.0.0", pageV3);  // neither ever posts ready
-    queue.advance(limit());
-    EXPECT_EQ(engine().localVersion(), "2.0.0");
-    // The host reloads the previous page; it fails too and the built-in page is the last resort.
+TEST_F(HotUpdateStartTest, OnlyTimeInWhichTheLoadedPageAnswersCounts) {
+    apply("2.0.0", pageV2);
     engine().pageLoadStarted(engine().boardPageURL());
-    queue.advance(limit());
-    EXPECT_EQ(engine().localVersion(), "1.0.1");
-    EXPECT_FALSE(engine().hasHotBoard());
-    EXPECT_EQ(engine().blockedVersions(), (std::vector<std::string>{"3.0.0", "2.0.0"}));
-    EXPECT_EQ(engine().boardPageURL(), files.root() / "web" / "board.html");
-    engine().pageLoadStarted(engine().boardPageURL());
-    queue.advance(limit() * 3);
-    EXPECT_EQ(engine().localVersion(), "1.0.1");
-    EXPECT_EQ(engine().status(), "已回退：v2.0.0 未能启动，已恢复上一版本");
+    queue.advance(limit() * 6);  // the web process is still starting: the document has not loaded
+    engine().pageDocumentLoaded();
+    queue.advance(limit() / 2);
+    engine().pageResponsivenessChanged(false);  // paused, or starved of the processor
+    queue.advance(hang() - std::chrono::seconds(1));
+    engine().pageResponsivenessChanged(true);
+    queue.advance(limit() / 2 - std::chrono::seconds(1));
+    EXPECT_EQ(hotFile("board.html"), pageV2);
+    engine().pageReady();
+    queue.advance(limit() * 6);
+    EXPECT_EQ(hotFile("board.html"), pageV2);
+    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(engine().status(), "已更新至 v2.0.0（stable）");
 }
 
-TEST_F(HotUpdateRollbackTest, ACrashBeforeReadyRollsBackAtOnceAndAfterReadyNot) {
-    applyAndLoad("2.0.0", pageV2);
-    engine().pageReady();
-    engine().pageProcessEnded();
-    EXPECT_EQ(engine().localVersion(), "2.0.0");
+TEST_F(HotUpdateStartTest, HowEachFailureIsTaken) {
+    using Failure = std::function<void()>;
+    struct Case {
+        const char* what;
+        bool startedBefore;  // the version posted "ready" on an earlier start
+        bool afterReady;
+        Failure fail;
+        bool restarted;  // loaded again in a fresh process
+        bool fellBack;   // the page before it for the rest of this start
+    };
+    Failure slow = [this] { queue.advance(limit()); };
+    Failure hangs = [this] {
+        engine().pageResponsivenessChanged(false);
+        queue.advance(hang());
+    };
+    Failure crashes = [this] { engine().pageProcessEnded(); };
+    const Case cases[] = {
+        {"new, slow", false, false, slow, false, true},
+        {"new, hangs", false, false, hangs, false, true},
+        {"new, crashes", false, false, crashes, false, true},
+        {"started before, slow", true, false, slow, true, false},
+        {"started before, hangs", true, false, hangs, true, false},
+        {"started before, crashes before ready", true, false, crashes, false, true},
+        {"crashes after ready", false, true, crashes, true, false},
+        {"hangs after ready", false, true, hangs, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.values.clear();
+        std::filesystem::remove_all(files.appDirectory());
+        m_engine.reset();
+        applyAndStart("2.0.0", pageV2);
+        apply("3.0.0", pageV3);
+        if (c.startedBefore) {
+            load();
+            engine().pageReady();
+            restartProcess();
+        }
+        load();
+        if (c.afterReady) engine().pageReady();
+        restarts = 0;
+        posted.clear();
+        c.fail();
+        EXPECT_EQ(restarts, c.restarted ? 1 : 0);
+        EXPECT_EQ(hotFile("board.html"), c.fellBack ? pageV2 : pageV3);
+        EXPECT_EQ(!posted.empty() && postedNames().back() == "hotUpdateRolledBack", c.fellBack);
+        EXPECT_TRUE(engine().blockedVersions().empty());
+    }
+}
 
-    applyAndLoad("3.0.0", pageV3);
-    engine().pageProcessEnded();
+TEST_F(HotUpdateStartTest, AStartThatEndedWhileANewPageWasUnderWatchCountsAgainstIt) {
+    applyAndStart("2.0.0", pageV2);
+    apply("3.0.0", pageV3);
+    load();
+    restartProcess();  // killed before "ready": by the page, the user or the power
+    EXPECT_EQ(hotFile("board.html"), pageV3) << "one failed start: tried again";
+    EXPECT_TRUE(engine().blockedVersions().empty());
+    load();
+    restartProcess();
     EXPECT_EQ(engine().localVersion(), "2.0.0");
+    EXPECT_EQ(hotFile("board.html"), pageV2);
     EXPECT_EQ(engine().blockedVersions(), (std::vector<std::string>{"3.0.0"}));
-    // Its timer, still queued, finds nothing to watch.
-    engine().pageLoadStarted(engine().boardPageURL());
+
+    // A start that reached "ready" clears the count.
+    apply("4.0.0", pageV3);
+    load();
+    restartProcess();
+    load();
     engine().pageReady();
-    queue.advance(limit() * 2);
-    EXPECT_EQ(engine().localVersion(), "2.0.0");
+    restartProcess();
+    load();
+    restartProcess();
+    EXPECT_EQ(engine().localVersion(), "4.0.0");
+    EXPECT_TRUE(engine().blockedVersions() == std::vector<std::string>{"3.0.0"});
 }
 
-TEST_F(HotUpdateRollbackTest, TheStoredPageIsWatchedAtStartToo) {
-    files.put(hot("board.html"), "stored __brevalon");
-    settings.setValue("hot.localVersion.stable", SettingValue{std::string("2.0.0")});
-    engine().pageLoadStarted(engine().boardPageURL());
+TEST_F(HotUpdateStartTest, TheBuiltInPageIsLoadedAgainAFewTimesNeverGivenUp) {
+    load();  // the built-in page
     queue.advance(limit());
-    EXPECT_EQ(engine().status(), "已回退：v2.0.0 未能启动，已恢复上一版本");
-    EXPECT_FALSE(engine().hasHotBoard());
-    EXPECT_EQ(engine().localVersion(), "1.0.1");
-    EXPECT_EQ(engine().blockedVersions(), (std::vector<std::string>{"2.0.0"}));
+    EXPECT_EQ(restarts, 1) << "slow: loaded again, into a fresh process";
+    for (int i = 0; i < HotUpdate::restartsPerStart + 2; ++i) {
+        load();
+        engine().pageProcessEnded();
+    }
+    EXPECT_EQ(restarts, HotUpdate::restartsPerStart) << "a page that keeps failing is not loaded for ever";
+    EXPECT_EQ(engine().boardPageURL(), files.root() / "web" / "board.html");
+    EXPECT_TRUE(posted.empty());
 }
 
-TEST_F(HotUpdateRollbackTest, RestoreAndChannelSwitchClearTheBlockedVersions) {
+TEST_F(HotUpdateStartTest, RestoreAndChannelSwitchClearTheBlockedVersions) {
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way);
         settings.values.clear();
-        applyAndLoad("2.0.0", pageV2);
-        queue.advance(limit());
+        std::filesystem::remove_all(files.appDirectory());
+        m_engine.reset();
+        apply("2.0.0", pageV2);
+        load();
+        restartProcess();
+        load();
+        restartProcess();
         ASSERT_EQ(engine().blockedVersions().size(), 1u);
         if (way == 0) {
             engine().restoreBuiltIn();
@@ -716,16 +829,80 @@ TEST_F(HotUpdateRollbackTest, RestoreAndChannelSwitchClearTheBlockedVersions) {
             queue.runPending();
         }
         EXPECT_TRUE(engine().blockedVersions().empty());
+        EXPECT_FALSE(files.exists(hot("watch.json")));
     }
 }
 
-TEST_F(HotUpdateRollbackTest, TheBlockedListIsShort) {
+TEST_F(HotUpdateStartTest, TheBlockedListIsShort) {
     for (int i = 0; i < 20; ++i) {
-        applyAndLoad("2.0." + std::to_string(i), pageV2);
-        queue.advance(limit());
+        apply("2.0." + std::to_string(i), pageV2);
+        load();
+        restartProcess();
+        load();
+        restartProcess();
     }
     auto blocked = engine().blockedVersions();
     ASSERT_EQ(blocked.size(), HotUpdate::blockedVersionsKept);
     EXPECT_EQ(blocked.back(), "2.0.19");
     EXPECT_EQ(blocked.front(), "2.0." + std::to_string(20 - HotUpdate::blockedVersionsKept));
+}
+
+// MARK: one commit point
+
+TEST_F(HotUpdateTest, AReleaseIsAppliedWholeOrNotAtAll) {
+    files.put(hot("board.html"), "current __brevalon");
+    files.put(hot("config.json"), "current config");
+    settings.setValue("hot.localVersion.stable", SettingValue{std::string("1.5.0")});
+    http.routeBody(channelURL("board.html"), page);
+    http.routeBody(channelURL("config.json"), "new config");
+    serveManifest(R"({"version":"2.0.0","board":"board.html","config":"config.json"})");
+    engine();  // takes the flat files in
+    // Each write of the apply fails in turn: the page, the configuration, the record.
+    for (int failing = 1; failing <= 3; ++failing) {
+        SCOPED_TRACE(failing);
+        int writes = 0;
+        files.beforeWrite = [&] { files.failWrites = ++writes == failing; };
+        EXPECT_EQ(check(), false);
+        files.beforeWrite = nullptr;
+        files.failWrites = false;
+        EXPECT_EQ(engine().status(), "写入失败，保留当前版本");
+        EXPECT_EQ(engine().localVersion(), "1.5.0");
+        EXPECT_EQ(hotFile("board.html"), "current __brevalon");
+        EXPECT_EQ(hotFile("config.json"), "current config");
+        EXPECT_EQ(make()->localVersion(), "1.5.0") << "the same after a restart";
+    }
+    EXPECT_EQ(check(), true);
+    EXPECT_EQ(hotFile("board.html"), page);
+    EXPECT_EQ(hotFile("config.json"), "new config");
+    EXPECT_EQ(make()->localVersion(), "2.0.0");
+    // Nothing is left of the releases that did not go in, nor of the flat files taken in.
+    std::size_t folders = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(hot(""))) folders += entry.is_directory() ? 1 : 0;
+    EXPECT_EQ(folders, 2u) << "the release in use and the one before it";
+    EXPECT_FALSE(files.exists(hot("board.html")));
+}
+
+TEST_F(HotUpdateTest, AManualCheckAskedDuringAnotherRunsWhenItEnds) {
+    const std::string manifest = R"({"version":"1.0.1","ipa":{"version":"2.0.0","url":"https://pkg.test/a.ipa"}})";
+    engine().setAutoDownload(false);
+    engine().checkForUpdate();
+    engine().downloadLatest();  // the user asks while the automatic check runs
+    engine().downloadLatest();  // and again: one manual check is enough
+    ASSERT_EQ(http.pendingGets.size(), 1u);
+    http.respond(channelURL("version.json"), ScriptedHttp::ok(manifest));
+    queue.runPending();
+    EXPECT_TRUE(http.pendingDownloads.empty()) << "the automatic check keeps autoDownload";
+    EXPECT_EQ(engine().status(), "手动检查更新…");
+    ASSERT_EQ(http.pendingGets.size(), 1u);
+    http.respond(channelURL("version.json"), ScriptedHttp::ok(manifest));
+    queue.runPending();
+    EXPECT_EQ(http.pendingDownloads.size(), 1u) << "the manual rules: the package whatever autoDownload says";
+    EXPECT_TRUE(http.pendingGets.empty());
+
+    // A later check while the package is on its way joins it.
+    serveManifest(manifest);
+    engine().downloadLatest();
+    queue.runPending();
+    EXPECT_EQ(http.pendingDownloads.size(), 1u);
+    EXPECT_EQ(engine().status(), "后台下载原生安装包 v2.0.0…");
 }

@@ -109,7 +109,9 @@ TEST_F(PackageDownloadTest, AutoDownloadSettingGovernsOnlyTheAutomaticCheck) {
     for (const auto& c : {Case{std::nullopt, true}, Case{SettingValue{true}, true}, Case{SettingValue{false}, false},
                           Case{SettingValue{std::string("no")}, true}}) {
         SCOPED_TRACE(::testing::PrintToString(c.stored));
-        http.pendingDownloads.clear();
+        while (!http.pendingDownloads.empty())
+            http.failDownload(packageURL, HttpDownload::failure(HttpErrorKind::Network));
+        queue.runPending();
         settings.setValue("hot.autoDownload", c.stored);
         serve(manifestWithPackage("1.1.0"));
         automaticCheck();
@@ -118,7 +120,7 @@ TEST_F(PackageDownloadTest, AutoDownloadSettingGovernsOnlyTheAutomaticCheck) {
                   c.automaticFetches ? "后台下载原生安装包 v1.1.0…" : "发现原生新版 v1.1.0，可在设置中手动更新");
         EXPECT_TRUE(engine->pendingIPA());
         manualCheck();
-        EXPECT_EQ(http.pendingDownloads.size(), c.automaticFetches ? 2u : 1u);
+        EXPECT_EQ(http.pendingDownloads.size(), 1u) << "the manual check fetches it, or joins the download on its way";
         EXPECT_EQ(engine->status(), "后台下载原生安装包 v1.1.0…");
     }
     engine->setAutoDownload(false);
@@ -176,17 +178,23 @@ TEST_F(PackageDownloadTest, EachDownloadLandsUnderItsOwnName) {
     EXPECT_EQ(engine->ipaDownloadedURL(), hot("Brevalon_1.1.0.ipa")) << "the last one to finish is published";
 }
 
-TEST_F(PackageDownloadTest, TwoDownloadsOfOneVersionLeaveOneFile) {
+TEST_F(PackageDownloadTest, ChecksOfOneVersionShareOneDownload) {
     serve(manifestWithPackage("1.1.0"));
     automaticCheck();
     automaticCheck();
-    ASSERT_EQ(http.pendingDownloads.size(), 2u);
+    manualCheck();
+    ASSERT_EQ(http.pendingDownloads.size(), 1u);
+    EXPECT_EQ(http.pendingDownloads.front().request.minimumRate, HotUpdate::Options{}.packageRateFloor)
+        << "a package that trickles in is given up";
     http.finishDownload(packageURL, "first");
-    http.finishDownload(packageURL, "second");
     queue.runPending();
-    EXPECT_EQ(files.read(hot("Brevalon_1.1.0.ipa")), "second");
+    EXPECT_EQ(files.read(hot("Brevalon_1.1.0.ipa")), "first");
     EXPECT_EQ(hotEntries(), 1u);
-    EXPECT_EQ(announced.size(), 2u);
+    EXPECT_EQ(announced.size(), 1u);
+    // Once it is over, the next check that finds no file starts another.
+    ASSERT_TRUE(files.removeAll(hot("Brevalon_1.1.0.ipa")));
+    automaticCheck();
+    EXPECT_EQ(http.pendingDownloads.size(), 1u);
 }
 
 TEST_F(PackageDownloadTest, DownloadIsLimitedInSizeAndStall) {
@@ -204,11 +212,12 @@ TEST_F(PackageDownloadTest, FailedTransfersSayWhyAndTheNextCheckTriesAgain) {
         HttpDownload outcome;
         const char* status;
     };
-    for (const auto& c : {Case{{std::nullopt, 0, HttpErrorKind::ConnectionRefused}, "安装包下载失败：服务器拒绝连接"},
-                          Case{{std::nullopt, 404, HttpErrorKind::BadStatus}, "安装包下载失败：服务器返回错误"},
-                          Case{{std::nullopt, 200, HttpErrorKind::TooLarge}, "安装包下载失败：响应过大"},
-                          Case{{std::nullopt, 200, HttpErrorKind::NoSpace}, "安装包下载失败：存储空间不足"},
-                          Case{{std::nullopt, 200, HttpErrorKind::Timeout}, "安装包下载失败：请求超时"}}) {
+    for (const auto& c :
+         {Case{{std::nullopt, std::nullopt, 0, HttpErrorKind::ConnectionRefused}, "安装包下载失败：服务器拒绝连接"},
+          Case{{std::nullopt, std::nullopt, 404, HttpErrorKind::BadStatus}, "安装包下载失败：服务器返回错误"},
+          Case{{std::nullopt, std::nullopt, 200, HttpErrorKind::TooLarge}, "安装包下载失败：响应过大"},
+          Case{{std::nullopt, std::nullopt, 200, HttpErrorKind::NoSpace}, "安装包下载失败：存储空间不足"},
+          Case{{std::nullopt, std::nullopt, 200, HttpErrorKind::Timeout}, "安装包下载失败：请求超时"}}) {
         SCOPED_TRACE(c.status);
         serve(manifestWithPackage("1.1.0"));
         automaticCheck();

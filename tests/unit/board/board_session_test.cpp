@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "base/notification_center.h"
+#include "board/board_session.h"
+#include "board/current_board.h"
+#include "board/page_messages.h"
+#include "fakes/fake_website_data.h"
+#include "fakes/manual_main_queue.h"
+#include "fakes/memory_settings.h"
+#include "fakes/recording_haptics.h"
+#include "fakes/recording_web_view.h"
+#include "fakes/scripted_http.h"
+#include "fakes/temp_files.h"
+#include "stores/native_store.h"
+#include "update/hot_update.h"
+
+using namespace brevalon;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct BoardSessionTest : testing::Test {
+    fakes::TempFiles files;
+    fakes::ManualMainQueue queue;
+    fakes::MemorySettings settings;
+    fakes::FakeWebsiteData websiteData{queue};
+    fakes::RecordingHaptics haptics;
+    fakes::ScriptedHttp http{queue};
+    NotificationCenter center;
+    CurrentBoard board{queue};
+    PageMessages messages;
+    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, websiteData);
+    std::shared_ptr<HotUpdate> hot =
+        HotUpdate::create({settings, files, http, queue, center},
+                          {.baseURL = "https://updates.test/hot/", .builtInBoardDirectory = files.root() / "web"});
+    int configurations = 0;
+
+    std::shared_ptr<BoardSession> make(std::shared_ptr<fakes::RecordingWebView> view) {
+        return BoardSession::create({.queue = queue,
+                                     .center = center,
+                                     .board = board,
+                                     .hot = *hot,
+                                     .haptics = haptics,
+                                     .store = store,
+                                     .answers = {[this](WebView&) { ++configurations; }, [] {}},
+                                     .activePackJson = [] { return std::optional<std::string>(); },
+                                     .messages = messages},
+                                    std::move(view));
+    }
+    // A downloaded release the engine applies, as a check would bring it.
+    void applyRelease(const std::string& version) {
+        http.routeBody("https://updates.test/hot/stable/version.json",
+                       R"({"version":")" + version + R"(","board":"b.html"})");
+        http.routeBody("https://updates.test/hot/stable/b.html", "<html>__brevalon " + version + "</html>");
+        hot->checkForUpdate();
+        queue.runPending();
+        ASSERT_EQ(hot->localVersion(), version);
+    }
+};
+
+}  // namespace
+
+TEST_F(BoardSessionTest, LoadsThePageAtOnceAndAgainWhenTheEngineSaysSo) {
+    auto view = std::make_shared<fakes::RecordingWebView>();
+    auto session = make(view);
+    ASSERT_EQ(view->loads.size(), 1u);
+    EXPECT_EQ(view->loads[0], files.root() / "web" / "board.html");
+    EXPECT_EQ(board.coordinator(), session->coordinator()) << "the newest board is the current one";
+
+    applyRelease("2.0.0");
+    ASSERT_EQ(view->loads.size(), 2u) << "a new release is loaded";
+    EXPECT_EQ(view->loads[1], hot->boardPageURL());
+    EXPECT_EQ(view->terminations, 0) << "into the process it has";
+
+    // It never posts "ready" and its web process crashes: the page before it comes back, into
+    // a fresh process.
+    view->documentLoaded();
+    view->processEnded();
+    ASSERT_EQ(view->loads.size(), 3u);
+    EXPECT_EQ(view->loads[2], files.root() / "web" / "board.html");
+    EXPECT_EQ(view->terminations, 1);
+}
+
+TEST_F(BoardSessionTest, NothingAPageSendsEndsTheProcess) {
+    auto view = std::make_shared<fakes::RecordingWebView>();
+    auto session = make(view);
+    std::vector<std::string> heard;
+    auto listening = messages.listen([&](const PageMessage& message) { heard.push_back(pageMessageType(message)); });
+    for (const char* text : {R"({"type":42})", R"({"type":null,"key":1})", R"({"type":"notify","message":7})",
+                             R"({"type":"fullscreen","on":"yes"})", R"({"type":"storeSet","key":["k"],"value":1})",
+                             R"({"type":"reminders","items":{"a":1}})", R"({"type":"storeGet","key":{}})", R"([1,2])",
+                             R"("just text")", R"({"type":["ready"]})", "{", R"({"type":"haptic","kind":5})"})
+        view->post(text);
+    queue.runPending();
+    EXPECT_EQ(heard, std::vector<std::string>{"haptic"}) << "only the one that reads as a message";
+    EXPECT_EQ(configurations, 0);
+
+    // A listener that throws costs its own message and a line, not the board.
+    auto throwing = messages.listen([](const PageMessage& message) {
+        if (std::holds_alternative<page::Ready>(message)) throw std::runtime_error("a listener gave up");
+    });
+    view->post(R"({"type":"ready"})");
+    view->post(R"({"type":"storeSet","key":"after","value":1})");
+    queue.runPending();
+    EXPECT_EQ(configurations, 1);
+    ASSERT_EQ(store->kv().count("after"), 1u) << "the message after it is handled";
+    EXPECT_EQ(heard.back(), "storeSet");
+}
+
+TEST_F(BoardSessionTest, TheBoardSaysWhileItsDataCannotBeSaved) {
+    auto view = std::make_shared<fakes::RecordingWebView>();
+    auto session = make(view);
+    EXPECT_FALSE(session->host().saveFailing());
+    files.failWrites = true;
+    view->post(R"({"type":"storeSet","key":"items","value":[1]})");
+    queue.advance(NativeStore::saveDelay);
+    ASSERT_TRUE(queue.runPostedUntil([&] { return !store->saving(); }));
+    EXPECT_TRUE(session->host().saveFailing());
+    EXPECT_TRUE(store->dirty());
+
+    // It stays while saves fail, and goes with the first that succeeds, with no change meanwhile.
+    queue.advance(NativeStore::retryDelay);
+    ASSERT_TRUE(queue.runPostedUntil([&] { return !store->saving(); }));
+    EXPECT_TRUE(session->host().saveFailing());
+    files.failWrites = false;
+    queue.advance(NativeStore::retryDelay);
+    ASSERT_TRUE(queue.runPostedUntil([&] { return !store->saving(); }));
+    EXPECT_FALSE(session->host().saveFailing());
+    EXPECT_FALSE(store->dirty());
+    EXPECT_NE(files.read(store->file()).value_or("").find("items"), std::string::npos);
+}
