@@ -10,6 +10,7 @@
 
 namespace brevalon {
 class BoardSession;
+class MainQueue;
 class UrlOpener;
 class WebView;
 }  // namespace brevalon
@@ -25,11 +26,12 @@ class WebKitBoardView;
 // newest one made is the current board.
 class BoardHostView {
 public:
-    // What every board view uses: the engine its web view runs on, and the composition's
-    // maker of the session behind it.
+    // What every board view uses: the engine its web view runs on, the main queue, and the
+    // composition's maker of the session behind it.
     struct Context {
         BoardEngine& engine;
         UrlOpener& opener;
+        MainQueue& queue;
         std::function<std::shared_ptr<BoardSession>(std::shared_ptr<WebView>)> makeSession;
     };
 

@@ -97,7 +97,7 @@ public:
 
 TEST(BoardSplitterCorpus, NoticesSplitIntoTheItemsACarefulPersonWouldWriteDown) {
     auto corpus = Json::parse(readFile(dataDir / "notice_corpus.json"));
-    const std::string today = corpus.at("today");
+    const auto today = corpus.at("today").get<std::string>();
     ASSERT_GE(corpus.at("notices").size(), 40u) << "the corpus is the measure: keep it large";
 
     SplitPage p(1280, 800);
@@ -107,7 +107,7 @@ TEST(BoardSplitterCorpus, NoticesSplitIntoTheItemsACarefulPersonWouldWriteDown) 
     std::size_t total = 0, right = 0, dropped = 0, extra = 0;
     std::set<std::string> levels;
     for (const auto& notice : corpus.at("notices")) {
-        const std::string id = notice.at("id");
+        const auto id = notice.at("id").get<std::string>();
         SCOPED_TRACE(id);
         levels.insert(notice.at("level").get<std::string>());
         Json expectedTexts = Json::array();
@@ -257,7 +257,7 @@ TEST(BoardPasteSplit, LongPastesAreKeptWholeOrTheCutIsSaid) {
     ASSERT_TRUE(p.waitFor("!document.getElementById('split-step2').hidden"));
     p.eval("document.getElementById('split-add').click(); return true;");
     ASSERT_TRUE(WebHarness::spinUntil([&] { return p.storedItems().size() == 1; }, 10s));
-    const std::string text = p.storedItems()[0]["text"];
+    const auto text = p.storedItems()[0]["text"].get<std::string>();
     EXPECT_EQ(text.size(), 4996u * 3 + 4) << "every character kept, the emoji whole";
 
     // A short single line still goes into the field as typed text would.

@@ -19,6 +19,7 @@
 
 #include "base/json.h"
 #include "reliability/driver/writer_state.h"
+#include "reliability/killed_process.h"
 #include "test_paths.h"
 
 using namespace brevalon;
@@ -26,87 +27,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One run of the writer, its stdout read line by line.
-class Writer {
+// One run of the store writer, what it reports taken line by line.
+class Writer : public testing_support::KilledProcess {
 public:
-    Writer(const fs::path& root, bool once = false) {
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0) std::abort();
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::dup2(out[1], 1);
-            if (once)
-                ::execl(BREVALON_STORE_WRITER, BREVALON_STORE_WRITER, root.c_str(), "--once", nullptr);
-            else
-                ::execl(BREVALON_STORE_WRITER, BREVALON_STORE_WRITER, root.c_str(), nullptr);
-            _exit(127);
-        }
-        ::close(out[1]);
-        m_out = out[0];
-    }
-    ~Writer() {
-        if (m_pid > 0) kill();
-        ::close(m_out);
-    }
+    explicit Writer(const fs::path& root, bool once = false)
+        : KilledProcess(once ? std::vector<std::string>{BREVALON_STORE_WRITER, root, "--once"}
+                             : std::vector<std::string>{BREVALON_STORE_WRITER, root},
+                        [this](const std::string& line) { take(line); }) {}
 
-    enum class Read { Data, Timeout, End };
-    // Waits for output until the deadline and takes what arrives in one read.
-    Read readSome(std::chrono::steady_clock::time_point deadline) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd p{m_out, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(std::max<long>(0, left.count()))) <= 0) return Read::Timeout;
-        char buffer[4096];
-        auto n = ::read(m_out, buffer, sizeof buffer);
-        if (n <= 0) return Read::End;
-        m_pending.append(buffer, static_cast<std::size_t>(n));
-        for (auto end = m_pending.find('\n'); end != std::string::npos; end = m_pending.find('\n')) {
-            take(m_pending.substr(0, end));
-            m_pending.erase(0, end + 1);
-        }
-        return Read::Data;
-    }
-    // Takes what it reports until the deadline.
-    void readUntil(std::chrono::steady_clock::time_point deadline) {
-        while (std::chrono::steady_clock::now() < deadline && readSome(deadline) != Read::End) {
-        }
-    }
-    bool waitReady(std::chrono::seconds limit) {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!ready && readSome(deadline) == Read::Data) {
-        }
-        return ready;
-    }
-    // SIGKILL, then everything it reported before dying. Returns its wait status.
-    int kill() {
-        ::kill(m_pid, SIGKILL);
-        return reap();
-    }
-    int reap() {
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        // Its last lines are still in the pipe; the pipe ends where the process did.
-        while (readSome(std::chrono::steady_clock::now() + std::chrono::seconds(5)) == Read::Data) {
-        }
-        return status;
-    }
-
-    bool ready = false;
     std::int64_t lastStore = 0, lastSettings = 0;  // highest iteration whose save had returned
 
 private:
     void take(const std::string& line) {
-        if (line == "ready")
-            ready = true;
-        else if (line.rfind("store ", 0) == 0)
+        if (line.rfind("store ", 0) == 0)
             lastStore = std::stoll(line.substr(6));
         else if (line.rfind("settings ", 0) == 0)
             lastSettings = std::stoll(line.substr(9));
     }
-
-    pid_t m_pid = -1;
-    int m_out = -1;
-    std::string m_pending;
 };
 
 std::set<fs::path> temporariesIn(const fs::path& dir) {

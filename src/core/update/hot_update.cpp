@@ -71,7 +71,7 @@ HotUpdate::HotUpdate(Dependencies dependencies, Options options)
       m_dir(m_files.appSupportDirectory() / build::dataFolderName / "hot"),
       m_status("未检查"),
       m_release(m_files, m_dir),
-      m_watch(m_mainQueue, {m_options.readyTimeLimit, m_options.hangLimit},
+      m_watch(m_mainQueue, {m_options.readyTimeLimit, m_options.loadTimeLimit, m_options.hangLimit},
               [this](PageWatch::Failure failure, bool beforeReady) { pageFailed(failure, beforeReady); }) {
     // When this fails, later writes fail too and the built-in page stays.
     logFailure(m_files.createDirectories(m_dir), "creating the hot directory");

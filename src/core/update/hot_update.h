@@ -62,6 +62,9 @@ public:
         // A new page that has not posted "ready" after this much time in which its web process
         // answered, counted from its document's load, did not start.
         std::chrono::milliseconds readyTimeLimit{10000};
+        // A page whose document has not loaded after this much time in which its web process
+        // answered, counted from its load, did not start either.
+        std::chrono::milliseconds loadTimeLimit{30000};
         // A web process that has not answered for this long in a row hangs.
         std::chrono::milliseconds hangLimit{30000};
     };

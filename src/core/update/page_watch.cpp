@@ -12,11 +12,13 @@ PageWatch::PageWatch(MainQueue& queue, Limits limits, Report report)
 void PageWatch::loadStarted() {
     m_state = std::make_shared<State>();
     m_state->load = ++m_loads;
+    keepTicking();
 }
 
 void PageWatch::documentLoaded() {
     if (!m_state || m_state->loaded) return;
     m_state->loaded = true;
+    m_state->answering = {};  // from here on, the time to "ready"
     keepTicking();
 }
 
@@ -35,11 +37,11 @@ void PageWatch::processEnded() {
     if (m_state) fail(Failure::Crashed);
 }
 
-// Ticks run only while there is something to count: a page loaded and not yet ready, or a web
-// process that does not answer.
+// Ticks run only while there is something to count: a page not yet ready, or a web process that
+// does not answer.
 void PageWatch::keepTicking() {
     State& state = *m_state;
-    bool counting = (state.loaded && !state.ready && !state.judged) || !state.responsive;
+    bool counting = (!state.ready && !state.judged) || !state.responsive;
     if (state.ticking || !counting) return;
     state.ticking = true;
     std::weak_ptr<int> alive = m_alive;
@@ -58,9 +60,9 @@ void PageWatch::onTick(std::uint64_t load) {
             state.silent = {};
             fail(Failure::Hung);
         }
-    } else if (state.loaded && !state.ready && !state.judged) {
+    } else if (!state.ready && !state.judged) {
         state.answering += tick;
-        if (state.answering >= m_limits.readyLimit) fail(Failure::Slow);
+        if (state.answering >= (state.loaded ? m_limits.readyLimit : m_limits.loadLimit)) fail(Failure::Slow);
     }
     if (m_state && m_state->load == load) keepTicking();
 }

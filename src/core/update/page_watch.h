@@ -13,7 +13,8 @@ class MainQueue;
 // page that cannot start is told from a device that is slow: only time in which the page's web
 // process answers counts against the page.
 // - Slow: the page has not posted "ready" within readyLimit of answering time after its
-//   document loaded (a busy or sleeping device, a process paused, do not count);
+//   document loaded, or its document has not loaded within loadLimit of answering time (a busy
+//   or sleeping device, a process paused, do not count);
 // - Hung: the web process has not answered for hangLimit in a row, before "ready" or after;
 // - Crashed: the web process ended before "ready" or after.
 // Each load is judged once before "ready"; after it, every hang and every crash is reported.
@@ -26,6 +27,7 @@ public:
     static constexpr std::chrono::milliseconds tick{1000};
     struct Limits {
         std::chrono::milliseconds readyLimit{10000};
+        std::chrono::milliseconds loadLimit{30000};
         std::chrono::milliseconds hangLimit{30000};
     };
 

@@ -704,7 +704,10 @@ TEST_F(HotUpdateStartTest, ANewPageThatDoesNotStartGivesWayForThisStartAndIsBloc
 TEST_F(HotUpdateStartTest, OnlyTimeInWhichTheLoadedPageAnswersCounts) {
     apply("2.0.0", pageV2);
     engine().pageLoadStarted(engine().boardPageURL());
-    queue.advance(limit() * 6);  // the web process is still starting: the document has not loaded
+    engine().pageResponsivenessChanged(false);  // the web process is still starting
+    queue.advance(hang() - std::chrono::seconds(1));
+    engine().pageResponsivenessChanged(true);
+    queue.advance(HotUpdate::Options{}.loadTimeLimit - std::chrono::seconds(1));
     engine().pageDocumentLoaded();
     queue.advance(limit() / 2);
     engine().pageResponsivenessChanged(false);  // paused, or starved of the processor
@@ -717,6 +720,14 @@ TEST_F(HotUpdateStartTest, OnlyTimeInWhichTheLoadedPageAnswersCounts) {
     EXPECT_EQ(hotFile("board.html"), pageV2);
     EXPECT_EQ(restarts, 0);
     EXPECT_EQ(engine().status(), "已更新至 v2.0.0（stable）");
+}
+
+TEST_F(HotUpdateStartTest, APageWhoseDocumentNeverLoadsDidNotStart) {
+    apply("2.0.0", pageV2);
+    engine().pageLoadStarted(engine().boardPageURL());
+    queue.advance(HotUpdate::Options{}.loadTimeLimit);
+    EXPECT_EQ(engine().status(), "v2.0.0 本次未能启动，已暂时换回上一版本");
+    EXPECT_EQ(engine().boardPageURL(), files.root() / "web" / "board.html");
 }
 
 TEST_F(HotUpdateStartTest, HowEachFailureIsTaken) {
