@@ -26,15 +26,18 @@
 #include "base/json.h"
 #include "base/notification_center.h"
 #include "base/script_json.h"
+#include "base/utc_time.h"
 #include "board/web_view_coordinator.h"
 #include "fakes/fake_website_data.h"
 #include "fakes/memory_settings.h"
 #include "fakes/temp_files.h"
 #include "gtk/glib_main_queue.h"
 #include "gtk/soup_http.h"
+#include "gtk/system_clock.h"
 #include "https_servers.h"
 #include "stores/native_store.h"
 #include "update/hot_update.h"
+#include "update/update_trust.h"
 #include "web_harness.h"
 
 extern char** environ;
@@ -245,7 +248,12 @@ void hotUpdate(int runs) {
     const std::string manifest =
         R"({"version":"1.2.0","notes":"更好的作业板","publishedAt":"2025-03-01","board":"board.html","config":"config.json",)"
         R"("boardSHA256":")" +
-        hex(page) + R"(","configSHA256":")" + hex(config) + R"("})";
+        hex(page) + R"(","configSHA256":")" + hex(config) + R"(","channel":"stable","sequence":1,"expires":")" +
+        formatUtcTimestamp(std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::system_clock::now().time_since_epoch() + std::chrono::days(90))
+                               .count())
+            .value() +
+        R"("})";
     auto keys = ed25519::generate().value();
     writeFile(www / "hot" / "stable" / "version.json", manifest);
     writeFile(www / "hot" / "stable" / "version.json.sig", ed25519::sign(keys.privatePem, manifest).value());
@@ -260,8 +268,9 @@ void hotUpdate(int runs) {
         fs::remove_all(files.appDirectory() / "hot");
         gtk::SoupHttp http;
         HotUpdate::Options options{.baseURL = nginx.origin() + "/hot/", .builtInBoardDirectory = files.root() / "web"};
-        options.updatePublicKey = keys.publicBase64;
-        auto engine = HotUpdate::create({settings, files, http, queue, center}, options);
+        gtk::SystemClock wallClock;
+        UpdateTrust trust(settings, wallClock, {true, {keys.publicBase64}});
+        auto engine = HotUpdate::create({settings, files, http, queue, center, trust}, options);
         bool applied = false;
         auto subscription =
             center.addObserver(notifications::hotUpdateApplied, [&](const NotificationObject&) { applied = true; });

@@ -21,6 +21,7 @@ class Http;
 class MainQueue;
 class NotificationCenter;
 class Settings;
+class UpdateTrust;
 struct HttpDownload;
 struct HttpResponse;
 
@@ -36,6 +37,8 @@ public:
         Http& http;
         MainQueue& mainQueue;
         NotificationCenter& notifications;
+        // The keys, clock and accepted sequences manifests are judged by.
+        UpdateTrust& trust;
     };
     struct Options {
         // The update server's base URL (the directory holding the channel directories).
@@ -51,9 +54,6 @@ public:
         std::chrono::milliseconds packageStallLimit{60000};
         // Largest installer package fetched (the transport also keeps the disk from filling).
         std::int64_t packageMaxBytes = std::int64_t{1} << 30;
-        // Ed25519 public key (Base64 of its raw 32 bytes). When present, a manifest is taken
-        // only with a valid detached signature (version.json.sig) of its exact bytes.
-        std::optional<std::string> updatePublicKey{};
         // A hot page that has not posted "ready" this long after its load started is rolled back.
         std::chrono::milliseconds readyTimeLimit{10000};
     };
@@ -79,8 +79,9 @@ public:
     const std::optional<std::filesystem::path>& ipaDownloadedURL() const { return m_ipaDownloadedURL; }
 
     const std::string& base() const { return m_base; }
-    // The provisioned key releases (and documents) must be signed with, if any.
-    const std::optional<std::string>& updatePublicKey() const { return m_options.updatePublicKey; }
+    // What releases (and documents) are judged by: with a key provisioned, a manifest is taken
+    // only with a valid detached signature (version.json.sig) of its exact bytes.
+    UpdateTrust& trust() const { return m_trust; }
     const std::filesystem::path& dir() const { return m_dir; }
     const std::string& ipaTargetName() const { return m_ipaTargetName; }
 
@@ -130,6 +131,8 @@ private:
     void check(CheckKind kind, std::function<void(bool)> completion);
     void checkFinished();
     void judgeManifest(CheckKind kind, const ManifestFetch& fetch, std::function<void(bool)> completion);
+    // Why a read manifest fetched from channel is not to be used; nullopt when it is.
+    std::optional<std::string> manifestRefusal(const ManifestFetch& fetch, const Manifest& manifest) const;
     void fetchBoardFile(const std::string& relativePath, bool pageFile, const std::optional<std::string>& digest,
                         std::shared_ptr<ApplyState> state, std::shared_ptr<DispatchGroup> group);
     void finishApply(const std::string& version, ApplyState& state, const std::function<void(bool)>& completion);
@@ -153,6 +156,7 @@ private:
     Http& m_http;
     MainQueue& m_mainQueue;
     NotificationCenter& m_notifications;
+    UpdateTrust& m_trust;
     Options m_options;
 
     std::string m_base;
