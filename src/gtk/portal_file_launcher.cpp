@@ -71,7 +71,8 @@ void answered(GDBusConnection*, const char*, const char*, const char*, const cha
               gpointer data) {
     LaunchRef launch = *static_cast<LaunchRef*>(data);
     guint32 response = 2;
-    if (g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) g_variant_get_child(parameters, 0, "u", &response);
+    if (g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})")))
+        g_variant_get_child(parameters, 0, "u", &response);
     // A user who cancels the desktop's chooser has decided; only a failure is news.
     launch->finish(response != 2);
 }
@@ -117,10 +118,10 @@ void callPortal(const LaunchRef& launch) {
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-    g_dbus_connection_call_with_unix_fd_list(
-        launch->connection, portalName, portalPath, "org.freedesktop.portal.OpenURI", "OpenFile",
-        g_variant_new("(sha{sv})", "", 0, &options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, descriptors,
-        nullptr, &opened, lend(launch));
+    g_dbus_connection_call_with_unix_fd_list(launch->connection, portalName, portalPath,
+                                             "org.freedesktop.portal.OpenURI", "OpenFile",
+                                             g_variant_new("(sha{sv})", "", 0, &options), G_VARIANT_TYPE("(o)"),
+                                             G_DBUS_CALL_FLAGS_NONE, -1, descriptors, nullptr, &opened, lend(launch));
     g_object_unref(descriptors);
 }
 

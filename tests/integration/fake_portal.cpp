@@ -21,7 +21,6 @@ constexpr const char* introspection = R"(<node>
       <arg type="a{sv}" name="options" direction="in"/>
       <arg type="o" name="handle" direction="out"/>
     </method>
-    <property name="version" type="u" access="read"/>
   </interface>
 </node>)";
 
@@ -85,9 +84,9 @@ void FakeOpenURIPortal::onMethod(GDBusConnection* connection, const char* sender
     std::string handle = "/org/freedesktop/portal/desktop/request/" + caller + "/" + token;
     g_variant_unref(options);
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", handle.c_str()));
-    g_dbus_connection_emit_signal(connection, sender, handle.c_str(), "org.freedesktop.portal.Request", "Response",
-                                  g_variant_new("(u@a{sv})", 0u, g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
-                                  nullptr);
+    g_dbus_connection_emit_signal(
+        connection, sender, handle.c_str(), "org.freedesktop.portal.Request", "Response",
+        g_variant_new("(u@a{sv})", 0u, g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)), nullptr);
 }
 
 }  // namespace brevalon::testing_support
