@@ -26,22 +26,25 @@
 #include "base/json.h"
 #include "base/notification_center.h"
 #include "base/script_json.h"
+#include "base/utc_time.h"
 #include "board/web_view_coordinator.h"
 #include "fakes/fake_website_data.h"
 #include "fakes/memory_settings.h"
 #include "fakes/temp_files.h"
 #include "gtk/glib_main_queue.h"
 #include "gtk/soup_http.h"
+#include "gtk/system_clock.h"
 #include "https_servers.h"
 #include "stores/native_store.h"
 #include "update/hot_update.h"
+#include "update/update_trust.h"
 #include "web_harness.h"
 
 extern char** environ;
 
 using namespace brevalon;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -106,7 +109,7 @@ std::optional<Json> evaluateIn(WebKitWebView* view, const std::string& body) {
 // a fraction of one. The page posts its next message as soon as the reply arrives, so the time
 // between two messages reaching the shell is one whole round trip: that is what is sampled,
 // with the shell's clock.
-std::vector<Clock::time_point> arrivals;
+std::vector<SteadyClock::time_point> arrivals;
 
 std::vector<double> intervals() {
     std::vector<double> out;
@@ -151,7 +154,7 @@ struct FloorView {
         g_signal_connect(messages, "script-message-received::brevalon",
                          G_CALLBACK(+[](WebKitUserContentManager*, JSCValue*, gpointer self) {
                              auto* floor = static_cast<FloorView*>(self);
-                             arrivals.push_back(Clock::now());
+                             arrivals.push_back(SteadyClock::now());
                              webkit_web_view_evaluate_javascript(floor->view, floor->reply.c_str(),
                                                                  static_cast<gssize>(floor->reply.size()), nullptr,
                                                                  nullptr, nullptr, nullptr, nullptr);
@@ -168,7 +171,7 @@ void roundTrip(int batches, int perBatch) {
     FloorView floor(WebViewCoordinator::storeResultScript("bench", *harness.store->jsonText("bench")));
     // Ours is stamped once the coordinator has answered, the floor before it answers: each
     // at the same point of every cycle, so the intervals are whole cycles either way.
-    harness.observers.push_back([](const Json&) { arrivals.push_back(Clock::now()); });
+    harness.observers.push_back([](const Json&) { arrivals.push_back(SteadyClock::now()); });
 
     std::string call = "return await window.__roundTrips(" + std::to_string(perBatch) + ");";
     std::vector<double> ours, floors;
@@ -215,12 +218,12 @@ double curlOnce(const std::string& origin, const fs::path& caFile, const fs::pat
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
-    auto start = Clock::now();
+    auto start = SteadyClock::now();
     pid_t pid = 0;
     if (posix_spawnp(&pid, "curl", nullptr, nullptr, args.data(), environ) != 0) std::abort();
     int status = 0;
     waitpid(pid, &status, 0);
-    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
     return ms;
 }
@@ -245,7 +248,12 @@ void hotUpdate(int runs) {
     const std::string manifest =
         R"({"version":"1.2.0","notes":"更好的作业板","publishedAt":"2025-03-01","board":"board.html","config":"config.json",)"
         R"("boardSHA256":")" +
-        hex(page) + R"(","configSHA256":")" + hex(config) + R"("})";
+        hex(page) + R"(","configSHA256":")" + hex(config) + R"(","channel":"stable","sequence":1,"expires":")" +
+        formatUtcTimestamp(std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::system_clock::now().time_since_epoch() + std::chrono::days(90))
+                               .count())
+            .value() +
+        R"("})";
     auto keys = ed25519::generate().value();
     writeFile(www / "hot" / "stable" / "version.json", manifest);
     writeFile(www / "hot" / "stable" / "version.json.sig", ed25519::sign(keys.privatePem, manifest).value());
@@ -260,18 +268,19 @@ void hotUpdate(int runs) {
         fs::remove_all(files.appDirectory() / "hot");
         gtk::SoupHttp http;
         HotUpdate::Options options{.baseURL = nginx.origin() + "/hot/", .builtInBoardDirectory = files.root() / "web"};
-        options.updatePublicKey = keys.publicBase64;
-        auto engine = HotUpdate::create({settings, files, http, queue, center}, options);
+        gtk::SystemClock wallClock;
+        UpdateTrust trust(settings, wallClock, {true, {keys.publicBase64}});
+        auto engine = HotUpdate::create({settings, files, http, queue, center, trust}, options);
         bool applied = false;
         auto subscription =
             center.addObserver(notifications::hotUpdateApplied, [&](const NotificationObject&) { applied = true; });
         auto curlDir = files.root() / "curl";
         fs::create_directories(curlDir);
         auto oursOnce = [&] {
-            auto start = Clock::now();
+            auto start = SteadyClock::now();
             engine->checkForUpdate();
             if (!testing_support::spinUntil([&] { return applied; }, 60)) std::abort();
-            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
         };
         double a = 0, b = 0;
         if (i % 2 == 0) {
@@ -289,9 +298,9 @@ void hotUpdate(int runs) {
     // How much of ours is the durable write of the page alone (curl does not sync).
     std::vector<double> writes;
     for (int i = 0; i < 7; ++i) {
-        auto start = Clock::now();
+        auto start = SteadyClock::now();
         if (!files.writeAtomic(files.root() / "durable-page.html", page)) std::abort();
-        writes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        writes.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
     }
     std::printf(
         "{\"row\":\"hotupdate\",\"ours\":%.3f,\"floor\":%.3f,\"unit\":\"ms\",\"samples\":%zu,"
@@ -339,14 +348,14 @@ window.__bigSet = function (bytes, run, asText) {
 // high-priority timer meanwhile: how long the main thread was away at most.
 double longestBlock(const std::function<void()>& start, const std::function<bool()>& done) {
     struct Watch {
-        Clock::time_point last = Clock::now();
+        SteadyClock::time_point last = SteadyClock::now();
         double longest = 0;
     } watch;
     guint timer = g_timeout_add_full(
         G_PRIORITY_HIGH, 1,
         +[](gpointer data) -> gboolean {
             auto* w = static_cast<Watch*>(data);
-            auto now = Clock::now();
+            auto now = SteadyClock::now();
             w->longest = std::max(w->longest, std::chrono::duration<double, std::milli>(now - w->last).count());
             w->last = now;
             return G_SOURCE_CONTINUE;
@@ -395,24 +404,24 @@ struct StepsView {
     void receive(JSCValue* value) {
         if (!jsc_value_is_array(value)) ++storeSets;  // a message's last piece, or a whole one
         if (bare) return;
-        auto since = [](Clock::time_point start) {
-            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        auto since = [](SteadyClock::time_point start) {
+            return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
         };
-        auto start = Clock::now();
+        auto start = SteadyClock::now();
         char* text = jsc_value_to_json(value, 0);
         std::string_view json(text);
         bool big = json.size() > 1024;
         if (big) steps.toJson.push_back(since(start));
-        start = Clock::now();
+        start = SteadyClock::now();
         auto body = WebViewCoordinator::readMessage(json);
         if (big) steps.parse.push_back(since(start));
         g_free(text);
         if (!body) std::abort();
-        start = Clock::now();
+        start = SteadyClock::now();
         store->set(std::move((*body)["value"]), (*body)["key"].get<std::string>());
         if (big) steps.set.push_back(since(start));
         if (!big) return;
-        start = Clock::now();
+        start = SteadyClock::now();
         store->save();
         steps.save.push_back(since(start));
     }
@@ -432,7 +441,7 @@ void bigSet(const std::vector<int>& sizesMiB, int runs) {
                 // The first message stores the board, the second replaces it, as each edit does.
                 for (int round = 0; round < 2; ++round) {
                     int id = run * 2 + round;
-                    Clock::time_point posted;
+                    SteadyClock::time_point posted;
                     auto landed = [&] {
                         const auto& kv = harness.store->kv();
                         auto after = kv.find("after");
@@ -443,13 +452,13 @@ void bigSet(const std::vector<int>& sizesMiB, int runs) {
                             // As the board page posts: as text when the shell says it reads text.
                             std::string call = "window.__bigSet(" + std::to_string(bytes) + ", " + std::to_string(id) +
                                                ", window.__brevalonTextMessages === true);";
-                            posted = Clock::now();
+                            posted = SteadyClock::now();
                             webkit_web_view_evaluate_javascript(harness.view->webView(), call.c_str(),
                                                                 static_cast<gssize>(call.size()), nullptr, nullptr,
                                                                 nullptr, nullptr, nullptr);
                         },
                         landed));
-                    durable.push_back(std::chrono::duration<double, std::milli>(Clock::now() - posted).count());
+                    durable.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - posted).count());
                 }
                 if (harness.messageCount("storeSet") != 4) std::abort();
             }

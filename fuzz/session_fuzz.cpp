@@ -20,7 +20,9 @@
 #include "fakes/temp_files.h"
 #include "fuzz_check.h"
 #include "stores/native_store.h"
+#include "fakes/fixed_clock.h"
 #include "update/hot_update.h"
+#include "update/update_trust.h"
 
 using namespace brevalon;
 
@@ -39,8 +41,10 @@ struct World {
     CurrentBoard board{queue};
     PageMessages messages;
     std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, websiteData);
+    fakes::FixedClock clock;
+    UpdateTrust trust{settings, clock, {}};
     std::shared_ptr<HotUpdate> hot = HotUpdate::create(
-        {settings, files, http, queue, center}, {.baseURL = "https://updates.test/", .builtInBoardDirectory = "/web"});
+        {settings, files, http, queue, center, trust}, {.baseURL = "https://updates.test/", .builtInBoardDirectory = "/web"});
 
     std::shared_ptr<BoardSession> makeSession(std::shared_ptr<fakes::RecordingWebView> view) {
         return BoardSession::create({.queue = queue,

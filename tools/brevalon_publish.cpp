@@ -1,6 +1,7 @@
 // brevalon-publish: builds and checks the update server's tree of static files, with the
 // shell's own readers, so that what it publishes is exactly what shells accept.
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -32,8 +33,10 @@ const char* const helpText = R"(Usage:
                            [--config FILE] [--notes TEXT] [--published-at TEXT] [--force]
                            [--ipa-version V --ipa-url URL [--ipa-size TEXT] [--ipa-notes TEXT]
                             [--ipa-file FILE]]
-                           [--signing-key FILE]
+                           [--signing-key FILE] [--sequence N] [--expires-in DAYS]
   brevalon-publish docs --root DIR --channel CHANNEL --from FILE [--signing-key FILE]
+                        [--expires-in DAYS]
+  brevalon-publish resign --root DIR --channel CHANNEL --signing-key FILE [--expires-in DAYS]
   brevalon-publish check --root DIR [--shell-version V] [--public-key KEY]
 
 DIR is the directory served as the app's updateBaseURL: it holds one directory per
@@ -52,19 +55,30 @@ release   Copies the page (and configuration) file to CHANNEL/releases/V/ under 
           app's reader would refuse. Without --config the release keeps the current
           configuration file. Without --ipa-* the current installer record is kept.
           --force also marks the release forced: apps apply it even when it is not newer,
-          and keep re-applying it at every check until the next release replaces it.
+          once each (a forced release acts only with a sequence higher than any the app
+          accepted before).
           --published-at defaults to today's date (UTC, YYYY-MM-DD).
           The SHA-256 of each file goes into version.json (boardSHA256, configSHA256;
           with --ipa-file the installer's as ipa.sha256): apps refuse a file that differs.
+          version.json is stamped with "channel", "sequence" (one above the channel's
+          current one, or --sequence N, which must be higher) and "expires" (--expires-in
+          days ahead, default 90; apps refuse it after that unless it is renewed).
           --signing-key (from keygen) writes CHANNEL/version.json.sig, the Base64 Ed25519
           signature of the exact bytes of version.json; without it a stale one is removed.
-docs      Checks a documents file with the app's reader (and that ids are unique) and
-          installs it atomically as CHANNEL/docs.json (signed as docs.json.sig with
-          --signing-key).
+          A signed release must name the digest of every file: an installer record needs
+          --ipa-file.
+docs      Checks a documents file with the app's reader (and that ids are unique),
+          stamps it like version.json (its own sequence) and installs it atomically as
+          CHANNEL/docs.json (signed as docs.json.sig with --signing-key).
+resign    Renews CHANNEL/version.json and CHANNEL/docs.json without new files: each gets
+          a sequence one higher, a new expiry (--expires-in, default 90 days) and a new
+          signature. Run it before the expiry; apps refuse an expired file. A forced
+          release stays forced, so apps that took it apply it once more.
 check     Reads every channel of the tree as the app would and prints, per channel, what
           an app at --shell-version (default: the built-in 1.0.1) would do, then every
-          problem and notice. Digests are always checked; with --public-key (the Base64
-          text, or a file holding it) every signature must be present and verify.
+          problem and notice: digests, stamps (channel, sequence, expiry) and, with
+          --public-key (the Base64 text, or a file holding it), every signature, which
+          must be present and verify, and every digest, which must be named.
 
 Exit codes: 0 done / tree is good; 1 refused / the tree has problems; 2 wrong command
 line; 3 a file could not be read or written.
@@ -78,6 +92,29 @@ int usage(const std::string& message) {
 int fail(int code, const std::string& message) {
     std::fprintf(stderr, "brevalon-publish: %s\n", message.c_str());
     return code;
+}
+
+std::int64_t nowUtc() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A whole number from the command line, or nullopt when the text is not one.
+std::optional<std::int64_t> wholeNumber(const std::string& text) {
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// --expires-in, or the default; an exit code when it is not a number of days.
+std::variant<std::int64_t, int> expiryDays(const CommandLine& line) {
+    auto text = line.value("expires-in");
+    if (!text) return ChannelTree::defaultExpiryDays;
+    auto days = wholeNumber(*text);
+    if (!days || *days < 1 || *days > ChannelTree::maxExpiryDays)
+        return usage("--expires-in is a number of days from 1 to " + std::to_string(ChannelTree::maxExpiryDays));
+    return *days;
 }
 
 std::string todayUtc() {
@@ -167,8 +204,15 @@ int release(const CommandLine& line) {
         request.ipa->sha256 = lowerHex(*digest);
     }
     request.signingKey = std::get<std::optional<std::string>>(key);
+    if (auto sequence = line.value("sequence")) {
+        request.sequence = wholeNumber(*sequence);
+        if (!request.sequence || *request.sequence < 1) return usage("--sequence is a whole number from 1");
+    }
+    auto days = expiryDays(line);
+    if (auto* code = std::get_if<int>(&days)) return *code;
+    request.expiresInDays = std::get<std::int64_t>(days);
 
-    ChannelTree tree(files, *line.value("root"));
+    ChannelTree tree(files, *line.value("root"), nowUtc());
     auto plan = tree.planRelease(request);
     if (!plan) return fail(exitRefused, plan.error().message);
     for (const auto& notice : plan->notices) std::printf("note: %s\n", notice.c_str());
@@ -176,9 +220,30 @@ int release(const CommandLine& line) {
 
     for (const auto& [path, bytes] : plan->files) std::printf("wrote %s/%s\n", plan->channel.c_str(), path.c_str());
     if (plan->signature) std::printf("wrote %s/version.json.sig\n", plan->channel.c_str());
-    std::printf("wrote %s/version.json: %s replaces %s (%zu release(s) in the history%s)\n", plan->channel.c_str(),
-                plan->manifest.version.c_str(), plan->previousVersion.c_str(), plan->manifest.notesList->size(),
-                plan->manifest.ipa ? (", installer " + plan->manifest.ipa->version).c_str() : "");
+    std::printf("wrote %s/version.json: %s replaces %s (%zu release(s) in the history%s; sequence %lld, expires %s)\n",
+                plan->channel.c_str(), plan->manifest.version.c_str(), plan->previousVersion.c_str(),
+                plan->manifest.notesList->size(),
+                plan->manifest.ipa ? (", installer " + plan->manifest.ipa->version).c_str() : "",
+                static_cast<long long>(*plan->manifest.stamp.sequence), plan->manifest.stamp.expires->c_str());
+    return exitOk;
+}
+
+int resign(const CommandLine& line) {
+    for (const char* required : {"root", "channel", "signing-key"})
+        if (!line.value(required)) return usage(std::string("resign needs --") + required);
+    PosixFiles files({}, {});
+    auto key = signingKey(line, files);
+    if (auto* code = std::get_if<int>(&key)) return *code;
+    auto days = expiryDays(line);
+    if (auto* code = std::get_if<int>(&days)) return *code;
+    ChannelTree tree(files, *line.value("root"), nowUtc());
+    auto plan = tree.planResign(*line.value("channel"), *std::get<std::optional<std::string>>(key),
+                                std::get<std::int64_t>(days));
+    if (!plan) return fail(plan.error().kind == Error::Kind::Io ? exitIo : exitRefused, plan.error().message);
+    if (auto written = tree.write(*plan); !written) return fail(exitIo, written.error().message);
+    for (const auto& renewal : plan->renewals)
+        std::printf("renewed %s/%s: sequence %lld, expires %s, signed\n", plan->channel.c_str(), renewal.name.c_str(),
+                    static_cast<long long>(renewal.sequence), renewal.expires.c_str());
     return exitOk;
 }
 
@@ -188,16 +253,20 @@ int docs(const CommandLine& line) {
     PosixFiles files({}, {});
     auto key = signingKey(line, files);
     if (auto* code = std::get_if<int>(&key)) return *code;
+    auto days = expiryDays(line);
+    if (auto* code = std::get_if<int>(&days)) return *code;
     auto bytes = files.read(*line.value("from"));
     if (!bytes) return fail(exitIo, "cannot read the documents file " + *line.value("from"));
-    ChannelTree tree(files, *line.value("root"));
+    ChannelTree tree(files, *line.value("root"), nowUtc());
     const auto& pem = std::get<std::optional<std::string>>(key);
-    auto installed = tree.installDocs(*line.value("channel"), *bytes, pem);
-    if (!installed)
-        return fail(installed.error().kind == Error::Kind::Io ? exitIo : exitRefused, installed.error().message);
-    std::printf("wrote %s/docs.json: %zu document(s)%s\n", line.value("channel")->c_str(), *installed,
-                pem ? ", signed" : "");
-    if (*installed == 0) std::printf("note: with no documents the app shows \"暂无文档\"\n");
+    auto plan = tree.planDocs(*line.value("channel"), *bytes, pem, std::get<std::int64_t>(days));
+    if (!plan) return fail(plan.error().kind == Error::Kind::Io ? exitIo : exitRefused, plan.error().message);
+    for (const auto& notice : plan->notices) std::printf("note: %s\n", notice.c_str());
+    if (auto written = tree.write(*plan); !written) return fail(exitIo, written.error().message);
+    std::printf("wrote %s/docs.json: %zu document(s), sequence %lld, expires %s%s\n", plan->channel.c_str(),
+                plan->documents, static_cast<long long>(plan->sequence), plan->expires.c_str(), pem ? ", signed" : "");
+    if (plan->documents == 0) std::printf("note: with no documents the app shows \"暂无文档\"\n");
+    if (!pem) std::printf("note: docs.json is not signed (no --signing-key): apps provisioned with a key refuse it\n");
     return exitOk;
 }
 
@@ -214,7 +283,7 @@ int check(const CommandLine& line) {
             return usage("--public-key must be the Base64 of a raw 32-byte Ed25519 key, or a file holding it");
         publicKey = text;
     }
-    ChannelTree tree(files, *line.value("root"));
+    ChannelTree tree(files, *line.value("root"), nowUtc());
     auto reports = tree.check(publicKey);
     if (reports.empty()) return fail(exitRefused, "no channel directory with a version.json or docs.json found");
     bool good = true;
@@ -249,9 +318,10 @@ int main(int argc, char** argv) {
         {"release",
          release,
          {"root", "channel", "version", "board", "config", "notes", "published-at", "ipa-version", "ipa-url",
-          "ipa-size", "ipa-notes", "ipa-file", "signing-key"},
+          "ipa-size", "ipa-notes", "ipa-file", "signing-key", "sequence", "expires-in"},
          {"force", "help"}},
-        {"docs", docs, {"root", "channel", "from", "signing-key"}, {"help"}},
+        {"docs", docs, {"root", "channel", "from", "signing-key", "expires-in"}, {"help"}},
+        {"resign", resign, {"root", "channel", "signing-key", "expires-in"}, {"help"}},
         {"check", check, {"root", "shell-version", "public-key"}, {"help"}},
     };
     for (const auto& candidate : commands) {

@@ -25,6 +25,7 @@
 #include "gtk/glib_local_calendar.h"
 #include "gtk/glib_main_queue.h"
 #include "gtk/gtk_accent_sink.h"
+#include "gtk/portal_file_launcher.h"
 #include "gtk/reminder_setup.h"
 #include "gtk/secret_service_credentials.h"
 #include "gtk/soup_http.h"
@@ -94,6 +95,7 @@ struct BrevalonApplication::Parts {
                 .pasteboard = &pasteboard,
                 .credentials = &credentials,
                 .urlOpener = &opener,
+                .fileLauncher = &launcher,
                 .clock = &clock,
                 .accentSink = &accentSink,
                 .calendar = &calendar,
@@ -109,6 +111,7 @@ struct BrevalonApplication::Parts {
     FeedbackHaptics haptics;
     SoupHttp http;
     GioUrlOpener opener;
+    PortalFileLauncher launcher;
     GdkPasteboard pasteboard;
     SecretServiceCredentials credentials;
     SystemClock clock;
@@ -270,7 +273,7 @@ void BrevalonApplication::compose() {
     p.notifier = std::make_unique<GioDesktopNotifier>(G_APPLICATION(m_app));
     p.composition = std::make_unique<Composition>(
         p.platform(),
-        Composition::Values{.provisioning = Provisioning::load(p.files, p.paths.provisioningCandidates()),
+        Composition::Values{.provisioning = Provisioning::load(p.files, p.paths.provisioningSources()),
                             .builtInBoardDirectory = builtInWebDirectory(),
                             .reminders = reminderOptions(p.files, p.paths, applicationId, m_options.profile)});
     Composition& c = *p.composition;

@@ -27,12 +27,13 @@ AppPaths AppPaths::forProfile(const std::filesystem::path& profile) {
     return {root / "data", root / "config", root / "cache" / build::dataFolderName};
 }
 
-std::vector<std::filesystem::path> AppPaths::provisioningCandidates() const {
-    std::vector<std::filesystem::path> candidates;
-    if (const char* env = std::getenv("BREVALON_PROVISIONING"); env && env[0]) candidates.emplace_back(env);
-    candidates.push_back(configRoot / "brevalon" / "provisioning.json");
-    candidates.push_back(installedDataDirectory() / "provisioning.json");
-    return candidates;
+ProvisioningSources AppPaths::provisioningSources() const {
+    ProvisioningSources sources;
+    if (const char* env = std::getenv("BREVALON_PROVISIONING"); env && env[0]) sources.candidates.emplace_back(env);
+    sources.candidates.push_back(configRoot / "brevalon" / "provisioning.json");
+    sources.installed = installedDataDirectory() / "provisioning.json";
+    sources.candidates.push_back(*sources.installed);
+    return sources;
 }
 
 }  // namespace brevalon

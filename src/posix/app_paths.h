@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "build_info.h"
+#include "platform/provisioning.h"
 
 namespace brevalon {
 
@@ -21,8 +22,10 @@ struct AppPaths {
     std::filesystem::path settingsFile() const { return configRoot / "brevalon" / "defaults.json"; }
     std::filesystem::path appDirectory() const { return dataRoot / build::dataFolderName; }
     // Where provisioning.json is looked for, first match wins: $BREVALON_PROVISIONING, the
-    // user's config directory, then the installed data directory.
-    std::vector<std::filesystem::path> provisioningCandidates() const;
+    // user's config directory, then the installed data directory, whose update keys no earlier
+    // file can drop or replace.
+    ProvisioningSources provisioningSources() const;
+    std::vector<std::filesystem::path> provisioningCandidates() const { return provisioningSources().candidates; }
 };
 
 }  // namespace brevalon

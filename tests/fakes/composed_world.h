@@ -12,6 +12,7 @@
 #include "fakes/manual_main_queue.h"
 #include "fakes/memory_credentials.h"
 #include "fakes/memory_settings.h"
+#include "fakes/recording_file_launcher.h"
 #include "fakes/recording_haptics.h"
 #include "fakes/recording_notifier.h"
 #include "fakes/recording_url_opener.h"
@@ -33,6 +34,7 @@ struct FakePlatform {
     FakePasteboard pasteboard;
     MemoryCredentials credentials{queue};
     RecordingUrlOpener opener;
+    RecordingFileLauncher launcher;
     FixedClock clock;
     FakeLocalCalendar calendar;
     RecordingNotifier notifier;
@@ -47,6 +49,7 @@ struct FakePlatform {
                 .pasteboard = &pasteboard,
                 .credentials = &credentials,
                 .urlOpener = &opener,
+                .fileLauncher = &launcher,
                 .clock = &clock,
                 .accentSink = nullptr,
                 .calendar = &calendar,

@@ -27,7 +27,9 @@
 #include "gtk/webkit_board_view.h"
 #include "stores/native_store.h"
 #include "update/hot_release.h"
+#include "fakes/fixed_clock.h"
 #include "update/hot_update.h"
+#include "update/update_trust.h"
 #include "web_harness.h"
 
 using namespace brevalon;
@@ -126,7 +128,7 @@ protected:
     void start(HotUpdate::Options options = {}) {
         options.baseURL = "https://updates.test/";
         options.builtInBoardDirectory = builtIn;
-        hotUpdate = HotUpdate::create({settings, files, http, queue, center}, options);
+        hotUpdate = HotUpdate::create({settings, files, http, queue, center, trust}, options);
         view = gtk::WebKitBoardView::create(*engine, opener);
         window = GTK_WINDOW(gtk_window_new());
         gtk_window_set_default_size(window, 400, 600);
@@ -169,6 +171,8 @@ protected:
     NotificationCenter center;
     CurrentBoard board{queue};
     PageMessages messages;
+    fakes::FixedClock clock;
+    UpdateTrust trust{settings, clock, {}};
     std::unique_ptr<gtk::BoardEngine> engine;
     std::unique_ptr<fakes::FakeWebsiteData> websiteData;
     std::shared_ptr<NativeStore> store;

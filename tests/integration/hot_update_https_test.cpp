@@ -12,8 +12,10 @@
 #include "fakes/temp_files.h"
 #include "gtk/glib_main_queue.h"
 #include "gtk/soup_http.h"
+#include "gtk/system_clock.h"
 #include "https_servers.h"
 #include "update/hot_update.h"
+#include "update/update_trust.h"
 
 using namespace brevalon;
 using namespace brevalon::testing_support;
@@ -76,7 +78,7 @@ protected:
         return engineWith(options);
     }
     std::shared_ptr<HotUpdate> engineWith(const HotUpdate::Options& options) {
-        auto engine = HotUpdate::create({settings, files, *http, queue, center}, options);
+        auto engine = HotUpdate::create({settings, files, *http, queue, center, trust}, options);
         statuses.emplace_back(engine->status());
         observations.push_back(engine->subscribe([this, raw = engine.get()] { statuses.push_back(raw->status()); }));
         return engine;
@@ -127,6 +129,8 @@ protected:
     fakes::MemorySettings settings;
     fakes::TempFiles files;
     NotificationCenter center;
+    gtk::SystemClock clock;
+    UpdateTrust trust{settings, clock, {}};
     TestCA ca;
     std::unique_ptr<gtk::SoupHttp> soup;
     std::unique_ptr<CountingHttp> http;

@@ -11,10 +11,12 @@
 #include "fakes/temp_files.h"
 #include "gtk/glib_main_queue.h"
 #include "gtk/soup_http.h"
+#include "gtk/system_clock.h"
 #include "https_servers.h"
 #include "test_paths.h"
 #include "tool_runner.h"
 #include "update/hot_update.h"
+#include "update/update_trust.h"
 
 using namespace brevalon;
 using namespace brevalon::testing_support;
@@ -42,9 +44,11 @@ protected:
         return path;
     }
     std::shared_ptr<HotUpdate> engineFor(const std::string& base, std::optional<std::string> publicKey = {}) {
+        UpdateKeys keys;
+        if (publicKey) keys = {true, {*publicKey}};
+        trusts.push_back(std::make_unique<UpdateTrust>(settings, clock, std::move(keys)));
         HotUpdate::Options options{.baseURL = base, .builtInBoardDirectory = files.root() / "web"};
-        options.updatePublicKey = std::move(publicKey);
-        return HotUpdate::create({settings, files, *http, queue, center}, options);
+        return HotUpdate::create({settings, files, *http, queue, center, *trusts.back()}, options);
     }
     bool check(HotUpdate& engine) {
         std::optional<bool> result;
@@ -62,6 +66,8 @@ protected:
     fakes::MemorySettings settings;
     fakes::TempFiles files;
     NotificationCenter center;
+    gtk::SystemClock clock;
+    std::vector<std::unique_ptr<UpdateTrust>> trusts;
     TestCA ca;
     std::unique_ptr<gtk::SoupHttp> http;
     fs::path www = files.root() / "www";
@@ -140,6 +146,8 @@ TEST_F(PublishedTree, ReleasesServedByTheSampleNginxSiteReachTheEngine) {
 
 TEST_F(PublishedTree, RefusalsExitWithTheirCodeAndWriteNothing) {
     auto good = input("board.html", firstPage);
+    ASSERT_EQ(publish({"keygen", "--out", (files.root() / "keys").string()}).exitCode, 0);
+    const std::string key = (files.root() / "keys" / "update-signing.key").string();
     struct Case {
         std::vector<std::string> arguments;
         int exitCode;
@@ -170,6 +178,18 @@ TEST_F(PublishedTree, RefusalsExitWithTheirCodeAndWriteNothing) {
           (files.root() / "missing.html").string()},
          3,
          "cannot read"},
+        {{"release", "--root", hot, "--channel", "stable", "--version", "1.0.2", "--board", good, "--ipa-version",
+          "2.0.0", "--ipa-url", "https://example.org/a.deb", "--signing-key", key},
+         1,
+         "--ipa-file"},
+        {{"release", "--root", hot, "--channel", "stable", "--version", "1.0.2", "--board", good, "--sequence", "0"},
+         2,
+         "--sequence"},
+        {{"release", "--root", hot, "--channel", "stable", "--version", "1.0.2", "--board", good, "--expires-in", "0"},
+         2,
+         "--expires-in"},
+        {{"resign", "--root", hot, "--channel", "stable"}, 2, "--signing-key"},
+        {{"resign", "--root", hot, "--channel", "stable", "--signing-key", key}, 1, "to renew"},
         {{"check", "--root", hot}, 3, "no directory"},
         {{"publish"}, 2, "unknown command"},
     };

@@ -12,6 +12,7 @@
 #include "fakes/memory_settings.h"
 #include "gtk/render/symbol_icons.h"
 #include "gtk/screen_widget.h"
+#include "gtk/system_clock.h"
 #include "platform/http.h"
 #include "settings/access_settings_view.h"
 #include "settings/set_password_view.h"
@@ -21,6 +22,7 @@
 #include "ui/sheet_slot.h"
 #include "update/doc_detail_view.h"
 #include "update/docs_view.h"
+#include "update/update_trust.h"
 #include "web_harness.h"
 #include "widget_lookup.h"
 
@@ -496,7 +498,10 @@ TEST(ScreenRender, TheThemeGalleryPushesItsGridAndFollowsTheChoice) {
 
 TEST(ScreenRender, DocumentsLoadOnEveryAppearanceAndOfferARetry) {
     HeldHttp http;
-    auto docs = DocsView::create(http, "https://127.0.0.1/hot", "stable");
+    fakes::MemorySettings settings;
+    gtk::SystemClock clock;
+    UpdateTrust trust(settings, clock, {});
+    auto docs = DocsView::create(http, "https://127.0.0.1/hot", "stable", trust);
     Shown shown(docs);
     GtkWidget* root = shown.root();
     EXPECT_EQ(http.requests.size(), 1u);

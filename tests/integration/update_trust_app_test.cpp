@@ -4,11 +4,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "app/root_model.h"
 #include "app_test.h"
+#include "base/ed25519.h"
 #include "base/json.h"
+#include "fake_portal.h"
 #include "https_servers.h"
 #include "test_paths.h"
 #include "tool_runner.h"
@@ -54,17 +58,47 @@ protected:
         arguments.insert(arguments.begin(), toolPath("brevalon-publish"));
         return runTool(arguments);
     }
-    void release(const std::string& version, const std::string& page) {
-        auto input = base / ("board-" + version + ".html");
+    // Publishes a signed release with brevalon-publish, as its publisher would.
+    void release(const std::string& version, const std::string& page, std::vector<std::string> extra = {},
+                 const std::string& channel = "stable") {
+        auto input = base / ("board-" + version + "-" + std::to_string(++pages) + ".html");
         std::ofstream(input) << page;
-        auto run = publishTool({"release", "--root", (www / "hot").string(), "--channel", "stable", "--version",
-                                version, "--board", input.string(), "--notes", "v" + version, "--signing-key",
-                                (base / "keys" / "update-signing.key").string()});
+        std::vector<std::string> arguments{"release",
+                                           "--root",
+                                           (www / "hot").string(),
+                                           "--channel",
+                                           channel,
+                                           "--version",
+                                           version,
+                                           "--board",
+                                           input.string(),
+                                           "--notes",
+                                           "v" + version,
+                                           "--signing-key",
+                                           signingKey.string()};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        auto run = publishTool(arguments);
         ASSERT_EQ(run.exitCode, 0) << run.err;
     }
-    void provision(const std::string& origin) {
-        std::ofstream(base / "provisioning.json") << compactJson(Json{
-            {"updateBaseURL", origin + "/hot/"}, {"packSigningSecret", appTestSecret}, {"updatePublicKey", publicKey}});
+    void provision(const std::string& origin, Json keys = {}) {
+        Json file{{"updateBaseURL", origin + "/hot/"}, {"packSigningSecret", appTestSecret}};
+        if (keys.is_null())
+            file["updatePublicKey"] = publicKey;
+        else
+            file["updatePublicKeys"] = std::move(keys);
+        std::ofstream(base / "provisioning.json") << compactJson(file);
+    }
+    fs::path manifestPath(const std::string& channel = "stable") { return www / "hot" / channel / "version.json"; }
+    fs::path signatureOf(const fs::path& file) { return fs::path(file.string() + ".sig"); }
+    // A manifest made by hand from the current one and signed with the real key: what a
+    // publisher's older or mistaken file would be, validly signed.
+    void signEdited(const std::function<void(Json&)>& edit) {
+        Json manifest = parseJson(readFile(manifestPath())).value();
+        edit(manifest);
+        std::string text = prettyJson(manifest) + "\n";
+        std::ofstream(manifestPath(), std::ios::trunc) << text;
+        std::ofstream(signatureOf(manifestPath()), std::ios::trunc)
+            << ed25519::sign(readFile(signingKey), text).value() << "\n";
     }
     std::optional<bool> check() {
         // A check the app started by itself (on becoming active) would fold this one into it.
@@ -86,7 +120,9 @@ protected:
 
     TestCA ca;
     fs::path www = base / "www";
+    fs::path signingKey = base / "keys" / "update-signing.key";
     std::string publicKey;
+    int pages = 0;
 };
 
 }  // namespace
@@ -144,4 +180,117 @@ TEST_F(SignedUpdatesApp, SignedReleaseIsAppliedTamperingIsRefusedAndADeadPageIsR
     EXPECT_EQ(composed().hot().status(), "已跳过 v1.0.4：该版本曾未能启动");
     EXPECT_EQ(fetches(), 1u);
     EXPECT_EQ(title(), "v1.0.2");
+}
+
+TEST_F(SignedUpdatesApp, ReplayedMixedAndExpiredManifestsAreRefusedAndARenewedOneIsTaken) {
+    release("1.0.2", boardPage("v1.0.2", true));
+    Nginx nginx(base / "nginx", www, ca, fs::path(BREVALON_SOURCE_DIR) / "packaging/nginx/brevalon-updates.conf");
+    provision(nginx.origin());
+    start();
+    HotUpdate& hot = composed().hot();
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return hot.localVersion() == "1.0.2"; }, std::chrono::seconds(30)))
+        << hot.status();
+
+    // A forced release (the same version with a fixed page) is applied once...
+    release("1.0.2", boardPage("v1.0.2 fixed", true), {"--force"});
+    EXPECT_EQ(check(), true);
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return title() == "v1.0.2 fixed"; }, std::chrono::seconds(30)));
+    const std::string forcedManifest = readFile(manifestPath()),
+                      forcedSignature = readFile(signatureOf(manifestPath()));
+    std::size_t readies = count("ready");
+    EXPECT_EQ(check(), false) << "...and not again while it is served";
+    EXPECT_EQ(hot.status(), "已是最新（v1.0.2 · stable）");
+
+    // ...and, served again after a newer release, cannot put its page back.
+    release("1.0.3", boardPage("v1.0.3", true));
+    EXPECT_EQ(check(), true);
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return title() == "v1.0.3"; }, std::chrono::seconds(30)));
+    readies = count("ready");
+    const std::string current = readFile(manifestPath()), currentSignature = readFile(signatureOf(manifestPath()));
+    std::ofstream(manifestPath(), std::ios::trunc) << forcedManifest;
+    std::ofstream(signatureOf(manifestPath()), std::ios::trunc) << forcedSignature;
+    EXPECT_EQ(check(), false);
+    EXPECT_EQ(hot.status(), "检查失败：清单早于已接受的版本");
+    EXPECT_EQ(hot.localVersion(), "1.0.3");
+
+    // A manifest signed for preview, served at stable/.
+    release("1.0.9", boardPage("v1.0.9 preview", true), {}, "preview");
+    fs::copy_file(manifestPath("preview"), manifestPath(), fs::copy_options::overwrite_existing);
+    fs::copy_file(signatureOf(manifestPath("preview")), signatureOf(manifestPath()),
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(check(), false);
+    EXPECT_EQ(hot.status(), "检查失败：清单不属于此通道");
+    std::ofstream(manifestPath(), std::ios::trunc) << current;
+    std::ofstream(signatureOf(manifestPath()), std::ios::trunc) << currentSignature;
+
+    // A release whose expiry has passed: the server froze on it.
+    release("1.0.4", boardPage("v1.0.4", true));
+    signEdited([](Json& manifest) { manifest["expires"] = "2024-01-01T00:00:00Z"; });
+    EXPECT_EQ(check(), false);
+    EXPECT_EQ(hot.status(), "检查失败：清单已过期");
+    EXPECT_EQ(hot.localVersion(), "1.0.3");
+
+    // Renewed by its publisher, the same release is taken.
+    auto run = publishTool(
+        {"resign", "--root", (www / "hot").string(), "--channel", "stable", "--signing-key", signingKey.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(check(), true) << hot.status();
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return title() == "v1.0.4"; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitFor("ready", readies + 1));
+
+    // A signed manifest that leaves its page without a digest would leave the page unsigned.
+    signEdited([](Json& manifest) {
+        manifest.erase("boardSHA256");
+        manifest["version"] = "1.0.5";
+        manifest["sequence"] = requiredInt64(manifest, "sequence").value() + 1;
+    });
+    EXPECT_EQ(check(), false);
+    EXPECT_EQ(hot.status(), "检查失败：签名清单缺少文件校验值");
+    EXPECT_EQ(hot.localVersion(), "1.0.4");
+    EXPECT_EQ(title(), "v1.0.4");
+    EXPECT_EQ(count("ready"), readies + 1) << "only the renewed release reloaded the page";
+}
+
+TEST_F(SignedUpdatesApp, ASecondListedKeySignsAndInstallHandsOverTheVerifiedFile) {
+    // The publisher moved to a new key; installations list the old and the new one.
+    const fs::path newKeys = base / "new-keys";
+    ASSERT_EQ(publishTool({"keygen", "--out", newKeys.string()}).exitCode, 0);
+    std::string newPublic = readFile(newKeys / "update-public.txt");
+    newPublic.erase(newPublic.find_last_not_of('\n') + 1);
+    signingKey = newKeys / "update-signing.key";
+
+    const std::string package = "!<arch>\ndebian-binary   0           0     0     100644  4         `\n2.0\n";
+    fs::create_directories(www / "packages");
+    std::ofstream(www / "packages" / "brevalon_2.0.0_amd64.deb") << package;
+    Nginx nginx(base / "nginx", www, ca, fs::path(BREVALON_SOURCE_DIR) / "packaging/nginx/brevalon-updates.conf");
+    release("1.0.2", boardPage("v1.0.2", true),
+            {"--ipa-version", "2.0.0", "--ipa-url", nginx.origin() + "/packages/brevalon_2.0.0_amd64.deb", "--ipa-file",
+             (www / "packages" / "brevalon_2.0.0_amd64.deb").string()});
+    provision(nginx.origin(), Json::array({publicKey, newPublic}));
+
+    testing_support::FakeOpenURIPortal portal;
+    ASSERT_TRUE(portal.owned());
+    start();
+    HotUpdate& hot = composed().hot();
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return hot.localVersion() == "1.0.2"; }, std::chrono::seconds(30)))
+        << hot.status();
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return hot.ipaDownloadedURL().has_value(); }, std::chrono::seconds(30)))
+        << hot.status();
+    const fs::path downloaded = *hot.ipaDownloadedURL();
+
+    auto alert = composed().root().installerAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message.find("iOS"), std::string::npos);
+    ASSERT_EQ(alert->actions.size(), 2u);
+    ASSERT_EQ(alert->actions[1].label, "去安装");
+    alert->actions[1].action();
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return !portal.opened().empty(); }, std::chrono::seconds(30)));
+    ASSERT_EQ(portal.opened().size(), 1u);
+    // The installer got the file the app checked against the signed digest, not an address.
+    EXPECT_EQ(portal.opened()[0].path, downloaded);
+    EXPECT_EQ(portal.opened()[0].path.parent_path(), hot.dir());
+    EXPECT_EQ(portal.opened()[0].bytes, package);
+    EXPECT_EQ(nginx.accessLog().find("/packages/brevalon_2.0.0_amd64.deb"),
+              nginx.accessLog().rfind("/packages/brevalon_2.0.0_amd64.deb"))
+        << "fetched once, by the app's download";
 }

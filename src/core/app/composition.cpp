@@ -19,6 +19,7 @@
 #include "themes/theme_library.h"
 #include "update/hot_update.h"
 #include "update/update_server.h"
+#include "update/update_trust.h"
 
 namespace brevalon {
 
@@ -32,9 +33,7 @@ Composition::Composition(const Platform& platform, Values values)
       m_updateBase(brevalon::updateServerBase(m_values.provisioning.updateBaseURL)),
       m_board(*platform.mainQueue) {
     const Platform& p = m_platform;
-    for (const auto& notice :
-         {m_values.provisioning.missingSigningSecretNotice(), m_values.provisioning.badUpdateKeyNotice()})
-        if (notice) std::fprintf(stderr, "%s\n", notice->c_str());
+    for (const auto& notice : m_values.provisioning.startNotices()) std::fprintf(stderr, "%s\n", notice.c_str());
 
     m_library = std::make_unique<ThemeLibrary>(*p.files, *p.settings, m_values.provisioning.packSigningSecret);
     m_store = NativeStore::create(*p.files, *p.mainQueue, *p.websiteData);
@@ -42,10 +41,9 @@ Composition::Composition(const Platform& platform, Values values)
     m_keys =
         AIKeyStore::create(*p.settings, *p.credentials,
                            {[this] { return m_subjects->subjects(); }, [this] { return m_appTheme->themeName(); }});
-    m_hot = HotUpdate::create({*p.settings, *p.files, *p.http, *p.mainQueue, m_center},
-                              {.baseURL = m_updateBase,
-                               .builtInBoardDirectory = m_values.builtInBoardDirectory,
-                               .updatePublicKey = m_values.provisioning.updatePublicKey});
+    m_trust = std::make_unique<UpdateTrust>(*p.settings, *p.clock, m_values.provisioning.updateKeys);
+    m_hot = HotUpdate::create({*p.settings, *p.files, *p.http, *p.mainQueue, m_center, *m_trust},
+                              {.baseURL = m_updateBase, .builtInBoardDirectory = m_values.builtInBoardDirectory});
     m_appTheme = std::make_unique<AppTheme>(*p.settings, *p.mainQueue, p.accentSink);
     m_subjects = std::make_unique<SubjectStore>(*p.settings);
     if (m_values.reminders && p.calendar && p.notifier)
@@ -61,7 +59,7 @@ Composition::Composition(const Platform& platform, Values values)
                                if (auto l = lock.lock()) l->lock();
                            }},
         m_center, *p.pasteboard, m_board);
-    m_root = std::make_unique<RootModel>(m_center, *m_hot, *p.urlOpener);
+    m_root = std::make_unique<RootModel>(m_center, *m_hot, *p.fileLauncher);
     if (m_reminders)
         m_reminderList = m_pageMessages.listen([reminders = std::weak_ptr(m_reminders)](const PageMessage& message) {
             auto list = std::get_if<page::Reminders>(&message);

@@ -27,6 +27,7 @@ class SettingsView;
 class SubjectStore;
 class ThemeLibrary;
 class WebView;
+class UpdateTrust;
 namespace ui {
 class Screen;
 }
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<ThemeLibrary> m_library;
     std::shared_ptr<NativeStore> m_store;
     std::shared_ptr<AIKeyStore> m_keys;
+    std::unique_ptr<UpdateTrust> m_trust;
     std::shared_ptr<HotUpdate> m_hot;
     std::unique_ptr<AppTheme> m_appTheme;
     std::unique_ptr<SubjectStore> m_subjects;

@@ -1,8 +1,7 @@
 #include "app/root_model.h"
 
 #include "app/update_sheet.h"
-#include "base/url.h"
-#include "platform/url_opener.h"
+#include "platform/file_launcher.h"
 #include "update/hot_update.h"
 
 namespace brevalon {
@@ -16,8 +15,11 @@ const std::vector<RootModel::TabItem>& RootModel::tabItems() {
     return items;
 }
 
-RootModel::RootModel(NotificationCenter& center, HotUpdate& hot, UrlOpener& opener)
-    : m_hot(hot), m_opener(opener), m_updateSheet(m_showUpdate, [this](std::function<void()> dismiss) {
+RootModel::RootModel(NotificationCenter& center, HotUpdate& hot, FileLauncher& launcher)
+    : m_center(center),
+      m_hot(hot),
+      m_launcher(launcher),
+      m_updateSheet(m_showUpdate, [this](std::function<void()> dismiss) {
           return std::make_shared<UpdateSheet>(m_updateVersion, m_updateNotes, std::move(dismiss));
       }) {
     m_observations.push_back(center.addObserver(notifications::nativeFullscreen, [this](const NotificationObject& o) {
@@ -66,8 +68,8 @@ void RootModel::setFullscreen(bool on) {
 
 std::string RootModel::installerMessage(const std::string& version) {
     return "原生版 v" + version +
-           " 已自动下载完成。iOS 不允许 App "
-           "静默安装，点「去安装」打开下载页完成安装（热更新内容已自动生效，也可不装）。";
+           " 的安装包已自动下载完成。点「去安装」用系统的软件安装器打开它，确认后完成安装（热更新内容已自动生效，也可"
+           "不装）。";
 }
 
 std::optional<ui::Alert> RootModel::installerAlert() const {
@@ -80,13 +82,17 @@ std::optional<ui::Alert> RootModel::installerAlert() const {
     return alert;
 }
 
-// The package page comes from the update manifest; only an https address goes to the system,
-// so a manifest cannot make the app launch some other handler with a crafted URL, nor send
-// the user to an installer over plain http.
+// The installer gets the file the engine downloaded and checked against the digest the
+// manifest gave, never the package's address: what is installed is what was verified, and a
+// manifest cannot make the app hand the system some other URL.
 void RootModel::openInstaller() const {
-    const auto& pending = m_hot.pendingIPA();
-    if (!pending || !isFormableHttpsURL(pending->url)) return;
-    m_opener.open(pending->url);
+    const auto& file = m_hot.ipaDownloadedURL();
+    if (!file) return;
+    std::weak_ptr<char> alive = m_lifetime;
+    m_launcher.launch(*file, [alive, &center = m_center](bool taken) {
+        if (!taken && !alive.expired())
+            center.post(notifications::bridgeMessage, std::string(installerUnopenedMessage));
+    });
 }
 
 }  // namespace brevalon

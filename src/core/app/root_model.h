@@ -13,8 +13,8 @@
 
 namespace brevalon {
 
+class FileLauncher;
 class HotUpdate;
-class UrlOpener;
 
 // The state of the window's content: the selected tab, full-screen mode, the update sheet
 // after an automatic hot update, and the installer alert while a downloaded native package
@@ -31,7 +31,7 @@ public:
     };
     static const std::vector<TabItem>& tabItems();
 
-    RootModel(NotificationCenter& center, HotUpdate& hot, UrlOpener& opener);
+    RootModel(NotificationCenter& center, HotUpdate& hot, FileLauncher& launcher);
 
     int tab() const { return m_tab; }
     void setTab(int tab);
@@ -50,15 +50,20 @@ public:
     std::optional<ui::Sheet> updateSheet();
 
     // The installer alert while the engine has a downloaded package; either button closes it
-    // and clears the download.
+    // and clears the download. "去安装" hands the downloaded file to the system's installer.
     std::optional<ui::Alert> installerAlert() const;
     static std::string installerMessage(const std::string& version);
+    // The board's toast when no program takes the package.
+    static constexpr const char* installerUnopenedMessage = "无法打开安装包：系统中没有可用的软件安装器";
 
 private:
     void openInstaller() const;
 
+    NotificationCenter& m_center;
     HotUpdate& m_hot;
-    UrlOpener& m_opener;
+    FileLauncher& m_launcher;
+    // Answers of the launcher that arrive after the model is gone are dropped.
+    std::shared_ptr<char> m_lifetime = std::make_shared<char>();
     int m_tab = board;
     bool m_fullscreen = false;
     std::string m_updateVersion;

@@ -1,6 +1,8 @@
 #include "base/json.h"
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace brevalon {
 
@@ -53,6 +55,31 @@ Result<Json> parseJson(std::string_view text) {
     }
 }
 
+Result<Json> parseJsonRefusingDuplicates(std::string_view text) {
+    if (!nestingWithinLimit(text)) return Error::format("JSON nested too deeply");
+    // The members seen so far in each object still open, innermost last.
+    std::vector<std::set<std::string>> open;
+    std::optional<std::string> duplicate;
+    auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            open.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            if (!open.empty()) open.pop_back();
+        } else if (event == Json::parse_event_t::key && !open.empty() && parsed.is_string()) {
+            const auto& name = parsed.get_ref<const std::string&>();
+            if (!open.back().insert(name).second && !duplicate) duplicate = name;
+        }
+        return true;
+    };
+    try {
+        Json json = Json::parse(text.begin(), text.end(), watch);
+        if (duplicate) return Error::format("member \"" + *duplicate + "\" named twice");
+        return json;
+    } catch (const Json::exception& e) {
+        return Error::format(e.what());
+    }
+}
+
 std::string compactJson(const Json& value) {
     return dump(value, -1);
 }
@@ -95,6 +122,15 @@ Result<std::int64_t> requiredInt64(const Json& object, const char* key) {
         if (std::isfinite(v) && std::trunc(v) == v && v > -limit && v < limit) return static_cast<std::int64_t>(v);
     }
     return Error::format(std::string(key) + ": not a 64-bit integer");
+}
+
+Result<std::optional<std::int64_t>> optionalInt64(const Json& object, const char* key) {
+    if (!object.is_object()) return Error::format("not an object");
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return std::optional<std::int64_t>{};
+    auto value = requiredInt64(object, key);
+    if (!value) return value.error();
+    return std::optional<std::int64_t>{*value};
 }
 
 Result<bool> requiredBool(const Json& object, const char* key) {

@@ -18,6 +18,9 @@ using Json = nlohmann::json;
 // far from the end of the stack whatever a page or a server sends.
 inline constexpr int maxJsonDepth = 512;
 Result<Json> parseJson(std::string_view text);
+// parseJson for documents that must mean one thing to every reader (signed update files): an
+// object that names a member twice is an error too, where parseJson keeps the last one.
+Result<Json> parseJsonRefusingDuplicates(std::string_view text);
 
 // The two writers of the system. Neither escapes "/"; strings that are not valid UTF-8
 // have their bad bytes replaced by U+FFFD instead of throwing.
@@ -30,6 +33,7 @@ std::string prettyJson(const Json& value);   // two-space indent, object keys so
 Result<std::string> requiredString(const Json& object, const char* key);
 Result<std::optional<std::string>> optionalString(const Json& object, const char* key);
 Result<std::int64_t> requiredInt64(const Json& object, const char* key);
+Result<std::optional<std::int64_t>> optionalInt64(const Json& object, const char* key);
 Result<bool> requiredBool(const Json& object, const char* key);
 Result<std::optional<bool>> optionalBool(const Json& object, const char* key);
 

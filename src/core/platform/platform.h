@@ -11,6 +11,7 @@ class Http;
 class Pasteboard;
 class Credentials;
 class UrlOpener;
+class FileLauncher;
 class Clock;
 class AccentSink;
 class LocalCalendar;
@@ -29,6 +30,7 @@ struct Platform {
     Pasteboard* pasteboard = nullptr;
     Credentials* credentials = nullptr;
     UrlOpener* urlOpener = nullptr;
+    FileLauncher* fileLauncher = nullptr;
     Clock* clock = nullptr;
     AccentSink* accentSink = nullptr;  // may stay null: no chrome to tint
     // Both, or neither: the homework reminders need the local calendar and a notifier.

@@ -82,7 +82,7 @@ ui::Node SettingsView::body() {
     system.rows.push_back(link("存储管理", "internaldrive",
                                [deps] { return std::make_shared<StorageManageView>(deps->store, deps->library); }));
     system.rows.push_back(link("文档", "doc.text", [deps] {
-        return DocsView::create(deps->http, deps->docsBaseURL, deps->hot.currentChannel(), deps->hot.updatePublicKey());
+        return DocsView::create(deps->http, deps->docsBaseURL, deps->hot.currentChannel(), deps->hot.trust());
     }));
     system.rows.push_back(link("关于与安全", "info.circle", [] { return std::make_shared<AboutView>(); }));
     list.sections.push_back(std::move(system));

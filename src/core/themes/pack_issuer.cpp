@@ -91,7 +91,7 @@ Result<std::string> resolveSecret(const Files& files, const SecretSources& sourc
         if (sources.environment->empty()) return Error::format("BREVALON_PACK_SECRET is set but empty");
         return *sources.environment;
     }
-    auto provisioned = Provisioning::load(files, sources.provisioningCandidates);
+    auto provisioned = Provisioning::load(files, {sources.provisioningCandidates});
     if (provisioned.packSigningSecret) return *provisioned.packSigningSecret;
     return Error::format(
         "no signing secret: give --secret-file FILE, set BREVALON_PACK_SECRET, or provision "

@@ -6,9 +6,11 @@
 #include "base/crypto.h"
 #include "base/ed25519.h"
 #include "base/url.h"
+#include "base/utc_time.h"
 #include "base/utf8.h"
 #include "platform/files.h"
 #include "update/docs_response.h"
+#include "update/docs_view.h"
 #include "update/hot_update.h"
 #include "update/update_server.h"
 #include "update/version.h"
@@ -65,6 +67,16 @@ std::string digestText(std::string_view bytes) {
     return lowerHex(digest);
 }
 
+constexpr std::int64_t secondsPerDay = 86400;
+
+const char* const channelRule = "\" is not one path segment of letters, digits, \".\", \"_\" and \"-\"";
+
+// A stamped file's JSON object: its members kept as written, the stamp replaced.
+std::string stampedText(Json object, const DocumentStamp& stamp) {
+    stamp.encodeInto(object);
+    return prettyJson(object) + "\n";
+}
+
 }  // namespace
 
 std::filesystem::path signaturePath(const std::filesystem::path& file) {
@@ -84,6 +96,7 @@ std::optional<std::string> pageFileProblem(std::string_view bytes) {
 
 Json encodeManifest(const Manifest& manifest) {
     Json json{{"version", manifest.version}};
+    manifest.stamp.encodeInto(json);
     if (manifest.notes) json["notes"] = *manifest.notes;
     if (manifest.board) json["board"] = *manifest.board;
     if (manifest.config) json["config"] = *manifest.config;
@@ -103,18 +116,43 @@ Json encodeManifest(const Manifest& manifest) {
     return json;
 }
 
-ChannelTree::ChannelTree(Files& files, std::filesystem::path root) : m_files(files), m_root(std::move(root)) {}
+ChannelTree::ChannelTree(Files& files, std::filesystem::path root, std::int64_t now)
+    : m_files(files), m_root(std::move(root)), m_now(now) {}
 
 bool ChannelTree::isValidChannel(std::string_view channel) {
     return isPlainSegment(channel) && channel.find('+') == std::string_view::npos;
 }
 
+Result<std::int64_t> ChannelTree::currentSequence(const std::string& channel, const char* name) const {
+    auto path = channelDirectory(channel) / name;
+    if (!m_files.exists(path)) return std::int64_t{0};
+    auto text = m_files.read(path);
+    if (!text) return Error::io("cannot read " + path.string());
+    Result<DocumentStamp> stamp = Error::format("");
+    if (std::string_view(name) == manifestName) {
+        auto manifest = Manifest::parse(*text);
+        stamp = manifest ? Result<DocumentStamp>(manifest->stamp) : Result<DocumentStamp>(manifest.error());
+    } else {
+        auto docs = DocsResponse::parse(*text);
+        stamp = docs ? Result<DocumentStamp>(docs->stamp) : Result<DocumentStamp>(docs.error());
+    }
+    if (!stamp)
+        return Error::format("the current " + path.string() + " is not a file shells can read (" +
+                             stamp.error().message + "); fix it or move it away first, so nothing in it is lost");
+    return stamp->sequence.value_or(0);
+}
+
+Result<std::string> ChannelTree::expiryFrom(std::int64_t days) const {
+    if (days < 1 || days > maxExpiryDays)
+        return Error::format("the expiry must be 1 to " + std::to_string(maxExpiryDays) + " days ahead");
+    auto expires = formatUtcTimestamp(m_now + days * secondsPerDay);
+    if (!expires) return Error::format("the expiry falls outside the years 0001 to 9999; is the clock right?");
+    return *expires;
+}
+
 Result<ChannelTree::ReleasePlan> ChannelTree::planRelease(const Release& release) const {
     auto refuse = [](std::string message) { return Error::format(std::move(message)); };
-    if (!isValidChannel(release.channel))
-        return refuse("the channel \"" + release.channel +
-                      "\" is not one path segment of letters, digits, \".\", "
-                      "\"_\" and \"-\"");
+    if (!isValidChannel(release.channel)) return refuse("the channel \"" + release.channel + channelRule);
     if (!isPlainSegment(release.version))
         return refuse("the version \"" + release.version +
                       "\" must be dot-separated numbers such as 1.0.2 "
@@ -144,8 +182,21 @@ Result<ChannelTree::ReleasePlan> ChannelTree::planRelease(const Release& release
             "refused: version " + release.version + " is not newer than " + plan.previousVersion +
             (previous ? ", the version " + release.channel + " has now" : ", the page every shell starts with") +
             ", so no shell would take it. Use --force to publish it anyway (shells then apply it even so)");
+    // Shells keep the highest sequence they accepted per channel and refuse a lower one; a
+    // forced release acts only with a higher one.
+    const std::int64_t previousSequence = previous ? previous->stamp.sequence.value_or(0) : 0;
+    if (!release.sequence && previousSequence == INT64_MAX)
+        return refuse("refused: " + release.channel + "/version.json already has the highest possible sequence");
+    const std::int64_t sequence = release.sequence.value_or(previousSequence + 1);
+    if (sequence <= previousSequence || sequence < 1)
+        return refuse("refused: sequence " + std::to_string(sequence) + " is not higher than " +
+                      std::to_string(previousSequence) + ", the one " + release.channel +
+                      "/version.json has now; shells that accepted it would refuse this release");
+    auto expires = expiryFrom(release.expiresInDays);
+    if (!expires) return refuse("refused: " + expires.error().message);
 
     Manifest& manifest = plan.manifest;
+    manifest.stamp = DocumentStamp{release.channel, sequence, *expires};
     manifest.version = release.version;
     manifest.notes = release.notes;
     manifest.publishedAt = release.publishedAt;
@@ -172,6 +223,14 @@ Result<ChannelTree::ReleasePlan> ChannelTree::planRelease(const Release& release
     if (manifest.ipa && !isNewer(manifest.ipa->version, HotUpdate::appVersion))
         plan.notices.push_back("installer " + manifest.ipa->version + " is not newer than the shell's native " +
                                HotUpdate::appVersion + ", so no shell will offer it");
+    // A signature reaches the files only through their digests: signed, a record without one
+    // would let any file pass as the one meant.
+    if (release.signingKey && manifest.ipa && !manifest.ipa->sha256)
+        return refuse(
+            "refused: the installer record has no sha256, so signing it would let any file pass as the "
+            "package; give --ipa-file with the package");
+    if (release.signingKey && !manifest.namesEveryDigest())
+        return refuse("refused: the configuration kept from the current release has no digest; give --config");
 
     // The history a shell shows, newest first. A manifest from before the publisher kept a list
     // still had its notes, which shells turned into an entry of their own; keep that one too.
@@ -224,6 +283,69 @@ Status ChannelTree::write(const ReleasePlan& plan) {
     return Ok{};
 }
 
+Result<ChannelTree::ResignPlan> ChannelTree::planResign(const std::string& channel, const std::string& signingKey,
+                                                        std::int64_t expiresInDays) const {
+    if (!isValidChannel(channel)) return Error::format("the channel \"" + channel + channelRule);
+    if (!ed25519::publicKeyOf(signingKey))
+        return Error::format("the signing key is not an Ed25519 private key in PEM form");
+    auto expires = expiryFrom(expiresInDays);
+    if (!expires) return Error::format("refused: " + expires.error().message);
+    ResignPlan plan;
+    plan.channel = channel;
+    for (const char* name : {manifestName, docsName}) {
+        auto path = channelDirectory(channel) / name;
+        if (!m_files.exists(path)) continue;
+        const bool isManifest = std::string_view(name) == manifestName;
+        auto text = m_files.read(path);
+        if (!text) return Error::io("cannot read " + path.string());
+        auto object = parseJsonRefusingDuplicates(*text);
+        Result<DocumentStamp> stamp = Error::format("not a JSON object");
+        if (object && isManifest) {
+            auto manifest = Manifest::decode(*object);
+            if (manifest && !manifest->namesEveryDigest())
+                return Error::format("refused: " + path.string() +
+                                     " names a file without its digest, and signing it would leave that file "
+                                     "unbound; publish a new release instead");
+            stamp = manifest ? Result<DocumentStamp>(manifest->stamp) : Result<DocumentStamp>(manifest.error());
+        } else if (object) {
+            auto docs = DocsResponse::decode(*object);
+            stamp = docs ? Result<DocumentStamp>(docs->stamp) : Result<DocumentStamp>(docs.error());
+        }
+        if (!object || !stamp)
+            return Error::format("refused: " + path.string() + " is not a file shells can read (" +
+                                 (object ? stamp.error() : object.error()).message + ")");
+        if (stamp->channel && *stamp->channel != channel)
+            return Error::format("refused: " + path.string() + " is stamped for the channel \"" + *stamp->channel +
+                                 "\"; it was copied from there and shells here refuse it");
+        if (stamp->sequence == INT64_MAX)
+            return Error::format("refused: " + path.string() + " already has the highest possible sequence");
+        Renewal renewal;
+        renewal.name = name;
+        renewal.sequence = stamp->sequence.value_or(0) + 1;
+        renewal.expires = *expires;
+        renewal.text = stampedText(std::move(*object), DocumentStamp{channel, renewal.sequence, renewal.expires});
+        // What shells read back must be the same file with the new stamp.
+        auto readBack = isManifest ? Manifest::parse(renewal.text).ok() : DocsResponse::parse(renewal.text).ok();
+        if (!readBack) return Error::format("internal error: the renewed " + std::string(name) + " does not read back");
+        auto signature = ed25519::sign(signingKey, renewal.text);
+        if (!signature) return Error::format("the signing key is not an Ed25519 private key in PEM form");
+        renewal.signature = *signature;
+        plan.renewals.push_back(std::move(renewal));
+    }
+    if (plan.renewals.empty())
+        return Error::format("refused: " + channel + " has no version.json or docs.json to renew");
+    return plan;
+}
+
+Status ChannelTree::write(const ResignPlan& plan) {
+    for (const auto& renewal : plan.renewals) {
+        auto path = channelDirectory(plan.channel) / renewal.name;
+        if (auto placed = placeSignature(path, renewal.signature); !placed) return placed;
+        if (!m_files.writeAtomic(path, renewal.text)) return Error::io("could not write " + path.string());
+    }
+    return Ok{};
+}
+
 Status ChannelTree::placeSignature(const std::filesystem::path& file, const std::optional<std::string>& signature) {
     auto path = signaturePath(file);
     if (!signature) {
@@ -234,13 +356,12 @@ Status ChannelTree::placeSignature(const std::filesystem::path& file, const std:
     return Ok{};
 }
 
-Result<std::size_t> ChannelTree::installDocs(const std::string& channel, std::string_view bytes,
-                                             const std::optional<std::string>& signingKey) {
-    if (!isValidChannel(channel))
-        return Error::format("the channel \"" + channel +
-                             "\" is not one path segment of letters, digits, \".\", "
-                             "\"_\" and \"-\"");
-    auto docs = DocsResponse::parse(bytes);
+Result<ChannelTree::DocsPlan> ChannelTree::planDocs(const std::string& channel, std::string_view bytes,
+                                                    const std::optional<std::string>& signingKey,
+                                                    std::int64_t expiresInDays) const {
+    if (!isValidChannel(channel)) return Error::format("the channel \"" + channel + channelRule);
+    auto object = parseJsonRefusingDuplicates(bytes);
+    auto docs = object ? DocsResponse::decode(*object) : Result<DocsResponse>(object.error());
     if (!docs)
         return Error::format("refused: shells cannot read this documents file (" + docs.error().message +
                              "); it needs a \"docs\" array of objects with text \"id\", \"title\", \"updated\" and "
@@ -249,17 +370,38 @@ Result<std::size_t> ChannelTree::installDocs(const std::string& channel, std::st
     for (const auto& doc : docs->docs)
         if (!ids.insert(doc.id).second)
             return Error::format("refused: the document id \"" + doc.id + "\" occurs more than once");
-    std::optional<std::string> signature;
+    auto previous = currentSequence(channel, docsName);
+    if (!previous) return previous.error();
+    if (*previous == INT64_MAX)
+        return Error::format("refused: " + channel + "/docs.json already has the highest possible sequence");
+    auto expires = expiryFrom(expiresInDays);
+    if (!expires) return Error::format("refused: " + expires.error().message);
+
+    DocsPlan plan;
+    plan.channel = channel;
+    plan.documents = docs->docs.size();
+    plan.sequence = *previous + 1;
+    plan.expires = *expires;
+    if (docs->stamp.channel || docs->stamp.sequence || docs->stamp.expires)
+        plan.notices.push_back("the file's own channel, sequence and expires are replaced by the channel's");
+    plan.text = stampedText(std::move(*object), DocumentStamp{channel, plan.sequence, plan.expires});
+    if (static_cast<std::int64_t>(plan.text.size()) > DocsView::maxBytes)
+        return Error::format("refused: docs.json would be larger than shells accept (4 MiB)");
+    if (!DocsResponse::parse(plan.text)) return Error::format("internal error: docs.json does not read back");
     if (signingKey) {
-        signature = ed25519::sign(*signingKey, bytes);
-        if (!signature) return Error::format("the signing key is not an Ed25519 private key in PEM form");
+        plan.signature = ed25519::sign(*signingKey, plan.text);
+        if (!plan.signature) return Error::format("the signing key is not an Ed25519 private key in PEM form");
     }
-    auto directory = channelDirectory(channel);
+    return plan;
+}
+
+Status ChannelTree::write(const DocsPlan& plan) {
+    auto directory = channelDirectory(plan.channel);
     auto target = directory / docsName;
     if (!m_files.createDirectories(directory)) return Error::io("could not write " + target.string());
-    if (auto placed = placeSignature(target, signature); !placed) return placed.error();
-    if (!m_files.writeAtomic(target, bytes)) return Error::io("could not write " + target.string());
-    return docs->docs.size();
+    if (auto placed = placeSignature(target, plan.signature); !placed) return placed;
+    if (!m_files.writeAtomic(target, plan.text)) return Error::io("could not write " + target.string());
+    return Ok{};
 }
 
 std::vector<ChannelTree::ChannelReport> ChannelTree::check(const std::optional<std::string>& publicKey) const {
@@ -295,7 +437,16 @@ ChannelTree::ChannelReport ChannelTree::checkChannel(const std::string& channel,
     report.manifest = *manifest;
     if (static_cast<std::int64_t>(text->size()) > HotUpdate::manifestMaxBytes)
         report.problems.push_back("version.json is larger than shells accept (4 MiB)");
-    checkSignature(manifestPath, *text, publicKey, report);
+    if (!checkSignature(manifestPath, *text, publicKey, report)) report.manifestRefused = "signature";
+    if (auto refused = checkStamp(channel, manifestName, manifest->stamp, publicKey.has_value(), report))
+        report.manifestRefused = report.manifestRefused.value_or(*refused);
+    // Unsigned, each file without a digest has its own notice below.
+    if (publicKey && !manifest->namesEveryDigest()) {
+        report.problems.push_back(
+            "version.json names a file without its digest, so the signature does not reach it: shells provisioned "
+            "with a key refuse it");
+        report.manifestRefused = report.manifestRefused.value_or("no digest");
+    }
     if (manifest->board)
         checkBoardFile(channel, *manifest->board, true, manifest->boardSHA256, report);
     else
@@ -307,6 +458,7 @@ ChannelTree::ChannelReport ChannelTree::checkChannel(const std::string& channel,
             report.problems.push_back(*problem);
         else if (ipa.url.rfind("https://", 0) != 0)
             report.notices.push_back("the installer is served over plain http, where anyone on the way can swap it");
+        if (!ipa.sha256) report.notices.push_back("the installer has no sha256: shells take whatever file arrives");
         if (!isNewer(ipa.version, HotUpdate::appVersion))
             report.notices.push_back("installer " + ipa.version + " is not newer than the native " +
                                      HotUpdate::appVersion + " and is never offered");
@@ -314,7 +466,7 @@ ChannelTree::ChannelReport ChannelTree::checkChannel(const std::string& channel,
     return report;
 }
 
-void ChannelTree::checkSignature(const std::filesystem::path& file, std::string_view bytes,
+bool ChannelTree::checkSignature(const std::filesystem::path& file, std::string_view bytes,
                                  const std::optional<std::string>& publicKey, ChannelReport& report) const {
     const std::string name = file.filename().string();
     auto signature = m_files.read(signaturePath(file));
@@ -323,12 +475,47 @@ void ChannelTree::checkSignature(const std::filesystem::path& file, std::string_
             report.notices.push_back(name + " is signed; give --public-key to verify the signature");
         else
             report.notices.push_back(name + " is not signed: shells provisioned with updatePublicKey refuse it");
-        return;
+        return true;
     }
     if (!signature)
         report.problems.push_back(name + ".sig is missing: shells provisioned with this key refuse " + name);
     else if (!ed25519::verify(*publicKey, bytes, *signature))
         report.problems.push_back(name + ".sig does not verify with this key: shells refuse " + name);
+    else
+        return true;
+    return false;
+}
+
+std::optional<std::string> ChannelTree::checkStamp(const std::string& channel, const std::string& name,
+                                                   const DocumentStamp& stamp, bool signedRequired,
+                                                   ChannelReport& report) const {
+    if (!stamp.complete()) {
+        std::string missing = name + " lacks its channel, sequence or expires";
+        if (!signedRequired) {
+            report.notices.push_back(missing + ": shells provisioned with a key refuse it");
+        } else {
+            report.problems.push_back(
+                missing + ": shells provisioned with this key refuse it (brevalon-publish resign adds them)");
+            return "stamp";
+        }
+    }
+    if (stamp.channel && *stamp.channel != channel) {
+        report.problems.push_back(name + " is stamped for the channel \"" + *stamp.channel +
+                                  "\": shells refuse it here (was it copied from there?)");
+        return "another channel";
+    }
+    if (stamp.expires) {
+        auto expires = parseUtcTimestamp(*stamp.expires).value_or(0);
+        if (expires <= m_now) {
+            report.problems.push_back(name + " expired at " + *stamp.expires +
+                                      ": shells refuse it until it is renewed (brevalon-publish resign)");
+            return "expired";
+        }
+        if (expires - m_now < renewalWarningDays * secondsPerDay)
+            report.notices.push_back(name + " expires at " + *stamp.expires +
+                                     "; renew it before then with brevalon-publish resign");
+    }
+    return std::nullopt;
 }
 
 void ChannelTree::checkBoardFile(const std::string& channel, const std::string& relativePath, bool pageFile,
@@ -373,6 +560,7 @@ void ChannelTree::checkDocs(const std::string& channel, const std::optional<std:
         return;
     }
     checkSignature(path, *text, publicKey, report);
+    checkStamp(channel, docsName, docs->stamp, publicKey.has_value(), report);
     report.documents = docs->docs.size();
 }
 
@@ -384,11 +572,8 @@ std::string ChannelTree::ChannelReport::summary(std::string_view shellVersion) c
     bool pageRefused = std::any_of(problems.begin(), problems.end(), [](const std::string& problem) {
         return problem.find("page file") != std::string::npos;
     });
-    bool manifestRefused = std::any_of(problems.begin(), problems.end(), [](const std::string& problem) {
-        return problem.rfind("version.json.sig", 0) == 0;
-    });
     if (manifestRefused)
-        line += "refuse version.json (signature)";
+        line += "refuse version.json (" + *manifestRefused + ")";
     else if (!wouldApply)
         line += "stay";
     else if (pageRefused)

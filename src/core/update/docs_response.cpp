@@ -19,11 +19,13 @@ Result<DocsResponse> DocsResponse::decode(const Json& j) {
     if (!j.is_object()) return Error::format("documents file is not an object");
     auto version = optionalString(j, "version");
     if (!version) return version.error();
+    auto stamp = DocumentStamp::decode(j);
+    if (!stamp) return stamp.error();
     auto docs = j.find("docs");
     if (docs == j.end() || docs->is_null()) return Error::format("docs: missing");
     if (!docs->is_array()) return Error::format("docs: not an array");
 
-    DocsResponse response{std::move(*version), {}};
+    DocsResponse response{std::move(*version), {}, std::move(*stamp)};
     response.docs.reserve(docs->size());
     for (const Json& element : *docs) {
         auto entry = DocEntry::decode(element);
@@ -34,7 +36,7 @@ Result<DocsResponse> DocsResponse::decode(const Json& j) {
 }
 
 Result<DocsResponse> DocsResponse::parse(std::string_view text) {
-    auto json = parseJson(text);
+    auto json = parseJsonRefusingDuplicates(text);
     if (!json) return json.error();
     return decode(*json);
 }

@@ -7,6 +7,7 @@
 
 #include "base/json.h"
 #include "base/result.h"
+#include "update/document_stamp.h"
 
 namespace brevalon {
 
@@ -26,9 +27,12 @@ struct DocEntry {
 struct DocsResponse {
     std::optional<std::string> version;
     std::vector<DocEntry> docs;  // in the file's order
+    // channel, sequence and expires: required when documents are signed.
+    DocumentStamp stamp{};
 
     static Result<DocsResponse> decode(const Json& j);
-    static Result<DocsResponse> parse(std::string_view text);  // JSON text, then decode
+    // JSON text with no member named twice in any object, then decode.
+    static Result<DocsResponse> parse(std::string_view text);
 };
 
 }  // namespace brevalon

@@ -2,10 +2,9 @@
 
 #include <utility>
 
-#include "base/ed25519.h"
 #include "base/url.h"
-#include "platform/http.h"
 #include "update/doc_detail_view.h"
+#include "update/update_trust.h"
 
 namespace brevalon {
 
@@ -21,26 +20,26 @@ bool isFormableUrl(const std::string& url) {
 }  // namespace
 
 std::shared_ptr<DocsView> DocsView::create(Http& http, const std::string& docsBaseURL, std::string channel,
-                                           std::optional<std::string> publicKey) {
+                                           UpdateTrust& trust) {
     std::string base = docsBaseURL;
     if (base.empty() || base.back() != '/') base += '/';
-    return std::make_shared<DocsView>(http, std::move(base), std::move(channel), std::move(publicKey));
+    return std::make_shared<DocsView>(http, std::move(base), std::move(channel), trust);
 }
 
-DocsView::DocsView(Http& http, std::string baseURL, std::string channel, std::optional<std::string> publicKey)
-    : m_http(http), m_baseURL(std::move(baseURL)), m_channel(std::move(channel)), m_publicKey(std::move(publicKey)) {}
+DocsView::DocsView(Http& http, std::string baseURL, std::string channel, UpdateTrust& trust)
+    : m_http(http), m_baseURL(std::move(baseURL)), m_channel(std::move(channel)), m_trust(trust) {}
 
 void DocsView::load() {
     long request = ++m_request;
     m_loading = true;
     m_failed = false;
+    m_problem.reset();
     publish();
 
     std::string url = m_baseURL + m_channel + "/docs.json";
     if (!isFormableUrl(url)) {
         m_loading = false;
-        m_failed = true;
-        publish();
+        fail(describeHttpError(HttpErrorKind::BadAddress));
         return;
     }
     std::weak_ptr<DocsView> weak = weak_from_this();
@@ -51,10 +50,10 @@ void DocsView::load() {
     m_http.get(get, [weak, request, url](HttpResponse response) {
         auto self = weak.lock();
         if (!self) return;
-        if (self->m_publicKey && response.body)
+        if (self->m_trust.signingRequired() && response.body)
             self->fetchSignature(request, url, std::move(*response.body));
         else
-            self->finish(request, response.body);
+            self->finish(request, response);
     });
 }
 
@@ -68,21 +67,33 @@ void DocsView::fetchSignature(long request, std::string url, std::string body) {
     m_http.get(get, [weak, request, body = std::move(body)](HttpResponse response) {
         auto self = weak.lock();
         if (!self) return;
-        bool valid = response.body && ed25519::verify(*self->m_publicKey, body, *response.body);
-        self->finish(request, valid ? std::optional<std::string>(body) : std::nullopt);
+        if (request != self->m_request) return;
+        if (auto refusal = self->m_trust.verify(body, response.body)) {
+            self->m_loading = false;
+            return self->fail(refusalReason(*refusal, UpdateDocument::docs));
+        }
+        self->finish(request, HttpResponse{body, 200, std::nullopt});
     });
 }
 
-void DocsView::finish(long request, const std::optional<std::string>& body) {
+void DocsView::finish(long request, const HttpResponse& response) {
     // Only the newest load decides what is shown: a slow answer to an earlier one must not
     // replace it, nor end its loading state.
     if (request != m_request) return;
     m_loading = false;
-    auto response = body ? DocsResponse::parse(*body) : Result<DocsResponse>(Error::network("no body"));
-    if (response)
-        m_docs = std::move(response->docs);
-    else
-        m_failed = true;
+    if (!response.body) return fail(describeHttpError(response.error.value_or(HttpErrorKind::Network)));
+    auto read = DocsResponse::parse(*response.body);
+    if (!read) return fail("文档格式错误");
+    if (auto refusal = m_trust.judge(UpdateDocument::docs, read->stamp, m_channel))
+        return fail(refusalReason(*refusal, UpdateDocument::docs));
+    if (read->stamp.sequence) m_trust.accept(UpdateDocument::docs, m_channel, *read->stamp.sequence);
+    m_docs = std::move(read->docs);
+    publish();
+}
+
+void DocsView::fail(std::string_view reason) {
+    m_failed = true;
+    m_problem = "文档加载失败：" + std::string(reason);
     publish();
 }
 
@@ -97,6 +108,9 @@ ui::Node DocsView::body() {
         notice.children.push_back(ui::Text{"文档由云端提供，可随时更新，无需重装 App。",
                                            {.font = ui::Font::caption, .tint = ui::Tint::secondary},
                                            true});
+        if (m_problem)
+            notice.children.push_back(
+                ui::Text{*m_problem, {.font = ui::Font::caption, .tint = ui::Tint::secondary}, true});
         notice.children.push_back(ui::Button{.label = "重试", .bordered = true, .action = [this] { load(); }});
         page.content.push_back(std::move(notice));
     } else {

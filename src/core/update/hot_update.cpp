@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/crypto.h"
-#include "base/ed25519.h"
 #include "base/notification_center.h"
 #include "base/url.h"
 #include "base/utf8.h"
@@ -14,6 +13,7 @@
 #include "platform/main_queue.h"
 #include "platform/settings.h"
 #include "update/update_server.h"
+#include "update/update_trust.h"
 #include "update/version.h"
 
 namespace brevalon {
@@ -52,6 +52,7 @@ struct HotUpdate::ApplyState {
 
 // The manifest and, with a public key, its signature, fetched side by side.
 struct HotUpdate::ManifestFetch {
+    std::string channel;  // whose directory it came from
     HttpResponse manifest;
     std::optional<HttpResponse> signature;
 };
@@ -66,6 +67,7 @@ HotUpdate::HotUpdate(Dependencies dependencies, Options options)
       m_http(dependencies.http),
       m_mainQueue(dependencies.mainQueue),
       m_notifications(dependencies.notifications),
+      m_trust(dependencies.trust),
       m_options(std::move(options)),
       m_base(withoutTrailingSlash(m_options.baseURL)),
       m_dir(m_files.appSupportDirectory() / build::dataFolderName / "hot"),
@@ -187,13 +189,14 @@ void HotUpdate::check(CheckKind kind, std::function<void(bool)> completion) {
         if (completion) completion(applied);
     };
     auto fetch = std::make_shared<ManifestFetch>();
+    fetch->channel = m_checkChannel;
     auto group = std::make_shared<DispatchGroup>(m_mainQueue);
     group->enter();
     m_http.get(request, [fetch, group](HttpResponse response) {
         fetch->manifest = std::move(response);
         group->leave();
     });
-    if (m_options.updatePublicKey) {
+    if (m_trust.signingRequired()) {
         HttpRequest signature = request;
         signature.url += ".sig";
         signature.maxBodyBytes = signatureMaxBytes;
@@ -233,11 +236,10 @@ void HotUpdate::judgeManifest(CheckKind kind, const ManifestFetch& fetch, std::f
         return finish(false);
     }
     // With a key provisioned only the exact bytes the publisher signed are read at all.
-    if (m_options.updatePublicKey && response.body) {
+    if (m_trust.signingRequired() && response.body) {
         const auto& signature = fetch.signature;
-        if (!signature || !signature->body ||
-            !ed25519::verify(*m_options.updatePublicKey, *response.body, *signature->body)) {
-            setStatus("检查失败：" + std::string(describeHttpError(HttpErrorKind::Signature)));
+        if (auto refusal = m_trust.verify(*response.body, signature ? signature->body : std::nullopt)) {
+            setStatus("检查失败：" + std::string(refusalReason(*refusal, UpdateDocument::manifest)));
             return finish(false);
         }
     }
@@ -246,6 +248,19 @@ void HotUpdate::judgeManifest(CheckKind kind, const ManifestFetch& fetch, std::f
         setStatus(automatic ? "更新清单格式错误" : "检查失败");
         return finish(false);
     }
+    // Nothing of a manifest that is not the current one for this channel is taken, not even its notes.
+    if (auto refusal = manifestRefusal(fetch, *manifest)) {
+        setStatus(*refusal);
+        return finish(false);
+    }
+
+    // A forced release acts once, with a sequence higher than any this channel accepted before:
+    // served again, or after a newer one, it cannot put its page back. Its sequence is recorded
+    // once it has been applied, so that an apply that failed is tried again.
+    const auto& sequence = manifest->stamp.sequence;
+    const auto accepted = m_trust.acceptedSequence(UpdateDocument::manifest, fetch.channel);
+    const bool forced = manifest->forced() && (!sequence || !accepted || *sequence > *accepted);
+    if (sequence && !forced) m_trust.accept(UpdateDocument::manifest, fetch.channel, *sequence);
 
     mergeHistory(*manifest);
 
@@ -262,7 +277,7 @@ void HotUpdate::judgeManifest(CheckKind kind, const ManifestFetch& fetch, std::f
         }
     }
 
-    if (!isNewer(manifest->version, m_localVersion) && !manifest->forced()) {
+    if (!isNewer(manifest->version, m_localVersion) && !forced) {
         if (!packageStatusSet) setStatus(upToDateStatus());
         return finish(false);
     }
@@ -273,16 +288,27 @@ void HotUpdate::judgeManifest(CheckKind kind, const ManifestFetch& fetch, std::f
         return finish(false);
     }
 
-    if (!automatic) return applyManifest(*manifest, std::move(completion));
     std::weak_ptr<HotUpdate> weak = weak_from_this();
-    applyManifest(*manifest, [weak, version = manifest->version, notes = manifest->notes.value_or(""),
-                              completion = std::move(completion)](bool applied) {
+    applyManifest(*manifest, [weak, automatic, channel = fetch.channel,
+                              forcedSequence = forced ? sequence : std::nullopt, version = manifest->version,
+                              notes = manifest->notes.value_or(""), completion = std::move(completion)](bool applied) {
         auto self = weak.lock();
-        if (applied && self)
-            self->m_notifications.post(notifications::hotUpdateAutoApplied,
-                                       TextMap{{"version", version}, {"notes", notes}});
+        if (applied && self) {
+            if (forcedSequence) self->m_trust.accept(UpdateDocument::manifest, channel, *forcedSequence);
+            if (automatic)
+                self->m_notifications.post(notifications::hotUpdateAutoApplied,
+                                           TextMap{{"version", version}, {"notes", notes}});
+        }
         if (completion) completion(applied);
     });
+}
+
+std::optional<std::string> HotUpdate::manifestRefusal(const ManifestFetch& fetch, const Manifest& manifest) const {
+    auto refusal = m_trust.judge(UpdateDocument::manifest, manifest.stamp, fetch.channel);
+    // Under a key the signature must reach every file the release names.
+    if (!refusal && m_trust.signingRequired() && !manifest.namesEveryDigest()) refusal = TrustRefusal::missingDigest;
+    if (!refusal) return std::nullopt;
+    return "检查失败：" + std::string(refusalReason(*refusal, UpdateDocument::manifest));
 }
 
 void HotUpdate::mergeHistory(const Manifest& manifest) {

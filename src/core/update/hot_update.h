@@ -23,6 +23,7 @@ class Http;
 class MainQueue;
 class NotificationCenter;
 class Settings;
+class UpdateTrust;
 struct HttpDownload;
 struct HttpResponse;
 
@@ -40,6 +41,8 @@ public:
         Http& http;
         MainQueue& mainQueue;
         NotificationCenter& notifications;
+        // The keys, clock and accepted sequences manifests are judged by.
+        UpdateTrust& trust;
     };
     struct Options {
         // The update server's base URL (the directory holding the channel directories).
@@ -56,9 +59,6 @@ public:
         std::int64_t packageRateFloor = 4096;
         // Largest installer package fetched (the transport also keeps the disk from filling).
         std::int64_t packageMaxBytes = std::int64_t{1} << 30;
-        // Ed25519 public key (Base64 of its raw 32 bytes). When present, a manifest is taken
-        // only with a valid detached signature (version.json.sig) of its exact bytes.
-        std::optional<std::string> updatePublicKey{};
         // A new page that has not posted "ready" after this much time in which its web process
         // answered, counted from its document's load, did not start.
         std::chrono::milliseconds readyTimeLimit{10000};
@@ -95,8 +95,9 @@ public:
     const std::optional<std::filesystem::path>& ipaDownloadedURL() const { return m_ipaDownloadedURL; }
 
     const std::string& base() const { return m_base; }
-    // The provisioned key releases (and documents) must be signed with, if any.
-    const std::optional<std::string>& updatePublicKey() const { return m_options.updatePublicKey; }
+    // What releases (and documents) are judged by: with a key provisioned, a manifest is taken
+    // only with a valid detached signature (version.json.sig) of its exact bytes.
+    UpdateTrust& trust() const { return m_trust; }
     const std::filesystem::path& dir() const { return m_dir; }
     const std::string& ipaTargetName() const { return m_ipaTargetName; }
 
@@ -165,6 +166,8 @@ private:
     void check(CheckKind kind, std::function<void(bool)> completion);
     void checkFinished();
     void judgeManifest(CheckKind kind, const ManifestFetch& fetch, std::function<void(bool)> completion);
+    // Why a read manifest fetched from channel is not to be used; nullopt when it is.
+    std::optional<std::string> manifestRefusal(const ManifestFetch& fetch, const Manifest& manifest) const;
     void fetchBoardFile(const std::string& relativePath, bool pageFile, const std::optional<std::string>& digest,
                         std::shared_ptr<ApplyState> state, std::shared_ptr<DispatchGroup> group);
     void finishApply(const std::string& version, ApplyState& state, const std::function<void(bool)>& completion);
@@ -202,6 +205,7 @@ private:
     Http& m_http;
     MainQueue& m_mainQueue;
     NotificationCenter& m_notifications;
+    UpdateTrust& m_trust;
     Options m_options;
 
     std::string m_base;

@@ -1,6 +1,24 @@
 #include "update/manifest.h"
 
+#include <algorithm>
+
 namespace brevalon {
+
+namespace {
+
+bool isLowerHexDigest(const std::string& text) {
+    return text.size() == 64 && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+Result<std::optional<std::string>> optionalDigest(const Json& json, const char* key) {
+    auto digest = optionalString(json, key);
+    if (digest && *digest && !isLowerHexDigest(**digest))
+        return Error::format(std::string(key) + ": not 64 lower-case hex digits");
+    return digest;
+}
+
+}  // namespace
 
 // Unwraps a member reader's result into out, or returns its error from the enclosing decoder.
 #define BREVALON_READ(out, expr)          \
@@ -33,7 +51,7 @@ Result<IPAInfo> IPAInfo::decode(const Json& json) {
     BREVALON_READ(info.url, requiredString(json, "url"));
     BREVALON_READ(info.notes, optionalString(json, "notes"));
     BREVALON_READ(info.size, optionalString(json, "size"));
-    BREVALON_READ(info.sha256, optionalString(json, "sha256"));
+    BREVALON_READ(info.sha256, optionalDigest(json, "sha256"));
     return info;
 }
 
@@ -64,8 +82,9 @@ Result<Manifest> Manifest::decode(const Json& json) {
     BREVALON_READ(manifest.config, optionalString(json, "config"));
     BREVALON_READ(manifest.publishedAt, optionalString(json, "publishedAt"));
     BREVALON_READ(manifest.force, optionalBool(json, "force"));
-    BREVALON_READ(manifest.boardSHA256, optionalString(json, "boardSHA256"));
-    BREVALON_READ(manifest.configSHA256, optionalString(json, "configSHA256"));
+    BREVALON_READ(manifest.boardSHA256, optionalDigest(json, "boardSHA256"));
+    BREVALON_READ(manifest.configSHA256, optionalDigest(json, "configSHA256"));
+    BREVALON_READ(manifest.stamp, DocumentStamp::decode(json));
     if (auto it = json.find("notesList"); it != json.end() && !it->is_null())
         BREVALON_READ(manifest.notesList, decodeReleaseEntries(*it));
     if (auto it = json.find("ipa"); it != json.end() && !it->is_null())
@@ -76,9 +95,13 @@ Result<Manifest> Manifest::decode(const Json& json) {
 #undef BREVALON_READ
 
 Result<Manifest> Manifest::parse(std::string_view body) {
-    auto json = parseJson(body);
+    auto json = parseJsonRefusingDuplicates(body);
     if (!json) return json.error();
     return decode(*json);
+}
+
+bool Manifest::namesEveryDigest() const {
+    return (!board || boardSHA256) && (!config || configSHA256) && (!ipa || ipa->sha256);
 }
 
 }  // namespace brevalon

@@ -7,13 +7,16 @@
 
 #include "base/json.h"
 #include "base/result.h"
+#include "update/document_stamp.h"
 
 namespace brevalon {
 
 // The records the update server publishes in a channel's version.json. Every decoder applies
 // the same reading rules: members not listed are ignored; a required member that is missing or
 // null, or any listed member of another JSON type, makes the whole document unreadable; an
-// optional member that is missing or null reads as absent; text is taken exactly as sent.
+// optional member that is missing or null reads as absent; text is taken exactly as sent. A
+// digest is 64 lower-case hex digits and nothing else, so the app and the publisher's check
+// compare one spelling.
 
 // One release in the history; also the element of the stored history.
 struct ReleaseEntry {
@@ -35,7 +38,7 @@ struct IPAInfo {
     std::string url;
     std::optional<std::string> notes;
     std::optional<std::string> size;      // display text, never a number
-    std::optional<std::string> sha256{};  // lower-case hex SHA-256 of the package file
+    std::optional<std::string> sha256{};  // SHA-256 of the package file
 
     static Result<IPAInfo> decode(const Json& json);
 
@@ -54,12 +57,18 @@ struct Manifest {
     // Lower-case hex SHA-256 of the page and configuration files; a file that differs is refused.
     std::optional<std::string> boardSHA256{};
     std::optional<std::string> configSHA256{};
+    // channel, sequence and expires: required when releases are signed.
+    DocumentStamp stamp{};
 
     static Result<Manifest> decode(const Json& json);
-    // Reads a response body: valid UTF-8 JSON holding one Manifest object.
+    // Reads a response body: valid UTF-8 JSON holding one Manifest object, no member named twice
+    // in any object (the signed bytes must mean one thing to every reader).
     static Result<Manifest> parse(std::string_view body);
 
     bool forced() const { return force.value_or(false); }
+    // Whether every file the manifest names carries its digest (page, configuration,
+    // installer package), so that a signature over the manifest covers the files too.
+    bool namesEveryDigest() const;
 
     bool operator==(const Manifest&) const = default;
 };

@@ -16,7 +16,9 @@
 #include "fakes/scripted_http.h"
 #include "posix/json_file_settings.h"
 #include "posix/posix_files.h"
+#include "fakes/fixed_clock.h"
 #include "update/hot_update.h"
+#include "update/update_trust.h"
 #include "update/version.h"
 
 using namespace brevalon;
@@ -40,7 +42,9 @@ int main(int argc, char** argv) {
     JsonFileSettings settings(files, root / "config" / "brevalon" / "defaults.json");
     fakes::ScriptedHttp http(queue);
     NotificationCenter center;
-    auto engine = HotUpdate::create({settings, files, http, queue, center},
+    fakes::FixedClock clock;
+    UpdateTrust trust(settings, clock, {});
+    auto engine = HotUpdate::create({settings, files, http, queue, center, trust},
                                     {.baseURL = "https://updates.test/", .builtInBoardDirectory = root / "web"});
     report("ready " + engine->localVersion());
     if (once) return 0;

@@ -6,13 +6,15 @@
 #include "app/root_model.h"
 #include "app/update_sheet.h"
 #include "base/json.h"
+#include "fakes/fixed_clock.h"
 #include "fakes/manual_main_queue.h"
 #include "fakes/memory_settings.h"
-#include "fakes/recording_url_opener.h"
+#include "fakes/recording_file_launcher.h"
 #include "fakes/scripted_http.h"
 #include "fakes/temp_files.h"
 #include "fakes/ui_driver.h"
 #include "update/hot_update.h"
+#include "update/update_trust.h"
 
 using namespace brevalon;
 
@@ -24,8 +26,8 @@ const std::string manifestURL = base + "/stable/version.json";
 class RootModelTest : public testing::Test {
 protected:
     RootModelTest() {
-        engine = HotUpdate::create({settings, files, http, queue, center}, {base, files.root() / "web"});
-        root = std::make_unique<RootModel>(center, *engine, opener);
+        engine = HotUpdate::create({settings, files, http, queue, center, trust}, {base, files.root() / "web"});
+        root = std::make_unique<RootModel>(center, *engine, launcher);
         changes = root->subscribe([this] { ++published; });
     }
 
@@ -43,8 +45,10 @@ protected:
     fakes::MemorySettings settings;
     fakes::TempFiles files;
     fakes::ScriptedHttp http{queue};
-    fakes::RecordingUrlOpener opener;
+    fakes::RecordingFileLauncher launcher;
     NotificationCenter center;
+    fakes::FixedClock clock;
+    UpdateTrust trust{settings, clock, {}};
     std::shared_ptr<HotUpdate> engine;
     std::unique_ptr<RootModel> root;
     int published = 0;
@@ -128,7 +132,7 @@ TEST_F(RootModelTest, InstallerAlertWhileAPackageWaitsEitherButtonClearsIt) {
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->title, "原生版本已就绪");
         EXPECT_EQ(alert->message,
-                  "原生版 v1.2.0 已自动下载完成。iOS 不允许 App 静默安装，点「去安装」打开下载页完成安装"
+                  "原生版 v1.2.0 的安装包已自动下载完成。点「去安装」用系统的软件安装器打开它，确认后完成安装"
                   "（热更新内容已自动生效，也可不装）。");
         ASSERT_EQ(alert->actions.size(), 2u);
         EXPECT_EQ(alert->actions[0].label, "稍后");
@@ -141,7 +145,9 @@ TEST_F(RootModelTest, InstallerAlertWhileAPackageWaitsEitherButtonClearsIt) {
         EXPECT_FALSE(engine->ipaDownloadedURL());
         EXPECT_FALSE(root->installerAlert());
     }
-    EXPECT_EQ(opener.opened, (std::vector<std::string>{page})) << "only 去安装 opens the page";
+    // Only 去安装 hands anything over: the downloaded file, never the address it came from.
+    ASSERT_EQ(launcher.launched.size(), 1u);
+    EXPECT_EQ(launcher.launched[0], files.appDirectory() / "hot" / "Brevalon_1.2.0.ipa");
 
     // The next check finds the package already in place and offers it again.
     engine->checkForUpdate();
@@ -236,5 +242,20 @@ TEST_F(RootModelTest, ANewerPackageArrivingWhileTheAlertIsOpenChangesItsText) {
     EXPECT_NE(second->message, first->message);
     EXPECT_EQ(second->message, RootModel::installerMessage("1.3.0"));
     second->actions[1].action();
-    EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://downloads.test/Brevalon-1.3.0.ipa"}));
+    ASSERT_EQ(launcher.launched.size(), 1u);
+    EXPECT_EQ(launcher.launched[0].filename(), "Brevalon_1.3.0.ipa");
+}
+
+TEST_F(RootModelTest, APackageNoProgramTakesIsSaidOnTheBoard) {
+    std::vector<std::string> toasts;
+    auto toast = center.addObserver(notifications::bridgeMessage, [&](const NotificationObject& o) {
+        if (auto text = std::get_if<std::string>(&o)) toasts.push_back(*text);
+    });
+    downloadPackage("1.2.0", "https://downloads.test/Brevalon.ipa");
+    launcher.takes = false;
+    root->installerAlert()->actions[1].action();
+    EXPECT_EQ(toasts, (std::vector<std::string>{RootModel::installerUnopenedMessage}));
+    launcher.takes = true;
+    root->installerAlert()->actions[1].action();
+    EXPECT_EQ(toasts.size(), 1u) << "a package that was taken needs no word";
 }

@@ -4,6 +4,7 @@
 #include "base/json.h"
 #include "base/notification_center.h"
 #include "base/observable.h"
+#include "base/utc_time.h"
 
 using namespace brevalon;
 
@@ -39,6 +40,59 @@ TEST(Json, MemberReadersApplyTheirRules) {
     EXPECT_EQ(*requiredInt64(j, "i"), 5);
     EXPECT_FALSE(requiredInt64(j, "big").ok());
     EXPECT_TRUE(*requiredBool(j, "b"));
+}
+
+TEST(Json, RefusingDuplicatesFindsAMemberNamedTwiceAtAnyDepth) {
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    for (const auto& c : {
+             Case{R"({"a":1,"b":{"a":2},"c":[{"a":3},{"a":4}]})", true},
+             Case{R"({"a":1,"a":1})", false},
+             Case{R"({"a":{"x":1,"y":{"z":1,"z":2}}})", false},
+             Case{R"([{"a":1},{"b":2,"b":3}])", false},
+             Case{R"({"a":{"b":1},"b":2})", true},
+             Case{R"({"\u0061":1,"a":2})", false},  // one name, two spellings
+             Case{"{", false},
+             Case{std::string(600, '[') + std::string(600, ']'), false},
+         }) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        EXPECT_EQ(parseJsonRefusingDuplicates(c.text).ok(), c.ok);
+        // The plain reader keeps the last and reads them all.
+        if (c.text.size() < 100 && c.text != "{") {
+            EXPECT_TRUE(parseJson(c.text).ok());
+        }
+    }
+    EXPECT_EQ(*parseJsonRefusingDuplicates(R"({"b":[1,{"c":null}],"a":"x"})"),
+              Json::parse(R"({"a":"x","b":[1,{"c":null}]})"));
+}
+
+TEST(Json, OptionalInt64ReadsWholeNumbersOrAbsence) {
+    auto j = Json::parse(R"({"i":5,"f":5.0,"half":5.5,"s":"5","n":null})");
+    EXPECT_EQ(*optionalInt64(j, "i"), 5);
+    EXPECT_EQ(*optionalInt64(j, "f"), 5);
+    EXPECT_FALSE(optionalInt64(j, "half").ok());
+    EXPECT_FALSE(optionalInt64(j, "s").ok());
+    EXPECT_FALSE(optionalInt64(j, "n")->has_value());
+    EXPECT_FALSE(optionalInt64(j, "missing")->has_value());
+}
+
+TEST(UtcTimestamp, OneSpellingBothWays) {
+    EXPECT_EQ(parseUtcTimestamp("1970-01-01T00:00:00Z"), 0);
+    EXPECT_EQ(parseUtcTimestamp("2027-03-17T00:00:00Z"), 1805241600);
+    EXPECT_EQ(parseUtcTimestamp("2024-02-29T23:59:59Z"), 1709251199);
+    EXPECT_EQ(parseUtcTimestamp("1969-12-31T23:59:59Z"), -1);
+    for (const char* bad : {"", "2027-03-17", "2027-03-17T00:00:00", "2027-03-17 00:00:00Z", "2027-03-17T00:00:00z",
+                            "2027-03-17T00:00:60Z", "2027-03-17T00:60:00Z", "2023-02-29T00:00:00Z",
+                            "2027-03-17T00:00:00+00:00", "2027-3-17T00:00:00Z", "+027-03-17T00:00:00Z"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(parseUtcTimestamp(bad));
+    }
+    for (std::int64_t t : {std::int64_t{0}, std::int64_t{1805241600}, std::int64_t{-1}, std::int64_t{253402300799}})
+        EXPECT_EQ(parseUtcTimestamp(formatUtcTimestamp(t).value()), t) << t;
+    EXPECT_EQ(formatUtcTimestamp(1805241600 + 3661), "2027-03-17T01:01:01Z");
+    EXPECT_FALSE(formatUtcTimestamp(253402300800));  // year 10000
 }
 
 TEST(Base64, StrictDecodingRoundTrips) {

@@ -14,7 +14,9 @@
 #include "fakes/scripted_http.h"
 #include "fakes/temp_files.h"
 #include "stores/native_store.h"
+#include "fakes/fixed_clock.h"
 #include "update/hot_update.h"
+#include "update/update_trust.h"
 
 using namespace brevalon;
 using namespace std::chrono_literals;
@@ -31,9 +33,11 @@ struct BoardSessionTest : testing::Test {
     NotificationCenter center;
     CurrentBoard board{queue};
     PageMessages messages;
+    fakes::FixedClock clock;
+    UpdateTrust trust{settings, clock, {}};
     std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, websiteData);
     std::shared_ptr<HotUpdate> hot =
-        HotUpdate::create({settings, files, http, queue, center},
+        HotUpdate::create({settings, files, http, queue, center, trust},
                           {.baseURL = "https://updates.test/hot/", .builtInBoardDirectory = files.root() / "web"});
     int configurations = 0;
 

@@ -7,6 +7,7 @@
 #include "base/ed25519.h"
 #include "fakes/temp_files.h"
 #include "update/channel_tree.h"
+#include "update/docs_response.h"
 
 using namespace brevalon;
 
@@ -17,7 +18,8 @@ const std::string page = "<!doctype html><script>window.__brevalon = {};</script
 struct ChannelTreeTest : testing::Test {
     fakes::TempFiles files;
     std::filesystem::path root = files.root() / "www" / "hot";
-    ChannelTree tree{files, root};
+    std::int64_t now = 1'800'000'000;  // 2027-01-15T08:00:00Z
+    ChannelTree tree{files, root, now};
 
     ChannelTree::Release release(std::string version) {
         ChannelTree::Release r;
@@ -37,6 +39,14 @@ struct ChannelTreeTest : testing::Test {
     }
     Manifest published(const std::string& channel = "stable") {
         return Manifest::parse(files.read(root / channel / "version.json").value_or("")).value();
+    }
+    // Plans and writes a documents file; the number of documents, or the refusal.
+    Result<std::size_t> installDocs(const std::string& channel, std::string_view bytes,
+                                    const std::optional<std::string>& signingKey = std::nullopt) {
+        auto plan = tree.planDocs(channel, bytes, signingKey);
+        if (!plan) return plan.error();
+        if (auto written = tree.write(*plan); !written) return written.error();
+        return plan->documents;
     }
 };
 
@@ -108,6 +118,7 @@ TEST_F(ChannelTreeTest, AManifestWithOnlyNotesSeedsTheHistory) {
 }
 
 TEST_F(ChannelTreeTest, RefusalsWriteNothing) {
+    const std::string pem = ed25519::generate().value().privatePem;
     files.put(root / "preview" / "version.json", R"({"version":"2.0.0"})");
     files.put(root / "broken" / "version.json", R"({"version":2})");
     struct Case {
@@ -142,6 +153,15 @@ TEST_F(ChannelTreeTest, RefusalsWriteNothing) {
              r.ipa = IPAInfo{"2.0.0", "https://dl.example.org/a b.ipa", std::nullopt, std::nullopt, std::nullopt};
          },
          "https://"},
+        {"signed installer without its digest",
+         [&](auto& r) {
+             r.signingKey = pem;
+             r.ipa = IPAInfo{"2.0.0", "https://dl.example.org/a.deb", std::nullopt, std::nullopt, std::nullopt};
+         },
+         "--ipa-file"},
+        {"sequence not above the channel's", [](auto& r) { r.sequence = 0; }, "not higher than 0"},
+        {"no expiry", [](auto& r) { r.expiresInDays = 0; }, "1 to 3650 days"},
+        {"expiry too far", [](auto& r) { r.expiresInDays = 3651; }, "1 to 3650 days"},
         {"ipa version names no file",
          [](auto& r) {
              r.ipa = IPAInfo{"../../x", "https://dl.example.org/a.ipa", std::nullopt, std::nullopt, std::nullopt};
@@ -167,8 +187,14 @@ TEST_F(ChannelTreeTest, RefusalsWriteNothing) {
 TEST_F(ChannelTreeTest, DocsAreCheckedWithTheShellsReader) {
     const std::string good =
         R"({"version":"1","docs":[{"id":"a","title":"须知","updated":"2026-03-01","body":"正文 *不是* <b>标记</b>"}]})";
-    EXPECT_EQ(tree.installDocs("stable", good).value(), 1u);
-    EXPECT_EQ(files.read(root / "stable" / "docs.json"), good) << "installed byte for byte";
+    EXPECT_EQ(installDocs("stable", good).value(), 1u);
+    auto installed = DocsResponse::parse(files.read(root / "stable" / "docs.json").value()).value();
+    EXPECT_EQ(installed.docs, DocsResponse::parse(good)->docs) << "the documents as given";
+    EXPECT_EQ(installed.stamp, (DocumentStamp{"stable", 1, "2027-04-15T08:00:00Z"})) << "stamped for 90 days";
+    EXPECT_EQ(installDocs("stable", good).value(), 1u);
+    EXPECT_EQ(DocsResponse::parse(files.read(root / "stable" / "docs.json").value())->stamp.sequence, 2)
+        << "each installation raises the sequence";
+    const std::string stampedNow = files.read(root / "stable" / "docs.json").value();
 
     const char* bad[] = {
         "not json",
@@ -177,24 +203,25 @@ TEST_F(ChannelTreeTest, DocsAreCheckedWithTheShellsReader) {
         R"({"version":1,"docs":[]})",
         R"({"docs":[{"id":"a","title":"t","updated":"u","body":"b"},{"id":"b","title":"t","updated":"u"}]})",
         R"({"docs":[{"id":"a","title":"t","updated":"u","body":"b"},{"id":"a","title":"t2","updated":"u","body":"b"}]})",
+        R"({"docs":[],"docs":[]})",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
-        auto installed = tree.installDocs("stable", text);
+        auto installed = installDocs("stable", text);
         EXPECT_FALSE(installed);
         if (!installed) {
             EXPECT_EQ(installed.error().message.rfind("refused", 0), 0u) << installed.error().message;
         }
     }
-    EXPECT_EQ(files.read(root / "stable" / "docs.json"), good) << "a refused file leaves the installed one";
-    EXPECT_FALSE(tree.installDocs("../x", good));
+    EXPECT_EQ(files.read(root / "stable" / "docs.json"), stampedNow) << "a refused file leaves the installed one";
+    EXPECT_FALSE(installDocs("../x", good));
 }
 
 TEST_F(ChannelTreeTest, CheckSaysWhatAShellWouldDo) {
     auto r = release("1.0.2");
     r.ipa = IPAInfo{"2.0.0", "https://dl.example.org/Brevalon-2.0.0.ipa", std::nullopt, std::nullopt, std::nullopt};
     publish(r);
-    EXPECT_TRUE(tree.installDocs("stable", R"({"docs":[]})"));
+    EXPECT_TRUE(installDocs("stable", R"({"docs":[]})"));
     files.put(root / "preview" / "version.json",
               R"({"version":"3.0","board":"gone.html","ipa":{"version":"0.9","url":"http://x.org/a.ipa"}})");
     files.put(root / "odd" / "version.json", R"({"version":"1","notesList":[{"version":"1"}]})");
@@ -215,7 +242,8 @@ TEST_F(ChannelTreeTest, CheckSaysWhatAShellWouldDo) {
     EXPECT_NE(preview.summary("1.0.1").find("would refuse the page and keep its own"), std::string::npos);
     ASSERT_EQ(preview.problems.size(), 1u);
     EXPECT_NE(preview.problems[0].find("gone.html is missing"), std::string::npos);
-    EXPECT_EQ(preview.notices.size(), 4u) << "no docs, not signed, plain http, installer never offered";
+    EXPECT_EQ(preview.notices.size(), 6u)
+        << "no docs, not signed, no stamp, plain http, installer without digest, installer never offered";
 
     EXPECT_FALSE(odd.ok());
     EXPECT_EQ(odd.summary("1.0.1"), "odd: no readable version.json — a shell would report a bad manifest");
@@ -259,7 +287,7 @@ TEST_F(ChannelTreeTest, SignedReleasesAndDocumentsVerifyAndTamperingIsFound) {
     auto r = release("1.0.2");
     r.signingKey = keys.privatePem;
     publish(r);
-    ASSERT_TRUE(tree.installDocs("stable", R"({"docs":[]})", keys.privatePem));
+    ASSERT_TRUE(installDocs("stable", R"({"docs":[]})", keys.privatePem));
     auto manifestText = files.read(root / "stable" / "version.json").value();
     auto signature = files.read(root / "stable" / "version.json.sig").value();
     EXPECT_TRUE(ed25519::verify(keys.publicBase64, manifestText, signature));
@@ -283,13 +311,15 @@ TEST_F(ChannelTreeTest, SignedReleasesAndDocumentsVerifyAndTamperingIsFound) {
              Case{"manifest signature missing", [&] { std::filesystem::remove(root / "stable" / "version.json.sig"); },
                   "version.json.sig is missing"},
              Case{"documents changed after signing",
-                  [&] { files.put(root / "stable" / "docs.json", R"({"docs": []})"); },
+                  [&] {
+                      files.put(root / "stable" / "docs.json", files.read(root / "stable" / "docs.json").value() + " ");
+                  },
                   "docs.json.sig does not verify"},
          }) {
         SCOPED_TRACE(c.name);
         files.put(root / "stable" / "version.json", manifestText);
         files.put(root / "stable" / "version.json.sig", signature);
-        ASSERT_TRUE(tree.installDocs("stable", R"({"docs":[]})", keys.privatePem));
+        ASSERT_TRUE(installDocs("stable", R"({"docs":[]})", keys.privatePem));
         c.change();
         auto report = tree.checkChannel("stable", keys.publicBase64);
         ASSERT_EQ(report.problems.size(), 1u);
@@ -307,4 +337,150 @@ TEST_F(ChannelTreeTest, SignedReleasesAndDocumentsVerifyAndTamperingIsFound) {
     auto bad = release("1.0.4");
     bad.signingKey = "not a key";
     EXPECT_FALSE(tree.planRelease(bad));
+}
+
+// MARK: stamps
+
+TEST_F(ChannelTreeTest, ReleasesAreStampedAndEachRaisesTheSequence) {
+    publish(release("1.0.2"));
+    EXPECT_EQ(published().stamp, (DocumentStamp{"stable", 1, "2027-04-15T08:00:00Z"}));
+    auto next = release("1.0.3");
+    next.expiresInDays = 7;
+    publish(next);
+    EXPECT_EQ(published().stamp, (DocumentStamp{"stable", 2, "2027-01-22T08:00:00Z"}));
+
+    auto jump = release("1.0.4");
+    jump.sequence = 10;
+    publish(jump);
+    EXPECT_EQ(published().stamp.sequence, 10);
+    // A forced release needs a higher sequence too, or shells would not let it act.
+    auto same = release("1.0.4");
+    same.force = true;
+    same.sequence = 10;
+    auto refused = tree.planRelease(same);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message.find("sequence 10 is not higher than 10"), std::string::npos);
+    same.sequence.reset();
+    publish(same);
+    EXPECT_EQ(published().stamp.sequence, 11);
+    // Another channel has an order of its own.
+    auto preview = release("2.0.0");
+    preview.channel = "preview";
+    publish(preview);
+    EXPECT_EQ(published("preview").stamp, (DocumentStamp{"preview", 1, "2027-04-15T08:00:00Z"}));
+}
+
+TEST_F(ChannelTreeTest, ResignRenewsTheStampAndNothingElse) {
+    auto keys = ed25519::generate().value();
+    auto r = release("1.0.2");
+    r.config = "{}";
+    r.signingKey = keys.privatePem;
+    publish(r);
+    ASSERT_TRUE(installDocs("stable", R"({"docs":[],"note":"kept"})", keys.privatePem));
+    const Manifest before = published();
+
+    ChannelTree later(files, root, now + 80 * 86400);
+    auto soon = later.checkChannel("stable", keys.publicBase64);
+    EXPECT_TRUE(soon.ok());
+    EXPECT_TRUE(std::any_of(soon.notices.begin(), soon.notices.end(), [](const std::string& n) {
+        return n.find("renew it before then") != std::string::npos;
+    })) << "ten days before the expiry a check says to renew";
+    auto plan = later.planResign("stable", keys.privatePem, 30);
+    ASSERT_TRUE(plan) << plan.error().message;
+    ASSERT_TRUE(later.write(*plan));
+    ASSERT_EQ(plan->renewals.size(), 2u);
+
+    Manifest after = published();
+    EXPECT_EQ(after.stamp, (DocumentStamp{"stable", 2, "2027-05-05T08:00:00Z"}));
+    after.stamp = before.stamp;
+    EXPECT_EQ(after, before) << "the same release, files and history";
+    auto docsText = files.read(root / "stable" / "docs.json").value();
+    EXPECT_EQ(DocsResponse::parse(docsText)->stamp, (DocumentStamp{"stable", 2, "2027-05-05T08:00:00Z"}));
+    EXPECT_NE(docsText.find("\"note\": \"kept\""), std::string::npos) << "members shells ignore stay";
+    auto report = later.checkChannel("stable", keys.publicBase64);
+    EXPECT_TRUE(report.ok());
+    EXPECT_TRUE(std::none_of(report.notices.begin(), report.notices.end(),
+                             [](const std::string& n) { return n.find("renew") != std::string::npos; }));
+
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        const char* said;
+    };
+    for (const auto& c : {
+             Case{"nothing to renew", [&] { std::filesystem::remove_all(root / "stable"); }, "no version.json"},
+             Case{"a file without its digest",
+                  [&] { files.put(root / "stable" / "version.json", R"({"version":"2","board":"b.html"})"); },
+                  "without its digest"},
+             Case{"a manifest copied from another channel",
+                  [&] {
+                      files.put(root / "stable" / "version.json",
+                                R"({"version":"2","channel":"preview","sequence":4,"expires":"2027-02-01T00:00:00Z"})");
+                  },
+                  "stamped for the channel \"preview\""},
+             Case{"an unreadable manifest", [&] { files.put(root / "stable" / "version.json", "{"); },
+                  "not a file shells can read"},
+         }) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        auto refused = later.planResign("stable", keys.privatePem);
+        ASSERT_FALSE(refused);
+        EXPECT_NE(refused.error().message.find(c.said), std::string::npos) << refused.error().message;
+    }
+    EXPECT_FALSE(later.planResign("stable", "not a key"));
+}
+
+TEST_F(ChannelTreeTest, CheckFindsWhatShellsRefuseInTheStamp) {
+    auto keys = ed25519::generate().value();
+    const std::string digest(64, 'a');
+    struct Case {
+        const char* what;
+        std::string manifest;
+        bool keyed;
+        const char* problem;  // nullptr: none
+        const char* refused;  // what the summary says, nullptr: not refused
+        const char* notice = nullptr;
+    };
+    for (const auto& c : {
+             Case{"good", R"({"version":"2","channel":"stable","sequence":1,"expires":"2027-03-17T00:00:00Z"})", true,
+                  nullptr, nullptr},
+             Case{"expired", R"({"version":"2","channel":"stable","sequence":1,"expires":"2027-01-01T00:00:00Z"})",
+                  true, "expired at 2027-01-01T00:00:00Z", "expired"},
+             Case{"expired, unsigned",
+                  R"({"version":"2","channel":"stable","sequence":1,"expires":"2027-01-01T00:00:00Z"})", false,
+                  "expired at", "expired"},
+             Case{"another channel",
+                  R"({"version":"2","channel":"preview","sequence":1,"expires":"2027-03-17T00:00:00Z"})", true,
+                  "stamped for the channel \"preview\"", "another channel"},
+             Case{"no stamp, signed", R"({"version":"2"})", true, "lacks its channel, sequence or expires", "stamp"},
+             Case{"no stamp, unsigned", R"({"version":"2"})", false, nullptr, nullptr, "lacks its channel"},
+             Case{"soon expired", R"({"version":"2","channel":"stable","sequence":1,"expires":"2027-01-20T00:00:00Z"})",
+                  true, nullptr, nullptr, "renew it before then"},
+             Case{"installer without digest, signed",
+                  R"({"version":"2","channel":"stable","sequence":1,"expires":"2027-03-17T00:00:00Z",)"
+                  R"("ipa":{"version":"3.0.0","url":"https://dl.example.org/a.deb"}})",
+                  true, "without its digest", "no digest"},
+         }) {
+        SCOPED_TRACE(c.what);
+        files.put(root / "stable" / "version.json", c.manifest);
+        files.put(root / "stable" / "version.json.sig", ed25519::sign(keys.privatePem, c.manifest).value());
+        auto report = tree.checkChannel("stable", c.keyed ? std::optional(keys.publicBase64) : std::nullopt);
+        auto has = [](const std::vector<std::string>& lines, const char* part) {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const std::string& line) { return line.find(part) != std::string::npos; });
+        };
+        if (c.problem) {
+            EXPECT_TRUE(has(report.problems, c.problem)) << testing::PrintToString(report.problems);
+        } else {
+            EXPECT_TRUE(report.ok()) << testing::PrintToString(report.problems);
+        }
+        if (c.notice) {
+            EXPECT_TRUE(has(report.notices, c.notice)) << testing::PrintToString(report.notices);
+        }
+        EXPECT_EQ(report.manifestRefused.value_or(""), c.refused ? c.refused : "");
+        if (c.refused) {
+            EXPECT_NE(report.summary("1.0.1").find(std::string("refuse version.json (") + c.refused + ")"),
+                      std::string::npos);
+        }
+    }
 }

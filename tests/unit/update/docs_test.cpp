@@ -2,11 +2,15 @@
 
 #include <deque>
 
+#include "base/ed25519.h"
+#include "fakes/fixed_clock.h"
+#include "fakes/memory_settings.h"
 #include "fakes/ui_driver.h"
 #include "platform/http.h"
 #include "update/doc_detail_view.h"
 #include "update/docs_response.h"
 #include "update/docs_view.h"
+#include "update/update_trust.h"
 
 using namespace brevalon;
 
@@ -48,6 +52,14 @@ std::vector<std::string> listedTitles(fakes::UiDriver& ui) {
     return titles;
 }
 
+// The screen as the settings make it, with what documents are judged by.
+class DocsViewTest : public testing::Test {
+protected:
+    fakes::MemorySettings settings;
+    fakes::FixedClock clock;  // 2027-01-15T08:00:00Z
+    UpdateTrust trust{settings, clock, {}};
+};
+
 bool showsNotice(fakes::UiDriver& ui) {
     return ui.shows("暂无文档") && ui.shows("文档由云端提供，可随时更新，无需重装 App。") && ui.shows("重试");
 }
@@ -81,9 +93,9 @@ TEST(DocsResponse, ReadingRulesRejectTheWholeFile) {
     EXPECT_EQ(read->docs[1].id, "a");
 }
 
-TEST(DocsView, ListsTheChannelsDocumentsInFileOrder) {
+TEST_F(DocsViewTest, ListsTheChannelsDocumentsInFileOrder) {
     HeldHttp http;
-    auto view = DocsView::create(http, "https://updates.example.org/hot", "preview");
+    auto view = DocsView::create(http, "https://updates.example.org/hot", "preview", trust);
     EXPECT_TRUE(view->loading());
     fakes::UiDriver ui(view);
 
@@ -107,17 +119,17 @@ TEST(DocsView, ListsTheChannelsDocumentsInFileOrder) {
     EXPECT_EQ(row->details[0].style.tint, ui::Tint::secondary);
 }
 
-TEST(DocsView, BaseKeepsOneTrailingSlash) {
+TEST_F(DocsViewTest, BaseKeepsOneTrailingSlash) {
     HeldHttp http;
-    EXPECT_EQ(DocsView::create(http, "https://h.example/hot/", "stable")->baseURL(), "https://h.example/hot/");
-    auto view = DocsView::create(http, "https://h.example/hot", "stable");
+    EXPECT_EQ(DocsView::create(http, "https://h.example/hot/", "stable", trust)->baseURL(), "https://h.example/hot/");
+    auto view = DocsView::create(http, "https://h.example/hot", "stable", trust);
     view->load();
     EXPECT_EQ(http.requests.back().url, "https://h.example/hot/stable/docs.json");
 }
 
-TEST(DocsView, DocumentShowsItsBodyLiterally) {
+TEST_F(DocsViewTest, DocumentShowsItsBodyLiterally) {
     HeldHttp http;
-    fakes::UiDriver ui(DocsView::create(http, "https://h.example/hot", "stable"));
+    fakes::UiDriver ui(DocsView::create(http, "https://h.example/hot", "stable", trust));
     http.answer(twoDocs);
     ui.open("使用说明");
     auto page = ui.page();
@@ -135,9 +147,9 @@ TEST(DocsView, DocumentShowsItsBodyLiterally) {
     EXPECT_EQ(column->children[3].as<ui::Text>()->text, "第一行\n*粗体* <b>x</b> \\n");
 }
 
-TEST(DocsView, EveryAppearanceReloadsAndAFailedReloadShowsTheNotice) {
+TEST_F(DocsViewTest, EveryAppearanceReloadsAndAFailedReloadShowsTheNotice) {
     HeldHttp http;
-    auto view = DocsView::create(http, "https://h.example/hot", "stable");
+    auto view = DocsView::create(http, "https://h.example/hot", "stable", trust);
     fakes::UiDriver ui(view);
     http.answer(twoDocs);
     ui.open("隐私政策");
@@ -159,19 +171,30 @@ TEST(DocsView, EveryAppearanceReloadsAndAFailedReloadShowsTheNotice) {
     EXPECT_EQ(listedTitles(ui), std::vector<std::string>{"新文档"});
 }
 
-TEST(DocsView, UnreadableOrEmptyFilesShowTheNotice) {
+TEST_F(DocsViewTest, UnreadableOrEmptyFilesShowTheNoticeAndAFailureSaysWhy) {
     struct Case {
         std::optional<std::string> body;
+        std::optional<std::string> problem;
     };
-    for (const auto& c : {Case{std::nullopt}, Case{"not json"}, Case{R"({"docs":[]})"},
-                          Case{R"({"docs":[{"id":"1","title":"t","updated":"u","body":"b"},{"id":"2"}]})"}}) {
+    for (const auto& c : {
+             Case{std::nullopt, "文档加载失败：服务器返回错误"},
+             Case{"not json", "文档加载失败：文档格式错误"},
+             Case{R"({"docs":[]})", std::nullopt},
+             Case{R"({"docs":[{"id":"1","title":"t","updated":"u","body":"b"},{"id":"2"}]})",
+                  "文档加载失败：文档格式错误"},
+             Case{R"({"docs":[],"docs":[]})", "文档加载失败：文档格式错误"},
+         }) {
         SCOPED_TRACE(c.body.value_or("(no body)"));
         HeldHttp http;
-        auto view = DocsView::create(http, "https://h.example/hot", "stable");
+        auto view = DocsView::create(http, "https://h.example/hot", "stable", trust);
         fakes::UiDriver ui(view);
         http.answer(c.body);
         EXPECT_FALSE(view->loading());
         EXPECT_TRUE(showsNotice(ui));
+        EXPECT_EQ(view->problem(), c.problem);
+        if (c.problem) {
+            EXPECT_TRUE(ui.shows(*c.problem)) << "a status line under the notice";
+        }
         auto symbol = ui.find<ui::Symbol>([](const ui::Symbol& s) { return s.name == "doc.text"; });
         ASSERT_TRUE(symbol);
         EXPECT_EQ(symbol->size, 44);
@@ -179,7 +202,7 @@ TEST(DocsView, UnreadableOrEmptyFilesShowTheNotice) {
     }
 }
 
-TEST(DocsView, NoRequestWhenNoUrlCanBeFormed) {
+TEST_F(DocsViewTest, NoRequestWhenNoUrlCanBeFormed) {
     struct Case {
         const char* base;
         const char* channel;
@@ -188,17 +211,18 @@ TEST(DocsView, NoRequestWhenNoUrlCanBeFormed) {
                    Case{"not a url", "stable"}, Case{"https:///hot", "stable"}}) {
         SCOPED_TRACE(std::string(c.base) + " " + c.channel);
         HeldHttp http;
-        auto view = DocsView::create(http, c.base, c.channel);
+        auto view = DocsView::create(http, c.base, c.channel, trust);
         fakes::UiDriver ui(view);
         EXPECT_TRUE(http.requests.empty());
         EXPECT_TRUE(view->failed());
         EXPECT_TRUE(showsNotice(ui));
+        EXPECT_TRUE(ui.shows("文档加载失败：无效的地址"));
     }
 }
 
-TEST(DocsView, OnlyTheNewestLoadDecides) {
+TEST_F(DocsViewTest, OnlyTheNewestLoadDecides) {
     HeldHttp http;
-    auto view = DocsView::create(http, "https://h.example/hot", "stable");
+    auto view = DocsView::create(http, "https://h.example/hot", "stable", trust);
     fakes::UiDriver ui(view);
     ui.tree();
     view->load();  // a second load while the first is still out
@@ -208,13 +232,13 @@ TEST(DocsView, OnlyTheNewestLoadDecides) {
     EXPECT_TRUE(showsNotice(ui));
 }
 
-TEST(DocsView, AnswerAfterTheScreenIsGoneIsDropped) {
+TEST_F(DocsViewTest, AnswerAfterTheScreenIsGoneIsDropped) {
     HeldHttp http;
     std::weak_ptr<DocsView> gone;
     int published = 0;
     Subscription observed;
     {
-        auto view = DocsView::create(http, "https://h.example/hot", "stable");
+        auto view = DocsView::create(http, "https://h.example/hot", "stable", trust);
         view->load();
         observed = view->subscribe([&] { ++published; });
         gone = view;
@@ -223,4 +247,72 @@ TEST(DocsView, AnswerAfterTheScreenIsGoneIsDropped) {
     http.answer(twoDocs);  // must not touch the freed screen
     EXPECT_TRUE(http.pending.empty());
     EXPECT_EQ(published, 0) << "nobody hears of the answer";
+}
+
+// MARK: signed documents
+
+namespace {
+
+std::string stampedDocs(const std::string& channel, int sequence, const std::string& expires) {
+    return R"({"docs":[{"id":"a","title":"须知","updated":"u","body":"b"}],"channel":")" + channel +
+           R"(","sequence":)" + std::to_string(sequence) + R"(,"expires":")" + expires + R"("})";
+}
+
+}  // namespace
+
+TEST_F(DocsViewTest, SignedDocumentsAreJudgedLikeManifests) {
+    auto keys = ed25519::generate().value();
+    auto other = ed25519::generate().value();
+    const std::string later = "2027-03-17T00:00:00Z";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::optional<std::string> signature;  // nullopt: no .sig on the server
+        std::optional<std::string> problem;    // nullopt: shown
+    };
+    const std::string good = stampedDocs("stable", 3, later);
+    for (const auto& c : {
+             Case{"signed and stamped", good, ed25519::sign(keys.privatePem, good).value(), std::nullopt},
+             Case{"no signature", good, std::nullopt, "文档加载失败：签名校验失败"},
+             Case{"another key", good, ed25519::sign(other.privatePem, good).value(), "文档加载失败：签名校验失败"},
+             Case{"unstamped", R"({"docs":[]})", ed25519::sign(keys.privatePem, R"({"docs":[]})").value(),
+                  "文档加载失败：签名文档缺少通道、序号或有效期"},
+             Case{"made for preview", stampedDocs("preview", 3, later),
+                  ed25519::sign(keys.privatePem, stampedDocs("preview", 3, later)).value(),
+                  "文档加载失败：文档不属于此通道"},
+             Case{"expired", stampedDocs("stable", 3, "2027-01-01T00:00:00Z"),
+                  ed25519::sign(keys.privatePem, stampedDocs("stable", 3, "2027-01-01T00:00:00Z")).value(),
+                  "文档加载失败：文档已过期"},
+             Case{"older than the ones shown before", stampedDocs("stable", 2, later),
+                  ed25519::sign(keys.privatePem, stampedDocs("stable", 2, later)).value(),
+                  "文档加载失败：文档早于已接受的版本"},
+         }) {
+        SCOPED_TRACE(c.name);
+        UpdateTrust signedTrust(settings, clock, {true, {keys.publicBase64}});
+        HeldHttp http;
+        auto view = DocsView::create(http, "https://h.example/hot", "stable", signedTrust);
+        fakes::UiDriver ui(view);
+        http.answer(c.body);
+        ASSERT_EQ(http.requests.size(), 2u);
+        EXPECT_EQ(http.requests[1].url, "https://h.example/hot/stable/docs.json.sig");
+        http.answer(c.signature);
+        EXPECT_EQ(view->problem(), c.problem);
+        EXPECT_EQ(view->failed(), c.problem.has_value());
+        if (c.problem) {
+            EXPECT_TRUE(ui.shows(*c.problem));
+            EXPECT_TRUE(listedTitles(ui).empty());
+        } else {
+            EXPECT_EQ(listedTitles(ui), std::vector<std::string>{"须知"});
+        }
+    }
+    EXPECT_EQ(settings.text("docs.sequence.stable"), "3") << "kept from the one shown";
+
+    // Without a usable key nothing verifies.
+    UpdateTrust locked(settings, clock, {true, {}});
+    HeldHttp http;
+    auto view = DocsView::create(http, "https://h.example/hot", "stable", locked);
+    fakes::UiDriver ui(view);
+    http.answer(good);
+    http.answer(ed25519::sign(keys.privatePem, good).value());
+    EXPECT_EQ(view->problem(), "文档加载失败：更新公钥无效");
 }

@@ -9,11 +9,13 @@
 #include "base/crypto.h"
 #include "base/ed25519.h"
 #include "base/notification_center.h"
+#include "fakes/fixed_clock.h"
 #include "fakes/manual_main_queue.h"
 #include "fakes/memory_settings.h"
 #include "fakes/scripted_http.h"
 #include "fakes/temp_files.h"
 #include "update/hot_update.h"
+#include "update/update_trust.h"
 
 using namespace brevalon;
 using fakes::ScriptedHttp;
@@ -42,10 +44,11 @@ protected:
                 name, [this, name](const NotificationObject& object) { posted.emplace_back(name, object); }));
     }
 
-    std::shared_ptr<HotUpdate> make(std::optional<std::string> publicKey = std::nullopt) {
+    // An engine on the same settings and files, as the next start of the app makes it.
+    std::shared_ptr<HotUpdate> make(UpdateKeys keys = {}) {
+        trusts.push_back(std::make_unique<UpdateTrust>(settings, clock, std::move(keys)));
         HotUpdate::Options options{.baseURL = base + "/", .builtInBoardDirectory = files.root() / "web"};
-        options.updatePublicKey = std::move(publicKey);
-        return HotUpdate::create({settings, files, http, queue, center}, options);
+        return HotUpdate::create({settings, files, http, queue, center, *trusts.back()}, options);
     }
     HotUpdate& engine() {
         if (!m_engine) m_engine = make();
@@ -84,6 +87,8 @@ protected:
     fakes::TempFiles files;
     ScriptedHttp http{queue};
     NotificationCenter center;
+    fakes::FixedClock clock;  // 2027-01-15T08:00:00Z
+    std::vector<std::unique_ptr<UpdateTrust>> trusts;
     std::vector<std::pair<std::string, NotificationObject>> posted;
     std::vector<Subscription> subscriptions;
     std::shared_ptr<HotUpdate> m_engine;
@@ -487,6 +492,13 @@ TEST_F(HotUpdateTest, StartRemovesTemporariesOfBoardFilesCutShortByACrash) {
 
 namespace {
 
+// A manifest's members with the stamp a signed release carries.
+std::string stamped(const std::string& members, const std::string& channel = "stable", int sequence = 1,
+                    const std::string& expires = "2027-03-17T00:00:00Z") {
+    return "{" + members + R"(,"channel":")" + channel + R"(","sequence":)" + std::to_string(sequence) +
+           R"(,"expires":")" + expires + "\"}";
+}
+
 std::string digestOf(std::string_view bytes) {
     Digest256 digest = sha256(bytes);
     return lowerHex(digest);
@@ -501,17 +513,20 @@ TEST_F(HotUpdateTest, FilesAreCheckedAgainstTheirDigestsBeforeAnythingIsWritten)
         std::string boardDigest;
         std::string configDigest;
         bool applied;
+        const char* status = "检查失败：文件校验失败";
     };
     const std::string goodBoard = digestOf(page), goodConfig = digestOf(config);
     std::string upper = goodBoard;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // A digest is spelt one way, as the publisher's check compares it; another spelling is a bad manifest.
+    const char* unreadable = "更新清单格式错误";
     for (const auto& c : {
              Case{"both match", goodBoard, goodConfig, true},
-             Case{"upper-case digest text", upper, goodConfig, true},
+             Case{"upper-case digest text", upper, goodConfig, false, unreadable},
              Case{"page differs", digestOf(page + " "), goodConfig, false},
              Case{"configuration differs", goodBoard, digestOf("{}"), false},
-             Case{"digest cut short", goodBoard.substr(0, 63), goodConfig, false},
-             Case{"empty digest", "", goodConfig, false},
+             Case{"digest cut short", goodBoard.substr(0, 63), goodConfig, false, unreadable},
+             Case{"empty digest", "", goodConfig, false, unreadable},
          }) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(hot(""));
@@ -532,7 +547,7 @@ TEST_F(HotUpdateTest, FilesAreCheckedAgainstTheirDigestsBeforeAnythingIsWritten)
             EXPECT_EQ(hotFile("board.html", engine.get()), page);
             EXPECT_EQ(engine->localVersion(), "2.0.0");
         } else {
-            EXPECT_EQ(engine->status(), "检查失败：文件校验失败");
+            EXPECT_EQ(engine->status(), c.status);
             EXPECT_EQ(hotFile("board.html", engine.get()), "current __brevalon");
             EXPECT_EQ(hotFile("config.json", engine.get()), "old config") << "a tainted release writes nothing";
             EXPECT_EQ(engine->localVersion(), "1.0.1");
@@ -566,7 +581,7 @@ TEST_F(HotUpdateTest, InstallerPackageIsCheckedAgainstItsDigest) {
 TEST_F(HotUpdateTest, WithAKeyOnlyASignedManifestIsRead) {
     auto keys = ed25519::generate().value();
     auto other = ed25519::generate().value();
-    const std::string manifest = R"({"version":"2.0.0","notes":"n"})";
+    const std::string manifest = stamped(R"("version":"2.0.0","notes":"n")");
     const std::string signature = ed25519::sign(keys.privatePem, manifest).value();
     struct Case {
         const char* name;
@@ -591,7 +606,7 @@ TEST_F(HotUpdateTest, WithAKeyOnlyASignedManifestIsRead) {
             settings.values.clear();
             std::filesystem::remove_all(hot(""));
             posted.clear();
-            auto engine = make(keys.publicBase64);
+            auto engine = make({true, {keys.publicBase64}});
             automatic ? engine->checkForUpdate() : engine->downloadLatest();
             queue.runPending();
             if (c.read) {
@@ -617,6 +632,193 @@ TEST_F(HotUpdateTest, WithoutAKeySignaturesAreNotFetched) {
     EXPECT_EQ(check(), true);
     EXPECT_EQ(http.countRequests(channelURL("version.json.sig")), 0u);
 }
+
+class SignedReleaseTest : public HotUpdateTest {
+protected:
+    SignedReleaseTest() { http.routeBody(channelURL("b.html"), page); }
+    std::shared_ptr<HotUpdate> signedEngine() { return make({true, {keys.publicBase64}}); }
+    void serveSigned(const std::string& manifest, const std::string& channel = "stable",
+                     const ed25519::KeyPair* signer = nullptr) {
+        serveManifest(manifest, channel);
+        http.routeBody(channelURL("version.json.sig", channel),
+                       ed25519::sign((signer ? *signer : keys).privatePem, manifest).value());
+    }
+    std::optional<bool> checkWith(HotUpdate& engine) {
+        std::optional<bool> result;
+        engine.checkForUpdate([&](bool applied) { result = applied; });
+        queue.runPending();
+        return result;
+    }
+    std::string withBoard(const std::string& version) {
+        return R"("version":")" + version + R"(","notes":"v)" + version + R"(","board":"b.html","boardSHA256":")" +
+               digestOf(page) + "\"";
+    }
+
+    ed25519::KeyPair keys = ed25519::generate().value();
+};
+
+TEST_F(SignedReleaseTest, EachRefusalHasItsOwnTextAndTakesNothing) {
+    const std::string digest = digestOf(page);
+    struct Case {
+        const char* name;
+        std::string manifest;
+        const char* status;
+    };
+    for (const auto& c : {
+             Case{"signed and stamped", stamped(withBoard("2.0.0")), "已更新至 v2.0.0（stable）"},
+             Case{"no stamp", "{" + withBoard("2.0.0") + "}", "检查失败：签名清单缺少通道、序号或有效期"},
+             Case{"no channel", R"({"version":"2.0.0","sequence":1,"expires":"2027-03-17T00:00:00Z"})",
+                  "检查失败：签名清单缺少通道、序号或有效期"},
+             Case{"no sequence", R"({"version":"2.0.0","channel":"stable","expires":"2027-03-17T00:00:00Z"})",
+                  "检查失败：签名清单缺少通道、序号或有效期"},
+             Case{"no expires", R"({"version":"2.0.0","channel":"stable","sequence":1})",
+                  "检查失败：签名清单缺少通道、序号或有效期"},
+             Case{"made for preview", stamped(withBoard("2.0.0"), "preview"), "检查失败：清单不属于此通道"},
+             Case{"expired", stamped(withBoard("2.0.0"), "stable", 1, "2027-01-01T00:00:00Z"), "检查失败：清单已过期"},
+             Case{"expires this very second", stamped(withBoard("2.0.0"), "stable", 1, "2027-01-15T08:00:00Z"),
+                  "检查失败：清单已过期"},
+             Case{"page without its digest", stamped(R"("version":"2.0.0","board":"b.html")"),
+                  "检查失败：签名清单缺少文件校验值"},
+             Case{"configuration without its digest", stamped(R"("version":"2.0.0","config":"c.json")"),
+                  "检查失败：签名清单缺少文件校验值"},
+             Case{"installer without its digest",
+                  stamped(R"("version":"1.0.1","ipa":{"version":"2.0.0","url":"https://dl.test/p.deb"})"),
+                  "检查失败：签名清单缺少文件校验值"},
+             Case{"a member named twice", stamped(R"("version":"1.0.0","version":"2.0.0")"), "更新清单格式错误"},
+         }) {
+        SCOPED_TRACE(c.name);
+        settings.values.clear();
+        posted.clear();
+        http.requests.clear();
+        serveSigned(c.manifest);
+        auto engine = signedEngine();
+        const bool good = std::string(c.name) == "signed and stamped";
+        EXPECT_EQ(checkWith(*engine), good);
+        EXPECT_EQ(engine->status(), c.status);
+        if (good) continue;
+        EXPECT_EQ(engine->localVersion(), "1.0.1");
+        EXPECT_TRUE(engine->history().empty()) << "not even the notes are taken";
+        EXPECT_FALSE(engine->pendingIPA());
+        EXPECT_TRUE(posted.empty());
+        EXPECT_EQ(settings.text("hot.sequence.stable"), std::nullopt);
+        EXPECT_EQ(http.countRequests(channelURL("b.html")), 0u);
+    }
+    // The manual check says the same.
+    serveSigned(stamped(withBoard("2.0.0"), "preview"));
+    auto engine = signedEngine();
+    engine->downloadLatest();
+    queue.runPending();
+    EXPECT_EQ(engine->status(), "检查失败：清单不属于此通道");
+}
+
+TEST_F(SignedReleaseTest, TheHighestSequenceIsKeptPerChannelAcrossRestarts) {
+    serveSigned(stamped(withBoard("2.0.0"), "stable", 5));
+    EXPECT_EQ(checkWith(*signedEngine()), true);
+    EXPECT_EQ(settings.text("hot.sequence.stable"), "5");
+
+    // The next start refuses an older release that an attacker serves again.
+    serveSigned(stamped(withBoard("1.9.0"), "stable", 4));
+    auto restarted = signedEngine();
+    EXPECT_EQ(checkWith(*restarted), false);
+    EXPECT_EQ(restarted->status(), "检查失败：清单早于已接受的版本");
+    EXPECT_EQ(restarted->history().front().version, "2.0.0") << "its notes are not taken";
+
+    // The same release read again is simply current.
+    serveSigned(stamped(withBoard("2.0.0"), "stable", 5));
+    EXPECT_EQ(checkWith(*restarted), false);
+    EXPECT_EQ(restarted->status(), "已是最新（v2.0.0 · stable）");
+
+    // Each channel keeps its own order: preview starts from its first release.
+    serveSigned(stamped(withBoard("3.0.0"), "preview", 1), "preview");
+    http.routeBody(channelURL("b.html", "preview"), page);
+    restarted->setChannel("preview");
+    queue.runPending();
+    EXPECT_EQ(restarted->localVersion(), "3.0.0") << restarted->status();
+    EXPECT_EQ(settings.text("hot.sequence.preview"), "1");
+    EXPECT_EQ(settings.text("hot.sequence.stable"), "5");
+}
+
+TEST_F(SignedReleaseTest, ForceActsOnceAndOnlyWithAHigherSequence) {
+    serveSigned(stamped(withBoard("2.0.0"), "stable", 3));
+    ASSERT_EQ(checkWith(*signedEngine()), true);
+
+    // A forced release putting back an older page is applied once.
+    const std::string forced = stamped(withBoard("1.5.0") + R"(,"force":true)", "stable", 4);
+    serveSigned(forced);
+    auto engine = signedEngine();
+    EXPECT_EQ(checkWith(*engine), true);
+    EXPECT_EQ(engine->localVersion(), "1.5.0");
+    EXPECT_EQ(settings.text("hot.sequence.stable"), "4");
+    const auto pageFetches = http.countRequests(channelURL("b.html"));
+    posted.clear();
+
+    // Served again it changes nothing: no download, no reload, no sheet.
+    EXPECT_EQ(checkWith(*engine), false);
+    EXPECT_EQ(engine->status(), "已是最新（v1.5.0 · stable）");
+    EXPECT_EQ(http.countRequests(channelURL("b.html")), pageFetches);
+    EXPECT_TRUE(posted.empty());
+
+    // After a newer release, the old forced one is a replay.
+    serveSigned(stamped(withBoard("2.1.0"), "stable", 5));
+    EXPECT_EQ(checkWith(*engine), true);
+    serveSigned(forced);
+    EXPECT_EQ(checkWith(*engine), false);
+    EXPECT_EQ(engine->status(), "检查失败：清单早于已接受的版本");
+    EXPECT_EQ(engine->localVersion(), "2.1.0");
+}
+
+TEST_F(SignedReleaseTest, AForcedReleaseWhoseApplyFailedIsTriedAgain) {
+    serveSigned(stamped(withBoard("2.0.0"), "stable", 3));
+    ASSERT_EQ(checkWith(*signedEngine()), true);
+    http.route(channelURL("b.html"), ScriptedHttp::failure(HttpErrorKind::Timeout));
+    serveSigned(stamped(withBoard("2.0.0") + R"(,"force":true)", "stable", 4));
+    auto engine = signedEngine();
+    EXPECT_EQ(checkWith(*engine), false);
+    EXPECT_EQ(settings.text("hot.sequence.stable"), "3") << "recorded only once applied";
+    http.routeBody(channelURL("b.html"), page);
+    EXPECT_EQ(checkWith(*engine), true);
+    EXPECT_EQ(settings.text("hot.sequence.stable"), "4");
+}
+
+TEST_F(SignedReleaseTest, AnyListedKeyMaySignAndAnUnusableKeyLocksOut) {
+    auto next = ed25519::generate().value();
+    auto stranger = ed25519::generate().value();
+    auto rotating = [&] { return make({true, {keys.publicBase64, next.publicBase64}}); };
+    serveSigned(stamped(withBoard("2.0.0"), "stable", 1), "stable", &next);
+    EXPECT_EQ(checkWith(*rotating()), true) << "the new key of the two";
+    serveSigned(stamped(withBoard("2.1.0"), "stable", 2), "stable", &keys);
+    EXPECT_EQ(checkWith(*rotating()), true) << "the old key still";
+    serveSigned(stamped(withBoard("2.2.0"), "stable", 3), "stable", &stranger);
+    auto engine = rotating();
+    EXPECT_EQ(checkWith(*engine), false);
+    EXPECT_EQ(engine->status(), "检查失败：签名校验失败");
+
+    // Required but not usable: nothing verifies.
+    auto locked = make({true, {}});
+    EXPECT_EQ(checkWith(*locked), false);
+    EXPECT_EQ(locked->status(), "检查失败：更新公钥无效");
+    EXPECT_EQ(locked->localVersion(), "2.1.0");
+}
+
+TEST_F(HotUpdateTest, UnsignedManifestsFollowTheStampTheyCarry) {
+    // Without a key the stamp is optional, but what is there still counts.
+    serveManifest(R"({"version":"2.0.0"})");
+    EXPECT_EQ(check(), true);
+    serveManifest(stamped(R"("version":"2.1.0")", "stable", 7));
+    EXPECT_EQ(check(), true);
+    serveManifest(stamped(R"("version":"2.2.0")", "stable", 6));
+    EXPECT_EQ(check(), false);
+    EXPECT_EQ(engine().status(), "检查失败：清单早于已接受的版本");
+    serveManifest(stamped(R"("version":"2.2.0")", "preview", 8));
+    EXPECT_EQ(check(), false);
+    EXPECT_EQ(engine().status(), "检查失败：清单不属于此通道");
+    // Unsigned, a forced manifest without a sequence re-applies at every check, as it always did.
+    serveManifest(R"({"version":"2.1.0","force":true})");
+    EXPECT_EQ(check(), true);
+    EXPECT_EQ(check(), true);
+}
+
+// MARK: rollback
 
 // MARK: judging starts
 

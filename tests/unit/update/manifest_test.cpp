@@ -74,6 +74,75 @@ TEST(Manifest, OneBadMemberAnywhereRejectsTheDocument) {
     }
 }
 
+TEST(Manifest, ReadsTheStampAndDigestsOfASignedRelease) {
+    const std::string digest(64, 'a');
+    auto m = Manifest::parse(R"({"version":"2","channel":"preview","sequence":7,"expires":"2027-03-17T00:00:00Z",
+        "board":"b.html","boardSHA256":")" +
+                             digest + R"(","ipa":{"version":"3","url":"u","sha256":")" + digest + R"("}})");
+    ASSERT_TRUE(m.ok()) << m.error().message;
+    EXPECT_EQ(m->stamp, (DocumentStamp{"preview", 7, "2027-03-17T00:00:00Z"}));
+    EXPECT_TRUE(m->stamp.complete());
+    EXPECT_EQ(m->boardSHA256, digest);
+    EXPECT_EQ(m->ipa->sha256, digest);
+    EXPECT_TRUE(m->namesEveryDigest());
+
+    // Each file named without its digest leaves something a signature does not reach.
+    struct Case {
+        const char* json;
+        bool every;
+    };
+    const std::string d = "\"" + digest + "\"";
+    for (const auto& c : {
+             Case{R"({"version":"1"})", true},
+             Case{R"({"version":"1","board":"b"})", false},
+             Case{R"({"version":"1","config":"c"})", false},
+             Case{R"({"version":"1","ipa":{"version":"2","url":"u"}})", false},
+         }) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(Manifest::parse(c.json)->namesEveryDigest(), c.every);
+    }
+    EXPECT_TRUE(Manifest::parse(R"({"version":"1","board":"b","boardSHA256":)" + d +
+                                R"(,"config":"c","configSHA256":)" + d + "}")
+                    ->namesEveryDigest());
+}
+
+TEST(Manifest, StampDigestsAndDuplicatesFollowOneSpelling) {
+    const std::string digest(64, 'a');
+    for (const std::string& body : {
+             // sequence: a whole number from 1
+             std::string(R"({"version":"1","sequence":"3"})"),
+             std::string(R"({"version":"1","sequence":0})"),
+             std::string(R"({"version":"1","sequence":-2})"),
+             std::string(R"({"version":"1","sequence":1.5})"),
+             std::string(R"({"version":"1","sequence":true})"),
+             // expires: RFC 3339 UTC with "Z", whole seconds
+             std::string(R"({"version":"1","expires":"2027-03-17"})"),
+             std::string(R"({"version":"1","expires":"2027-03-17T00:00:00+08:00"})"),
+             std::string(R"({"version":"1","expires":"2027-03-17t00:00:00z"})"),
+             std::string(R"({"version":"1","expires":"2027-02-30T00:00:00Z"})"),
+             std::string(R"({"version":"1","expires":"2027-03-17T24:00:00Z"})"),
+             std::string(R"({"version":"1","expires":"2027-03-17T00:00:00.5Z"})"),
+             std::string(R"({"version":"1","expires":1800000000})"),
+             std::string(R"({"version":"1","channel":["stable"]})"),
+             // digests: 64 lower-case hex digits
+             std::string(R"({"version":"1","boardSHA256":")" + std::string(64, 'A') + "\"}"),
+             std::string(R"({"version":"1","configSHA256":")" + digest.substr(1) + "\"}"),
+             std::string(R"({"version":"1","boardSHA256":")" + digest + " \"}"),
+             std::string(R"({"version":"1","ipa":{"version":"2","url":"u","sha256":")" + std::string(64, 'g') + "\"}}"),
+             // a member named twice, at any depth, means two things to two readers
+             std::string(R"({"version":"1","version":"2"})"),
+             std::string(R"({"version":"1","force":false,"force":true})"),
+             std::string(R"({"version":"1","ipa":{"version":"2","url":"u","url":"v"}})"),
+             std::string(R"({"version":"1","notesList":[{"version":"1","notes":"n","date":"d","date":"e"}]})"),
+         }) {
+        SCOPED_TRACE(body);
+        EXPECT_FALSE(Manifest::parse(body).ok());
+    }
+    // The same names in different objects are not duplicates.
+    EXPECT_TRUE(Manifest::parse(R"({"version":"1","ipa":{"version":"2","url":"u"}})").ok());
+    EXPECT_TRUE(Manifest::parse(R"({"version":"1","sequence":9007199254740993})").ok());
+}
+
 TEST(ReleaseEntry, WritesFourMembersAndLeavesOutAMissingChannel) {
     EXPECT_EQ(compactJson(ReleaseEntry{"1.2", "a/b", "d", "stable"}.encode()),
               R"({"channel":"stable","date":"d","notes":"a/b","version":"1.2"})");

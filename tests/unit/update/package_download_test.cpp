@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "base/notification_center.h"
+#include "fakes/fixed_clock.h"
 #include "fakes/manual_main_queue.h"
 #include "fakes/memory_settings.h"
 #include "fakes/scripted_http.h"
 #include "fakes/temp_files.h"
 #include "update/hot_update.h"
+#include "update/update_trust.h"
 
 using namespace brevalon;
 using fakes::ScriptedHttp;
@@ -31,7 +33,7 @@ protected:
         subscription = center.addObserver(notifications::ipaDownloaded, [this](const NotificationObject& object) {
             announced.push_back(std::get<std::filesystem::path>(object));
         });
-        engine = HotUpdate::create({settings, files, http, queue, center}, {base, files.root() / "web"});
+        engine = HotUpdate::create({settings, files, http, queue, center, trust}, {base, files.root() / "web"});
     }
     void serve(const std::string& manifest) { http.routeBody(manifestURL, manifest); }
     void automaticCheck() {
@@ -54,6 +56,8 @@ protected:
     fakes::TempFiles files;
     ScriptedHttp http{queue};
     NotificationCenter center;
+    fakes::FixedClock clock;
+    UpdateTrust trust{settings, clock, {}};
     std::vector<std::filesystem::path> announced;
     Subscription subscription;
     std::shared_ptr<HotUpdate> engine;
@@ -237,7 +241,7 @@ TEST_F(PackageDownloadTest, PartialDownloadsAreRemovedAtStart) {
     files.put(hot(".download-zz"), "");
     files.put(hot("Brevalon_1.1.0.ipa"), "a whole package");
     files.put(hot("keep") / ".download-nested", "not ours to judge");
-    auto fresh = HotUpdate::create({settings, files, http, queue, center}, {base, files.root() / "web"});
+    auto fresh = HotUpdate::create({settings, files, http, queue, center, trust}, {base, files.root() / "web"});
     EXPECT_FALSE(std::filesystem::exists(hot(".download-a1B2c3")));
     EXPECT_FALSE(std::filesystem::exists(hot(".download-zz")));
     EXPECT_EQ(files.read(hot("Brevalon_1.1.0.ipa")), "a whole package");

@@ -1,0 +1,26 @@
+#include "update/document_stamp.h"
+
+#include "base/utc_time.h"
+
+namespace brevalon {
+
+Result<DocumentStamp> DocumentStamp::decode(const Json& object) {
+    auto channel = optionalString(object, "channel");
+    if (!channel) return channel.error();
+    auto sequence = optionalInt64(object, "sequence");
+    if (!sequence) return sequence.error();
+    if (*sequence && **sequence < 1) return Error::format("sequence: below 1");
+    auto expires = optionalString(object, "expires");
+    if (!expires) return expires.error();
+    if (*expires && !parseUtcTimestamp(**expires))
+        return Error::format("expires: not an RFC 3339 UTC time such as 2027-03-17T00:00:00Z");
+    return DocumentStamp{std::move(*channel), *sequence, std::move(*expires)};
+}
+
+void DocumentStamp::encodeInto(Json& object) const {
+    if (channel) object["channel"] = *channel;
+    if (sequence) object["sequence"] = *sequence;
+    if (expires) object["expires"] = *expires;
+}
+
+}  // namespace brevalon
