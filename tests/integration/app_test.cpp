@@ -25,12 +25,14 @@
 #include "gtk/brevalon_window.h"
 #include "gtk/gdk_pasteboard.h"
 #include "gtk/webkit_board_view.h"
+#include "posix/posix_files.h"
 #include "stores/subject_store.h"
 #include "test_paths.h"
 #include "themes/bridge_receiver.h"
 #include "themes/theme_bridge_crypto.h"
 #include "themes/theme_library.h"
 #include "themes/theme_pack_codec.h"
+#include "update/hot_release.h"
 #include "web_harness.h"
 
 using brevalon::testing::AppRun;
@@ -61,13 +63,20 @@ TEST_F(AppTest, PageReadyGetsTheConfigurationWithTheSubjects) {
 }
 
 TEST_F(AppTest, HotUpdateAppliedReloadsTheHotPage) {
+    // A release an earlier run applied.
+    PosixFiles files(profile / "data", profile / "cache");
+    HotRelease release(files, profile / "data" / "Brevalon" / "hot");
+    release.load("stable", std::nullopt, std::nullopt);
+    auto folder = release.stage(
+        "<!doctype html><title>hot-1.2.0</title><script>window.__brevalon = {};"
+        "addEventListener('load', function () {"
+        "webkit.messageHandlers.brevalon.postMessage({type: 'ready'}); });</script>",
+        std::string("{}"));
+    ASSERT_TRUE(folder);
+    ASSERT_TRUE(release.commit(HotRelease::Record{"stable", {"1.2.0", folder.value(), true}, std::nullopt}));
+
     start();
     ASSERT_TRUE(waitFor("ready", 1));
-    auto hot = profile / "data" / "Brevalon" / "hot";
-    std::filesystem::create_directories(hot);
-    std::ofstream(hot / "board.html") << "<!doctype html><title>hot-1.2.0</title><script>window.__brevalon = {};"
-                                         "addEventListener('load', function () {"
-                                         "webkit.messageHandlers.brevalon.postMessage({type: 'ready'}); });</script>";
     std::size_t before = count("ready");
     composed().center().post(notifications::hotUpdateApplied, std::string("1.2.0"));
     ASSERT_TRUE(waitFor("ready", before + 1));

@@ -184,11 +184,11 @@ TEST_F(HotUpdateOverHttps, GoodUpdateAppliesAndThePackageArrives) {
     EXPECT_EQ(posted.size(), 3u);
     EXPECT_EQ(engine->status(),
               posted.back() == "ipaDownloaded" ? "原生安装包已下载，可一键安装" : "已更新至 v1.2.0（stable）");
-    auto entries = hotEntries();
+    auto entries = hotEntries();  // sorted: the package, the release's folder, its record
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0], "Brevalon_1.1.0.ipa");
-    EXPECT_EQ(entries[1], "release.json");
-    EXPECT_EQ(entries[2].rfind(HotRelease::folderPrefix, 0), 0u) << "the release in its own folder";
+    EXPECT_EQ(entries[1].rfind(HotRelease::folderPrefix, 0), 0u) << "the release in its own folder";
+    EXPECT_EQ(entries[2], "release.json");
 
     // Checked again: current, and the stored package is published without a second transfer.
     engine->clearDownloadedPackage();

@@ -91,8 +91,8 @@ TEST_F(PublishedTree, ReleasesServedByTheSampleNginxSiteReachTheEngine) {
     auto engine = engineFor(nginx.origin() + "/hot/");
     EXPECT_TRUE(check(*engine));
     EXPECT_EQ(engine->localVersion(), "1.0.2");
-    EXPECT_EQ(files.read(files.appDirectory() / "hot" / "board.html"), firstPage);
-    EXPECT_EQ(files.read(files.appDirectory() / "hot" / "config.json"), "{\"subjects\":[\"语文\"]}");
+    EXPECT_EQ(files.read(engine->boardPageURL()), firstPage);
+    EXPECT_EQ(files.read(engine->boardPageURL().parent_path() / "config.json"), "{\"subjects\":[\"语文\"]}");
     EXPECT_EQ(engine->history(), (std::vector<ReleaseEntry>{{"1.0.2", "第一版", "2026-03-01", "stable"}}));
 
     // check agrees: a shell at the built-in version updates (as this one did), one at 1.0.2 stays.
@@ -122,8 +122,8 @@ TEST_F(PublishedTree, ReleasesServedByTheSampleNginxSiteReachTheEngine) {
 
     EXPECT_TRUE(check(*engine));
     EXPECT_EQ(engine->localVersion(), "1.0.3");
-    EXPECT_EQ(files.read(files.appDirectory() / "hot" / "board.html"), secondPage);
-    EXPECT_EQ(files.read(files.appDirectory() / "hot" / "config.json"), "{\"subjects\":[\"语文\"]}");
+    EXPECT_EQ(files.read(engine->boardPageURL()), secondPage);
+    EXPECT_EQ(files.read(engine->boardPageURL().parent_path() / "config.json"), "{\"subjects\":[\"语文\"]}");
     EXPECT_EQ(engine->history(), (std::vector<ReleaseEntry>{{"1.0.3", "第二版", "2026-03-08", "stable"},
                                                             {"1.0.2", "第一版", "2026-03-01", "stable"}}));
     ASSERT_TRUE(engine->pendingIPA());

@@ -33,6 +33,7 @@ Json bodyOf(const PageMessage& message) {
         Json operator()(const page::StoreGet& m) const { return {{"key", m.key}}; }
         Json operator()(const page::Share& m) const { return {{"text", m.text}}; }
         Json operator()(const page::ErrorReport& m) const { return {{"message", m.text}}; }
+        Json operator()(const page::ThemeApplied&) const { return Json::object(); }
         Json operator()(const page::Reminders& m) const { return {{"items", reminders::encodeItems(m.items)}}; }
     };
     Json body = std::visit(Body{}, message);

@@ -79,13 +79,16 @@ TEST(HotApplyCrash, EveryKillLeavesOneWholeReleaseWithItsTrueVersion) {
     int cutShort = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        // A start finds what the last round left on disk, and tidies what a cut apply left.
+        {
+            Applier start(root.path, true);
+            ASSERT_TRUE(start.waitReady(std::chrono::seconds(20)));
+            start.reap();
+            EXPECT_EQ(start.readyLine, "ready " + inUse);
+            if (fs::exists(hot)) EXPECT_LE(releaseFolders(hot), 2u);
+        }
         Applier applier(root.path);
         ASSERT_TRUE(applier.waitReady(std::chrono::seconds(20)));
-        // The start found what the last round left on disk, and tidied what a cut apply left.
-        if (round > 0) {
-            EXPECT_EQ(applier.readyLine, "ready " + inUse);
-            EXPECT_LE(releaseFolders(hot), 2u);
-        }
         applier.readUntil(std::chrono::steady_clock::now() + std::chrono::microseconds(killAfterMicros(random)));
         int status = applier.kill();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the applier stopped by itself: " << status;

@@ -68,6 +68,7 @@ Result<PageMessage> decodePageMessage(Json& body) {
         }
         return PageMessage{page::ErrorReport{std::move(text)}};
     }
+    if (type == "themeApplied") return PageMessage{page::ThemeApplied{}};
     if (type == reminders::messageType) {
         auto items = reminders::decodeMessage(body);
         if (!items) return items.error();
@@ -87,6 +88,7 @@ const char* pageMessageType(const PageMessage& message) {
         const char* operator()(const page::StoreGet&) const { return "storeGet"; }
         const char* operator()(const page::Share&) const { return "share"; }
         const char* operator()(const page::ErrorReport&) const { return "error"; }
+        const char* operator()(const page::ThemeApplied&) const { return "themeApplied"; }
         const char* operator()(const page::Reminders&) const { return reminders::messageType; }
     };
     return std::visit(Name{}, message);

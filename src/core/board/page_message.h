@@ -43,6 +43,8 @@ struct Share {
 struct ErrorReport {
     std::string text;
 };
+// "themeApplied": the page took a theme; the shell does nothing with it.
+struct ThemeApplied {};
 // "reminders": the page's unfinished homework with due dates, every entry that counts (the
 // scheduler keeps the ones it can still remind of).
 struct Reminders {
@@ -51,11 +53,12 @@ struct Reminders {
 
 }  // namespace page
 
-using PageMessage = std::variant<page::Ready, page::ConfigReady, page::Fullscreen, page::Haptic, page::Notify,
-                                 page::StoreSet, page::StoreGet, page::Share, page::ErrorReport, page::Reminders>;
+using PageMessage =
+    std::variant<page::Ready, page::ConfigReady, page::Fullscreen, page::Haptic, page::Notify, page::StoreSet,
+                 page::StoreGet, page::Share, page::ErrorReport, page::ThemeApplied, page::Reminders>;
 
 // Reads a message body. An error for what the bridge ignores: not an object, no text "type",
-// a kind it does not know (or ignores, like "themeApplied"), a kind whose members are missing
+// a kind it does not know, a kind whose members are missing
 // or of another type. "storeSet"'s value is moved out of body. Never throws.
 Result<PageMessage> decodePageMessage(Json& body);
 

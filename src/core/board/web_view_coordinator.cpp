@@ -206,6 +206,7 @@ void WebViewCoordinator::dispatch(PageMessage& message) {
         void operator()(page::ErrorReport& m) const {
             std::fprintf(stderr, "web error: %s\n", oneLine(m.text).c_str());
         }
+        void operator()(page::ThemeApplied&) const {}
         void operator()(page::Reminders&) const {}  // for the reminders, which listen
     };
     std::visit(Handler{*this}, message);
