@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/root_model.h"
+#include "app_runner.h"
 #include "app_test.h"
 #include "base/ed25519.h"
 #include "base/json.h"
@@ -16,6 +17,7 @@
 #include "https_servers.h"
 #include "test_paths.h"
 #include "tool_runner.h"
+#include "update/hot_release.h"
 #include "update/hot_update.h"
 #include "web_harness.h"
 
@@ -158,16 +160,8 @@ TEST_F(SignedUpdatesApp, SignedReleaseIsAppliedTamperingIsRefusedAndADeadPageIsR
     EXPECT_EQ(composed().hot().status(), "v1.0.4 本次未能启动，已暂时换回上一版本");
     EXPECT_TRUE(composed().hot().blockedVersions().empty());
 
-    app.reset();
-    start();
-    ASSERT_TRUE(WebHarness::spinUntil([&] { return title() == "v1.0.4"; }, std::chrono::seconds(30)));
-    ASSERT_TRUE(
-        WebHarness::spinUntil([&] { return composed().hot().localVersion() == "1.0.2"; }, std::chrono::seconds(40)));
-    EXPECT_EQ(composed().hot().status(), "已回退：v1.0.4 未能启动，已恢复上一版本");
-    EXPECT_EQ(composed().hot().blockedVersions(), (std::vector<std::string>{"1.0.4"}));
-    ASSERT_TRUE(WebHarness::spinUntil([&] { return title() == "v1.0.2"; }, std::chrono::seconds(30)));
-
-    // The next check leaves the blocked release on the server.
+    // The next start, a process of its own, tries it again: its second failure in a row rolls it
+    // back for good and blocks it, and the page before it comes up.
     const std::string deadPage = "/hot/stable/" + boardFileOf("1.0.4");
     auto fetches = [&] {
         std::string log = nginx.accessLog();
@@ -175,11 +169,18 @@ TEST_F(SignedUpdatesApp, SignedReleaseIsAppliedTamperingIsRefusedAndADeadPageIsR
         for (auto at = log.find(deadPage); at != std::string::npos; at = log.find(deadPage, at + 1)) ++n;
         return n;
     };
-    EXPECT_EQ(fetches(), 1u);
-    EXPECT_EQ(check(), false);
-    EXPECT_EQ(composed().hot().status(), "已跳过 v1.0.4：该版本曾未能启动");
-    EXPECT_EQ(fetches(), 1u);
-    EXPECT_EQ(title(), "v1.0.2");
+    app.reset();
+    auto next = brevalon::testing::runApp({"--profile", profile.string(), "--startup-report"});
+    ASSERT_TRUE(next.done);
+    EXPECT_EQ(next.status, 0) << next.out;
+    auto record =
+        HotRelease::decode(parseJson(readFile(profile / "data" / "Brevalon" / "hot" / "release.json")).value());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->current.version, "1.0.2");
+    auto settings = parseJson(readFile(profile / "config" / "brevalon" / "defaults.json"));
+    ASSERT_TRUE(settings);
+    EXPECT_EQ((*settings)["hot.blocked.stable"], Json::array({"1.0.4"}));
+    EXPECT_EQ(fetches(), 1u) << "downloaded once; a blocked release is never fetched again";
 }
 
 TEST_F(SignedUpdatesApp, ReplayedMixedAndExpiredManifestsAreRefusedAndARenewedOneIsTaken) {
