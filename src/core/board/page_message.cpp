@@ -24,7 +24,6 @@ Error missing(const std::string& type, const char* member) {
 
 Result<PageMessage> decodePageMessage(Json& body) {
     if (!body.is_object()) return Error::format("a message that is not an object");
-    (void)body.value("type", std::string{});
     const std::string* typeText = textMember(body, "type");
     if (!typeText) return Error::format("a message without a text \"type\"");
     const std::string& type = *typeText;
