@@ -73,18 +73,17 @@ WebHarness::WebHarness(std::filesystem::path profile)
     coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
     view = gtk::WebKitBoardView::create(*engine, opener);
     coordinator->web = view;
-    view->setEvents({.message = [this](std::string text) {
-        coordinator->receive(std::move(text), [this](const PageMessage& message) {
-            Json body = recordBodies ? bodyOf(message) : Json{{"type", pageMessageType(message)}};
-            messages.push_back(body);
-            for (const auto& observer : observers) observer(body);
-        });
-    }});
-    g_signal_connect(view->webView(), "load-changed",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-                         if (event == WEBKIT_LOAD_FINISHED) static_cast<WebHarness*>(self)->m_loaded = true;
-                     }),
-                     this);
+    view->setEvents({.message =
+                         [this](std::string text) {
+                             coordinator->receive(std::move(text), [this](const PageMessage& message) {
+                                 Json body = recordBodies ? bodyOf(message) : Json{{"type", pageMessageType(message)}};
+                                 messages.push_back(body);
+                                 for (const auto& observer : observers) observer(body);
+                             });
+                         },
+                     .documentLoaded = [this] { m_loaded = true; },
+                     .processEnded = {},
+                     .responsivenessChanged = {}});
 
     window = GTK_WINDOW(gtk_window_new());
     gtk_window_set_default_size(window, 400, 760);

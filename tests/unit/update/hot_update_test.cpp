@@ -692,11 +692,12 @@ TEST_F(SignedReleaseTest, EachRefusalHasItsOwnTextAndTakesNothing) {
         http.requests.clear();
         serveSigned(c.manifest);
         auto engine = signedEngine();
+        const std::string before = engine->localVersion();
         const bool good = std::string(c.name) == "signed and stamped";
         EXPECT_EQ(checkWith(*engine), good);
         EXPECT_EQ(engine->status(), c.status);
         if (good) continue;
-        EXPECT_EQ(engine->localVersion(), "1.0.1");
+        EXPECT_EQ(engine->localVersion(), before);
         EXPECT_TRUE(engine->history().empty()) << "not even the notes are taken";
         EXPECT_FALSE(engine->pendingIPA());
         EXPECT_TRUE(posted.empty());
