@@ -68,8 +68,9 @@ function dateOf(m, today) {
     return addDays(today, ((day - weekday(today) + 7) % 7) || 7);
   }
   const y = +today.slice(0, 4);
-  if (m[3]) {
-    let k = y + '-' + pad(+m[3]) + '-' + pad(+m[4]);
+  const month = m[3] || m[7], date = m[4] || m[8];
+  if (month) {
+    let k = y + '-' + pad(+month) + '-' + pad(+date);
     if (!parseDay(k)) return null;
     if (daysBetween(today, k) < -60) k = (y + 1) + k.slice(4);
     return parseDay(k) ? k : null;
@@ -81,20 +82,29 @@ function dateOf(m, today) {
   }
   return null;
 }
-const DATE_MENTION = /大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|\b(?:tomorrow|today|tonight)\b|(下|本|这)?(?:周|星期|礼拜)([一二三四五六日天])|(\d{1,2})\s*月\s*(\d{1,2})\s*[日号]|(\d{1,2})\s*[日号](?=前|之前|以前|交|上交|检查|截止|带|[\s，,。；;）)]|$)|\b(mon|tues|wednes|thurs|fri|satur|sun)day\b/gi;
-const DUE_AFTER = /^\s*(?:前|之前|以前|交|上交|提交|检查|截止|抽查|默写|听写|小测|讲评|上课前|课前)/;
+// Groups: 1 下/本/这, 2 weekday, 3-4 month and day (3月8日), 5 day of this month (8号), 6 English weekday,
+// 7-8 month and day written 3.8 or 3/8: only right before 交/前/检查…, where it can be nothing else
+// (a page "P3.2", a score "3/5" or an exercise "3.2" stays text).
+const DATE_MENTION = /大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|\b(?:tomorrow|today|tonight)\b|(下|本|这)?(?:周|星期|礼拜)([一二三四五六日天])|(\d{1,2})\s*月\s*(\d{1,2})\s*[日号]|(\d{1,2})\s*[日号](?=前|之前|以前|交|上交|检查|截止|带|[\s，,。；;）)]|$)|\b(mon|tues|wednes|thurs|fri|satur|sun)day\b|(?<![\d.\/A-Za-z])(\d{1,2})[.\/](\d{1,2})(?=\s*(?:前|之前|以前|交|上交|提交|检查|截止|完成|默写|听写|小测|测验))/gi;
+const DUE_AFTER = /^\s*(?:前|之前|以前|交|上交|提交|检查|截止|抽查|抽背|默写|听写|小测|测验|讲评|上课前|课前)/;
+
+// "今天" and "今日" are the time of the work, not its due date, when wording follows them ("订正今天的小测",
+// "完成今天课堂没写完的练习"); "今天完成", "今天交", "今晚" at the end are due dates.
+const TODAY_AS_DUE = /^(?:\s*$|[\s，,。；;！!）)]|前|之前|以前|交|上交|提交|完成|检查|截止|内|之内|晚上|放学前)/;
 
 // The due date a text names: a date followed by 交/前/检查… wins, else the first date named.
 export function guessDue(text, today) {
   let m, first = null;
   const re = new RegExp(DATE_MENTION.source, 'gi');
   while ((m = re.exec(text))) {
-    const before = text.charAt(m.index - 1);
+    const before = text.charAt(m.index - 1), after = text.slice(m.index + m[0].length);
     if (m[2] && /[每上]/.test(before)) continue;          // 每周一, 上周五: not a due date
     if (m[5] && /[\d第前这几月.]/.test(before)) continue;  // 第3号, 前20号元素
+    if (/^(今天|今日)$/.test(m[0]) && !TODAY_AS_DUE.test(after)) continue;
+    if (m[0] === '今晚' && after.charAt(0) === '的') continue;
     const k = dateOf(m, today);
     if (!k) continue;
-    if (DUE_AFTER.test(text.slice(m.index + m[0].length))) return k;
+    if (DUE_AFTER.test(after)) return k;
     if (!first) first = k;
   }
   return first;

@@ -7,7 +7,7 @@ import { MAX_AI_CHARS, activeKey, aiSplit, withFileConfig } from './ai.js';
 import { board, config } from './state.js';
 import { writeItems } from './storage.js';
 import { dueOptions, render } from './render.js';
-import { renderUndo } from './actions.js';
+import { renderUndo, toastUndo } from './actions.js';
 import { closeDialog, showDialog } from './sheets.js';
 import { $, toast } from './toast.js';
 
@@ -72,7 +72,8 @@ function pickedDue(today) {
 function showReview(items, source) {
   const today = todayKey(), batch = pickedDue(today);
   split = { token: {}, today, items: items.map((it) => ({
-    subject: it.subject, text: it.text, found: it.due || null, due: it.due || batch, own: !!it.due, on: true,
+    subject: it.subject, text: it.text, found: it.due || null, due: it.due || batch, own: !!it.due,
+    on: !it.note && !it.unsorted,      // what the rules are unsure of waits for the user's tick
     note: !!it.note, unsorted: !!it.unsorted
   })) };
   const counts = ' · 共 ' + items.length + ' 项';
@@ -86,9 +87,9 @@ function showReview(items, source) {
     const tags = (it.unsorted ? '<span class="tag warn">未归类</span>没认出科目，请选一个' : '') +
       (it.note ? '<span class="tag">提醒</span>不像是作业，可以不加' : '') +
       (it.found ? '<span class="tag">识别到日期</span>通知里写的是' + esc(dueText(it.found, today)) : '');
-    html += '<li data-i="' + i + '"' + (it.unsorted ? ' class="unsorted"' : '') + '>' +
+    html += '<li data-i="' + i + '" class="' + (it.unsorted ? 'unsorted' : '') + (it.on ? '' : ' off') + '">' +
       '<textarea class="field" rows="' + Math.min(6, Math.max(1, Math.ceil(codePoints(it.text) / 18))) + '" aria-label="第 ' + n + ' 项的内容">' + esc(it.text) + '</textarea>' +
-      '<button class="check" type="button" role="checkbox" aria-checked="true" data-act="split-toggle" aria-label="加入第 ' + n + ' 项"><span></span></button>' +
+      '<button class="check" type="button" role="checkbox" aria-checked="' + it.on + '" data-act="split-toggle" aria-label="加入第 ' + n + ' 项"><span></span></button>' +
       '<select class="field subj" aria-label="第 ' + n + ' 项的科目">' + extra + opts + '</select>' +
       '<select class="field due" aria-label="第 ' + n + ' 项的截止日期"></select>' +
       (tags ? '<p class="hint tags">' + tags + '</p>' : '') + '</li>';
@@ -110,22 +111,23 @@ function updateSplitCount() {
   const b = $('split-add');
   if (b) { b.textContent = '添加 ' + n + ' 项'; b.disabled = !n; }
 }
-export function toggleSplitItem(button) {
+export function toggleSplitItem(button, on) {
   const row = button.closest('li'), it = split && split.items && split.items[+row.getAttribute('data-i')];
   if (!it) return;
-  it.on = !it.on;
+  it.on = on === undefined ? !it.on : on;
   button.setAttribute('aria-checked', String(it.on));
   row.classList.toggle('off', !it.on);
   updateSplitCount();
 }
 function addSplit() {
   if (!split || !split.items) return;
-  let n = 0;
+  let n = 0, step = null;
   $('split-review').querySelectorAll('li[data-i]').forEach((li) => {
     const src = split.items[+li.getAttribute('data-i')];
     const text = cleanText(li.querySelector('textarea').value);
     if (!src.on || !text) return;
     board.add(li.querySelector('select.subj').value || src.subject, text, li.querySelector('select.due').value || null);
+    step = board.history.open;
     n++;
   });
   if (!n) return;
@@ -135,7 +137,7 @@ function addSplit() {
   split = null;
   render();
   renderUndo();
-  toast('已添加 ' + n + ' 项作业');
+  toastUndo('已添加 ' + n + ' 项作业', step);
 }
 export { addSplit };
 
@@ -153,7 +155,10 @@ export function wireSplitSheet() {
   });
   $('split-review').addEventListener('change', (ev) => {
     const li = ev.target.closest && ev.target.closest('li[data-i]');
-    if (!li || !split || !split.items || !ev.target.classList.contains('due')) return;
+    if (!li || !split || !split.items) return;
+    // Giving an unsorted item its subject is taking it.
+    if (ev.target.classList.contains('subj') && split.items[+li.getAttribute('data-i')].unsorted) toggleSplitItem(li.querySelector('.check'), true);
+    if (!ev.target.classList.contains('due')) return;
     const it = split.items[+li.getAttribute('data-i')];
     it.due = ev.target.value || null;
     it.own = true;

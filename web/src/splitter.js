@@ -24,15 +24,37 @@ const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|�
 // Notes that are not homework: things to bring or wear, school news.
 const NOTE = /温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|文具|红领巾|校服|跳绳|水杯)|穿[^，。；,;]{0,8}(?:服|鞋)|红领巾|家长会|放学|开学|放假|体育课|升旗/;
 const FOR_PARENTS = /家长|签字|签名/;
-const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学)(?:们)?(?:好|大家好|你们好)?|大家好|您好)$/;
-const SIGN_OFF = /[。.！!，,\s]{0,6}(?:谢谢|感谢)(?:大家|各位家长|您|家长)?的?(?:配合|支持|理解)?[！!。.~～]{0,6}$|[。.！!\s]{0,6}辛苦(?:了|啦)[！!。.~～]{0,6}$/;
+const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好)$/;
+// What closes a message rather than asking for work: thanks, "辛苦了", requests to reply or sign up
+// ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone.
+const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s]+)(?:' + [
+  '(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?)?的?(?:配合|支持|理解|关注)?',
+  '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|配合|费心)?(?:了|啦)?',
+  '(?:收到的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:回复|接龙)(?:一下)?[“"「]?(?:收到)?[”"」]?',
+  '收到(?:请|后)?(?:回复|接龙)[“"「]?(?:收到)?[”"」]?'
+].join('|') + ')[！!。.~～]*$');
+// Decoration after a sign-off: emoji, sticker codes as chat apps paste them ("[抱拳]"), tildes.
+const TRAILING_DECOR = /(?:\s|[~～]|\[[\u3400-\u9fffA-Za-z]{1,6}\]|[\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+$/;
+// A line without its closing chatter; a line with none keeps its own emoji ("读书笔记一篇✍️").
+function withoutSignOff(line) {
+  let text = line;
+  for (;;) {
+    const bare = text.replace(TRAILING_DECOR, '');
+    if (!SIGN_OFF.test(bare)) return text;
+    text = bare.replace(SIGN_OFF, '');
+  }
+}
+// A subject marked as having nothing today: "生物：无", "语文：无作业".
+const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日)?(?:无|没有)(?:书面)?作业)$/;
+function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_WORD), NOT_WORD)); }
 // A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "Homework for Monday".
-const PREAMBLE = /^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面)[^，,。；;]{0,6}作业(?:如下|布置|安排|清单|内容)?$|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^(?:今日|今天|家庭)?作业$|^homework\b/i;
+const PREAMBLE = /^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面)[^，,。；;]{0,6}作业(?:如下|布置|安排|清单|内容|提醒|通知)?$|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^(?:今日|今天|家庭)?作业$|^homework\b/i;
 const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号])';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:交|上交|提交|收|检查|抽查|默写|听写|小测|测验|讲评|背诵|完成|截止)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
+const LIST_DUE = new RegExp('[\\s，,]\\s*(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
 const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
 const ALL_DUE = /^(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,12}$/;
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
@@ -62,7 +84,7 @@ function subjectMatcher(subjects) {
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   let pattern = '(?:[【\\[〔]\\s*(' + all + ')\\s*(?:作业)?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后)?的?作业|homework(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20})?)?\\s*(?:[：:]\\s*|$)' +
+    '|(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后)?的?作业|homework(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20})?)?\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
     (han ? '|(' + han + ')(?:作业)?(?:\\s+|(?=\\S))' : '') +
     (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
@@ -109,7 +131,6 @@ function splitNumbered(line) {
     if (f.kind === 'o') { cuts.push(f.at); return; }
     let atStart = f.at <= start;
     let ok = atStart ? true : next[f.kind] !== undefined ? f.n === next[f.kind] : f.n === 1 && lastTwo[f.kind] > i;
-    if (f.kind === 'c' && !atStart && next[f.kind] === undefined) ok = false;   // 一、 inside a line: only in a run begun at the start
     if (ok) { cuts.push(f.at); next[f.kind] = f.n + 1; }
   });
   let pieces = [], from = 0;
@@ -158,7 +179,8 @@ export function splitNotice(text, opts) {
       let restMarked = LEAD_MARK.test(rest);
       rest = rest.replace(LEAD_MARK, '');
       cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked };
-      if (tidy(rest)) push(cur.subject, cur.prefix + rest);
+      if (saysNothing(rest)) cur.block = false;
+      else if (tidy(rest)) push(cur.subject, cur.prefix + rest);
       return;
     }
     let label = /^([\u3400-\u9fff]{2,4})\s*[：:]\s*(.*)$/.exec(seg);
@@ -166,7 +188,7 @@ export function splitNotice(text, opts) {
     if (NOTE.test(seg) && !inBlock) { push(other, seg, { note: true }); return; }
     if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !FOR_PARENTS.test(label[1])) {
       cur = { subject: other, prefix: label[1] + '：', block: !tidy(label[2]) };   // a subject the list lacks
-      if (tidy(label[2])) push(other, seg);
+      if (tidy(label[2]) && !saysNothing(label[2])) push(other, seg);
       return;
     }
     if (FOR_PARENTS.test(seg) && !(cur && cur.block)) { push(other, seg, cur ? null : { unsorted: true }); return; }
@@ -175,7 +197,7 @@ export function splitNotice(text, opts) {
   }
   let lines = src.split('\n');
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
-    let line = lines[li].replace(SIGN_OFF, '').trim();
+    let line = withoutSignOff(lines[li]).trim();
     let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     if (!hasWords(core) || GREETING.test(core)) continue;
     if (isPreamble(core)) {
@@ -193,12 +215,17 @@ export function splitNotice(text, opts) {
       let all = guessDue(core, today);
       if (all) { out.forEach(function (it) { if (!it.due) it.due = all; }); continue; }
     }
-    splitNumbered(line).forEach(function (p) {
+    const pieces = splitNumbered(line), from = out.length;
+    pieces.forEach(function (p) {
       p.text.split(/[；;]/).forEach(function (part, pi) {
         let segs = part.replace(m.inline, '$1\u0000').split('\u0000');
         segs.forEach(function (s, si) { piece(s, p.numbered && pi === 0 && si === 0); });
       });
     });
+    // "1.语文… 2.数学… 3.英语… 明天交": a bare due phrase closing a one-line list is the whole list's date.
+    const tail = pieces.filter((p) => p.numbered).length > 1 && LIST_DUE.exec(pieces[pieces.length - 1].text);
+    const listDue = tail && guessDue(tail[1], today);
+    if (listDue) out.slice(from).forEach((it) => { if (!it.due) it.due = listDue; });
   }
   return out;
 }
