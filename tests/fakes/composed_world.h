@@ -15,6 +15,7 @@
 #include "fakes/recording_haptics.h"
 #include "fakes/recording_notifier.h"
 #include "fakes/recording_url_opener.h"
+#include "fakes/scripted_file_chooser.h"
 #include "fakes/scripted_http.h"
 #include "fakes/temp_files.h"
 #include "platform/platform.h"
@@ -36,6 +37,7 @@ struct FakePlatform {
     FixedClock clock;
     FakeLocalCalendar calendar;
     RecordingNotifier notifier;
+    ScriptedFileChooser fileChooser;
 
     Platform platform() {
         return {.mainQueue = &queue,
@@ -50,7 +52,8 @@ struct FakePlatform {
                 .clock = &clock,
                 .accentSink = nullptr,
                 .calendar = &calendar,
-                .notifier = &notifier};
+                .notifier = &notifier,
+                .fileChooser = &fileChooser};
     }
 };
 

@@ -14,6 +14,8 @@
 #include "board_page.h"
 #include "fakes/memory_credentials.h"
 #include "fakes/memory_settings.h"
+#include "settings/board_backup.h"
+#include "settings/subject_manage_view.h"
 #include "stores/ai_key_store.h"
 #include "stores/native_store.h"
 #include "test_paths.h"
@@ -224,7 +226,56 @@ TEST(BoardPage, FullScreenShareAndNotifyReachTheShell) {
         "true;");
     ASSERT_TRUE(WebHarness::spinUntil([&] { return shared.size() == 1; }, 5s));
     EXPECT_NE(shared[0].find("英语\n☐ 抄写 Unit 3 单词"), std::string::npos) << shared[0];
-    EXPECT_TRUE(p.h.waitForMessage("notify"));
+    // The shell's own toast says the list was copied; the page posts nothing that would cover it.
+    p.eval("await new Promise(r => setTimeout(r, 50)); return true;");
+    EXPECT_EQ(p.messageTexts("notify"), std::vector<std::string>{});
+}
+
+TEST(BoardPage, ARenamedSubjectTakesItsItemsAndNoSubjectChangesColour) {
+    BoardPage p;
+    ASSERT_TRUE(p.start());
+    p.configure(defaultConfig);
+    ASSERT_TRUE(p.settled());
+    p.add("物理", "实验报告");
+    p.add("化学", "方程式");
+    ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 2; }));
+    const char* colours =
+        "return Object.fromEntries([...document.querySelectorAll('.group')].map(g => [g.getAttribute('aria-label'),"
+        "  g.style.getPropertyValue('--sc')]));";
+    auto before = p.eval(colours);
+
+    p.h.view->evaluateScript(renameSubjectScript("物理", "科学"));
+    p.configure(
+        R"({"keys":[],"activeKeyId":"","subjects":["语文","数学","英语","科学","化学","其他"],"theme":"石墨"})");
+    ASSERT_TRUE(p.waitForStored([](const Json& items) { return items[0]["subject"] == "科学"; })) << p.storedItems();
+    EXPECT_EQ(p.storedItems()[1]["subject"], "化学");
+    EXPECT_TRUE(p.waitFor("!!document.querySelector('.group[aria-label=科学]')"));
+    EXPECT_EQ(p.eval("return [...document.querySelectorAll('#chips .chip')].map(c => c.textContent).join();"),
+              "语文,数学,英语,科学,化学,其他");
+    auto after = p.eval(colours);
+    EXPECT_EQ(after["化学"], before["化学"]) << "removing 物理, 生物 … from the list recolours no other subject";
+}
+
+TEST(BoardPage, AfterAnImportThePageReloadsFromTheStoreAndWritesNothingItStillHeld) {
+    BoardPage p;
+    ASSERT_TRUE(p.start());
+    p.configure(defaultConfig);
+    ASSERT_TRUE(p.settled());
+    p.add("数学", "练习册");
+    ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 1; }));
+    // One more add whose write is still waiting when the import lands.
+    p.add("数学", "还没写出的");
+    p.h.store->set(Json::parse(R"([{"id":"r","subject":"语文","text":"备份里的","done":false,"created":1}])"),
+                   "board.items");
+    p.h.view->evaluateScript(BoardBackup::reloadScript);
+    ASSERT_TRUE(p.h.waitForMessage("ready", 2)) << "the page loads again";
+    p.configure(defaultConfig);
+    ASSERT_TRUE(p.waitFor("document.querySelectorAll('.item').length === 1"));
+    EXPECT_EQ(p.eval("return document.querySelector('.item .t').textContent;"), "备份里的");
+    p.eval("await new Promise(r => setTimeout(r, 300)); return true;");
+    EXPECT_EQ(p.storedItems(),
+              Json::parse(R"([{"id":"r","subject":"语文","text":"备份里的","done":false,"created":1}])"))
+        << "nothing the old page held was written over the import";
 }
 
 TEST(BoardPage, ErrorsArePostedWithoutTheKeys) {

@@ -1,11 +1,11 @@
 // Wiring: the page's events, the calls the shell makes into the page, and the start.
 import { inShell, post, reportUncaughtErrors, setSecretsSource } from './bridge.js';
 import { cleanText, cutText, isPlainObject } from './text.js';
-import { addDays, dueText, longDate, nextSchoolDay, todayKey } from './dates.js';
+import { addDays, dueText, guessDue, longDate, nextSchoolDay, todayKey } from './dates.js';
 import { splitNotice } from './splitter.js';
 import { loadFileConfig } from './ai.js';
 import { VIEWS, board, config, look } from './state.js';
-import { STORE_WAIT_MS, flushItems, itemsSettled, loadStored, onStorage, prefs, setPref } from './storage.js';
+import { STORE_WAIT_MS, flushItems, holdWrites, itemsSettled, loadStored, onStorage, prefs, setPref, writeItems } from './storage.js';
 import { applyBase, applyPack, applyTheme, baseThemeName, baseThemesCopy, chooseBaseTheme, DEFAULT_THEME } from './themes.js';
 import { PICK_DATE, dueOptions, grouped, onNewDay, render, renderChips, viewItems } from './render.js';
 import { addBatch, addOne, clearDone, deleteItem, renderUndo, setView, toggle, undo } from './actions.js';
@@ -75,13 +75,19 @@ onNewDay((today, before) => {
 });
 
 // ---- quick add ----
+// A due phrase in the text ("练习册第5页 下周三交") is the item's date, over the picker's; the phrase
+// stays in the text. The picker goes back to its default after each add: a date picked once is not
+// the next item's.
 function onAdd(ev) {
   ev.preventDefault();
   const input = $('add-text'), text = cleanText(input.value);
   if (!text) { input.focus(); toast('先写下作业内容'); return; }
-  let due = $('add-due').value || null;
+  const today = todayKey(), picker = $('add-due');
+  let due = picker.value || null;
   if (due === PICK_DATE) due = null;
+  due = guessDue(text, today) || due;
   input.value = '';
+  dueOptions(picker, nextSchoolDay(today), today);
   addOne(look.subject, text, due);
 }
 
@@ -103,7 +109,8 @@ function summary() {
 }
 function share() {
   const text = summary();
-  if (post({ type: 'share', text })) { post({ type: 'notify', message: '已生成作业清单' }); return; }
+  // The shell copies the text and says so in its own toast; a second message here would cover it.
+  if (post({ type: 'share', text })) return;
   if (navigator.share) { navigator.share({ text }).catch(() => {}); return; }
   if (navigator.clipboard && navigator.clipboard.writeText) {
     navigator.clipboard.writeText(text).then(() => toast('作业清单已复制'), () => toast('无法复制到剪贴板'));
@@ -135,13 +142,14 @@ function toggleFullscreen() {
 }
 
 // ---- reminders ----
-// The shell reminds of homework: it gets the unfinished items that have a due date (the soonest first,
-// texts kept short) whenever they change, and after the stored ones are in. Its notification opens the
-// board on 明天 through showView.
+// The shell reminds of homework: it gets the unfinished items that have a due date, up to a month
+// late (the soonest first, texts kept short), whenever they change and after the stored ones are in.
+// Its notification opens the board through showView(remindedView()).
+const REMIND_OVERDUE_DAYS = 30;
 let lastReminders = '';
 function sendReminders() {
   if (!itemsSettled()) return;
-  const list = board.items.filter((it) => !it.done && it.due && it.due >= addDays(todayKey(), -1))
+  const list = board.items.filter((it) => !it.done && it.due && it.due >= addDays(todayKey(), -REMIND_OVERDUE_DAYS))
     .sort((a, b) => (a.due < b.due ? -1 : a.due > b.due ? 1 : 0)).slice(0, 300)
     .map((it) => ({ id: String(it.id).slice(0, 64), text: cutText(it.text, 80), subject: cutText(it.subject, 16), due: it.due }));
   const text = JSON.stringify(list);
@@ -155,6 +163,14 @@ function closestAct(el) {
   while (el && el !== document) { if (el.getAttribute && (el.hasAttribute('data-act') || el.hasAttribute('data-close'))) return el; el = el.parentNode; }
   return null;
 }
+// The second click of a double click lands on the next row's delete button, which has moved under the
+// pointer: one double click deletes one item. Keyboard presses (detail 0) are never held back.
+let lastDelete = 0;
+function repeatedDelete(ev) {
+  const now = Date.now(), repeated = ev.detail > 1 || (ev.detail !== 0 && now - lastDelete < 400);
+  if (ev.detail !== 0) lastDelete = now;
+  return repeated;
+}
 function wireClicks() {
   document.addEventListener('click', (ev) => {
     const el = closestAct(ev.target);
@@ -165,7 +181,7 @@ function wireClicks() {
     const id = li ? li.getAttribute('data-id') : null;
     if (act === 'toggle') toggle(id, ev.detail === 0);
     else if (act === 'edit') openEdit(id);
-    else if (act === 'delete') deleteItem(id);
+    else if (act === 'delete') { if (!repeatedDelete(ev)) deleteItem(id); }
     else if (act === 'open-split') openSplit();
     else if (act === 'view-all') setView('all');
     else if (act === 'clear-filters') clearFilters();
@@ -236,8 +252,18 @@ function wireChipScrolling() {
   // A drag that ends over a chip is not a tap on it.
   row.addEventListener('click', (ev) => { if (drag && drag.moved) { ev.stopImmediatePropagation(); ev.preventDefault(); drag = null; } }, true);
 }
+// On a phone the add card unfolds (subjects, date, 粘贴拆分) while it is in use, and folds again when
+// focus leaves it with nothing typed.
+function wireAddCard() {
+  const card = $('add-card');
+  card.addEventListener('focusin', () => card.classList.add('open'));
+  card.addEventListener('focusout', () => setTimeout(() => {
+    if (!card.contains(document.activeElement) && !$('add-text').value.trim()) card.classList.remove('open');
+  }, 0));
+}
 function wire() {
   wireClicks();
+  wireAddCard();
   wireDialogs();
   wireEditSheet();
   wireSplitSheet();
@@ -281,6 +307,21 @@ function wire() {
   }
 }
 
+// A subject renamed in the settings: its items, the chosen chip and the filter move with it. The new
+// list of subjects follows in the configuration.
+function renameSubject(from, to) {
+  if (typeof from !== 'string' || typeof to !== 'string' || !to.trim() || from === to.trim()) return 0;
+  to = to.trim();
+  const moved = board.renameSubject(from, to);
+  config.subjects = config.subjects.map((s) => (s === from ? to : s));
+  if (look.subject === from) { look.subject = to; setPref('subject', to); }
+  if (look.filterSubject === from) look.filterSubject = to;
+  if (moved) writeItems();
+  renderChips();
+  render();
+  return moved;
+}
+
 // ---- what the shell calls ----
 window.__qzApplyConfig = applyConfig;
 window.__qzApplyTheme = applyTheme;
@@ -297,8 +338,12 @@ window.__brevalon = {
   addBatch: (list) => addBatch(list, look.subject),
   undo: () => undo(),
   baseThemes: baseThemesCopy,
+  renameSubject,
+  holdWrites,
   setAppearance: (mode) => { setPref('appearance', mode === 'light' || mode === 'dark' ? mode : 'auto'); usePrefs(); },
-  showView: (v) => { if (VIEWS.some((x) => x.id === v)) { setView(v); window.scrollTo(0, 0); } }
+  showView: (v) => { if (VIEWS.some((x) => x.id === v)) { setView(v); window.scrollTo(0, 0); } },
+  // The view a reminder speaks of: 今天 while something is overdue or due today, else 明天.
+  remindedView: () => (viewItems('today', todayKey()).some((it) => !it.done) ? 'today' : 'tomorrow')
 };
 
 // ---- start ----

@@ -31,7 +31,7 @@ const copy = (item) => JSON.parse(JSON.stringify(item));
 // Every change to the items records how they were before it; changes made in one go (a batch of adds,
 // clearing every done item) are one step: a step stays open until the current task ends. Undo puts those
 // items back as they were, wherever they went since.
-export const UNDO_WORDS = { add: '添加', edit: '编辑', done: '完成标记', delete: '删除', clear: '清除已完成', subject: '改科目' };
+export const UNDO_WORDS = { add: '添加', edit: '编辑', done: '完成标记', delete: '删除', clear: '清除已完成' };
 export class UndoHistory {
   constructor(board, max = 50) {
     this.board = board;
@@ -151,16 +151,19 @@ export class Board {
     });
     return step;
   }
-  // Moves every item of one subject to another name, as one step (a subject renamed in the settings).
+  // Moves every item of one subject to another name: a subject renamed in the settings, which
+  // is no change of the user's on the board to undo. The number moved.
   renameSubject(from, to) {
-    let step = null;
+    let moved = 0;
     for (const it of this.items) {
       if (it.subject !== from) continue;
-      step = this.history.record('subject', it.id);
       it.subject = to;
       this.touchedIds.add(it.id);
+      moved++;
     }
-    return step;
+    for (const step of this.history.steps)
+      for (const e of step.entries) if (e.item && e.item.subject === from) e.item.subject = to;
+    return moved;
   }
   undo(step) { return this.history.undo(step); }
 }

@@ -18,7 +18,17 @@ let hooks = { itemsLoaded() {}, prefsLoaded() {}, written() {}, full() {} };
 export function onStorage(h) { hooks = Object.assign(hooks, h); }
 export function itemsSettled() { return itemsState.settled; }
 
+// Set while the shell replaces the store under the page (a backup imported) and reloads it: nothing
+// this page still holds may overwrite what was put there.
+let held = false;
+export function holdWrites() {
+  held = true;
+  clearTimeout(writeTimer);
+  writeTimer = 0;
+}
+
 function put(key, value) {
+  if (held) return true;
   if (inShell) return post({ type: 'storeSet', key, value });
   try { localStorage.setItem(key, JSON.stringify(value)); return true; } catch (e) { return false; }
 }

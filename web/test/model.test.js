@@ -63,14 +63,16 @@ test('stored items merge with what was done before they came', () => {
   assert.deepEqual(b.foreign, [42]);
 });
 
-test('renaming a subject moves its items in one step', async () => {
+test('a renamed subject takes its items along, in the undo history too', async () => {
   const b = new Board();
   b.add('物理', '实验报告', null);
   b.add('化学', '方程式', null);
-  b.add('物理', '预习', null);
   await settle();
-  b.renameSubject('物理', '科学');
-  assert.deepEqual(b.items.map((x) => x.subject), ['科学', '化学', '科学']);
+  const gone = b.add('物理', '预习', null);
+  await settle();
+  b.remove([gone.id]);
+  assert.equal(b.renameSubject('物理', '科学'), 1);
+  assert.deepEqual(b.items.map((x) => x.subject), ['科学', '化学']);
   b.undo();
-  assert.deepEqual(b.items.map((x) => x.subject), ['物理', '化学', '物理']);
+  assert.deepEqual(b.items.map((x) => x.subject), ['科学', '化学', '科学'], 'what comes back has the new name');
 });

@@ -87,8 +87,8 @@ void ReminderScheduler::setBackground(bool on) {
 void ReminderScheduler::handleMessage(const Json& body) {
     auto type = body.is_object() ? body.find("type") : body.end();
     if (!body.is_object() || type == body.end() || *type != reminders::messageType) return;
-    // Yesterday's date still counts: the page's day may begin a little before ours.
-    auto list = reminders::decodeMessage(body, m_deps.calendar.dateAt(m_deps.clock.now()).addingDays(-1));
+    // Overdue items count too, up to a month late.
+    auto list = reminders::decodeMessage(body, earliestDue());
     if (!list) {
         std::fprintf(stderr, "brevalon: %s; the previous list is kept\n", list.error().message.c_str());
         return;
@@ -106,8 +106,7 @@ void ReminderScheduler::loadList() {
     std::optional<std::string> text;
     if (size && *size <= maxListFileBytes) text = m_deps.files.read(file);
     auto json = text ? parseJson(*text) : Result<Json>(Error::format("unreadable or too large"));
-    auto list = json ? reminders::decodeItems(*json, m_deps.calendar.dateAt(m_deps.clock.now()).addingDays(-1))
-                     : Result<std::vector<Reminder>>(json.error());
+    auto list = json ? reminders::decodeItems(*json, earliestDue()) : Result<std::vector<Reminder>>(json.error());
     if (list) {
         m_items = std::move(*list);
         return;
@@ -118,6 +117,10 @@ void ReminderScheduler::loadList() {
     m_deps.files.move(file, aside);
     std::fprintf(stderr, "brevalon: the saved reminder list could not be read (%s); kept as %s\n",
                  list.error().message.c_str(), aside.filename().c_str());
+}
+
+LocalDate ReminderScheduler::earliestDue() const {
+    return m_deps.calendar.dateAt(m_deps.clock.now()).addingDays(-reminders::overdueDays);
 }
 
 void ReminderScheduler::saveList() {
@@ -162,7 +165,7 @@ void ReminderScheduler::arm() {
 
 void ReminderScheduler::remind(LocalDate today) {
     m_deps.settings.setValue(lastDayKey, today.text());
-    if (auto notice = reminders::tomorrowNotice(m_items, today.addingDays(1))) m_deps.notifier.show(*notice);
+    if (auto notice = reminders::dailyNotice(m_items, today)) m_deps.notifier.show(*notice);
     arm();
 }
 
