@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "test_paths.h"
+
 namespace brevalon::testing {
 
 namespace {
@@ -120,7 +122,6 @@ std::filesystem::path artefactDirectory() {
 // Xlib's macros (Status, None, Bool…) come in last, so nothing above meets them.
 #include <X11/Xatom.h>
 #include <gdk/x11/gdkx.h>
-#include "test_paths.h"
 
 namespace brevalon::testing {
 
