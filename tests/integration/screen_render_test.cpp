@@ -2,6 +2,7 @@
 
 #include <adwaita.h>
 
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>

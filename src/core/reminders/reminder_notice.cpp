@@ -45,7 +45,9 @@ std::optional<DesktopNotice> dailyNotice(const std::vector<Reminder>& items, Loc
     // Lines say which day they are of only when the notice speaks of more than one.
     const bool mixed = (!late.empty()) + (!now.empty()) + (!next.empty()) > 1;
     std::vector<std::string> lines;
-    for (const auto& [kind, list] : {std::pair{"逾期 · ", &late}, {"今天 · ", &now}, {"明天 · ", &next}})
+    const std::pair<const char*, const std::vector<const Reminder*>*> groups[] = {
+        {"逾期 · ", &late}, {"今天 · ", &now}, {"明天 · ", &next}};
+    for (const auto& [kind, list] : groups)
         for (const Reminder* r : *list) lines.push_back((mixed ? std::string(kind) : std::string()) + line(*r));
     std::string body;
     for (std::size_t i = 0; i < lines.size() && i < noticeLines; ++i) body += (body.empty() ? "" : "\n") + lines[i];

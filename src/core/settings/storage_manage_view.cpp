@@ -25,6 +25,9 @@ ui::Alert confirmation(const char* title, const char* action, std::function<void
 
 }  // namespace
 
+StorageManageView::StorageManageView(NativeStore& store, ThemeLibrary& library)
+    : StorageManageView(store, library, Backups{}) {}
+
 StorageManageView::StorageManageView(NativeStore& store, ThemeLibrary& library, Backups backups)
     : m_store(store), m_library(library), m_backups(backups) {
     m_storeChanges = m_store.subscribe([this] { publish(); });

@@ -23,7 +23,8 @@ public:
         std::shared_ptr<BoardBackup> backup;
         FileChooser* chooser = nullptr;
     };
-    StorageManageView(NativeStore& store, ThemeLibrary& library, Backups backups = {});
+    StorageManageView(NativeStore& store, ThemeLibrary& library, Backups backups);
+    StorageManageView(NativeStore& store, ThemeLibrary& library);
 
     const std::string& backupStatus() const { return m_backupStatus; }
     void exportBackup();

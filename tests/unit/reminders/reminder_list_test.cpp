@@ -157,7 +157,9 @@ TEST(DailyNotice, SpeaksOfOverdueTodaysAndTomorrowsItemsMostUrgentFirst) {
     };
     for (const auto& c : {
              Case{{2026, 12, 13}, "明天有 1 项作业未完成", "美术：小报"},
-             Case{{2026, 12, 16}, "明天有 5 项作业未完成", "数学：练习册第 12 页\n背单词\n物理：实验报告\n还有 2 项"},
+             Case{{2026, 12, 16},
+                  "1 项作业已逾期，明天还有 5 项",
+                  "逾期 · 美术：小报\n明天 · 数学：练习册第 12 页\n明天 · 背单词\n还有 3 项"},
              Case{{2026, 12, 17},
                   "1 项作业已逾期，今天还有 5 项要交，明天还有 1 项",
                   "逾期 · 美术：小报\n今天 · 数学：练习册第 12 页\n今天 · 背单词\n还有 4 项"},
@@ -174,6 +176,11 @@ TEST(DailyNotice, SpeaksOfOverdueTodaysAndTomorrowsItemsMostUrgentFirst) {
         EXPECT_EQ(notice->action, reminders::showTomorrowAction);
         EXPECT_EQ(notice->id, reminders::noticeId);
     }
+    std::vector<Reminder> onlyTomorrows(items.begin(), items.begin() + 6);
+    auto tomorrows = reminders::dailyNotice(onlyTomorrows, {2026, 12, 16});
+    ASSERT_TRUE(tomorrows);
+    EXPECT_EQ(tomorrows->title, "明天有 5 项作业未完成");
+    EXPECT_EQ(tomorrows->body, "数学：练习册第 12 页\n背单词\n物理：实验报告\n还有 2 项");
     EXPECT_FALSE(reminders::dailyNotice(items, {2026, 12, 10})) << "nothing open before the day after tomorrow";
     EXPECT_FALSE(reminders::dailyNotice({{"8", "早忘了的", "历史", {2026, 10, 1}}}, {2026, 12, 16}))
         << "more than a month late is taken as forgotten";

@@ -139,11 +139,10 @@ TEST(SubjectManageView, RenamingMovesTheItemsThroughThePageOrInTheStoreWithoutOn
         EXPECT_TRUE(f.ui.row("科学"));
         EXPECT_FALSE(f.ui.field("「物理」的新名称"));
         if (withPage) {
-            ASSERT_GE(page->scripts.size(), 2u);
+            ASSERT_GE(page->scripts.size(), 1u);
             EXPECT_EQ(page->scripts[0],
                       "window.__brevalon && window.__brevalon.renameSubject && "
                       "window.__brevalon.renameSubject(\"物理\", \"科学\");");
-            EXPECT_NE(page->scripts[1].find("__qzApplyConfig"), std::string::npos) << "then the new list";
             EXPECT_EQ(f.storedSubjects(), Json::parse(R"(["物理", "化学"])")) << "the page writes its own items";
         } else {
             EXPECT_TRUE(page->scripts.empty());

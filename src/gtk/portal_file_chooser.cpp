@@ -1,4 +1,4 @@
-#include "gtk/gtk_file_chooser.h"
+#include "gtk/portal_file_chooser.h"
 
 #include <memory>
 
@@ -6,16 +6,16 @@
 
 namespace brevalon::gtk {
 
-void GtkFileChooser::chooseFileToSave(const std::string& title, const std::string& suggestedName, Done done) {
+void PortalFileChooser::chooseFileToSave(const std::string& title, const std::string& suggestedName, Done done) {
     run(GTK_FILE_CHOOSER_ACTION_SAVE, title, "保存", suggestedName, std::move(done));
 }
 
-void GtkFileChooser::chooseFileToOpen(const std::string& title, Done done) {
+void PortalFileChooser::chooseFileToOpen(const std::string& title, Done done) {
     run(GTK_FILE_CHOOSER_ACTION_OPEN, title, "打开", "", std::move(done));
 }
 
-void GtkFileChooser::run(GtkFileChooserAction action, const std::string& title, const std::string& accept,
-                         const std::string& suggestedName, Done done) {
+void PortalFileChooser::run(GtkFileChooserAction action, const std::string& title, const std::string& accept,
+                            const std::string& suggestedName, Done done) {
     GtkFileChooserNative* dialog =
         gtk_file_chooser_native_new(title.c_str(), m_parent ? m_parent() : nullptr, action, accept.c_str(), "取消");
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
