@@ -298,6 +298,7 @@ TEST(BoardList, TheListAppearsWithoutALoadingLineWhenTheStoreAnswersAtOnce) {
 TEST(BoardList, SubjectRowScrollsByWheelAndDragOnAPhone) {
     BoardPage p;
     startWith(p, seedItems({{"a", "数学", "练习册", 1, false}}));
+    p.eval("document.getElementById('add-text').focus(); return true;");  // the add card unfolds on a phone
     auto scroll = [&] { return p.eval("return document.getElementById('chips').scrollLeft;").get<double>(); };
     ASSERT_EQ(p.eval("const r = document.getElementById('chips'); return r.scrollWidth > r.clientWidth;"), true);
     p.eval(

@@ -7,7 +7,7 @@ import { loadFileConfig } from './ai.js';
 import { VIEWS, board, config, look } from './state.js';
 import { STORE_WAIT_MS, flushItems, holdWrites, itemsSettled, loadStored, onStorage, prefs, setPref, writeItems } from './storage.js';
 import { applyBase, applyPack, applyTheme, baseThemeName, baseThemesCopy, chooseBaseTheme, DEFAULT_THEME } from './themes.js';
-import { PICK_DATE, dueOptions, grouped, onNewDay, render, renderChips, viewItems } from './render.js';
+import { PICK_DATE, dueOptions, grouped, onNewDay, onRender, render, renderChips, viewItems } from './render.js';
 import { addBatch, addOne, clearDone, deleteItem, renderUndo, setView, toggle, undo } from './actions.js';
 import { closeDialog, openEdit, pickDate, wireDialogs, wireEditSheet } from './sheets.js';
 import { addSplit, backToInput, closeSplit, openSplit, runSplit, splitLocally, toggleSplitItem, wireSplitSheet } from './split-sheet.js';
@@ -66,7 +66,8 @@ function watchDay() {
   const midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1);
   dayTimer = setTimeout(checkDay, Math.max(50, Math.min(midnight - now + 50, 60000)));
 }
-function checkDay() { if (todayKey() !== look.lastToday) render(); watchDay(); }
+function checkDay() { if (todayKey() !== look.lastToday) render(); else watchDay(); }
+onRender(watchDay);
 // A new day: the add row's date moves on with it unless the user chose one.
 onNewDay((today, before) => {
   const sel = $('add-due'), chosen = sel.value;
@@ -286,6 +287,7 @@ function wire() {
   document.addEventListener('change', (ev) => {
     const sel = ev.target;
     if (sel.tagName !== 'SELECT' || !sel.hasAttribute('data-due')) return;
+    if (sel.closest('#add-card')) $('add-card').classList.add('open');   // a date being picked shows
     if (sel.value === PICK_DATE) pickDate(sel); else sel.setAttribute('data-due', sel.value);
   });
   $('search').addEventListener('input', (ev) => { look.query = ev.target.value; render(); });
@@ -361,7 +363,6 @@ setFullscreen(inShell ? recallFullscreen() : false);
 loadStored();
 render();
 renderUndo();
-watchDay();
 // The store usually answers within a frame; only a slow answer is worth a word.
 setTimeout(() => { const w = document.querySelector('#list .loading span'); if (w) w.hidden = false; }, 300);
 if (window.performance && performance.mark) performance.mark('brevalon-ready');

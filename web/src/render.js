@@ -100,6 +100,9 @@ function groupStyle(subject) { return '--sc:hsl(' + subjectHue(subject) + ' 55% 
 
 let dayHook = () => {};
 export function onNewDay(fn) { dayHook = fn; }
+let renderHook = () => {};
+// Runs at every redraw: the day's timer is armed again from the clock as it reads now.
+export function onRender(fn) { renderHook = fn; }
 
 export function render() {
   const today = todayKey();
@@ -108,6 +111,7 @@ export function render() {
     look.lastToday = today;
     dayHook(today, before);
   }
+  renderHook();
   $('today-label').textContent = longDate(today) + (packName() ? ' · ' + packName() : '');
   renderTabs(today);
   if (!itemsSettled() && !board.items.length) return;
