@@ -14,6 +14,7 @@
 #include "board_page.h"
 #include "fakes/memory_credentials.h"
 #include "fakes/memory_settings.h"
+#include "reminders/reminder_notice.h"
 #include "settings/board_backup.h"
 #include "settings/subject_manage_view.h"
 #include "stores/ai_key_store.h"
@@ -263,8 +264,11 @@ TEST(BoardPage, AfterAnImportThePageReloadsFromTheStoreAndWritesNothingItStillHe
     ASSERT_TRUE(p.settled());
     p.add("数学", "练习册");
     ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 1; }));
-    // One more add whose write is still waiting when the import lands.
-    p.add("数学", "还没写出的");
+    // One more add whose write is still waiting when the import lands: the page is held in the same
+    // turn, so that no timer of a busy machine writes it first.
+    p.eval(
+        "document.getElementById('add-text').value = '还没写出的'; document.getElementById('add-btn').click();"
+        "window.__brevalon.holdWrites(); return true;");
     p.h.store->set(Json::parse(R"([{"id":"r","subject":"语文","text":"备份里的","done":false,"created":1}])"),
                    "board.items");
     p.h.view->evaluateScript(BoardBackup::reloadScript);
@@ -276,6 +280,35 @@ TEST(BoardPage, AfterAnImportThePageReloadsFromTheStoreAndWritesNothingItStillHe
     EXPECT_EQ(p.storedItems(),
               Json::parse(R"([{"id":"r","subject":"语文","text":"备份里的","done":false,"created":1}])"))
         << "nothing the old page held was written over the import";
+}
+
+TEST(BoardPage, RemindersIncludeOverdueItemsAndTheNoticeOpensTheViewItSpeaksOf) {
+    BoardPage p;
+    Json items = Json::array();
+    auto item = [](const char* id, int due, bool done) {
+        return Json{{"id", id},     {"subject", "数学"}, {"text", id}, {"due", brevalon::testing::dayKey(due)},
+                    {"done", done}, {"created", 1}};
+    };
+    items.push_back(item("late", -3, false));
+    items.push_back(item("forgotten", -40, false));
+    items.push_back(item("finished", -2, true));
+    items.push_back(item("next", 1, false));
+    p.h.store->set(items, "board.items");
+    ASSERT_TRUE(p.start());
+    p.configure(defaultConfig);
+    ASSERT_TRUE(p.h.waitForMessage("reminders"));
+    Json sent;
+    for (const auto& m : p.h.messages)
+        if (auto list = m.find("items"); m.value("type", "") == "reminders" && list != m.end()) sent = *list;
+    Json ids = Json::array();
+    for (const auto& it : sent) ids.push_back(it["id"]);
+    EXPECT_EQ(ids, Json::parse(R"(["late", "next"])")) << "open items up to a month late, the soonest first";
+    EXPECT_EQ(p.eval("return window.__brevalon.remindedView();"), "today");
+
+    p.eval("document.querySelector('.item[data-id=late] .check').click(); return true;");
+    EXPECT_EQ(p.eval("return window.__brevalon.remindedView();"), "tomorrow") << "nothing overdue or due today";
+    p.h.view->evaluateScript(reminders::showRemindedScript);
+    EXPECT_TRUE(p.waitFor("document.getElementById('tab-tomorrow').getAttribute('aria-selected') === 'true'"));
 }
 
 TEST(BoardPage, ErrorsArePostedWithoutTheKeys) {

@@ -344,8 +344,12 @@ window.__brevalon = {
   holdWrites,
   setAppearance: (mode) => { setPref('appearance', mode === 'light' || mode === 'dark' ? mode : 'auto'); usePrefs(); },
   showView: (v) => { if (VIEWS.some((x) => x.id === v)) { setView(v); window.scrollTo(0, 0); } },
-  // The view a reminder speaks of: 今天 while something is overdue or due today, else 明天.
-  remindedView: () => (viewItems('today', todayKey()).some((it) => !it.done) ? 'today' : 'tomorrow')
+  // The view a reminder speaks of: 今天 while something is overdue (as far back as reminders go) or due
+  // today, else 明天.
+  remindedView: () => {
+    const today = todayKey(), oldest = addDays(today, -REMIND_OVERDUE_DAYS);
+    return board.items.some((it) => !it.done && it.due && it.due >= oldest && it.due <= today) ? 'today' : 'tomorrow';
+  }
 };
 
 // ---- start ----
