@@ -12,6 +12,7 @@
 #include "board/current_board.h"
 #include "board/page_messages.h"
 #include "fakes/fake_website_data.h"
+#include "fakes/fixed_clock.h"
 #include "fakes/manual_main_queue.h"
 #include "fakes/memory_settings.h"
 #include "fakes/recording_haptics.h"
@@ -20,7 +21,6 @@
 #include "fakes/temp_files.h"
 #include "fuzz_check.h"
 #include "stores/native_store.h"
-#include "fakes/fixed_clock.h"
 #include "update/hot_update.h"
 #include "update/update_trust.h"
 
@@ -43,8 +43,9 @@ struct World {
     std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, websiteData);
     fakes::FixedClock clock;
     UpdateTrust trust{settings, clock, {}};
-    std::shared_ptr<HotUpdate> hot = HotUpdate::create(
-        {settings, files, http, queue, center, trust}, {.baseURL = "https://updates.test/", .builtInBoardDirectory = "/web"});
+    std::shared_ptr<HotUpdate> hot =
+        HotUpdate::create({settings, files, http, queue, center, trust},
+                          {.baseURL = "https://updates.test/", .builtInBoardDirectory = "/web"});
 
     std::shared_ptr<BoardSession> makeSession(std::shared_ptr<fakes::RecordingWebView> view) {
         return BoardSession::create({.queue = queue,

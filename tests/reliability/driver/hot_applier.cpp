@@ -12,11 +12,11 @@
 #include <string>
 
 #include "base/notification_center.h"
+#include "fakes/fixed_clock.h"
 #include "fakes/manual_main_queue.h"
 #include "fakes/scripted_http.h"
 #include "posix/json_file_settings.h"
 #include "posix/posix_files.h"
-#include "fakes/fixed_clock.h"
 #include "update/hot_update.h"
 #include "update/update_trust.h"
 #include "update/version.h"

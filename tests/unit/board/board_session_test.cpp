@@ -7,6 +7,7 @@
 #include "board/current_board.h"
 #include "board/page_messages.h"
 #include "fakes/fake_website_data.h"
+#include "fakes/fixed_clock.h"
 #include "fakes/manual_main_queue.h"
 #include "fakes/memory_settings.h"
 #include "fakes/recording_haptics.h"
@@ -14,7 +15,6 @@
 #include "fakes/scripted_http.h"
 #include "fakes/temp_files.h"
 #include "stores/native_store.h"
-#include "fakes/fixed_clock.h"
 #include "update/hot_update.h"
 #include "update/update_trust.h"
 
