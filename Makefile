@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 20
 SECONDS ?= 600
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-run app tests-on build run test unit bench install deb clean format asan fuzz fuzz-if-available fuzz-long
+.PHONY: all deps deps-run app tests-on build run test unit bench install deb clean format bundle asan fuzz fuzz-if-available fuzz-long
 
 all: build
 
@@ -79,6 +79,10 @@ unit: build
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# web/board.html from the page's sources in web/src (esbuild); the test `bundle` fails until it is run.
+bundle:
+	@tools/bundle-board.mjs
 
 # Installs below PREFIX (default /usr/local; DESTDIR works as usual), then refreshes the
 # desktop's URL-handler and icon caches where the tools exist.

@@ -16,12 +16,14 @@ run_packages=(
   fonts-noto-cjk adwaita-icon-theme
 )
 # The tests (with sanitizers and fuzzing), the benchmarks, and the Debian package with its
-# validators.
+# validators; Node and esbuild for the board page's bundle check and its logic tests (running the
+# app needs neither: it loads the committed bundle, web/board.html).
 test_packages=(
   git clang-format clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xauth dbus-x11 gnome-keyring at-spi2-core
   nginx-light python3 curl
+  nodejs esbuild
   dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin locales
 )
 

@@ -25,6 +25,7 @@
 #include "gtk/glib_local_calendar.h"
 #include "gtk/glib_main_queue.h"
 #include "gtk/gtk_accent_sink.h"
+#include "gtk/portal_file_chooser.h"
 #include "gtk/portal_file_launcher.h"
 #include "gtk/reminder_setup.h"
 #include "gtk/secret_service_credentials.h"
@@ -99,7 +100,8 @@ struct BrevalonApplication::Parts {
                 .clock = &clock,
                 .accentSink = &accentSink,
                 .calendar = &calendar,
-                .notifier = notifier.get()};
+                .notifier = notifier.get(),
+                .fileChooser = &fileChooser};
     }
 
     AppPaths paths;
@@ -118,6 +120,9 @@ struct BrevalonApplication::Parts {
     GtkAccentSink accentSink;
     GlibLocalCalendar calendar;
     std::unique_ptr<GioDesktopNotifier> notifier;
+    // Its dialogs belong to the main window, which is made after the composition (so the window
+    // is asked for at each dialog; none yet means a dialog of its own).
+    PortalFileChooser fileChooser{[this] { return window ? window->window() : nullptr; }};
     std::unique_ptr<Composition> composition;
     std::unique_ptr<BrevalonWindow> window;
 };

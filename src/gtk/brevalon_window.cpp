@@ -295,6 +295,7 @@ void BrevalonWindow::addActions(AdwApplication* app) {
     }
     for (const auto& group : keyboardShortcuts())
         for (const auto& shortcut : group.shortcuts) {
+            if (shortcut.action.empty()) continue;  // the page's own key
             std::vector<const char*> accels;
             for (const auto& accel : shortcut.accelerators) accels.push_back(accel.c_str());
             accels.push_back(nullptr);

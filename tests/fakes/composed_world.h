@@ -16,6 +16,7 @@
 #include "fakes/recording_haptics.h"
 #include "fakes/recording_notifier.h"
 #include "fakes/recording_url_opener.h"
+#include "fakes/scripted_file_chooser.h"
 #include "fakes/scripted_http.h"
 #include "fakes/temp_files.h"
 #include "platform/platform.h"
@@ -38,6 +39,7 @@ struct FakePlatform {
     FixedClock clock;
     FakeLocalCalendar calendar;
     RecordingNotifier notifier;
+    ScriptedFileChooser fileChooser;
 
     Platform platform() {
         return {.mainQueue = &queue,
@@ -53,7 +55,8 @@ struct FakePlatform {
                 .clock = &clock,
                 .accentSink = nullptr,
                 .calendar = &calendar,
-                .notifier = &notifier};
+                .notifier = &notifier,
+                .fileChooser = &fileChooser};
     }
 };
 

@@ -298,6 +298,7 @@ TEST(BoardList, TheListAppearsWithoutALoadingLineWhenTheStoreAnswersAtOnce) {
 TEST(BoardList, SubjectRowScrollsByWheelAndDragOnAPhone) {
     BoardPage p;
     startWith(p, seedItems({{"a", "数学", "练习册", 1, false}}));
+    p.eval("document.getElementById('add-text').focus(); return true;");  // the add card unfolds on a phone
     auto scroll = [&] { return p.eval("return document.getElementById('chips').scrollLeft;").get<double>(); };
     ASSERT_EQ(p.eval("const r = document.getElementById('chips'); return r.scrollWidth > r.clientWidth;"), true);
     p.eval(
@@ -393,6 +394,95 @@ TEST(BoardKeyboard, ControlsAreNamedSheetsCloseOnEscapeAndFocusComesBack) {
     // And undo brings the row back with focus on it.
     p.eval("document.activeElement.blur(); document.getElementById('btn-undo').click(); return true;");
     EXPECT_EQ(activeDescription(p), "b:edit");
+}
+
+TEST(BoardPhone, OnAPhoneTheListComesFirstAndEveryTargetIsATouchTarget) {
+    BoardPage p;
+    startWith(p, seedItems({{"a", "语文", "背诵《春》第一段", 1, false},
+                            {"b", "语文", "抄写生字两遍", 1, false},
+                            {"c", "语文", "预习第 6 课", 2, false},
+                            {"d", "数学", "练习册第 12 页", 1, false},
+                            {"e", "数学", "口算 20 题", 1, false},
+                            {"f", "数学", "订正试卷", 3, false},
+                            {"g", "英语", "抄写 Unit 3 单词", 1, false},
+                            {"h", "英语", "听读课文", 2, false}}));
+    const char* wholeRows =
+        "return [...document.querySelectorAll('.item')].filter(r => { const b = r.getBoundingClientRect();"
+        "  return b.top >= 0 && b.bottom <= innerHeight; }).length;";
+    EXPECT_GE(p.eval(wholeRows).get<int>(), 5) << "five items or more in view when the board opens";
+    const char* folded =
+        "return [document.getElementById('chips').getClientRects().length,"
+        "  document.getElementById('add-due').getClientRects().length];";
+    EXPECT_EQ(p.eval(folded), Json::parse("[0, 0]")) << "the add card shows only its field";
+
+    // Using the field unfolds the card: subjects, date and 粘贴拆分 come.
+    p.eval("document.getElementById('add-text').focus(); return true;");
+    EXPECT_TRUE(
+        p.waitFor("document.getElementById('chips').getClientRects().length > 0 &&"
+                  " document.getElementById('add-due').getClientRects().length > 0"));
+    // Every control a finger can reach is at least 44 by 44 px.
+    const char* small =
+        "return [...document.querySelectorAll('button, input, select, textarea, [role=tab], [role=radio]')]"
+        ".filter(e => e.getClientRects().length && !e.closest('dialog:not([open])')).filter(e => {"
+        "  const b = e.getBoundingClientRect(); return b.width < 44 || b.height < 44; })"
+        ".map(e => (e.id || e.className || e.tagName) + ' ' + e.getBoundingClientRect().width + 'x' +"
+        "  e.getBoundingClientRect().height);";
+    EXPECT_EQ(p.eval(small), Json::array());
+    p.eval("document.querySelector('.item[data-id=a] .body').click(); return true;");
+    EXPECT_EQ(p.eval(small), Json::array()) << "in the edit sheet too";
+    p.eval(keyDown("Escape"));
+    ASSERT_TRUE(p.waitFor("!document.getElementById('dlg-edit').open"));
+
+    // Leaving it empty folds it again; with text typed it stays open.
+    p.eval("document.getElementById('add-text').value = '练习'; document.activeElement.blur(); return true;");
+    p.eval("await new Promise(r => setTimeout(r, 20)); return true;");
+    EXPECT_EQ(p.eval("return document.getElementById('chips').getClientRects().length > 0;"), true);
+    p.eval(
+        "document.getElementById('add-text').value = ''; document.getElementById('add-text').focus();"
+        "document.activeElement.blur(); return true;");
+    EXPECT_TRUE(p.waitFor("document.getElementById('chips').getClientRects().length === 0"));
+
+    const char* dir = std::getenv("BREVALON_ARTEFACTS");
+    auto out = dir ? std::filesystem::path(dir) : std::filesystem::current_path() / "artefacts";
+    std::filesystem::create_directories(out);
+    p.eval("await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r))); return true;");
+    EXPECT_TRUE(snapshot(p.h.view->webView(), out / "board-phone-opens-360.png"));
+}
+
+TEST(BoardList, QuickAddReadsTheDueDateInItsTextAndThePickerGoesBack) {
+    BoardPage p;
+    startWith(p, seedItems({{"a", "数学", "练习册", 1, false}}));
+    const std::string inTwoDays = dayKey(2), inFiveDays = dayKey(5);
+    p.eval("document.getElementById('add-due').value = " + js(inFiveDays) + "; return true;");
+    p.add("数学", "练习册第5页 后天交");
+    p.add("数学", "口算 20 题");
+    ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 3; }));
+    auto stored = p.storedItems();
+    EXPECT_EQ(stored[1]["text"], "练习册第5页 后天交") << "the phrase stays in the text";
+    EXPECT_EQ(stored[1]["due"], inTwoDays) << "the date in the text wins over the picker's";
+    EXPECT_EQ(stored[2]["due"], p.eval("return window.__brevalon.nextSchoolDay();"))
+        << "the picked date does not stick to the next add";
+    EXPECT_EQ(p.eval("return document.getElementById('add-due').value;"),
+              p.eval("return window.__brevalon.nextSchoolDay();"));
+}
+
+TEST(BoardList, ADoubleClickOnATrashIconDeletesOneItem) {
+    BoardPage p;
+    startWith(
+        p, seedItems(
+               {{"a", "数学", "练习册", 1, false}, {"b", "数学", "口算", 1, false}, {"c", "数学", "试卷", 1, false}}));
+    // The second click of the pair lands on the row that moved up under the pointer.
+    p.eval(
+        "const click = (n) => document.querySelector('.item .del').dispatchEvent("
+        "  new MouseEvent('click', {bubbles: true, cancelable: true, detail: n}));"
+        "click(1); click(2); return true;");
+    ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 2; }));
+    EXPECT_EQ(texts(p), Json::parse(R"(["口算", "试卷"])"));
+    p.eval(
+        "await new Promise(r => setTimeout(r, 450));"
+        "document.querySelector('.item .del').dispatchEvent(new MouseEvent('click', {bubbles: true, detail: 1}));"
+        "return true;");
+    EXPECT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 1; })) << "a later click deletes";
 }
 
 // Pictures of the list for people to look at, under the build directory's artefacts/: a phone and a desktop

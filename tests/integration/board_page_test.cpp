@@ -14,6 +14,9 @@
 #include "board_page.h"
 #include "fakes/memory_credentials.h"
 #include "fakes/memory_settings.h"
+#include "reminders/reminder_notice.h"
+#include "settings/board_backup.h"
+#include "settings/subject_manage_view.h"
 #include "stores/ai_key_store.h"
 #include "stores/native_store.h"
 #include "test_paths.h"
@@ -224,7 +227,88 @@ TEST(BoardPage, FullScreenShareAndNotifyReachTheShell) {
         "true;");
     ASSERT_TRUE(WebHarness::spinUntil([&] { return shared.size() == 1; }, 5s));
     EXPECT_NE(shared[0].find("英语\n☐ 抄写 Unit 3 单词"), std::string::npos) << shared[0];
-    EXPECT_TRUE(p.h.waitForMessage("notify"));
+    // The shell's own toast says the list was copied; the page posts nothing that would cover it.
+    p.eval("await new Promise(r => setTimeout(r, 50)); return true;");
+    EXPECT_EQ(p.messageTexts("notify"), std::vector<std::string>{});
+}
+
+TEST(BoardPage, ARenamedSubjectTakesItsItemsAndNoSubjectChangesColour) {
+    BoardPage p;
+    ASSERT_TRUE(p.start());
+    p.configure(defaultConfig);
+    ASSERT_TRUE(p.settled());
+    p.add("物理", "实验报告");
+    p.add("化学", "方程式");
+    ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 2; }));
+    const char* colours =
+        "return Object.fromEntries([...document.querySelectorAll('.group')].map(g => [g.getAttribute('aria-label'),"
+        "  g.style.getPropertyValue('--sc')]));";
+    auto before = p.eval(colours);
+
+    p.h.view->evaluateScript(renameSubjectScript("物理", "科学"));
+    p.configure(
+        R"({"keys":[],"activeKeyId":"","subjects":["语文","数学","英语","科学","化学","其他"],"theme":"石墨"})");
+    ASSERT_TRUE(p.waitForStored([](const Json& items) { return items[0]["subject"] == "科学"; })) << p.storedItems();
+    EXPECT_EQ(p.storedItems()[1]["subject"], "化学");
+    EXPECT_TRUE(p.waitFor("!!document.querySelector('.group[aria-label=科学]')"));
+    EXPECT_EQ(p.eval("return [...document.querySelectorAll('#chips .chip')].map(c => c.textContent).join();"),
+              "语文,数学,英语,科学,化学,其他");
+    auto after = p.eval(colours);
+    EXPECT_EQ(after["化学"], before["化学"]) << "removing 物理, 生物 … from the list recolours no other subject";
+}
+
+TEST(BoardPage, AfterAnImportThePageReloadsFromTheStoreAndWritesNothingItStillHeld) {
+    BoardPage p;
+    ASSERT_TRUE(p.start());
+    p.configure(defaultConfig);
+    ASSERT_TRUE(p.settled());
+    p.add("数学", "练习册");
+    ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 1; }));
+    // One more add whose write is still waiting when the import lands: the page is held in the same
+    // turn, so that no timer of a busy machine writes it first.
+    p.eval(
+        "document.getElementById('add-text').value = '还没写出的'; document.getElementById('add-btn').click();"
+        "window.__brevalon.holdWrites(); return true;");
+    p.h.store->set(Json::parse(R"([{"id":"r","subject":"语文","text":"备份里的","done":false,"created":1}])"),
+                   "board.items");
+    p.h.view->evaluateScript(BoardBackup::reloadScript);
+    ASSERT_TRUE(p.h.waitForMessage("ready", 2)) << "the page loads again";
+    p.configure(defaultConfig);
+    ASSERT_TRUE(p.waitFor("document.querySelectorAll('.item').length === 1"));
+    EXPECT_EQ(p.eval("return document.querySelector('.item .t').textContent;"), "备份里的");
+    p.eval("await new Promise(r => setTimeout(r, 300)); return true;");
+    EXPECT_EQ(p.storedItems(),
+              Json::parse(R"([{"id":"r","subject":"语文","text":"备份里的","done":false,"created":1}])"))
+        << "nothing the old page held was written over the import";
+}
+
+TEST(BoardPage, RemindersIncludeOverdueItemsAndTheNoticeOpensTheViewItSpeaksOf) {
+    BoardPage p;
+    Json items = Json::array();
+    auto item = [](const char* id, int due, bool done) {
+        return Json{{"id", id},     {"subject", "数学"}, {"text", id}, {"due", brevalon::testing::dayKey(due)},
+                    {"done", done}, {"created", 1}};
+    };
+    items.push_back(item("late", -3, false));
+    items.push_back(item("forgotten", -40, false));
+    items.push_back(item("finished", -2, true));
+    items.push_back(item("next", 1, false));
+    p.h.store->set(items, "board.items");
+    ASSERT_TRUE(p.start());
+    p.configure(defaultConfig);
+    ASSERT_TRUE(p.h.waitForMessage("reminders"));
+    Json sent;
+    for (const auto& m : p.h.messages)
+        if (auto list = m.find("items"); m.value("type", "") == "reminders" && list != m.end()) sent = *list;
+    Json ids = Json::array();
+    for (const auto& it : sent) ids.push_back(it["id"]);
+    EXPECT_EQ(ids, Json::parse(R"(["late", "next"])")) << "open items up to a month late, the soonest first";
+    EXPECT_EQ(p.eval("return window.__brevalon.remindedView();"), "today");
+
+    p.eval("document.querySelector('.item[data-id=late] .check').click(); return true;");
+    EXPECT_EQ(p.eval("return window.__brevalon.remindedView();"), "tomorrow") << "nothing overdue or due today";
+    p.h.view->evaluateScript(reminders::showRemindedScript);
+    EXPECT_TRUE(p.waitFor("document.getElementById('tab-tomorrow').getAttribute('aria-selected') === 'true'"));
 }
 
 TEST(BoardPage, ErrorsArePostedWithoutTheKeys) {
@@ -275,7 +359,7 @@ TEST(BoardPage, SplitterRules) {
         {"Math: page 12, due Friday\nEnglish homework: read Unit 2",
          R"(["数学|page 12, due Friday|2025-03-07","英语|read Unit 2"])"},
         {"语文作业如下：\n1. 背诵\n2. 抄写\n完成今天的作业",
-         R"(["语文|背诵","语文|抄写","语文|完成今天的作业|2025-03-05"])"},
+         R"(["语文|背诵","语文|抄写","语文|完成今天的作业"])"},  // today's work, not a date
         {"数学：练习卷\n英语：抄课文\n以上作业下周一前交", R"(["数学|练习卷|2025-03-10","英语|抄课文|2025-03-10"])"},
         {"语文：今晚读书\n数学：明早交\n英语：8号前背完\n物理：3月10日实验\n化学：每周一小测",
          R"(["语文|今晚读书|2025-03-05","数学|明早交|2025-03-06",

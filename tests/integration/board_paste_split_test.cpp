@@ -199,6 +199,12 @@ TEST(BoardPasteSplit, TheReviewOnAPhoneGivesEachItemTheFullWidthItsSubjectAndIts
     EXPECT_EQ(review[2][2], tomorrow) << "the date the notice names is the item's own";
     EXPECT_NE(review[2][3].get<std::string>().find("识别到日期"), std::string::npos) << review[2];
     EXPECT_NE(review[3][3].get<std::string>().find("提醒"), std::string::npos) << review[3];
+    // What the rules are unsure of (the unsorted line, the note) waits for the user's tick.
+    EXPECT_EQ(
+        p.eval(
+            "return [...document.querySelectorAll('#split-review .check')].map(c => c.getAttribute('aria-checked'));"),
+        Json::parse(R"(["false", "true", "true", "false"])"));
+    EXPECT_EQ(p.eval("return document.getElementById('split-add').textContent;"), "添加 2 项");
 
     // Laid out for 360 px: each text as wide as the list, the three controls beside each other, nothing sideways.
     auto layout = p.eval(
@@ -228,11 +234,11 @@ TEST(BoardPasteSplit, TheReviewOnAPhoneGivesEachItemTheFullWidthItsSubjectAndIts
         js(later) +
         "; d.dispatchEvent(new Event('change', {bubbles: true}));"
         "const s = document.querySelectorAll('#split-review select.subj')[0]; s.value = '数学';"
+        "s.dispatchEvent(new Event('change', {bubbles: true}));"  // choosing its subject takes the unsorted item
         "const b2 = document.getElementById('split-due'); b2.value = " +
         js(tomorrow) +
         ";"
         "b2.dispatchEvent(new Event('change', {bubbles: true}));"
-        "document.querySelectorAll('#split-review .check')[3].click();"  // the note is left out
         "document.getElementById('split-add').click(); return true;");
     ASSERT_TRUE(WebHarness::spinUntil([&] { return p.storedItems().size() == 3; }, 10s)) << p.storedItems();
     Json got = Json::array();

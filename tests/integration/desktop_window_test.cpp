@@ -150,7 +150,8 @@ TEST_F(AppTest, KeysSwitchTabsFullscreenAndOpenTheShortcutsAndAboutWindows) {
     GtkWindow* shortcuts = nullptr;
     ASSERT_TRUE(spin([&] { return (shortcuts = windowShowing(window().window(), "键盘快捷键")) != nullptr; }));
     EXPECT_TRUE(GTK_IS_SHORTCUTS_WINDOW(shortcuts));
-    for (const char* line : {"退出", "全屏", "岫文", "主题", "设置"}) {
+    for (const char* line :
+         {"退出", "全屏", "岫文", "主题", "设置", "撤销上一步改动", "添加作业（在输入框中）", "关闭面板或日期输入"}) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(findLabel(GTK_WIDGET(shortcuts), line));
     }

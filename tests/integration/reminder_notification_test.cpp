@@ -167,8 +167,8 @@ TEST(DesktopNotification, ReachesTheSessionsServiceAndItsActivationRunsTheAppAct
     ASSERT_TRUE(g_application_register(app, nullptr, nullptr));
 
     gtk::GioDesktopNotifier notifier(app);
-    auto notice = reminders::tomorrowNotice(
-        {{"1", "练习册第 12 页", "数学", {2026, 12, 17}}, {"2", "背单词", "英语", {2026, 12, 17}}}, {2026, 12, 17});
+    auto notice = reminders::dailyNotice(
+        {{"1", "练习册第 12 页", "数学", {2026, 12, 17}}, {"2", "背单词", "英语", {2026, 12, 17}}}, {2026, 12, 16});
     ASSERT_TRUE(notice);
     notifier.show(*notice);
     ASSERT_TRUE(WebHarness::spinUntil([&] { return !service.shown.empty(); }, 10s));

@@ -2,6 +2,7 @@
 
 #include <adwaita.h>
 
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -17,7 +18,9 @@
 #include "settings/access_settings_view.h"
 #include "settings/set_password_view.h"
 #include "settings/settings_view.h"
+#include "settings/subject_manage_view.h"
 #include "stores/access_password.h"
+#include "stores/subject_store.h"
 #include "themes/theme_gallery_view.h"
 #include "ui/sheet_slot.h"
 #include "update/doc_detail_view.h"
@@ -547,4 +550,61 @@ TEST(ScreenRender, ScreenshotsOnAPhoneAndADesktopAreDrawn) {
         waitForSlide(settingsShown.content);
         EXPECT_GT(savePng(settingsShown.content, artefactDirectory() / ("access-settings-" + suffix)), 50);
     }
+}
+
+TEST(ScreenRender, TheButtonsAtTheEndOfRowsAreTouchTargetsOnAPhone) {
+    fakes::MemorySettings settings;
+    SubjectStore subjects(settings);
+    Shown shown(std::make_shared<SubjectManageView>(subjects), 360, 720);
+    std::vector<GtkWidget*> actions;
+    for (GtkWidget* w : descendants(shown.root()))
+        if (GTK_IS_BUTTON(w) && gtk_widget_get_mapped(w) &&
+            (gtk_widget_has_css_class(w, "brevalon-row-action") ||
+             gtk_widget_has_css_class(gtk_widget_get_parent(w), "brevalon-row-action")))
+            actions.push_back(w);
+    EXPECT_GE(actions.size(), subjects.subjects().size()) << "each subject's delete button";
+    for (GtkWidget* button : actions) {
+        const char* name = gtk_widget_get_tooltip_text(button);
+        SCOPED_TRACE(name ? name : "?");
+        EXPECT_GE(gtk_widget_get_width(button), 44);
+        EXPECT_GE(gtk_widget_get_height(button), 44);
+    }
+}
+
+namespace {
+
+// A list of the day's half hours with one far down chosen, as the reminder time is.
+class HalfHourScreen : public ui::Screen {
+public:
+    ui::Node body() override {
+        ui::Picker picker{.label = "提醒时间", .selection = "19:00"};
+        for (int minute = 0; minute < 24 * 60; minute += 30) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
+            picker.options.push_back({text, text});
+        }
+        return ui::Page{.title = "提醒", .content = {ui::List{.sections = {ui::Section{.rows = {picker}}}}}};
+    }
+};
+
+}  // namespace
+
+TEST(ScreenRender, AListOfChoicesOpensAtTheChosenOne) {
+    Shown shown(std::make_shared<HalfHourScreen>(), 360, 720);
+    GtkWidget* row = findRow(shown.root(), "提醒时间");
+    ASSERT_TRUE(row);
+    activate(row);
+    GtkWidget* scrolled = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        GtkWidget* popover =
+            findWidget(row, [](GtkWidget* w) { return GTK_IS_POPOVER(w) && gtk_widget_get_mapped(w); });
+        scrolled = popover ? findWidget(popover, [](GtkWidget* w) { return GTK_IS_SCROLLED_WINDOW(w); }) : nullptr;
+        return scrolled &&
+               gtk_adjustment_get_value(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scrolled))) > 0;
+    })) << "the list opened at its top";
+    GtkAdjustment* adjustment = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scrolled));
+    double entry = gtk_adjustment_get_upper(adjustment) / 48;
+    double top = gtk_adjustment_get_value(adjustment), bottom = top + gtk_adjustment_get_page_size(adjustment);
+    EXPECT_LE(top, 38 * entry) << "19:00 is in view";
+    EXPECT_GE(bottom, 39 * entry);
 }

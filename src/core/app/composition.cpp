@@ -113,9 +113,9 @@ std::shared_ptr<ui::Screen> Composition::makeGallery() {
 }
 
 std::shared_ptr<SettingsView> Composition::makeSettings() {
-    return std::make_shared<SettingsView>(SettingsView::Dependencies{*m_platform.settings, *m_store, *m_library,
-                                                                     *m_keys, *m_hot, *m_subjects, *m_platform.http,
-                                                                     m_updateBase + "/", m_reminders.get()});
+    return std::make_shared<SettingsView>(SettingsView::Dependencies{
+        *m_platform.settings, *m_store, *m_library, *m_keys, *m_hot, *m_subjects, *m_platform.http, m_updateBase + "/",
+        m_reminders.get(), &m_board, m_platform.files, m_platform.clock, m_platform.fileChooser});
 }
 
 // The process's instances, as the types name them.

@@ -33,6 +33,14 @@ const std::vector<ShortcutGroup>& keyboardShortcuts() {
             {"窗口", tabShortcuts()},
         };
         all.back().shortcuts.push_back({"win.fullscreen", {"F11"}, "全屏"});
+        // The board page's own keys: listed here, handled by the page (no action to bind).
+        all.push_back({"作业板",
+                       {
+                           {"", {"<Control>z"}, "撤销上一步改动"},
+                           {"", {"Return"}, "添加作业（在输入框中）"},
+                           {"", {"Escape"}, "关闭面板或日期输入"},
+                           {"", {"Left", "Right"}, "在日期视图或科目间移动"},
+                       }});
         return all;
     }();
     return groups;

@@ -8,7 +8,8 @@ namespace brevalon {
 // The keys of the window, after the desktop's conventions, and the window that lists them.
 // Actions are named as the application's action groups know them ("app.quit",
 // "win.show-tab(2)"); accelerators are written in the toolkit's accelerator syntax
-// ("<Control>q"). The first accelerator of each shortcut is the one the list shows.
+// ("<Control>q"). The first accelerator of each shortcut is the one the list shows. A shortcut
+// without an action is the board page's own: listed, but bound by the page, not the window.
 struct KeyboardShortcut {
     std::string action;
     std::vector<std::string> accelerators;

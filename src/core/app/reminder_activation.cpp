@@ -8,7 +8,7 @@ namespace brevalon {
 
 void openBoardOnTomorrow(RootModel& root, const CurrentBoard& board) {
     root.setTab(RootModel::board);
-    board.evaluate(reminders::showTomorrowScript);
+    board.evaluate(reminders::showRemindedScript);
 }
 
 }  // namespace brevalon

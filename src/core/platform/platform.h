@@ -16,6 +16,7 @@ class Clock;
 class AccentSink;
 class LocalCalendar;
 class DesktopNotifier;
+class FileChooser;
 
 // The platform's backends, as the program's entry makes them, handed to the composition
 // (app/composition.h), which builds every store and service on them. Nothing reaches these
@@ -36,6 +37,7 @@ struct Platform {
     // Both, or neither: the homework reminders need the local calendar and a notifier.
     LocalCalendar* calendar = nullptr;
     DesktopNotifier* notifier = nullptr;
+    FileChooser* fileChooser = nullptr;  // may stay null: no backups to export or import
 };
 
 }  // namespace brevalon

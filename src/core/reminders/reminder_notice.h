@@ -9,15 +9,22 @@
 namespace brevalon::reminders {
 
 inline constexpr const char* noticeId = "homework-tomorrow";
-// The app action a notice runs: the board on its "明天" view.
+// The app action a notice runs: the board on the view its notice spoke of.
 inline constexpr const char* showTomorrowAction = "show-tomorrow";
 inline constexpr std::size_t noticeLines = 3;
-// What the board page runs to show its "明天" view (a page without the hook ignores it).
-inline constexpr const char* showTomorrowScript =
-    "window.__brevalon && window.__brevalon.showView && window.__brevalon.showView('tomorrow');";
+// Items up to this many days late are still reminded of; older ones are taken as forgotten.
+inline constexpr int overdueDays = 30;
+// What the board page runs when the notice is clicked: its "今天" view when overdue or
+// today's items are open, else "明天" (a page without the hook ignores it; one without
+// remindedView shows "明天").
+inline constexpr const char* showRemindedScript =
+    "window.__brevalon && window.__brevalon.showView && window.__brevalon.showView("
+    "window.__brevalon.remindedView ? window.__brevalon.remindedView() : 'tomorrow');";
 
-// The one notice of the items due on `tomorrow`: "明天有 3 项作业未完成" with the first few
-// as lines ("数学：练习册第 12 页"), then how many more. None when nothing is due that day.
-std::optional<DesktopNotice> tomorrowNotice(const std::vector<Reminder>& items, LocalDate tomorrow);
+// The one notice of the day: the unfinished items overdue (up to overdueDays late), due today
+// and due tomorrow, e.g. "2 项作业已逾期，今天还有 1 项要交，明天还有 3 项", with the first few
+// as lines, the most urgent first, then how many more; only tomorrow's read "明天有 3 项作业
+// 未完成". None when nothing of these is open.
+std::optional<DesktopNotice> dailyNotice(const std::vector<Reminder>& items, LocalDate today);
 
 }  // namespace brevalon::reminders

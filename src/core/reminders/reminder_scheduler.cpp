@@ -92,11 +92,6 @@ void ReminderScheduler::takeList(std::vector<Reminder> items) {
     publish();
 }
 
-// Yesterday's date still counts: the page's day may begin a little before ours.
-LocalDate ReminderScheduler::earliestDue() const {
-    return m_deps.calendar.dateAt(m_deps.clock.now()).addingDays(-1);
-}
-
 void ReminderScheduler::loadList() {
     const auto& file = m_options.listFile;
     if (file.empty() || !m_deps.files.exists(file)) return;
@@ -113,6 +108,12 @@ void ReminderScheduler::loadList() {
     // list again.
     std::fprintf(stderr, "brevalon: the saved reminder list could not be read (%s)\n", list.error().message.c_str());
     m_unreadable.mark();
+}
+
+// Overdue items count too, up to a month late (which also covers a page whose day begins a
+// little before ours).
+LocalDate ReminderScheduler::earliestDue() const {
+    return m_deps.calendar.dateAt(m_deps.clock.now()).addingDays(-reminders::overdueDays);
 }
 
 void ReminderScheduler::saveList() {
@@ -158,7 +159,7 @@ void ReminderScheduler::arm() {
 
 void ReminderScheduler::remind(LocalDate today) {
     m_deps.settings.setValue(lastDayKey, today.text());
-    if (auto notice = reminders::tomorrowNotice(m_items, today.addingDays(1))) m_deps.notifier.show(*notice);
+    if (auto notice = reminders::dailyNotice(m_items, today)) m_deps.notifier.show(*notice);
     arm();
 }
 

@@ -24,7 +24,7 @@ class MainQueue;
 class Settings;
 
 // Homework reminders: once a day, at the time the user set, one desktop notice of the
-// unfinished items due the next day (none when nothing is due then). The board page hands
+// unfinished items overdue, due that day and due the next day (none when nothing is open). The board page hands
 // over its list with the message "reminders"; the list is kept in a file of its own, so a
 // start in the background at login knows it without loading the page.
 //

@@ -31,7 +31,7 @@ ui::Section reminderSection(ReminderScheduler& reminders) {
             r->setEnabled(on);
         }});
     if (!reminders.enabled()) {
-        section.footer = "开启后，每天在设定的时间提醒明天截止、尚未完成的作业。";
+        section.footer = "开启后，每天在设定的时间提醒已逾期、今天和明天截止且尚未完成的作业。";
         return section;
     }
     section.rows.push_back(ui::Picker{.label = "提醒时间",
@@ -43,7 +43,7 @@ ui::Section reminderSection(ReminderScheduler& reminders) {
                                       .symbol = "moon.fill",
                                       .isOn = reminders.background(),
                                       .onChange = [r](bool on) { r->setBackground(on); }});
-    section.footer = "每天 " + reminders.timeText() + " 提醒明天截止、尚未完成的作业。" +
+    section.footer = "每天 " + reminders.timeText() + " 提醒已逾期、今天和明天截止且尚未完成的作业。" +
                      (reminders.background() ? "登录后会在后台启动。" : "关闭窗口后不再提醒。");
     return section;
 }

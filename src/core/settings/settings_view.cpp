@@ -55,8 +55,10 @@ ui::Node SettingsView::body() {
                                      .leading = ui::Image{.asset = "BrandIcon", .size = 52, .cornerRadius = 14}}}});
 
     ui::Section personal{.header = "个性化"};
-    personal.rows.push_back(
-        link("科目管理", "bookmark.fill", [deps] { return std::make_shared<SubjectManageView>(deps->subjects); }));
+    personal.rows.push_back(link("科目管理", "bookmark.fill", [deps] {
+        return std::make_shared<SubjectManageView>(
+            SubjectManageView::Dependencies{deps->subjects, &deps->store, deps->board});
+    }));
     ui::Flag showSetPW = m_showSetPW;
     personal.rows.push_back(link("访问与安全", "lock.shield", [deps, showSetPW] {
         // Read when pushed, so the screen starts from the stored flag, not one from an
@@ -79,8 +81,15 @@ ui::Node SettingsView::body() {
     if (m_deps.reminders) list.sections.push_back(reminderSection(*m_deps.reminders));
 
     ui::Section system{.header = "系统"};
-    system.rows.push_back(link("存储管理", "internaldrive",
-                               [deps] { return std::make_shared<StorageManageView>(deps->store, deps->library); }));
+    system.rows.push_back(link("存储管理", "internaldrive", [deps] {
+        StorageManageView::Backups backups;
+        if (deps->files && deps->clock && deps->fileChooser) {
+            backups.backup = std::make_shared<BoardBackup>(BoardBackup::Dependencies{
+                deps->store, deps->subjects, deps->settings, *deps->files, *deps->clock, deps->board});
+            backups.chooser = deps->fileChooser;
+        }
+        return std::make_shared<StorageManageView>(deps->store, deps->library, std::move(backups));
+    }));
     system.rows.push_back(link("文档", "doc.text", [deps] {
         return DocsView::create(deps->http, deps->docsBaseURL, deps->hot.currentChannel(), deps->hot.trust());
     }));

@@ -9,6 +9,10 @@
 namespace brevalon {
 
 class AIKeyStore;
+class Clock;
+class FileChooser;
+class Files;
+class CurrentBoard;
 class HotUpdate;
 class Http;
 class NativeStore;
@@ -33,7 +37,12 @@ public:
         SubjectStore& subjects;
         Http& http;
         std::string docsBaseURL;
-        ReminderScheduler* reminders;  // null: no "作业提醒" section
+        ReminderScheduler* reminders;   // null: no "作业提醒" section
+        CurrentBoard* board = nullptr;  // the page, for what a screen tells it (a renamed subject)
+        // Backups in "存储管理": all three, or no backup rows.
+        Files* files = nullptr;
+        Clock* clock = nullptr;
+        FileChooser* fileChooser = nullptr;
     };
 
     explicit SettingsView(Dependencies dependencies);

@@ -32,6 +32,19 @@ bool SubjectStore::add(std::string_view name) {
     return true;
 }
 
+bool SubjectStore::rename(std::string_view fromName, std::string_view to) {
+    const std::string from(fromName), trimmed = trimWhitespaceAndNewlines(to);
+    auto at = std::find(m_subjects.begin(), m_subjects.end(), from);
+    if (at == m_subjects.end() || trimmed.empty()) return false;
+    if (std::find(m_subjects.begin(), m_subjects.end(), trimmed) != m_subjects.end()) return false;
+    *at = trimmed;
+    // Copies of the old name (possible only through a stored list) go with it.
+    m_subjects.erase(std::remove(at + 1, m_subjects.end(), from), m_subjects.end());
+    save();
+    publish();
+    return true;
+}
+
 void SubjectStore::remove(std::string_view nameToRemove) {
     if (m_subjects.size() <= 1) return;
     // The name may be a view into m_subjects itself, which the erase shifts and overwrites.

@@ -28,6 +28,9 @@ public:
     // Appends the name trimmed of spaces, tabs and line breaks. False, changing nothing,
     // when it trims to nothing, is already listed, or the list is full.
     bool add(std::string_view name);
+    // Gives a subject another name, in its place. False, changing nothing, when `from` is not
+    // listed or `to` trims to nothing, is `from` itself or is already listed.
+    bool rename(std::string_view from, std::string_view to);
     // Removes every entry equal to name, unless that would leave no subject at all.
     void remove(std::string_view name);
     void reset();

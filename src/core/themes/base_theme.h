@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "themes/base_themes_table.h"
+
 namespace brevalon {
 
 class Settings;
 
 // A built-in base theme: a light and a dark palette the board page knows by name. The
-// colours here only draw the gallery's cards; the page has its own palette for the name.
+// colours here only draw the gallery's cards; the page derives its palette from the same
+// colours (both sides are made from src/core/themes/base_themes.json).
 struct BaseTheme {
     std::string id;  // a random UUID made with the table; identifies the card, never stored
     std::string name;
@@ -28,7 +31,7 @@ struct BaseTheme {
 // The chosen base theme's name, under "qz.activeTheme"; "石墨" until one is chosen.
 namespace ActiveBaseTheme {
 inline constexpr const char* key = "qz.activeTheme";
-inline constexpr const char* defaultName = "石墨";
+inline constexpr const char* defaultName = generated::defaultBaseTheme;
 std::string read(const Settings& settings);
 void write(Settings& settings, const std::string& name);
 }  // namespace ActiveBaseTheme

@@ -68,6 +68,9 @@ button.brevalon-card.brevalon-selected {
 .brevalon-card-preview { border-radius: 10px; }
 .brevalon-grid flowboxchild { padding: 0; }
 
+/* A button at a row's end is a touch target of its own: 44 px each way, as a finger needs. */
+button.brevalon-row-action, menubutton.brevalon-row-action > button { min-width: 44px; min-height: 44px; padding: 0; }
+
 .brevalon-section-text { margin: 6px 12px 0 12px; }
 .brevalon-row-content { padding: 8px 12px; }
 )css";

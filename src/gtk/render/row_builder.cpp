@@ -63,9 +63,44 @@ GtkWidget* trailingWidget(const ui::Trailing& trailing) {
     if (const auto* button = std::get_if<ui::Button>(&trailing)) {
         GtkWidget* widget = buttonWidget(*button);
         if (!button->bordered) gtk_widget_add_css_class(widget, "flat");
+        gtk_widget_add_css_class(widget, "brevalon-row-action");
         return widget;
     }
     return nullptr;
+}
+
+GtkWidget* firstDescendant(GtkWidget* root, GType type) {
+    for (GtkWidget* child = gtk_widget_get_first_child(root); child; child = gtk_widget_get_next_sibling(child)) {
+        if (G_TYPE_CHECK_INSTANCE_TYPE(child, type)) return child;
+        if (GtkWidget* found = firstDescendant(child, type)) return found;
+    }
+    return nullptr;
+}
+
+// The list of a combo row opens at its top in GTK 4.8, however far down the chosen entry is
+// (19:00 of 48 half hours): once the list is laid out, it is scrolled to put the chosen entry
+// in the middle.
+void scrollListToChoiceWhenShown(GtkWidget* comboRow) {
+    GtkWidget* popover = firstDescendant(comboRow, GTK_TYPE_POPOVER);
+    if (!popover) return;
+    onSignal(popover, "map", [comboRow, popover] {
+        gtk_widget_add_tick_callback(
+            popover,
+            +[](GtkWidget* shown, GdkFrameClock*, gpointer row) -> gboolean {
+                GtkWidget* scrolled = firstDescendant(shown, GTK_TYPE_SCROLLED_WINDOW);
+                GListModel* model = adw_combo_row_get_model(ADW_COMBO_ROW(row));
+                guint chosen = adw_combo_row_get_selected(ADW_COMBO_ROW(row));
+                guint count = model ? g_list_model_get_n_items(model) : 0;
+                if (!scrolled || chosen == GTK_INVALID_LIST_POSITION || chosen >= count) return G_SOURCE_REMOVE;
+                GtkAdjustment* adjustment = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scrolled));
+                double upper = gtk_adjustment_get_upper(adjustment), page = gtk_adjustment_get_page_size(adjustment);
+                if (upper <= 0 || page <= 0) return G_SOURCE_CONTINUE;  // not laid out yet
+                double entry = upper / count;
+                gtk_adjustment_set_value(adjustment, chosen * entry - (page - entry) / 2);
+                return G_SOURCE_REMOVE;
+            },
+            comboRow, nullptr);
+    });
 }
 
 // There is no swipe on a desktop list: one action becomes a button at the row's end, more
@@ -79,6 +114,7 @@ GtkWidget* swipeActionsWidget(const std::vector<ui::Button>& actions) {
             setAccessibleName(button, only.label);
         }
         gtk_widget_add_css_class(button, "flat");
+        gtk_widget_add_css_class(button, "brevalon-row-action");
         if (only.role == ui::Role::destructive) {
             gtk_widget_remove_css_class(button, "destructive-action");
             gtk_widget_add_css_class(button, "error");
@@ -87,6 +123,7 @@ GtkWidget* swipeActionsWidget(const std::vector<ui::Button>& actions) {
     }
     GtkWidget* menu = gtk_menu_button_new();
     gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(menu), "view-more-symbolic");
+    gtk_widget_add_css_class(menu, "brevalon-row-action");
     setAccessibleName(menu, "更多操作");
     gtk_widget_add_css_class(menu, "flat");
     GtkWidget* popover = gtk_popover_new();
@@ -244,6 +281,7 @@ GtkWidget* RowBuilder::picker(const ui::Picker& picker) {
     adw_combo_row_set_model(ADW_COMBO_ROW(widget), G_LIST_MODEL(labels));
     g_object_unref(labels);
     adw_combo_row_set_selected(ADW_COMBO_ROW(widget), selected);
+    scrollListToChoiceWhenShown(widget);
     if (picker.onSelect)
         onNotify(widget, "selected", [widget, options = picker.options, onSelect = picker.onSelect] {
             guint index = adw_combo_row_get_selected(ADW_COMBO_ROW(widget));

@@ -32,6 +32,11 @@ void runResponse(GObject*, const char* response, gpointer data) {
     action(response ? response : "");
 }
 
+void runIdResponse(GObject*, int response, gpointer data) {
+    auto action = *static_cast<std::function<void(int)>*>(data);
+    action(response);
+}
+
 void runActivate(GObject*, GVariant* parameter, gpointer data) {
     auto action = *static_cast<std::function<void(GVariant*)>*>(data);
     action(parameter);
@@ -60,6 +65,10 @@ gulong onCloseRequest(gpointer instance, std::function<void()> action) {
 
 gulong onResponse(gpointer instance, std::function<void(const std::string&)> action) {
     return connect(instance, "response", G_CALLBACK(runResponse), std::move(action));
+}
+
+gulong onDialogResponse(gpointer instance, std::function<void(int)> action) {
+    return connect(instance, "response", G_CALLBACK(runIdResponse), std::move(action));
 }
 
 gulong onActivate(gpointer action, std::function<void(GVariant* parameter)> run) {

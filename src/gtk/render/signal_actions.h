@@ -23,6 +23,9 @@ gulong onCloseRequest(gpointer instance, std::function<void()> action);
 // "response" of an AdwMessageDialog, with the response id.
 gulong onResponse(gpointer instance, std::function<void(const std::string&)> action);
 
+// "response" of a GtkNativeDialog (or GtkDialog), with the response id (GTK_RESPONSE_ACCEPT, …).
+gulong onDialogResponse(gpointer instance, std::function<void(int)> action);
+
 // "activate" of a GSimpleAction, with its parameter (null for an action without one).
 gulong onActivate(gpointer action, std::function<void(GVariant* parameter)> run);
 

@@ -49,8 +49,10 @@ const std::vector<std::pair<std::string_view, std::string_view>>& symbolIconTabl
         {"plus.circle.fill", "list-add-symbolic"},
         {"shield.lefthalf.filled", "security-medium-symbolic"},
         {"square.and.arrow.down", "document-save-symbolic"},
+        {"square.and.arrow.up", "document-send-symbolic"},
         {"square.grid.2x2.fill", "view-app-grid-symbolic"},
         {"trash", "user-trash-symbolic"},
+        {"tray.and.arrow.down", "document-open-symbolic"},
         {"tray.full", "drive-multidisk-symbolic"},
     };
     return table;

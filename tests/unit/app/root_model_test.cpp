@@ -224,7 +224,9 @@ TEST(KeyboardShortcuts, EveryKeyIsUniqueAndEveryTabHasOne) {
     std::vector<std::string> expected;
     for (const auto& item : RootModel::tabItems()) expected.push_back("win.show-tab(" + std::to_string(item.tag) + ")");
     EXPECT_EQ(tabActions, expected);
-    for (const char* key : {"<Control>q", "F11", "<Control>comma", "<Control>question", "<Alt>1", "<Alt>3"}) {
+    // The board page's keys are listed too.
+    for (const char* key : {"<Control>q", "F11", "<Control>comma", "<Control>question", "<Alt>1", "<Alt>3",
+                            "<Control>z", "Return", "Escape", "Left"}) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(accelerators.count(key));
     }

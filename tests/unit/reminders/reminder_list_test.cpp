@@ -147,32 +147,56 @@ TEST(ReminderMessage, KeepsTheFirstOfRepeatedIdsAndTheSoonestDueWhenTooMany) {
     EXPECT_EQ(*roundTrip, *list);
 }
 
-TEST(TomorrowNotice, CountsTomorrowsItemsAndListsTheFirstThree) {
+TEST(DailyNotice, SpeaksOfOverdueTodaysAndTomorrowsItemsMostUrgentFirst) {
     std::vector<Reminder> items{{"1", "练习册第 12 页", "数学", {2026, 12, 17}},
                                 {"2", "不是明天的", "语文", {2026, 12, 18}},
                                 {"3", "背单词", "", {2026, 12, 17}},
                                 {"4", "实验报告", "物理", {2026, 12, 17}},
                                 {"5", "周记", "语文", {2026, 12, 17}},
-                                {"6", "错题", "数学", {2026, 12, 17}}};
-    auto notice = reminders::tomorrowNotice(items, {2026, 12, 17});
-    ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->title, "明天有 5 项作业未完成");
-    EXPECT_EQ(notice->body, "数学：练习册第 12 页\n背单词\n物理：实验报告\n还有 2 项");
-    EXPECT_EQ(notice->action, reminders::showTomorrowAction);
-    EXPECT_EQ(notice->id, reminders::noticeId);
-
-    auto one = reminders::tomorrowNotice(items, {2026, 12, 18});
-    ASSERT_TRUE(one);
-    EXPECT_EQ(one->title, "明天有 1 项作业未完成");
-    EXPECT_EQ(one->body, "语文：不是明天的");
-    EXPECT_FALSE(reminders::tomorrowNotice(items, {2026, 12, 19})) << "nothing due that day";
-    EXPECT_FALSE(reminders::tomorrowNotice({}, {2026, 12, 17}));
+                                {"6", "错题", "数学", {2026, 12, 17}},
+                                {"7", "小报", "美术", {2026, 12, 14}},
+                                {"8", "早忘了的", "历史", {2026, 10, 1}}};
+    struct Case {
+        LocalDate today;
+        const char* title;
+        const char* body;
+    };
+    for (const auto& c : {
+             Case{{2026, 12, 13}, "明天有 1 项作业未完成", "美术：小报"},
+             Case{{2026, 12, 16},
+                  "1 项作业已逾期，明天还有 5 项",
+                  "逾期 · 美术：小报\n明天 · 数学：练习册第 12 页\n明天 · 背单词\n还有 3 项"},
+             Case{{2026, 12, 17},
+                  "1 项作业已逾期，今天还有 5 项要交，明天还有 1 项",
+                  "逾期 · 美术：小报\n今天 · 数学：练习册第 12 页\n今天 · 背单词\n还有 4 项"},
+             Case{{2026, 12, 18},
+                  "6 项作业已逾期，今天还有 1 项要交",
+                  "逾期 · 美术：小报\n逾期 · 数学：练习册第 12 页\n逾期 · 背单词\n还有 4 项"},
+             Case{{2026, 12, 14}, "今天有 1 项作业要交", "美术：小报"},
+         }) {
+        SCOPED_TRACE(c.today.text());
+        auto notice = reminders::dailyNotice(items, c.today);
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->title, c.title);
+        EXPECT_EQ(notice->body, c.body);
+        EXPECT_EQ(notice->action, reminders::showTomorrowAction);
+        EXPECT_EQ(notice->id, reminders::noticeId);
+    }
+    std::vector<Reminder> onlyTomorrows(items.begin(), items.begin() + 6);
+    auto tomorrows = reminders::dailyNotice(onlyTomorrows, {2026, 12, 16});
+    ASSERT_TRUE(tomorrows);
+    EXPECT_EQ(tomorrows->title, "明天有 5 项作业未完成");
+    EXPECT_EQ(tomorrows->body, "数学：练习册第 12 页\n背单词\n物理：实验报告\n还有 2 项");
+    EXPECT_FALSE(reminders::dailyNotice(items, {2026, 12, 10})) << "nothing open before the day after tomorrow";
+    EXPECT_FALSE(reminders::dailyNotice({{"8", "早忘了的", "历史", {2026, 10, 1}}}, {2026, 12, 16}))
+        << "more than a month late is taken as forgotten";
+    EXPECT_FALSE(reminders::dailyNotice({}, {2026, 12, 17}));
 }
 
-TEST(TomorrowNotice, ShortensLongLinesAtACharacter) {
+TEST(DailyNotice, ShortensLongLinesAtACharacter) {
     std::string text;
     for (int i = 0; i < 80; ++i) text += "题";
-    auto notice = reminders::tomorrowNotice({{"1", text, "数学", {2026, 12, 17}}}, {2026, 12, 17});
+    auto notice = reminders::dailyNotice({{"1", text, "数学", {2026, 12, 17}}}, {2026, 12, 16});
     ASSERT_TRUE(notice);
     EXPECT_LT(notice->body.size(), text.size());
     EXPECT_EQ(notice->body.substr(notice->body.size() - std::string("…").size()), "…");

@@ -90,25 +90,35 @@ TEST_F(ReminderSchedulerTest, StaysQuietWhileOff) {
     EXPECT_EQ(queue.pendingCount(), 0u) << "no timer while off";
 }
 
-TEST_F(ReminderSchedulerTest, RemindsAtTheSetTimeOfTomorrowsItemsThenAgainTheNextDay) {
+TEST_F(ReminderSchedulerTest, RemindsAtTheSetTimeOfOpenItemsThenAgainTheNextDay) {
     enableWithItems(Json::array({item("a", day2), item("b", day2), item("c", day3), item("d", day1)}));
     EXPECT_EQ(scheduler->nextReminder(), at(day1, 19, 0));
 
     passUntil(at(day1, 18, 59) + 59);
     EXPECT_TRUE(notifier.shown.empty());
     pass(1);
-    ASSERT_EQ(titles(), std::vector<std::string>{"明天有 2 项作业未完成"});
-    EXPECT_EQ(notifier.shown[0].body, "数学：练习\n数学：练习");
+    ASSERT_EQ(titles(), std::vector<std::string>{"今天有 1 项作业要交，明天还有 2 项"});
+    EXPECT_EQ(notifier.shown[0].body, "今天 · 数学：练习\n明天 · 数学：练习\n明天 · 数学：练习");
     EXPECT_EQ(scheduler->nextReminder(), at(day2, 19, 0));
 
     passUntil(at(day2, 18, 0));
     EXPECT_EQ(notifier.shown.size(), 1u) << "once a day";
     passUntil(at(day2, 19, 0) + 1);
-    EXPECT_EQ(titles(), (std::vector<std::string>{"明天有 2 项作业未完成", "明天有 1 项作业未完成"}));
+    EXPECT_EQ(titles().back(), "1 项作业已逾期，今天还有 2 项要交，明天还有 1 项");
 
+    // The page's list is all done now: the day passes without a notice.
+    handle(message(Json::array()));
     passUntil(at(day3, 23, 0));
-    EXPECT_EQ(notifier.shown.size(), 2u) << "nothing due the day after day 3: no notice";
+    EXPECT_EQ(notifier.shown.size(), 2u) << "nothing open on day 3: no notice";
     EXPECT_EQ(settings.text(ReminderScheduler::lastDayKey), day3.text()) << "the empty day was handled";
+}
+
+TEST_F(ReminderSchedulerTest, KeepsItemsUpToAMonthLate) {
+    make();
+    handle(message(Json::array({item("late", day1.addingDays(-reminders::overdueDays)),
+                                item("forgotten", day1.addingDays(-reminders::overdueDays - 1))})));
+    ASSERT_EQ(scheduler->reminders().size(), 1u);
+    EXPECT_EQ(scheduler->reminders()[0].id, "late");
 }
 
 TEST_F(ReminderSchedulerTest, ANewListReplacesTheOldOneBeforeTheReminder) {
@@ -231,7 +241,7 @@ TEST_F(ReminderSchedulerTest, MidnightAndDaylightSavingDaysGiveTheTimeOnTheWall)
             shownAt = clock.seconds;
         }
         ASSERT_EQ(notifier.shown.size(), 1u);
-        EXPECT_EQ(notifier.shown[0].title, "明天有 1 项作业未完成") << "of day 3, on day 2";
+        EXPECT_EQ(notifier.shown[0].title, "今天有 1 项作业要交，明天还有 1 项") << "of days 2 and 3, on day 2";
         double wall = shownAt + calendar.offsetAt(shownAt);
         long long minuteOfDay = static_cast<long long>(wall) % 86400 / 60;
         EXPECT_EQ(minuteOfDay, c.expectHour * 60 + c.expectMinute);

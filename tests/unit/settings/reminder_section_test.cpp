@@ -51,13 +51,13 @@ TEST_F(ReminderSectionTest, SwitchingOnShowsTimeAndBackgroundAndStoresTheChoices
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->selection, "19:00");
     EXPECT_EQ(picker->options.size(), 48u);
-    ASSERT_TRUE(ui.shows("每天 19:00 提醒明天截止、尚未完成的作业。关闭窗口后不再提醒。"));
+    ASSERT_TRUE(ui.shows("每天 19:00 提醒已逾期、今天和明天截止且尚未完成的作业。关闭窗口后不再提醒。"));
 
     ui.choose("提醒时间", "21:30");
     EXPECT_EQ(world.settings.text(ReminderScheduler::timeKey), "21:30");
     ui.toggle("关闭窗口后继续在后台提醒", true);
     EXPECT_TRUE(reminders->keepsRunning());
-    EXPECT_TRUE(ui.shows("每天 21:30 提醒明天截止、尚未完成的作业。登录后会在后台启动。"));
+    EXPECT_TRUE(ui.shows("每天 21:30 提醒已逾期、今天和明天截止且尚未完成的作业。登录后会在后台启动。"));
 
     ui.toggle("开启作业提醒", false);
     EXPECT_FALSE(reminders->keepsRunning());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../themes/signed_packs.h"
+#include "board/web_view_coordinator.h"
+#include "fakes/recording_web_view.h"
 #include "fakes/ui_driver.h"
 #include "settings/storage_manage_view.h"
 #include "settings/subject_manage_view.h"
@@ -12,7 +14,25 @@ using testing_world::SettingsWorld;
 namespace {
 
 struct SubjectsFixture : SettingsWorld {
-    fakes::UiDriver ui{std::make_shared<SubjectManageView>(subjects)};
+    fakes::UiDriver ui{std::make_shared<SubjectManageView>(
+        SubjectManageView::Dependencies{subjects, store.get(), &composition.currentBoard()})};
+
+    // The board's items as the page stores them.
+    void storeItems(std::initializer_list<std::pair<const char*, const char*>> items) {
+        Json list = Json::array();
+        for (const auto& [subject, text] : items) list.push_back({{"subject", subject}, {"text", text}});
+        store->set(list, "board.items");
+    }
+    Json storedSubjects() {
+        Json out = Json::array();
+        auto items = store->kv().find("board.items");
+        if (items == store->kv().end()) return out;
+        for (const Json& it : *items->second) {
+            auto subject = it.find("subject");
+            out.push_back(subject == it.end() ? Json() : *subject);
+        }
+        return out;
+    }
 
     // The minus button at the end of a subject's row.
     void pressMinus(const std::string& subject) {
@@ -34,7 +54,8 @@ struct StorageFixture : SettingsWorld {
 
 TEST(SubjectManageView, ListsTheSubjectsThenTheManageSection) {
     SubjectsFixture f;
-    std::vector<std::string> expected{"科目管理", "已启用科目", "管理", "作业板上显示的科目。改动实时同步到岫文。"};
+    std::vector<std::string> expected{"科目管理", "已启用科目", "点科目可以改名，作业板上这一科的作业随之改名。",
+                                      "管理", "作业板上显示的科目。改动实时同步到岫文。"};
     expected.insert(expected.end(), SubjectStore::defaultSubjects.begin(), SubjectStore::defaultSubjects.end());
     expected.insert(expected.end(), {"新增科目名称", "添加", "恢复默认 10 科"});
     EXPECT_EQ(f.ui.texts(), expected);
@@ -46,7 +67,7 @@ TEST(SubjectManageView, ListsTheSubjectsThenTheManageSection) {
     auto minus = std::get<ui::Button>(row.trailing);
     EXPECT_EQ(minus.symbol, "minus.circle");
     EXPECT_EQ(minus.role, ui::Role::destructive);
-    EXPECT_FALSE(row.action) << "only the minus button reacts, not the row";
+    EXPECT_TRUE(row.action) << "a tap on the row renames";
     EXPECT_FALSE(f.ui.isEnabled("添加"));
 }
 
@@ -69,6 +90,68 @@ TEST(SubjectManageView, MinusAndSwipeRemoveTheSameSubjectButNeverTheLast) {
         EXPECT_EQ(f.subjects.subjects(), TextList{"语文"}) << "the last subject stays";
         EXPECT_TRUE(f.ui.row("语文"));
     }
+}
+
+TEST(SubjectManageView, ASubjectWithItemsIsRemovedOnlyAfterSayingWhatBecomesOfThem) {
+    SubjectsFixture f;
+    f.storeItems({{"物理", "实验报告"}, {"物理", "预习"}, {"化学", "方程式"}, {"地理", "x"}});
+    f.pressMinus("物理");
+    auto alert = f.ui.page().alert;
+    ASSERT_TRUE(alert) << "asks first";
+    EXPECT_EQ(alert->title, "删除科目「物理」？");
+    EXPECT_NE(alert->message.find("还有 2 项「物理」的作业"), std::string::npos) << alert->message;
+    EXPECT_NE(alert->message.find("仍留在作业板上"), std::string::npos) << alert->message;
+    f.ui.cancelAlert();
+    EXPECT_TRUE(f.ui.row("物理")) << "cancelled: still listed";
+    EXPECT_FALSE(f.ui.page().alert);
+
+    f.ui.swipe("物理", "删除");
+    f.ui.press("删除");
+    EXPECT_FALSE(f.ui.row("物理"));
+    EXPECT_EQ(f.storedSubjects(), Json::parse(R"(["物理", "物理", "化学", "地理"])")) << "the items are kept";
+
+    f.pressMinus("生物");  // no items: at once
+    EXPECT_FALSE(f.ui.page().alert);
+    EXPECT_FALSE(f.ui.row("生物"));
+}
+
+TEST(SubjectManageView, RenamingMovesTheItemsThroughThePageOrInTheStoreWithoutOne) {
+    for (bool withPage : {true, false}) {
+        SCOPED_TRACE(withPage ? "a page is there" : "no page");
+        SubjectsFixture f;
+        auto page = std::make_shared<fakes::RecordingWebView>();
+        auto coordinator = std::make_shared<WebViewCoordinator>(f.store, f.haptics, f.center, f.queue);
+        coordinator->web = page;
+        if (withPage) f.composition.currentBoard().set(coordinator);
+        f.storeItems({{"物理", "实验报告"}, {"化学", "方程式"}});
+
+        f.ui.press("物理");
+        auto field = f.ui.field("「物理」的新名称");
+        ASSERT_TRUE(field) << "the row became a name field";
+        EXPECT_EQ(field->text, "物理");
+        EXPECT_FALSE(f.ui.isEnabled("改名")) << "unchanged";
+        f.ui.type("「物理」的新名称", "化学");
+        f.ui.press("改名");
+        EXPECT_EQ(f.subjects.subjects()[3], "物理") << "a taken name is refused";
+        f.ui.type("「物理」的新名称", " 科学 ");
+        f.ui.press("改名");
+        EXPECT_EQ(f.subjects.subjects()[3], "科学") << "in its place";
+        EXPECT_TRUE(f.ui.row("科学"));
+        EXPECT_FALSE(f.ui.field("「物理」的新名称"));
+        if (withPage) {
+            ASSERT_GE(page->scripts.size(), 1u);
+            EXPECT_EQ(page->scripts[0],
+                      "window.__brevalon && window.__brevalon.renameSubject && "
+                      "window.__brevalon.renameSubject(\"物理\", \"科学\");");
+            EXPECT_EQ(f.storedSubjects(), Json::parse(R"(["物理", "化学"])")) << "the page writes its own items";
+        } else {
+            EXPECT_TRUE(page->scripts.empty());
+            EXPECT_EQ(f.storedSubjects(), Json::parse(R"(["科学", "化学"])"));
+        }
+    }
+    EXPECT_EQ(renameSubjectScript("a\"b", "c'd"),
+              "window.__brevalon && window.__brevalon.renameSubject && window.__brevalon.renameSubject(\"a\\\"b\", "
+              "\"c'd\");");
 }
 
 TEST(SubjectManageView, AddEmptiesTheFieldOnlyWhenTheStoreTakesTheName) {

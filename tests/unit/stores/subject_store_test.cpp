@@ -112,3 +112,21 @@ TEST(SubjectStore, ResetAndWholeListAssignmentSave) {
     SubjectStore reloaded(settings);
     EXPECT_EQ(reloaded.subjects(), SubjectStore::defaultSubjects);
 }
+
+TEST(SubjectStore, RenameKeepsThePlaceAndRefusesWhatWouldClash) {
+    fakes::MemorySettings settings;
+    SubjectStore store(settings);
+    store.setSubjects({"语文", "物理", "化学", "物理"});
+    struct Case {
+        const char* from;
+        const char* to;
+        bool renamed;
+    };
+    for (const auto& c : {Case{"生物", "科学", false}, Case{"物理", "  ", false}, Case{"物理", "化学", false},
+                          Case{"物理", " 物理 ", false}, Case{"物理", " 科学\n", true}}) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        EXPECT_EQ(store.rename(c.from, c.to), c.renamed);
+    }
+    EXPECT_EQ(store.subjects(), (TextList{"语文", "科学", "化学"})) << "the copy of the old name goes with it";
+    EXPECT_EQ(settings.textList(SubjectStore::kSubjects), store.subjects()) << "saved";
+}

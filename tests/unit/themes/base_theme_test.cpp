@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <regex>
 #include <set>
 
@@ -53,27 +52,13 @@ struct GalleryFixture {
     }
 };
 
-// The board page's own table of base themes: name to its four colours, and its default.
-struct PageThemes {
-    std::map<std::string, std::vector<std::string>> palettes;
-    std::string defaultName;
-};
-
-PageThemes readPageThemes() {
-    std::ifstream in(std::filesystem::path(BREVALON_SOURCE_WEB_DIR) / "board.html", std::ios::binary);
-    const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    PageThemes themes;
-    std::smatch m;
-    // The table is a script object literal in single quotes: in double quotes it reads as JSON.
-    if (std::regex_search(page, m, std::regex(R"(var BASE_THEMES = (\{[^}]*\});)"))) {
-        std::string literal = m[1];
-        std::replace(literal.begin(), literal.end(), '\'', '"');
-        if (auto table = parseJson(literal))
-            for (const auto& [name, colours] : table->items())
-                themes.palettes[name] = colours.get<std::vector<std::string>>();
-    }
-    if (std::regex_search(page, m, std::regex(R"(var DEFAULT_THEME = '([^']*)';)"))) themes.defaultName = m[1];
-    return themes;
+// The one table both sides are made from (the native rows at configure time, the page's bundle).
+Json readThemeTable() {
+    std::ifstream in(
+        std::filesystem::path(BREVALON_SOURCE_WEB_DIR) / ".." / "src" / "core" / "themes" / "base_themes.json",
+        std::ios::binary);
+    auto table = parseJson(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    return table ? *table : Json();
 }
 
 std::vector<std::string> selectedCards(fakes::UiDriver& ui) {
@@ -118,21 +103,23 @@ TEST(BaseTheme, RowsAreWellFormed) {
     EXPECT_TRUE(std::all_of(firstPremium, all.end(), [](const BaseTheme& t) { return t.premium; }));
 }
 
-TEST(BaseTheme, EveryThemeIsOneTheBoardPageKnows) {
-    const PageThemes page = readPageThemes();
-    ASSERT_FALSE(page.palettes.empty()) << "no theme table found in board.html";
-    std::set<std::string> pageNames, ourNames;
-    for (const auto& [name, _] : page.palettes) pageNames.insert(name);
-    for (const auto& t : BaseTheme::all()) ourNames.insert(t.name);
-    EXPECT_EQ(ourNames, pageNames);
-    EXPECT_EQ(page.defaultName, ActiveBaseTheme::defaultName);
-
-    // A card previews what the page draws for its name.
-    for (const auto& t : BaseTheme::all()) {
+TEST(BaseTheme, TheNativeRowsAreTheTableFileInItsOrder) {
+    Json table = readThemeTable();
+    ASSERT_TRUE(table.is_object()) << "src/core/themes/base_themes.json does not read";
+    EXPECT_EQ(table["default"], ActiveBaseTheme::defaultName);
+    Json& rows = table["themes"];
+    ASSERT_EQ(rows.size(), BaseTheme::all().size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const BaseTheme& t = BaseTheme::all()[i];
         SCOPED_TRACE(t.name);
-        auto it = page.palettes.find(t.name);
-        if (it == page.palettes.end()) continue;  // reported above
-        EXPECT_EQ(it->second, (std::vector<std::string>{t.lightBG, t.lightAccent, t.darkBG, t.darkAccent}));
+        EXPECT_EQ(Json({{"name", t.name},
+                        {"desc", t.desc},
+                        {"lightBG", t.lightBG},
+                        {"lightAccent", t.lightAccent},
+                        {"darkBG", t.darkBG},
+                        {"darkAccent", t.darkAccent},
+                        {"premium", t.premium}}),
+                  rows[i]);
     }
 }
 

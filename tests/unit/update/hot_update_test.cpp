@@ -687,6 +687,8 @@ TEST_F(SignedReleaseTest, EachRefusalHasItsOwnTextAndTakesNothing) {
              Case{"a member named twice", stamped(R"("version":"1.0.0","version":"2.0.0")"), "更新清单格式错误"},
          }) {
         SCOPED_TRACE(c.name);
+        // Each case starts as a fresh install: the good case's release stays on disk otherwise.
+        std::filesystem::remove_all(files.appDirectory() / "hot");
         settings.values.clear();
         posted.clear();
         http.requests.clear();

@@ -1,0 +1,111 @@
+// Days as "YYYY-MM-DD" keys in local time, and the due phrases of notices and quick adds ("明天交",
+// "周五前", "3月8日"). Pure: "today" is always handed in, except by todayKey itself.
+
+export const WEEKDAYS = ['周日', '周一', '周二', '周三', '周四', '周五', '周六'];
+
+export function pad(n) { return (n < 10 ? '0' : '') + n; }
+export function dayKey(d) { return d.getFullYear() + '-' + pad(d.getMonth() + 1) + '-' + pad(d.getDate()); }
+export function parseDay(k) {
+  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(k || '');
+  if (!m) return null;
+  const d = new Date(+m[1], +m[2] - 1, +m[3]);
+  return isNaN(d) || d.getMonth() !== +m[2] - 1 ? null : d;
+}
+export function addDays(k, n) { const d = parseDay(k); d.setDate(d.getDate() + n); return dayKey(d); }
+export function weekday(k) { return parseDay(k).getDay(); }
+export function todayKey() { return dayKey(new Date()); }
+export function nextSchoolDay(from) {
+  let k = addDays(from, 1);
+  while (weekday(k) === 0 || weekday(k) === 6) k = addDays(k, 1);
+  return k;
+}
+// The school week ahead: on a weekend, the coming one.
+export function endOfWeek(k) {
+  const wd = weekday(k);
+  let toSunday = wd === 0 ? 7 : 7 - wd;
+  if (wd === 6) toSunday = 8;
+  return addDays(k, toSunday);
+}
+export function dueText(k, today) {
+  if (!k) return '不设日期';
+  const d = parseDay(k);
+  if (k === today) return '今天';
+  if (k === addDays(today, 1)) return '明天';
+  if (k === addDays(today, 2)) return '后天';
+  const md = (d.getMonth() + 1) + '月' + d.getDate() + '日';
+  return (k > today && k <= addDays(today, 6) ? WEEKDAYS[d.getDay()] + ' ' : '') + md;
+}
+export function longDate(k) { const d = parseDay(k); return (d.getMonth() + 1) + '月' + d.getDate() + '日 ' + WEEKDAYS[d.getDay()]; }
+export function daysBetween(a, b) { return Math.round((parseDay(b) - parseDay(a)) / 86400000); }
+
+// A day typed into the date field: "2027-01-15", "2027年1月15日", "1/15", "1月15号" (the next such day).
+export function readDateInput(text, today) {
+  const t = String(text || '').trim();
+  let m;
+  if ((m = /^(\d{4})[-/.年](\d{1,2})[-/.月](\d{1,2})日?$/.exec(t))) return parseDay(m[1] + '-' + pad(+m[2]) + '-' + pad(+m[3]));
+  if ((m = /^(\d{1,2})[-/.月](\d{1,2})[日号]?$/.exec(t))) {
+    const k = today.slice(0, 4) + '-' + pad(+m[1]) + '-' + pad(+m[2]);
+    if (!parseDay(k)) return null;
+    return parseDay(k < today ? (+today.slice(0, 4) + 1) + k.slice(4) : k);
+  }
+  return null;
+}
+
+// ---- due phrases ----
+const WEEKDAY_NUMBER = { '一': 1, '二': 2, '三': 3, '四': 4, '五': 5, '六': 6, '日': 0, '天': 0 };
+const ENGLISH_DAYS = ['sun', 'mon', 'tues', 'wednes', 'thurs', 'fri', 'satur'];
+
+// The day a phrase names, seen from today; null when it names none.
+function dateOf(m, today) {
+  const w = m[0].toLowerCase();
+  if (/^(今天|今晚|今日|today|tonight)$/.test(w)) return today;
+  if (/^(明天|明早|明晚|明日|tomorrow)$/.test(w)) return addDays(today, 1);
+  if (w === '后天') return addDays(today, 2);
+  if (w === '大后天') return addDays(today, 3);
+  const day = m[2] ? WEEKDAY_NUMBER[m[2]] : (m[6] ? ENGLISH_DAYS.indexOf(m[6].toLowerCase()) : -1);
+  if (day >= 0) {
+    if (m[1] === '下') return addDays(addDays(today, ((8 - weekday(today)) % 7) || 7), (day + 6) % 7);
+    return addDays(today, ((day - weekday(today) + 7) % 7) || 7);
+  }
+  const y = +today.slice(0, 4);
+  const month = m[3] || m[7], date = m[4] || m[8];
+  if (month) {
+    let k = y + '-' + pad(+month) + '-' + pad(+date);
+    if (!parseDay(k)) return null;
+    if (daysBetween(today, k) < -60) k = (y + 1) + k.slice(4);
+    return parseDay(k) ? k : null;
+  }
+  if (m[5]) {                                  // "8号": this month's, or next month's once it has passed
+    const t = parseDay(today), d = +m[5];
+    const when = new Date(t.getFullYear(), t.getMonth() + (d < t.getDate() ? 1 : 0), d);
+    return when.getDate() === d ? dayKey(when) : null;
+  }
+  return null;
+}
+// Groups: 1 下/本/这, 2 weekday, 3-4 month and day (3月8日), 5 day of this month (8号), 6 English weekday,
+// 7-8 month and day written 3.8 or 3/8: only right before 交/前/检查…, where it can be nothing else
+// (a page "P3.2", a score "3/5" or an exercise "3.2" stays text).
+const DATE_MENTION = /大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|\b(?:tomorrow|today|tonight)\b|(下|本|这)?(?:周|星期|礼拜)([一二三四五六日天])|(\d{1,2})\s*月\s*(\d{1,2})\s*[日号]|(\d{1,2})\s*[日号](?=前|之前|以前|交|上交|检查|截止|带|[\s，,。；;）)]|$)|\b(mon|tues|wednes|thurs|fri|satur|sun)day\b|(?<![\d.\/A-Za-z])(\d{1,2})[.\/](\d{1,2})(?=\s*(?:前|之前|以前|交|上交|提交|检查|截止|完成|默写|听写|小测|测验))/gi;
+const DUE_AFTER = /^\s*(?:前|之前|以前|交|上交|提交|检查|截止|抽查|抽背|默写|听写|小测|测验|讲评|上课前|课前)/;
+
+// "今天" and "今日" are the time of the work, not its due date, when wording follows them ("订正今天的小测",
+// "完成今天课堂没写完的练习"); "今天完成", "今天交", "今晚" at the end are due dates.
+const TODAY_AS_DUE = /^(?:\s*$|[\s，,。；;！!）)]|前|之前|以前|交|上交|提交|完成|检查|截止|内|之内|晚上|放学前)/;
+
+// The due date a text names: a date followed by 交/前/检查… wins, else the first date named.
+export function guessDue(text, today) {
+  let m, first = null;
+  const re = new RegExp(DATE_MENTION.source, 'gi');
+  while ((m = re.exec(text))) {
+    const before = text.charAt(m.index - 1), after = text.slice(m.index + m[0].length);
+    if (m[2] && /[每上]/.test(before)) continue;          // 每周一, 上周五: not a due date
+    if (m[5] && /[\d第前这几月.]/.test(before)) continue;  // 第3号, 前20号元素
+    if (/^(今天|今日)$/.test(m[0]) && !TODAY_AS_DUE.test(after)) continue;
+    if (m[0] === '今晚' && after.charAt(0) === '的') continue;
+    const k = dateOf(m, today);
+    if (!k) continue;
+    if (DUE_AFTER.test(after)) return k;
+    if (!first) first = k;
+  }
+  return first;
+}

@@ -1,0 +1,255 @@
+// Splits a teacher's notice into homework items by subject, by rules alone (the AI's answer, when there is
+// one, is read here too). Pure: the subjects and today are handed in.
+import { cutText, isPlainObject, wellFormed } from './text.js';
+import { guessDue, parseDay, todayKey } from './dates.js';
+
+export const MAX_SPLIT_CHARS = 20000;
+export const MAX_SPLIT_ITEMS = 200;
+export const DEFAULT_SUBJECTS = ['语文', '数学', '英语', '物理', '化学', '生物', '历史', '地理', '政治', '其他'];
+
+// Names that mean one subject. A name the user lists is used as it is; otherwise the first name of its group
+// the user lists; otherwise the item goes to "其他" with the name kept in front. One-character and English
+// names count only before a separator, so "数" in "数一数" or "Art" in "Article" start nothing.
+const SUBJECT_GROUPS = [
+  ['语文', '语', 'Chinese'], ['数学', '数', 'Maths', 'Math', 'Mathematics'], ['英语', '英', 'English'],
+  ['物理', '物', '理', 'Physics'], ['化学', '化', 'Chemistry'], ['生物', '生', 'Biology'], ['历史', '史', '历', 'History'],
+  ['地理', '地', 'Geography'], ['政治', '道法', '道德与法治', '思品', '思政', '品德', '政', 'Politics'],
+  ['科学', '科', 'Science'], ['音乐', '音', 'Music'], ['美术', '美', 'Art'], ['体育', '体', 'PE', 'P.E.'],
+  ['信息', '信息技术', '信', 'IT'], ['书法', '写字'], ['劳动', '劳技'], ['综合实践'], ['心理'], ['其他', '其它']
+];
+// Labels that head a line without naming a subject.
+const NOT_SUBJECT = /^(要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知)$/;
+// A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
+const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|老师|课代表)/;
+// Notes that are not homework: things to bring or wear, school news.
+const NOTE = /温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|文具|红领巾|校服|跳绳|水杯)|穿[^，。；,;]{0,8}(?:服|鞋)|红领巾|家长会|放学|开学|放假|体育课|升旗/;
+const FOR_PARENTS = /家长|签字|签名/;
+const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好)$/;
+// What closes a message rather than asking for work: thanks, "辛苦了", requests to reply or sign up
+// ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone.
+const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s]+)(?:' + [
+  '(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?)?的?(?:配合|支持|理解|关注)?',
+  '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|配合|费心)?(?:了|啦)?',
+  '(?:收到的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:回复|接龙)(?:一下)?[“"「]?(?:收到)?[”"」]?',
+  '收到(?:请|后)?(?:回复|接龙)[“"「]?(?:收到)?[”"」]?'
+].join('|') + ')[！!。.~～]*$');
+// Decoration after a sign-off: emoji, sticker codes as chat apps paste them ("[抱拳]"), tildes.
+const TRAILING_DECOR = /(?:\s|[~～]|\[[\u3400-\u9fffA-Za-z]{1,6}\]|[\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+$/;
+// A line without its closing chatter; a line with none keeps its own emoji ("读书笔记一篇✍️").
+function withoutSignOff(line) {
+  let text = line;
+  for (;;) {
+    const bare = text.replace(TRAILING_DECOR, '');
+    if (!SIGN_OFF.test(bare)) return text;
+    text = bare.replace(SIGN_OFF, '');
+  }
+}
+// A subject marked as having nothing today: "生物：无", "语文：无作业".
+const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日)?(?:无|没有)(?:书面)?作业)$/;
+function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_WORD), NOT_WORD)); }
+// A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "Homework for Monday".
+const PREAMBLE = /^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面)[^，,。；;]{0,6}作业(?:如下|布置|安排|清单|内容|提醒|通知)?$|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^(?:今日|今天|家庭)?作业$|^homework\b/i;
+const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号])';
+// A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
+const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上|上午|中午|下午|晚上|放学前)?' +
+  '(?:交|上交|提交|收|检查|抽查|默写|听写|小测|测验|讲评|背诵|完成|截止)?\\s*[）)】\\]]?[。.！!]*$');
+// Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
+const LIST_DUE = new RegExp('[\\s，,]\\s*(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
+const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
+const ALL_DUE = /^(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,12}$/;
+// A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
+// points at what follows ("请督促孩子完成以下作业").
+const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交/;
+function isPreamble(text) { return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)); }
+const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*)/;
+
+function escRe(s) { return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
+function isLatin(s) { return /^[A-Za-z.]+$/.test(s); }
+function subjectMatcher(subjects) {
+  let lookup = {}, names = [];
+  function add(name, subject) {
+    let k = name.toLowerCase();
+    if (Object.prototype.hasOwnProperty.call(lookup, k)) return;
+    lookup[k] = subject;
+    names.push(name);
+  }
+  subjects.forEach(function (s) { add(s, s); });
+  SUBJECT_GROUPS.forEach(function (g) {
+    let target = null;
+    for (let i = 0; i < g.length && !target; i++) if (subjects.indexOf(g[i]) >= 0) target = g[i];
+    g.forEach(function (n) { add(n, target); });     // null: a school subject the user has not listed
+  });
+  names.sort(function (a, b) { return b.length - a.length; });
+  let all = names.map(escRe).join('|');
+  let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
+  let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
+  let pattern = '(?:[【\\[〔]\\s*(' + all + ')\\s*(?:作业)?\\s*[】\\]〕]\\s*[：:]?\\s*' +
+    '|(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后)?的?作业|homework(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20})?)?\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
+    (han ? '|(' + han + ')(?:作业)?(?:\\s+|(?=\\S))' : '') +
+    (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
+  let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
+  return {
+    head: new RegExp('^' + pattern, 'i'),
+    inline: new RegExp('(^|[\\s；;。，,！!？?])(?=' + pattern + ')', 'gi'),
+    subjectOf: function (name) { let s = lookup[name.toLowerCase()]; return s === undefined ? null : s; },
+    other: other
+  };
+}
+// Trimming loops rather than /[…]+$/: such a pattern retries at every position of a long run of separators,
+// and a pasted notice may hold tens of thousands of them.
+function stripEnd(text, oneChar) {
+  let i = text.length;
+  while (i > 0 && oneChar.test(text.charAt(i - 1))) i--;
+  return text.slice(0, i);
+}
+function stripStart(text, oneChar) {
+  let i = 0;
+  while (i < text.length && oneChar.test(text.charAt(i))) i++;
+  return text.slice(i);
+}
+const SEPARATOR = /[\s，,；;、。：:]/, NOT_WORD = /[^0-9A-Za-z\u3400-\u9fff]/;
+function tidy(text) {
+  return stripEnd(stripEnd(stripStart(text.replace(/[ \t\u3000]+/g, ' '), SEPARATOR), SEPARATOR).replace(/([^.\d])\.$/, '$1'), SEPARATOR);
+}
+function hasWords(text) { return /[0-9A-Za-z\u3400-\u9fff\uf900-\ufaff]|[\ud800-\udbff]/.test(text); }
+// Splits a line at its numbering. A number at the start of the line may be any; inside the line only a
+// run 1, 2, 3… counts (a lone "1." is as likely a unit as a list), circled numbers always do.
+function splitNumbered(line) {
+  let re = /(^|[\s：:；;，,。.!！?？)）】])(?:(\d{1,2})\s*[.、．)）](?!\d)|[（(]\s*(\d{1,2})\s*[)）]|([一二三四五六七八九十]{1,3})\s*[、．])|([①-⑳])/g;
+  let found = [], m;
+  while ((m = re.exec(line))) {
+    let at = m.index + (m[1] || '').length;
+    let kind = m[2] ? 'd' : m[3] ? 'p' : m[4] ? 'c' : 'o';
+    let n = m[2] ? +m[2] : m[3] ? +m[3] : m[4] ? '一二三四五六七八九十'.indexOf(m[4]) + 1 : 0;
+    if (kind === 'c' && m[4].length > 1) n = 0;
+    found.push({ at: at, kind: kind, n: n });
+    if (re.lastIndex === m.index) re.lastIndex++;
+  }
+  let cuts = [], next = {}, lastTwo = {}, start = line.search(/\S/);
+  found.forEach(function (f, i) { if (f.n === 2) lastTwo[f.kind] = i; });
+  found.forEach(function (f, i) {
+    if (f.kind === 'o') { cuts.push(f.at); return; }
+    let atStart = f.at <= start;
+    let ok = atStart ? true : next[f.kind] !== undefined ? f.n === next[f.kind] : f.n === 1 && lastTwo[f.kind] > i;
+    if (ok) { cuts.push(f.at); next[f.kind] = f.n + 1; }
+  });
+  let pieces = [], from = 0;
+  cuts.forEach(function (c) { if (c > from) pieces.push(line.slice(from, c)); from = c; });
+  pieces.push(line.slice(from));
+  return pieces.map(function (text) { return { text: text, numbered: LEAD_MARK.test(text.trim()) }; });
+}
+// Splits a teacher's notice into items by subject. Pure: used by the paste sheet and when an AI answer is
+// unusable. No word is lost: what fits no subject becomes an item of "其他" marked unsorted; only greetings,
+// headings and sign-offs are left out. Items: {subject, text, due (YYYY-MM-DD or null)}, plus note/unsorted flags.
+export function splitNotice(text, opts) {
+  opts = opts || {};
+  const subjects = Array.isArray(opts.subjects) && opts.subjects.length ? opts.subjects : DEFAULT_SUBJECTS;
+  const today = typeof opts.today === 'string' && parseDay(opts.today) ? opts.today : todayKey();
+  let m = subjectMatcher(subjects);
+  let other = m.other;
+  let src = wellFormed(cutText(String(text == null ? '' : text), MAX_SPLIT_CHARS)).replace(/\r\n?/g, '\n').replace(/[\u00a0\u3000\t]/g, ' ');
+  let out = [], cur = null;           // cur: the subject that lines without one belong to
+  function push(subject, body, flags) {
+    body = tidy(body);
+    if (!hasWords(body) || out.length >= MAX_SPLIT_ITEMS) return null;
+    let it = { subject: subject, text: body, due: guessDue(body, today) };
+    if (flags) for (let f in flags) it[f] = flags[f];
+    out.push(it);
+    return it;
+  }
+  function piece(seg, numbered) {
+    seg = seg.replace(BULLET, '');
+    let marked = LEAD_MARK.test(seg);
+    seg = seg.replace(LEAD_MARK, '').trim();
+    if (!hasWords(seg)) return;
+    let last = out[out.length - 1];
+    if (DUE_ONLY.test(seg) && last) {
+      let bracket = /^[（(【\[]/.test(seg);
+      last.text = tidy(last.text + (bracket ? '' : '，') + stripEnd(seg, /[。.！!]/));
+      last.due = guessDue(seg, today) || last.due;
+      return;
+    }
+    let h = m.head.exec(seg);
+    if (h) {
+      let name = h[1] || h[2] || h[3] || h[4];
+      let subject = m.subjectOf(name);
+      let rest = seg.slice(h[0].length);
+      let after = seg.slice(seg.toLowerCase().indexOf(name.toLowerCase()) + name.length);
+      if (h[3] && NAME_PART.test(after)) rest = seg;                 // "数学书P56": the name is part of the text
+      let restMarked = LEAD_MARK.test(rest);
+      rest = rest.replace(LEAD_MARK, '');
+      cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked };
+      if (saysNothing(rest)) cur.block = false;
+      else if (tidy(rest)) push(cur.subject, cur.prefix + rest);
+      return;
+    }
+    let label = /^([\u3400-\u9fff]{2,4})\s*[：:]\s*(.*)$/.exec(seg);
+    let inBlock = cur && cur.block && (numbered || marked);
+    if (NOTE.test(seg) && !inBlock) { push(other, seg, { note: true }); return; }
+    if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !FOR_PARENTS.test(label[1])) {
+      cur = { subject: other, prefix: label[1] + '：', block: !tidy(label[2]) };   // a subject the list lacks
+      if (tidy(label[2]) && !saysNothing(label[2])) push(other, seg);
+      return;
+    }
+    if (FOR_PARENTS.test(seg) && !(cur && cur.block)) { push(other, seg, cur ? null : { unsorted: true }); return; }
+    if (!cur) { push(other, seg, { unsorted: true }); return; }
+    push(cur.subject, cur.prefix + seg);
+  }
+  let lines = src.split('\n');
+  for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
+    let line = withoutSignOff(lines[li]).trim();
+    let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+    if (!hasWords(core) || GREETING.test(core)) continue;
+    if (isPreamble(core)) {
+      let titled = m.head.exec(core), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
+      // "语文作业如下": a subject's own heading, its items follow
+      if (title && /^的?(?:今日|今天|今晚|家庭|周末|课后)?的?(?:作业)?(?:如下|布置|安排|清单)?$/.test(core.slice(core.indexOf(title) + title.length))) {
+        let named = m.subjectOf(title);
+        cur = { subject: named || other, prefix: named ? '' : title + '：', block: true };
+      } else cur = null;
+      continue;
+    }
+    let lead = /^([^：:]{1,30})[：:]\s*(\S[\s\S]*)$/.exec(line);      // "今天作业：1.语文… 2.数学…"
+    if (lead && isPreamble(stripEnd(lead[1], NOT_WORD)) && !m.head.test(line)) { cur = null; line = lead[2]; }
+    if (ALL_DUE.test(core)) {                  // "以上作业周五前完成": every item so far without a date gets this one
+      let all = guessDue(core, today);
+      if (all) { out.forEach(function (it) { if (!it.due) it.due = all; }); continue; }
+    }
+    const pieces = splitNumbered(line), from = out.length;
+    pieces.forEach(function (p) {
+      p.text.split(/[；;]/).forEach(function (part, pi) {
+        let segs = part.replace(m.inline, '$1\u0000').split('\u0000');
+        segs.forEach(function (s, si) { piece(s, p.numbered && pi === 0 && si === 0); });
+      });
+    });
+    // "1.语文… 2.数学… 3.英语… 明天交": a bare due phrase closing a one-line list is the whole list's date.
+    const tail = pieces.filter((p) => p.numbered).length > 1 && LIST_DUE.exec(pieces[pieces.length - 1].text);
+    const listDue = tail && guessDue(tail[1], today);
+    if (listDue) out.slice(from).forEach((it) => { if (!it.due) it.due = listDue; });
+  }
+  return out;
+}
+
+// The items of an AI answer, mapped onto the user's subjects; [] when the answer is not such a list.
+export function readAIItems(content, subjects, today) {
+  if (typeof content !== 'string') return [];
+  let t = content.replace(/```(?:json)?/gi, '').trim();
+  let start = t.search(/[\[{]/);
+  if (start < 0) return [];
+  let parsed;
+  try { parsed = JSON.parse(t.slice(start, Math.max(t.lastIndexOf('}'), t.lastIndexOf(']')) + 1)); } catch (e) { return []; }
+  let list = Array.isArray(parsed) ? parsed : (isPlainObject(parsed) && Array.isArray(parsed.items) ? parsed.items : []);
+  const m = subjectMatcher(subjects), out = [];
+  let fallback = m.other;
+  for (let i = 0; i < list.length && out.length < MAX_SPLIT_ITEMS; i++) {
+    let it = list[i];
+    if (!isPlainObject(it)) continue;
+    let body = typeof it.text === 'string' ? tidy(it.text) : (typeof it.content === 'string' ? tidy(it.content) : '');
+    if (!body) continue;
+    let subj = typeof it.subject === 'string' ? it.subject.trim() : '';
+    let mapped = subjects.indexOf(subj) >= 0 ? subj : (subj ? m.subjectOf(subj) : null);
+    if (!mapped) { mapped = fallback; if (subj) body = subj + '：' + body; }
+    out.push({ subject: mapped, text: cutText(body, MAX_SPLIT_CHARS), due: guessDue(body, today) });
+  }
+  return out;
+}

@@ -1,0 +1,52 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { addDays, dueText, endOfWeek, guessDue, nextSchoolDay, readDateInput } from '../src/dates.js';
+
+// 2025-03-05 is a Wednesday.
+const today = '2025-03-05';
+
+test('school days and weeks skip the weekend', () => {
+  for (const [from, next] of [['2025-03-05', '2025-03-06'], ['2025-03-07', '2025-03-10'], ['2025-03-08', '2025-03-10'],
+    ['2025-12-31', '2026-01-01'], ['2024-02-28', '2024-02-29']]) {
+    assert.equal(nextSchoolDay(from), next, from);
+  }
+  assert.equal(endOfWeek('2025-03-05'), '2025-03-09');
+  assert.equal(endOfWeek('2025-03-08'), '2025-03-16', 'on a Saturday, the coming week');
+  assert.equal(addDays('2025-03-01', -1), '2025-02-28');
+});
+
+test('due texts say the near days by name', () => {
+  assert.equal(dueText(today, today), '今天');
+  assert.equal(dueText('2025-03-06', today), '明天');
+  assert.equal(dueText('2025-03-07', today), '后天');
+  assert.equal(dueText('2025-03-10', today), '周一 3月10日');
+  assert.equal(dueText('2025-04-10', today), '4月10日');
+  assert.equal(dueText(null, today), '不设日期');
+});
+
+test('a typed date reads in the usual forms, and nothing else does', () => {
+  const cases = [['2027-01-15', '2027-01-15'], ['2027年1月15日', '2027-01-15'], ['3/20', '2025-03-20'],
+    ['1/15', '2026-01-15'], ['3月8号', '2025-03-08'], ['2/30', null], ['明天', null], ['', null]];
+  for (const [text, want] of cases) {
+    const d = readDateInput(text, today);
+    assert.equal(d ? d.toISOString().slice(0, 10) && [d.getFullYear(), d.getMonth() + 1, d.getDate()].join('-') : null,
+      want ? want.split('-').map(Number).join('-') : null, text);
+  }
+});
+
+test('due phrases name the day they mean', () => {
+  const cases = [
+    ['练习册第5页 明天交', '2025-03-06'],
+    ['背诵课文，周五检查', '2025-03-07'],
+    ['下周三交', '2025-03-12'],
+    ['周三交', '2025-03-12'],                 // today is Wednesday: the next one
+    ['3月10日前完成', '2025-03-10'],
+    ['8号交', '2025-03-08'],
+    ['1号交', '2025-04-01'],                  // passed this month: next month's
+    ['每周一默写', null],
+    ['第3号元素', null],
+    ['read it by Friday', '2025-03-07'],
+    ['Unit 3 单词', null]
+  ];
+  for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
+});

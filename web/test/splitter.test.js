@@ -1,0 +1,119 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { addDays } from '../src/dates.js';
+import { splitNotice } from '../src/splitter.js';
+
+const corpus = JSON.parse(readFileSync(new URL('../../tests/integration/data/notice_corpus.json', import.meta.url), 'utf8'));
+const today = corpus.today;
+const secondary = corpus.subjectLists.secondary;
+
+// Words of the notice in no item, once numbering and subject names (which become the item's subject) and
+// the words a careful person leaves out are set aside.
+const NAMES = /道德与法治|信息技术|语文|数学|英语|物理|化学|生物|历史|地理|政治|道法|思品|科学|音乐|美术|体育|作业|homework|english|maths|math|chinese|science|physics|chemistry|biology|history|geography|\bpe\b|[语数英物化生政史地]/gi;
+const MARKS = /(^|[\s：:；;，,。])(?:\d{1,2}\s*[.、．)）](?!\d)|[（(]\d{1,2}[)）]|[一二三四五六七八九十]{1,3}[、．])|[①-⑳]/gm;
+function lostWords(notice, items, drop) {
+  const pool = new Map();
+  const add = (s) => { for (const ch of s) pool.set(ch, (pool.get(ch) || 0) + 1); };
+  items.forEach((i) => add(i.text));
+  drop.forEach(add);
+  let lost = '';
+  for (const ch of notice.replace(MARKS, '$1').replace(NAMES, ' ')) {
+    if (!/[\p{L}\p{N}]/u.test(ch)) continue;
+    const n = pool.get(ch) || 0;
+    if (n > 0) pool.set(ch, n - 1); else lost += ch;
+  }
+  return lost;
+}
+const norm = (s) => s.replace(/[\s，,；;、。.：:！!（）()]/g, '');
+
+// How many expected items come out exactly (subject, text, due), how many are in no item at all.
+export function score(notices) {
+  let total = 0, right = 0, dropped = 0;
+  const misses = [], lost = [];
+  for (const n of notices) {
+    const items = splitNotice(n.text, { subjects: corpus.subjectLists[n.subjects], today });
+    const left = items.map((i) => JSON.stringify([i.subject, i.text, i.due]));
+    for (const [subject, text, due] of n.expect) {
+      total++;
+      const want = JSON.stringify([subject, text, due === null ? null : addDays(today, due)]);
+      const at = left.indexOf(want);
+      if (at >= 0) { right++; left.splice(at, 1); continue; }
+      const gone = !items.some((i) => norm(i.text).includes(norm(text)));
+      if (gone) dropped++;
+      misses.push(n.id + (gone ? ' DROPPED ' : ' not exact ') + want);
+    }
+    if (left.length) misses.push(n.id + ' gave instead: ' + left.join(' '));
+    const l = lostWords(n.text, items, n.drop);
+    if (l) lost.push(n.id + ': ' + l);
+  }
+  return { total, right, dropped, misses, lost };
+}
+
+test('the notice corpus splits into the items a careful person would write down', () => {
+  const s = score(corpus.notices);
+  const figure = `${s.right} of ${s.total} items exactly right (${(100 * s.right / s.total).toFixed(1)} %), ${s.dropped} dropped`;
+  if (process.env.CORPUS_VERBOSE || s.right * 100 < s.total * 95) console.log(s.misses.join('\n'));
+  console.log('# corpus: ' + figure);
+  assert.deepEqual(s.lost, [], 'words of a notice in no item');
+  assert.equal(s.dropped, 0, figure);
+  assert.ok(s.right * 100 >= s.total * 95, figure);
+});
+
+const split = (text, subjects = secondary) =>
+  splitNotice(text, { subjects, today }).map((i) => [i.subject, i.text, i.due].concat(i.note || i.unsorted ? ['unsure'] : []));
+
+test('chatter, thanks and sign-offs are no items, whatever decoration follows them', () => {
+  const cases = [
+    ['收到请回复', []],
+    ['收到请回复[OK]', []],
+    ['谢谢配合！🙏', []],
+    ['辛苦家长督促[抱拳][抱拳]', []],
+    ['各位家长晚上好～', []],
+    ['收到的家长请回复“收到”', []],
+    ['数学：做练习，谢谢大家的配合！[抱拳]', [['数学', '做练习', null]]],
+    ['请家长检查后签字，谢谢！😊', [['其他', '请家长检查后签字', null, 'unsure']]],
+    // A line of work keeps its own emoji; only closing chatter takes decoration with it.
+    ['语文：读书笔记一篇✍️', [['语文', '读书笔记一篇✍️', null]]],
+    ['[数学]\n练习卷一张', [['数学', '练习卷一张', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a subject with nothing to do gives no item', () => {
+  assert.deepEqual(split('生物：无\n化学：无作业！\n物理：预习第三节\n书法：无'), [['物理', '预习第三节', null]]);
+  assert.deepEqual(split('语文：无锡游记读后感'), [['语文', '无锡游记读后感', null]], 'a word that starts with 无 is work');
+});
+
+test('dates: M.D and M/D before 交 or 前, and today inside the wording is no due date', () => {
+  const cases = [
+    ['数学：练习卷，3.7交', '2025-03-07'], ['语文：作文，3/10前交', '2025-03-10'], ['英语：小报，12.18交', '2025-12-18'],
+    ['数学：习题3.2第1题', null], ['物理：P3.2交', null], ['数学：订正今天的小测', null],
+    ['语文：完成今天课堂没写完的练习', null], ['英语：今天完成', today], ['化学：今晚背方程式', today]
+  ];
+  for (const [text, due] of cases) assert.equal(split(text)[0][2], due, text);
+});
+
+test('subject names before a dash, in either language, and one-character names', () => {
+  assert.deepEqual(split('Maths - textbook page 78\nEnglish—read Unit 2\n物理 — 预习第三节\n化学-整理错题'),
+    [['数学', 'textbook page 78', null], ['英语', 'read Unit 2', null], ['物理', '预习第三节', null], ['化学', '整理错题', null]]);
+  assert.deepEqual(split('语：背诵 数：口算 英：单词'), [['语文', '背诵', null], ['数学', '口算', null], ['英语', '单词', null]]);
+  assert.deepEqual(split('数一数：10个'), [['其他', '数一数：10个', null]], 'one character counts only as a heading');
+});
+
+test('one-line lists numbered 一、 or (1), and a due phrase closing a list dates all of it', () => {
+  assert.deepEqual(split('语文：一、背诵课文 二、抄写生字'), [['语文', '背诵课文', null], ['语文', '抄写生字', null]]);
+  assert.deepEqual(split('数学：（1）练习册第5页 （2）订正错题'), [['数学', '练习册第5页', null], ['数学', '订正错题', null]]);
+  assert.deepEqual(split('复习第一、二单元'), [['其他', '复习第一、二单元', null, 'unsure']], '一、二 inside wording is no list');
+  const tomorrow = '2025-03-06';
+  assert.deepEqual(split('1.语文 背诵课文 2.数学 练习册 3.英语 背诵 明天交'),
+    [['语文', '背诵课文', tomorrow], ['数学', '练习册', tomorrow], ['英语', '背诵 明天交', tomorrow]]);
+  assert.deepEqual(split('语文：1.作文 2.练习册第5页，周五交'), [['语文', '作文', '2025-03-07'], ['语文', '练习册第5页，周五交', '2025-03-07']]);
+  assert.deepEqual(split('英语：1.听写准备 2.明天听写Unit 5'), [['英语', '听写准备', null], ['英语', '明天听写Unit 5', tomorrow]],
+    'a date that is part of the last item is that item\'s');
+  assert.deepEqual(split('语文：作文\n英语：抄写\n以上作业明早交到课代表处'), [['语文', '作文', tomorrow], ['英语', '抄写', tomorrow]]);
+});
+test('headings, numbering and one-line lists', () => {
+  assert.deepEqual(split('语文：1. 背诵《静夜思》 2. 练习册第12页'), [['语文', '背诵《静夜思》', null], ['语文', '练习册第12页', null]]);
+  assert.deepEqual(split('数学：①课本P45 ②口算一页'), [['数学', '课本P45', null], ['数学', '口算一页', null]]);
+});
