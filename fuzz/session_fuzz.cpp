@@ -144,8 +144,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     }
     w.queue.runPending();
     session.reset();
-    // What the page asked to keep is in the store; the next input starts from an empty one.
-    w.store->clearStore();
-    FUZZ_CHECK(w.queue.runPostedUntil([&] { return !w.store->saving(); }));
+    // Timers the input left behind (a start under watch, a retry) run now rather than pile up
+    // across inputs: an input that leaves memory held makes the fuzzer look for a leak, which
+    // costs more than the input itself.
+    w.queue.advance(std::chrono::hours(2));
+    // What the page asked to keep is in the store; the next input starts from an empty one. Most
+    // inputs keep nothing, and clearing means a save on another thread: only when there is
+    // something to clear, or the handover would cost more than the input.
+    if (!w.store->kv().empty() || w.store->dirty() || w.store->saving()) {
+        w.store->clearStore();
+        FUZZ_CHECK(w.queue.runPostedUntil([&] { return !w.store->saving(); }));
+    }
     return 0;
 }
