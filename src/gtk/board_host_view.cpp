@@ -77,6 +77,14 @@ BoardHostView::~BoardHostView() {
     g_object_unref(m_root);
 }
 
+void BoardHostView::setTabsShown(bool shown) {
+    if (m_switcherTitle) adw_view_switcher_title_set_view_switcher_enabled(m_switcherTitle, shown);
+}
+
+bool BoardHostView::tabsShown() const {
+    return m_switcherTitle && adw_view_switcher_title_get_view_switcher_enabled(m_switcherTitle);
+}
+
 bool BoardHostView::toastShown() const {
     return gtk_revealer_get_reveal_child(GTK_REVEALER(m_toast));
 }

@@ -22,8 +22,8 @@ class WebKitBoardView;
 
 // Draws one board: a header bar titled "Brevalon 岫文" with the board's menu, the board
 // page's web view, the toast over the top edge and the notice while the board's data cannot be
-// saved. Each one has its own web view and board session (made by the composition), and the
-// newest one made is the current board.
+// saved. It has its own web view and board session (made by the composition), and the newest
+// one made is the current board. The window moves it between the tab and full-screen mode.
 class BoardHostView {
 public:
     // What every board view uses: the engine its web view runs on, the main queue, and the
@@ -36,7 +36,7 @@ public:
     };
 
     // switcherStack: the tabs' view stack, for the header's view switcher on wide windows;
-    // null for the full-screen host, which has no tabs.
+    // null for a host that never shows tabs.
     BoardHostView(Context context, AdwViewStack* switcherStack);
     ~BoardHostView();
     BoardHostView(const BoardHostView&) = delete;
@@ -48,6 +48,9 @@ public:
     // The header's view switcher title (null without tabs): it says when the switcher
     // fits in the header.
     AdwViewSwitcherTitle* switcherTitle() const { return m_switcherTitle; }
+    // Full-screen mode has no tabs: the header shows the title alone.
+    void setTabsShown(bool shown);
+    bool tabsShown() const;
     bool toastShown() const;
     std::string toastText() const;
     bool saveNoticeShown() const;

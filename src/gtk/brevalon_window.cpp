@@ -137,8 +137,8 @@ BrevalonWindow::BrevalonWindow(AdwApplication* app, BoardHostView::Context board
     gtk_stack_add_named(GTK_STACK(m_modes), m_fullSlot, "fullscreen");
     adw_application_window_set_content(ADW_APPLICATION_WINDOW(m_window), m_modes);
 
-    m_tabHost = makeHost(true);
-    gtk_box_append(GTK_BOX(m_tabSlot), m_tabHost->widget());
+    makeHost();
+    gtk_box_append(GTK_BOX(m_tabSlot), m_host->widget());
     m_subscriptions.push_back(m_model.subscribe([this] { apply(); }));
     m_subscriptions.push_back(m_tabs.lock->subscribe([this] { showGate(); }));
     addActions(app);
@@ -151,8 +151,7 @@ BrevalonWindow::~BrevalonWindow() {
     g_signal_handler_disconnect(m_window, m_fullscreenHandler);
     m_sheet.reset();
     m_alert.reset();
-    m_tabHost.reset();
-    m_fullHost.reset();
+    m_host.reset();
     gtk_window_destroy(m_window);
     g_object_unref(m_window);
 }
@@ -207,17 +206,15 @@ GtkWidget* BrevalonWindow::makeSettingsGate() {
     return m_gate;
 }
 
-std::unique_ptr<BoardHostView> BrevalonWindow::makeHost(bool inTabs) {
-    auto host = std::make_unique<BoardHostView>(m_boardContext, inTabs ? m_stack : nullptr);
-    if (auto title = host->switcherTitle())
-        g_signal_connect_swapped(title, "notify::title-visible",
-                                 G_CALLBACK(+[](BrevalonWindow* self) { self->updateSwitcherBar(); }), this);
-    return host;
+void BrevalonWindow::makeHost() {
+    m_host = std::make_unique<BoardHostView>(m_boardContext, m_stack);
+    g_signal_connect_swapped(m_host->switcherTitle(), "notify::title-visible",
+                             G_CALLBACK(+[](BrevalonWindow* self) { self->updateSwitcherBar(); }), this);
 }
 
 // Drawn one turn later, coalesced: a change usually comes from inside a widget or a page
-// message (the sheet's own button, "fullscreen" from the very page that full-screen mode
-// replaces) whose handler must finish before its widgets and screens go.
+// message (the sheet's own button, "fullscreen" from the very page that moves) whose handler
+// must finish before its widgets move or go.
 void BrevalonWindow::apply() {
     if (m_applyQueued) return;
     m_applyQueued = true;
@@ -235,18 +232,16 @@ void BrevalonWindow::apply() {
 
 void BrevalonWindow::showMode() {
     bool full = m_model.fullscreen();
-    if (full == showsFullscreenHost()) return;
-    if (full) {
-        m_tabHost.reset();
-        m_fullHost = makeHost(false);
-        gtk_box_append(GTK_BOX(m_fullSlot), m_fullHost->widget());
-        gtk_stack_set_visible_child_name(GTK_STACK(m_modes), "fullscreen");
-    } else {
-        m_fullHost.reset();
-        m_tabHost = makeHost(true);
-        gtk_box_append(GTK_BOX(m_tabSlot), m_tabHost->widget());
-        gtk_stack_set_visible_child_name(GTK_STACK(m_modes), "tabs");
-    }
+    if (full == m_showsFullscreen) return;
+    m_showsFullscreen = full;
+    // The host holds its own reference to its widget: taken out of one place, it stays whole
+    // (and its web view with its page) until it goes into the other.
+    GtkWidget* from = full ? m_tabSlot : m_fullSlot;
+    GtkWidget* to = full ? m_fullSlot : m_tabSlot;
+    if (gtk_widget_get_parent(m_host->widget()) == from) gtk_box_remove(GTK_BOX(from), m_host->widget());
+    gtk_box_append(GTK_BOX(to), m_host->widget());
+    m_host->setTabsShown(!full);
+    gtk_stack_set_visible_child_name(GTK_STACK(m_modes), full ? "fullscreen" : "tabs");
     askWindowManager(full);
     updateSwitcherBar();
 }
@@ -327,8 +322,8 @@ void BrevalonWindow::showGate() {
 // The switcher sits in the board's header when the window is wide enough; the other tabs'
 // headers have none, so the bar shows there whatever the width.
 void BrevalonWindow::updateSwitcherBar() {
-    bool inHeader = m_model.tab() == RootModel::board && m_tabHost && m_tabHost->switcherTitle() &&
-                    !adw_view_switcher_title_get_title_visible(m_tabHost->switcherTitle());
+    bool inHeader = m_model.tab() == RootModel::board && !m_showsFullscreen &&
+                    !adw_view_switcher_title_get_title_visible(m_host->switcherTitle());
     adw_view_switcher_bar_set_reveal(ADW_VIEW_SWITCHER_BAR(m_bar), !inHeader);
 }
 
@@ -365,10 +360,9 @@ void BrevalonWindow::presentInstallerAlert() {
 }
 
 void BrevalonWindow::saveScreenshot(const std::filesystem::path& file, std::function<void(std::string error)> done) {
-    BoardHostView& host = currentHost();
-    auto* request = new ScreenshotRequest{m_window, host.board()->widget(), file, std::move(done)};
-    webkit_web_view_get_snapshot(host.board()->webView(), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
-                                 nullptr, &pageSnapshotTaken, request);
+    auto* request = new ScreenshotRequest{m_window, m_host->board()->widget(), file, std::move(done)};
+    webkit_web_view_get_snapshot(m_host->board()->webView(), WEBKIT_SNAPSHOT_REGION_VISIBLE,
+                                 WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, &pageSnapshotTaken, request);
 }
 
 }  // namespace brevalon::gtk

@@ -27,8 +27,9 @@ class SheetWindow;
 
 // The app's window, drawing the root model: the three tabs (the board, the theme gallery,
 // Settings behind the access lock) with a view switcher bar at the bottom on narrow windows,
-// or the board alone in full-screen mode, each mode with a board host made anew on every
-// switch; the update sheet and the installer alert drawn by the renderer. Full-screen mode
+// or the board alone in full-screen mode; the update sheet and the installer alert drawn by the
+// renderer. There is one board host, moved between the tab and the full-screen place: a switch
+// keeps the page as it is (undo history, typed text, search, scroll). Full-screen mode
 // and the window manager's full-screen state follow each other. Carries the keyboard
 // shortcuts with their window (Ctrl+?) and the About window. Usable down to 360 pixels wide.
 class BrevalonWindow {
@@ -49,9 +50,9 @@ public:
     GtkWindow* window() const { return m_window; }
     void present() { gtk_window_present(m_window); }
 
-    // The board host on screen: the tab's, or the full-screen one.
-    BoardHostView& currentHost() const { return m_fullHost ? *m_fullHost : *m_tabHost; }
-    bool showsFullscreenHost() const { return m_fullHost != nullptr; }
+    // The board host, in the tab or in full-screen mode.
+    BoardHostView& host() const { return *m_host; }
+    bool showsFullscreen() const { return m_showsFullscreen; }
     GtkWindow* updateSheetWindow() const;
     GtkWindow* installerDialog() const;
 
@@ -63,7 +64,7 @@ private:
     GtkWidget* makeTabs();
     GtkWidget* makeSettingsGate();
     void fillTab(int tab);
-    std::unique_ptr<BoardHostView> makeHost(bool inTabs);
+    void makeHost();
     void apply();
     void showMode();
     void showGate();
@@ -87,8 +88,8 @@ private:
     GtkWidget* m_settingsSlot = nullptr;
     GtkWidget* m_fullSlot = nullptr;
     GtkWidget* m_gate = nullptr;
-    std::unique_ptr<BoardHostView> m_tabHost;
-    std::unique_ptr<BoardHostView> m_fullHost;
+    std::unique_ptr<BoardHostView> m_host;
+    bool m_showsFullscreen = false;
     bool m_applyQueued = false;
     std::unique_ptr<SheetWindow> m_sheet;
     std::unique_ptr<AlertDialog> m_alert;

@@ -123,7 +123,7 @@ protected:
 TEST_F(AppDataFolderReadOnly, TheBoardSaysSoUntilASaveSucceedsAndNothingIsLost) {
     start();
     ASSERT_TRUE(waitFor("ready", 1));
-    gtk::BoardHostView& host = window().currentHost();
+    gtk::BoardHostView& host = window().host();
     EXPECT_FALSE(host.saveNoticeShown());
 
     setWritable(false);

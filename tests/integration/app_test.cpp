@@ -47,7 +47,7 @@ using namespace std::chrono_literals;
 TEST_F(AppTest, PageReadyGetsTheConfigurationWithTheSubjects) {
     start();
     ASSERT_TRUE(waitFor("ready", 1));
-    EXPECT_EQ(composed().currentBoard().coordinator(), window().currentHost().session()->coordinator());
+    EXPECT_EQ(composed().currentBoard().coordinator(), window().host().session()->coordinator());
 
     // Catch what the next load receives; a hot update announcement reloads the page.
     addProbe();
@@ -124,36 +124,72 @@ TEST_F(AppTest, LoadsThePageOnceAtStartAndAgainOnAHotUpdate) {
     EXPECT_EQ(navigations.started, 2);
 }
 
-TEST_F(AppTest, FullscreenSwapsToAFreshHostAndBackKeepingTheTab) {
+// Full-screen mode moves the one web view: the page is not loaded again, and what the user was
+// doing is still there. The page is told of the mode whoever changed it.
+TEST_F(AppTest, FullscreenKeepsThePageAsItIsAndTheTab) {
+    NavigationCounter navigations;
     start();
     ASSERT_TRUE(waitFor("ready", 1));
-    // Held so that a fresh view can never be given the old one's address.
-    WebKitWebView* tabPage = WEBKIT_WEB_VIEW(g_object_ref(page()));
+    WebKitWebView* tabPage = page();
     app->root()->setTab(RootModel::settings);
+    // An item marked done, a search, and text typed in the add field (then the field left, so
+    // that Ctrl+Z is the board's and not the field's).
+    ASSERT_TRUE(WebHarness::evaluateIn(page(), R"(
+        window.__brevalon.addBatch([{subject: '数学', text: '练习册第 5 页', due: null}]);
+        document.querySelector('.item .check').click();
+        const search = document.getElementById('search');
+        search.value = '练习'; search.dispatchEvent(new Event('input', {bubbles: true}));
+        document.getElementById('add-text').value = '背课文';
+        document.activeElement && document.activeElement.blur();
+        return true;)"));
+    auto doneMarks = [&] {
+        auto n = WebHarness::evaluateIn(page(), "return document.querySelectorAll('.item.done').length;");
+        return n && n->is_number_integer() ? n->get<int>() : -1;
+    };
+    ASSERT_EQ(doneMarks(), 1);
+    std::size_t readyBefore = count("ready");
 
-    std::size_t before = count("ready");
     postFromPage("{type: 'fullscreen', on: true}");
-    ASSERT_TRUE(WebHarness::spinUntil([&] { return window().showsFullscreenHost(); }, 10s));
-    ASSERT_TRUE(waitFor("ready", before + 1)) << "the full-screen host loads the page itself";
-    EXPECT_NE(page(), tabPage);
-    EXPECT_EQ(composed().currentBoard().coordinator(), window().currentHost().session()->coordinator());
-    EXPECT_EQ(window().currentHost().switcherTitle(), nullptr) << "no tabs in full-screen mode";
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return window().showsFullscreen(); }, 10s));
+    EXPECT_EQ(page(), tabPage) << "the same web view, moved";
+    EXPECT_FALSE(window().host().tabsShown()) << "no tabs in full-screen mode";
+    EXPECT_EQ(composed().currentBoard().coordinator(), window().host().session()->coordinator());
+    ASSERT_TRUE(WebHarness::spinUntil(
+        [&] {
+            auto on = WebHarness::evaluateIn(page(), "return document.documentElement.classList.contains('focus');");
+            return on && *on == Json(true);
+        },
+        10s));
+    EXPECT_EQ(WebHarness::evaluateIn(page(), "return document.getElementById('add-text').value;"), Json("背课文"));
+    EXPECT_EQ(WebHarness::evaluateIn(page(), "return document.getElementById('search').value;"), Json("练习"));
+    ASSERT_TRUE(WebHarness::evaluateIn(page(), R"(
+        document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'z', ctrlKey: true, bubbles: true}));
+        return true;)"));
+    EXPECT_EQ(doneMarks(), 0) << "Ctrl+Z undoes the mark made before full-screen";
+    EXPECT_EQ(WebHarness::evaluateIn(page(), "return document.getElementById('add-text').value;"), Json("背课文"));
 
-    postFromPage("{type: 'fullscreen', on: 'false'}");
-    postFromPage("{type: 'fullscreen', on: false}");
-    ASSERT_TRUE(WebHarness::spinUntil([&] { return !window().showsFullscreenHost(); }, 10s));
-    ASSERT_TRUE(waitFor("ready", before + 2)) << "the tab's host is made anew and loads the page";
+    // Left by the window's own key, not the page's button: the page follows all the same.
+    app->root()->setFullscreen(false);
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return !window().showsFullscreen(); }, 10s));
+    EXPECT_EQ(page(), tabPage);
+    EXPECT_TRUE(window().host().tabsShown());
     EXPECT_EQ(app->root()->tab(), RootModel::settings);
-    EXPECT_EQ(composed().currentBoard().coordinator(), window().currentHost().session()->coordinator());
-    g_object_unref(tabPage);
+    ASSERT_TRUE(WebHarness::spinUntil(
+        [&] {
+            auto on = WebHarness::evaluateIn(page(), "return document.documentElement.classList.contains('focus');");
+            return on && *on == Json(false);
+        },
+        10s));
+    EXPECT_EQ(count("ready"), readyBefore) << "the page did not load again";
+    EXPECT_EQ(navigations.started, 1);
 }
 
 TEST_F(AppTest, SharedTextIsCopiedAndTheToastSaysSo) {
     start();
     ASSERT_TRUE(waitFor("ready", 1));
     postFromPage("{type: 'share', text: '数学：练习册第 12 页'}");
-    EXPECT_TRUE(window().currentHost().toastShown());
-    EXPECT_EQ(window().currentHost().toastText(), "已复制，可粘贴分享");
+    EXPECT_TRUE(window().host().toastShown());
+    EXPECT_EQ(window().host().toastText(), "已复制，可粘贴分享");
     char* text = nullptr;
     gdk_clipboard_read_text_async(
         gdk_display_get_clipboard(gdk_display_get_default()), nullptr,
@@ -194,8 +230,8 @@ TEST_F(AppTest, BridgeUrlOnASecondCommandLineImportsIntoTheRunningInstance) {
         << composed().library().lastMessage();
     EXPECT_EQ(composed().library().packs()[0].id, "it-pack");
     EXPECT_EQ(composed().library().lastMessage(), "已从绘岚导入「青瓷」");
-    EXPECT_TRUE(window().currentHost().toastShown());
-    EXPECT_EQ(window().currentHost().toastText(), "已从绘岚导入「青瓷」");
+    EXPECT_TRUE(window().host().toastShown());
+    EXPECT_EQ(window().host().toastText(), "已从绘岚导入「青瓷」");
 }
 
 TEST(AppStartupReport, PrintsMillisecondsToReady) {

@@ -59,7 +59,7 @@ protected:
     gtk::BrevalonWindow& window() { return *app->window(); }
     // What the app built: its stores and services, as its views got them.
     Composition& composed() { return *app->composition(); }
-    WebKitWebView* page() { return window().currentHost().board()->webView(); }
+    WebKitWebView* page() { return window().host().board()->webView(); }
     std::size_t count(const std::string& type) const { return std::count(messages.begin(), messages.end(), type); }
     bool waitFor(const std::string& type, std::size_t n) {
         return WebHarness::spinUntil([&] { return count(type) >= n; }, std::chrono::seconds(30));

@@ -47,8 +47,8 @@ TEST_F(AppTest, PackSendImportsASignedPackAndTheAppRefusesATamperedOne) {
     EXPECT_EQ(library.packs()[0].id, "sky");
     EXPECT_EQ(library.packs()[0].name, "晴空");
     EXPECT_EQ(library.lastMessage(), BridgeReceiver::importedMessage("晴空"));
-    EXPECT_TRUE(window().currentHost().toastShown());
-    EXPECT_EQ(window().currentHost().toastText(), BridgeReceiver::importedMessage("晴空"));
+    EXPECT_TRUE(window().host().toastShown());
+    EXPECT_EQ(window().host().toastText(), BridgeReceiver::importedMessage("晴空"));
 
     fs::path index = profile / "data" / "Brevalon" / "themes" / "index.json";
     std::string indexText = fileText(index);
@@ -66,7 +66,7 @@ TEST_F(AppTest, PackSendImportsASignedPackAndTheAppRefusesATamperedOne) {
     ASSERT_TRUE(
         WebHarness::spinUntil([&] { return library.lastMessage() == BridgeReceiver::badSignatureMessage; }, 20s))
         << library.lastMessage();
-    EXPECT_EQ(window().currentHost().toastText(), BridgeReceiver::badSignatureMessage);
+    EXPECT_EQ(window().host().toastText(), BridgeReceiver::badSignatureMessage);
     ASSERT_EQ(library.packs().size(), 1u);
     EXPECT_EQ(library.packs()[0].light.at("--blue"), "#1E5CC4");
     EXPECT_EQ(fileText(index), indexText) << "a refused pack leaves the library's file as it was";

@@ -117,7 +117,8 @@ function share() {
     navigator.clipboard.writeText(text).then(() => toast('作业清单已复制'), () => toast('无法复制到剪贴板'));
   } else toast('当前环境不支持分享');
 }
-// Entering or leaving full screen reloads the page in a new host; a short-lived note carries the state across.
+// A shell that tells the page of full-screen mode (window.__brevalon.setFullscreen) keeps this page as it is;
+// an older one loads the page anew in another view, and a short-lived note carries the state across.
 function rememberFullscreen(on) { try { localStorage.setItem('board.fs', JSON.stringify({ on, t: Date.now() })); } catch (e) { /* private mode */ } }
 function recallFullscreen() {
   try {
@@ -342,6 +343,8 @@ window.__brevalon = {
   baseThemes: baseThemesCopy,
   renameSubject,
   holdWrites,
+  // The window's full-screen mode as the shell has it, whoever changed it: the layout and the button follow.
+  setFullscreen: (on) => setFullscreen(on === true),
   setAppearance: (mode) => { setPref('appearance', mode === 'light' || mode === 'dark' ? mode : 'auto'); usePrefs(); },
   showView: (v) => { if (VIEWS.some((x) => x.id === v)) { setView(v); window.scrollTo(0, 0); } },
   // The view a reminder speaks of: 今天 while something is overdue (as far back as reminders go) or due

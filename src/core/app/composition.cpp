@@ -5,6 +5,7 @@
 
 #include "app/brevalon_app.h"
 #include "app/page_answers.h"
+#include "app/page_fullscreen.h"
 #include "app/root_model.h"
 #include "board/board_session.h"
 #include "settings/access_lock_view.h"
@@ -60,6 +61,7 @@ Composition::Composition(const Platform& platform, Values values)
                            }},
         m_center, *p.pasteboard, m_board);
     m_root = std::make_unique<RootModel>(m_center, *m_hot, *p.fileLauncher);
+    m_pageFullscreen = std::make_unique<PageFullscreen>(*m_root, m_board, m_pageMessages);
     if (m_reminders)
         m_reminderList = m_pageMessages.listen([reminders = std::weak_ptr(m_reminders)](const PageMessage& message) {
             auto list = std::get_if<page::Reminders>(&message);

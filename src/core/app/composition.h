@@ -22,6 +22,7 @@ class BoardSession;
 class BridgeReceiver;
 class HotUpdate;
 class NativeStore;
+class PageFullscreen;
 class RootModel;
 class SettingsView;
 class SubjectStore;
@@ -35,8 +36,8 @@ class Screen;
 // The one place that builds the process's stores and services: once, on the platform's
 // backends and the values the installation provides, in this order — theme library, native
 // store, AI keys, hot update engine, chrome theme (the order the app first reaches them), then
-// subjects, the reminders, the access lock, the app's rules and the root model. Views and
-// screens get what they use from here, as arguments; `X::shared()` answers with the installed
+// subjects, the reminders, the access lock, the app's rules, the root model and what tells the page of full-screen
+// mode. Views and screens get what they use from here, as arguments; `X::shared()` answers with the installed
 // composition's instance (the newest one made that still lives), for code that names the
 // process's instance on purpose. Tests build the same graph on fakes. Main thread only.
 class Composition {
@@ -108,6 +109,7 @@ private:
     std::shared_ptr<AccessLockView> m_lock;
     std::unique_ptr<BrevalonApp> m_app;
     std::unique_ptr<RootModel> m_root;
+    std::unique_ptr<PageFullscreen> m_pageFullscreen;
     Subscription m_reminderList;
     Composition* m_previouslyInstalled = nullptr;
 };

@@ -2,7 +2,11 @@
 
 #include "app/brevalon_app.h"
 #include "app/composition.h"
+#include "app/page_fullscreen.h"
+#include "app/root_model.h"
+#include "board/board_session.h"
 #include "fakes/composed_world.h"
+#include "fakes/recording_web_view.h"
 #include "fakes/ui_driver.h"
 #include "settings/settings_view.h"
 #include "stores/ai_key_store.h"
@@ -65,4 +69,39 @@ TEST(Composition, SettingsShowTheRemindersOnlyWhenThereAreAny) {
         fakes::UiDriver ui{world.composition.makeSettings()};
         EXPECT_EQ(ui.shows("作业提醒"), reminders);
     }
+}
+
+// The page stays loaded across full-screen mode: it hears of each change of the mode once,
+// whoever made it, and of the mode again when it becomes ready while the mode is on.
+TEST(Composition, ThePageHearsOfFullscreenModeInsteadOfLoadingAgain) {
+    fakes::ComposedWorld world;
+    auto view = std::make_shared<fakes::RecordingWebView>();
+    auto session = world.composition.makeBoardSession(view);
+    RootModel& root = world.composition.root();
+    auto told = [&] {
+        std::vector<std::string> calls;
+        for (const auto& script : view->scripts)
+            if (script.find("setFullscreen") != std::string::npos) calls.push_back(script);
+        return calls;
+    };
+
+    view->post(R"({"type":"ready"})");
+    world.queue.runPending();
+    EXPECT_TRUE(told().empty()) << "nothing to say while the mode is off";
+
+    root.setFullscreen(true);
+    root.setTab(RootModel::themes);  // the model publishes; the mode did not change
+    world.composition.center().post(notifications::nativeFullscreen, true);
+    world.queue.runPending();
+    EXPECT_EQ(told(), std::vector<std::string>{PageFullscreen::script(true)});
+
+    view->post(R"({"type":"ready"})");  // the page loaded again (a hot update) while on
+    world.queue.runPending();
+    EXPECT_EQ(told().size(), 2u);
+
+    root.setFullscreen(false);
+    world.queue.runPending();
+    EXPECT_EQ(told().back(), PageFullscreen::script(false));
+    EXPECT_EQ(told().size(), 3u);
+    EXPECT_EQ(view->loads.size(), 1u) << "the page never loads again for the mode";
 }
