@@ -36,10 +36,11 @@ class Screen;
 // The one place that builds the process's stores and services: once, on the platform's
 // backends and the values the installation provides, in this order — theme library, native
 // store, AI keys, hot update engine, chrome theme (the order the app first reaches them), then
-// subjects, the reminders, the access lock, the app's rules, the root model and what tells the page of full-screen
-// mode. Views and screens get what they use from here, as arguments; `X::shared()` answers with the installed
-// composition's instance (the newest one made that still lives), for code that names the
-// process's instance on purpose. Tests build the same graph on fakes. Main thread only.
+// subjects, the reminders, the access lock, the app's rules, the root model and what tells
+// the page of full-screen mode. Views and screens get what they use from here, as arguments;
+// `X::shared()` answers with the installed composition's instance (the newest one made that
+// still lives), for code that names the process's instance on purpose. Tests build the same
+// graph on fakes. Main thread only.
 class Composition {
 public:
     struct Values {
