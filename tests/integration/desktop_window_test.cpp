@@ -11,6 +11,7 @@
 #include "app_test.h"
 #include "base/notification_center.h"
 #include "build_info.h"
+#include "stores/native_store.h"
 #include "update/hot_update.h"
 #include "update/manifest.h"
 #include "web_harness.h"
@@ -142,9 +143,9 @@ TEST_F(AppTest, KeysSwitchTabsFullscreenAndOpenTheShortcutsAndAboutWindows) {
     EXPECT_EQ(accels("win.show-help-overlay"), std::vector<std::string>{"<Control>question"});
 
     ASSERT_TRUE(gtk_widget_activate_action(top, "win.fullscreen", nullptr));
-    ASSERT_TRUE(spin([&] { return window().showsFullscreenHost(); }));
+    ASSERT_TRUE(spin([&] { return window().showsFullscreen(); }));
     ASSERT_TRUE(gtk_widget_activate_action(top, "win.fullscreen", nullptr));
-    ASSERT_TRUE(spin([&] { return !window().showsFullscreenHost(); }));
+    ASSERT_TRUE(spin([&] { return !window().showsFullscreen(); }));
 
     ASSERT_TRUE(gtk_widget_activate_action(top, "win.show-help-overlay", nullptr));
     GtkWindow* shortcuts = nullptr;
@@ -179,22 +180,21 @@ TEST_F(AppTest, TheWindowManagersFullscreenAndTheAppsModeFollowEachOther) {
     // The page asks: the app asks the window manager, which says yes.
     std::size_t before = count("ready");
     postFromPage("{type: 'fullscreen', on: true}");
-    ASSERT_TRUE(spin([&] { return window().showsFullscreenHost(); }));
+    ASSERT_TRUE(spin([&] { return window().showsFullscreen(); }));
     windowManagerSetsFullscreen(top, true);
     ASSERT_TRUE(spin([&] { return gtk_window_is_fullscreen(top); }));
-    ASSERT_TRUE(waitFor("ready", before + 1));
     EXPECT_TRUE(app->root()->fullscreen()) << "the answer to the app's own request changes nothing";
 
     // The user leaves full-screen by the window manager's key: the tabs come back.
     windowManagerSetsFullscreen(top, false);
     ASSERT_TRUE(spin([&] { return !app->root()->fullscreen(); }));
-    ASSERT_TRUE(spin([&] { return !window().showsFullscreenHost(); }));
+    ASSERT_TRUE(spin([&] { return !window().showsFullscreen(); }));
     EXPECT_EQ(app->root()->tab(), RootModel::themes);
-    ASSERT_TRUE(waitFor("ready", before + 2)) << "the tab's board is made anew";
+    EXPECT_EQ(count("ready"), before) << "the board moves; its page is not loaded again";
 
     // And the window manager making the window full-screen shows the board alone.
     windowManagerSetsFullscreen(top, true);
-    ASSERT_TRUE(spin([&] { return app->root()->fullscreen() && window().showsFullscreenHost(); }));
+    ASSERT_TRUE(spin([&] { return app->root()->fullscreen() && window().showsFullscreen(); }));
 }
 
 TEST_F(AppTest, WebViewIsClearSoTheWindowShowsUntilThePagePaints) {
@@ -204,9 +204,9 @@ TEST_F(AppTest, WebViewIsClearSoTheWindowShowsUntilThePagePaints) {
     EXPECT_EQ(colour.alpha, 0.0);
     ASSERT_TRUE(waitFor("ready", 1));
     postFromPage("{type: 'fullscreen', on: true}");
-    ASSERT_TRUE(spin([&] { return window().showsFullscreenHost(); }));
+    ASSERT_TRUE(spin([&] { return window().showsFullscreen(); }));
     webkit_web_view_get_background_color(page(), &colour);
-    EXPECT_EQ(colour.alpha, 0.0) << "the full-screen host's view too";
+    EXPECT_EQ(colour.alpha, 0.0) << "in full-screen mode too";
 }
 
 TEST_F(AppTest, UpdateSheetIsTheRenderersSheetStyledAsANotice) {
@@ -277,4 +277,112 @@ TEST_F(AppTest, HistoryRowsPutTheBadgeAfterTheVersionAndNotesAndDateOnLinesOfThe
     EXPECT_LT(notesAt.y, dateAt.y);
     EXPECT_EQ(notesAt.x, dateAt.x) << "lines start at the same edge";
     savePng(GTK_WIDGET(history), artefactDirectory() / "update-history.png");
+}
+
+namespace {
+
+// The file dialog GTK shows where no portal answers (as under the tests' display): the dialog
+// the native chooser falls back to.
+GtkFileChooser* fileDialog(GtkWindow* main) {
+    for (GtkWindow* w : otherWindows(main))
+        if (GTK_IS_FILE_CHOOSER_DIALOG(w) && gtk_widget_get_visible(GTK_WIDGET(w))) return GTK_FILE_CHOOSER(w);
+    return nullptr;
+}
+
+// Picks a file in the dialog and accepts it, as the user's 保存 or 打开 would; gives the file the
+// dialog answers with. To open, the file is chosen; to save, its whole path is typed into the
+// name field, as a user may. The dialog checks a name in its own time before it answers (asking
+// again once it has): the answer is asked for until the dialog has gone.
+bool choose(GtkWindow* main, GtkFileChooser* dialog, const std::filesystem::path& file) {
+    if (gtk_file_chooser_get_action(dialog) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+        GtkWidget* name = findWidget(GTK_WIDGET(dialog), [](GtkWidget* w) { return GTK_IS_ENTRY(w); });
+        if (!name) return false;
+        gtk_editable_set_text(GTK_EDITABLE(name), file.c_str());
+    } else {
+        GFile* chosen = g_file_new_for_path(file.c_str());
+        bool set = gtk_file_chooser_set_file(dialog, chosen, nullptr);
+        g_object_unref(chosen);
+        if (!set) return false;
+    }
+    auto asked = std::chrono::steady_clock::now() - 1s;
+    return spin([&] {
+        GtkFileChooser* open = fileDialog(main);
+        if (!open) return true;
+        if (std::chrono::steady_clock::now() - asked >= 200ms) {
+            asked = std::chrono::steady_clock::now();
+            gtk_dialog_response(GTK_DIALOG(open), GTK_RESPONSE_ACCEPT);
+        }
+        return false;
+    });
+}
+
+std::size_t storedItems(Composition& composed) {
+    auto found = composed.store()->kv().find("board.items");
+    return found != composed.store()->kv().end() && found->second->is_array() ? found->second->size() : 0;
+}
+
+}  // namespace
+
+// 导出备份 and 导入备份 through the platform's own file dialog, with the real page: what was
+// exported comes back after the board has changed, and the page shows it.
+TEST_F(AppTest, ABackupGoesOutThroughTheFileDialogAndComesBack) {
+    start();
+    ASSERT_TRUE(waitFor("ready", 1));
+    ASSERT_TRUE(WebHarness::evaluateIn(
+        page(), "window.__brevalon.addBatch([{subject: '数学', text: '备份里的作业', due: null}]); return true;"));
+    ASSERT_TRUE(spin([&] { return storedItems(composed()) == 1; }));
+
+    app->root()->setTab(RootModel::settings);
+    GtkWindow* top = window().window();
+    ASSERT_TRUE(spin([&] { return findRow(GTK_WIDGET(top), "存储管理") != nullptr; }));
+    activate(findRow(GTK_WIDGET(top), "存储管理"));
+    auto press = [&](const char* label) {
+        GtkWidget* control = nullptr;
+        ASSERT_TRUE(spin([&] {
+            control = findRow(GTK_WIDGET(top), label);
+            if (!control) control = findButton(GTK_WIDGET(top), label);
+            return control != nullptr;
+        })) << label;
+        activate(control);
+    };
+
+    const std::filesystem::path file = base / "备份" / "board-backup.json";
+    std::filesystem::create_directories(file.parent_path());
+    press("导出备份");
+    GtkFileChooser* dialog = nullptr;
+    ASSERT_TRUE(spin([&] { return (dialog = fileDialog(top)) != nullptr; }));
+    EXPECT_EQ(gtk_file_chooser_get_action(dialog), GTK_FILE_CHOOSER_ACTION_SAVE);
+    ASSERT_TRUE(choose(top, dialog, file));
+    auto says = [&](const std::string& start) {
+        for (const auto& text : labelTexts(GTK_WIDGET(top)))
+            if (text.rfind(start, 0) == 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(spin([&] { return std::filesystem::exists(file) && says("已导出备份（1 项作业）"); }))
+        << "the screen says what was written";
+    std::ifstream in(file);
+    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("备份里的作业"), std::string::npos);
+
+    // The board changes; the backup brings it back and the page loads what it holds.
+    ASSERT_TRUE(WebHarness::evaluateIn(
+        page(), "window.__brevalon.addBatch([{subject: '语文', text: '之后加的', due: null}]); return true;"));
+    ASSERT_TRUE(spin([&] { return storedItems(composed()) == 2; }));
+    std::size_t readyBefore = count("ready");
+    press("导入备份");
+    ASSERT_TRUE(spin([&] { return (dialog = fileDialog(top)) != nullptr; }));
+    EXPECT_EQ(gtk_file_chooser_get_action(dialog), GTK_FILE_CHOOSER_ACTION_OPEN);
+    ASSERT_TRUE(choose(top, dialog, file));
+    GtkWidget* confirm = nullptr;
+    ASSERT_TRUE(spin([&] {
+        for (GtkWindow* w : otherWindows(top))
+            if (!GTK_IS_FILE_CHOOSER_DIALOG(w) && (confirm = findButton(GTK_WIDGET(w), "导入"))) return true;
+        return false;
+    })) << "the import asks first";
+    click(confirm);
+    ASSERT_TRUE(waitFor("ready", readyBefore + 1)) << "the page loads the imported board";
+    ASSERT_TRUE(spin([&] { return storedItems(composed()) == 1; }));
+    auto shown =
+        WebHarness::evaluateIn(page(), "return Array.from(document.querySelectorAll('.item .t'), e => e.textContent);");
+    EXPECT_EQ(shown, Json::array({"备份里的作业"}));
 }
