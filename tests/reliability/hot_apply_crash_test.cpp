@@ -77,18 +77,21 @@ TEST(HotApplyCrash, EveryKillLeavesOneWholeReleaseWithItsTrueVersion) {
     long before = 1;
     std::string inUse = "1.0.1";  // the built-in page's version
     int cutShort = 0;
+    // Generous: a start reads two small files, but a machine running a build beside the test can
+    // hold a new process back for seconds. A start that never says "ready" says how it ended.
+    const auto startLimit = std::chrono::seconds(60);
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // A start finds what the last round left on disk, and tidies what a cut apply left.
         {
             Applier start(root.path, true);
-            ASSERT_TRUE(start.waitReady(std::chrono::seconds(20)));
+            ASSERT_TRUE(start.waitReady(startLimit)) << "the start: " << start.howItEnded();
             start.reap();
             EXPECT_EQ(start.readyLine, "ready " + inUse);
             if (fs::exists(hot)) EXPECT_LE(releaseFolders(hot), 2u);
         }
         Applier applier(root.path);
-        ASSERT_TRUE(applier.waitReady(std::chrono::seconds(20)));
+        ASSERT_TRUE(applier.waitReady(startLimit)) << "the applier: " << applier.howItEnded();
         applier.readUntil(std::chrono::steady_clock::now() + std::chrono::microseconds(killAfterMicros(random)));
         int status = applier.kill();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the applier stopped by itself: " << status;
@@ -117,7 +120,7 @@ TEST(HotApplyCrash, EveryKillLeavesOneWholeReleaseWithItsTrueVersion) {
     }
 
     Applier last(root.path, true);
-    EXPECT_TRUE(last.waitReady(std::chrono::seconds(20)));
+    EXPECT_TRUE(last.waitReady(startLimit)) << "the last start: " << last.howItEnded();
     last.reap();
     EXPECT_EQ(last.readyLine, "ready " + inUse);
     EXPECT_LE(releaseFolders(hot), 2u);

@@ -74,6 +74,18 @@ public:
         }
         return ready;
     }
+    // For a failed wait: whether the process is still running (slow or stuck) or how it ended.
+    std::string howItEnded() {
+        if (m_pid <= 0) return "already reaped";
+        int status = 0;
+        pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+        if (done == 0) return "still running, nothing more said";
+        m_pid = -1;
+        if (done < 0) return "not waitable";
+        if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
+        if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+        return "ended, status " + std::to_string(status);
+    }
     // SIGKILL, then everything it reported before dying. Returns its wait status.
     int kill() {
         ::kill(m_pid, SIGKILL);
