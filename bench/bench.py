@@ -16,7 +16,7 @@ GOALS = {  # row id: (figure, goal ratio or absolute ms)
     "save10mb": ("save of a 10 MB store (5 000 items)", 1.3),
     "blocked": ("main thread blocked by a save, 20 000 cache files", None),
     "themes": ("theme library load, 1 000 packs", 1.3),
-    "hotupdate": ("hot update, 2 MB page + config over HTTPS", 1.3),
+    "hotupdate": ("hot update, 2 MB page + config over HTTPS, digests and signature checked", 1.1),
     "bigset1": ("main thread blocked by one 1 MiB \"storeSet\", until on disk", None),
     "bigset8": ("main thread blocked by one 8 MiB \"storeSet\", until on disk", None),
     "bigset64": ("main thread blocked by one 64 MiB \"storeSet\", until on disk", None),
@@ -67,9 +67,13 @@ def core_rows(build, repetitions):
             pair("themes", "ThemeLibraryLoad_Ours", "ThemeLibraryLoad_Floor")]
 
 
-def web_rows(build):
-    result = subprocess.run([f"{build}/brevalon_web_bench"], check=True, stdout=subprocess.PIPE, text=True)
-    return [json.loads(line) for line in result.stdout.splitlines() if line.startswith("{")]
+def web_rows(build, which="all"):
+    result = subprocess.run([f"{build}/brevalon_web_bench", which], check=True, stdout=subprocess.PIPE, text=True)
+    rows = [json.loads(line) for line in result.stdout.splitlines() if line.startswith("{")]
+    for row in rows:
+        if "oursRuns" in row:
+            row["spread"] = spread(row.pop("oursRuns"), row.pop("floorRuns"))
+    return rows
 
 
 def descendants(pid):
@@ -239,6 +243,9 @@ def main():
     if "web" in parts:
         log("round trips and hot update …")
         rows += web_rows(args.build)
+    elif "hotupdate" in parts:
+        log("hot update …")
+        rows += web_rows(args.build, "hotupdate")
     if "core" in parts:
         log("stores …")
         rows += core_rows(args.build, args.repetitions)

@@ -302,10 +302,17 @@ void hotUpdate(int runs) {
         if (!files.writeAtomic(files.root() / "durable-page.html", page)) std::abort();
         writes.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
     }
+    // Every round too, for the spread: the rounds alternate, so each pair ran under the same load.
+    auto list = [](const std::vector<double>& values) {
+        std::string text;
+        for (double v : values) text += (text.empty() ? "" : ",") + std::to_string(v);
+        return "[" + text + "]";
+    };
     std::printf(
         "{\"row\":\"hotupdate\",\"ours\":%.3f,\"floor\":%.3f,\"unit\":\"ms\",\"samples\":%zu,"
-        "\"pageWrite\":%.3f}\n",
-        percentile(ours, 0.5), percentile(floors, 0.5), ours.size(), percentile(writes, 0.5));
+        "\"pageWrite\":%.3f,\"oursRuns\":%s,\"floorRuns\":%s}\n",
+        percentile(ours, 0.5), percentile(floors, 0.5), ours.size(), percentile(writes, 0.5), list(ours).c_str(),
+        list(floors).c_str());
     std::fflush(stdout);
 }
 
