@@ -290,7 +290,7 @@ void hotUpdate(int runs) {
             b = curlOnce(nginx.origin(), ca.caFile, curlDir);
             a = oursOnce();
         }
-        if (files.read(files.appDirectory() / "hot" / "board.html") != page) std::abort();
+        if (files.read(engine->boardPageURL()) != page) std::abort();
         if (i == 0) continue;  // the first round warms nginx and the page cache
         ours.push_back(a);
         floors.push_back(b);

@@ -48,7 +48,8 @@ struct Transfer {
     std::string body;
     int fd = -1;
     std::filesystem::path tempPath;
-    // download() only: the body's digest, taken as it is written, so nobody reads it again.
+    // The body's digest, taken as it arrives, so nobody reads it again: always for download(),
+    // for get() when the request asks.
     std::unique_ptr<Sha256Stream> digest;
     gint64 startedAt = g_get_monotonic_time();
     // The temporary files of the downloads in flight, shared with the SoupHttp that removes
@@ -136,8 +137,9 @@ void finish(Transfer* raw, std::optional<HttpErrorKind> error) {
         if (error) return deliverDownload(std::move(transfer), error, false);
         return syncThenDeliver(std::move(transfer));
     } else {
-        HttpResponse outcome{std::nullopt, status, error};
+        HttpResponse outcome{.status = status, .error = error};
         if (!error) outcome.body = std::move(transfer->body);
+        if (!error && transfer->digest) outcome.sha256 = transfer->digest->finish();
         auto completion = std::move(transfer->onGet);
         transfer.reset();
         completion(std::move(outcome));
@@ -244,8 +246,10 @@ void onRead(GObject* source, GAsyncResult* result, gpointer data) {
     if (transfer->toFile) {
         stored = writeAll(transfer->fd, std::string_view(bytes, size));
         transfer->digest->update(std::string_view(bytes, size));
-    } else
+    } else {
         transfer->body.append(bytes, size);
+        if (transfer->digest) transfer->digest->update(std::string_view(bytes, size));
+    }
     g_bytes_unref(chunk);
     if (!stored) return finish(transfer, errno == ENOSPC ? HttpErrorKind::NoSpace : HttpErrorKind::Storage);
     readNext(transfer);
@@ -320,8 +324,11 @@ void onSent(GObject* source, GAsyncResult* result, gpointer data) {
     SoupMessageHeaders* headers = soup_message_get_response_headers(transfer->message);
     if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH)
         transfer->expectedLength = soup_message_headers_get_content_length(headers);
-    if (transfer->expectedLength)
+    if (transfer->expectedLength) {
         if (auto over = overLimit(*transfer, *transfer->expectedLength)) return finish(transfer, over);
+        // Within the limit: the body grows once instead of copying itself at every doubling.
+        if (!transfer->toFile) transfer->body.reserve(static_cast<std::size_t>(*transfer->expectedLength));
+    }
     readNext(transfer);
 }
 
@@ -394,7 +401,7 @@ void SoupHttp::get(const HttpRequest& request, std::function<void(HttpResponse)>
     SoupMessage* message = m_setupFailed ? nullptr : makeMessage(request);
     if (!message) {
         auto error = m_setupFailed ? HttpErrorKind::Tls : HttpErrorKind::BadAddress;
-        later([completion = std::move(completion), error] { completion(HttpResponse{std::nullopt, 0, error}); });
+        later([completion = std::move(completion), error] { completion(HttpResponse{.error = error}); });
         return;
     }
     auto* transfer = new Transfer;
@@ -402,6 +409,7 @@ void SoupHttp::get(const HttpRequest& request, std::function<void(HttpResponse)>
     transfer->request = request;
     transfer->message = message;
     transfer->maxBytes = request.maxBodyBytes;
+    if (request.digest) transfer->digest = std::make_unique<Sha256Stream>();
     transfer->onGet = std::move(completion);
     start(transfer);
 }

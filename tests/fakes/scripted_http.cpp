@@ -5,10 +5,21 @@
 
 namespace brevalon::fakes {
 
+namespace {
+
+// A response as the real transport gives it: with the body's digest when the request asks.
+HttpResponse answering(const HttpRequest& request, HttpResponse response) {
+    if (request.digest && response.body && !response.sha256) response.sha256 = sha256(*response.body);
+    return response;
+}
+
+}  // namespace
+
 void ScriptedHttp::get(const HttpRequest& request, std::function<void(HttpResponse)> completion) {
     requests.push_back(request);
     if (auto it = m_routes.find(request.url); it != m_routes.end()) {
-        m_queue.post([completion = std::move(completion), response = it->second] { completion(response); });
+        m_queue.post(
+            [completion = std::move(completion), response = answering(request, it->second)] { completion(response); });
         return;
     }
     pendingGets.push_back({request, std::move(completion)});
@@ -23,7 +34,9 @@ void ScriptedHttp::download(const HttpRequest& request, const std::filesystem::p
 bool ScriptedHttp::respond(const std::string& url, HttpResponse response) {
     auto it = std::find_if(pendingGets.begin(), pendingGets.end(), [&](const auto& p) { return p.request.url == url; });
     if (it == pendingGets.end()) return false;
-    m_queue.post([completion = std::move(it->completion), response = std::move(response)] { completion(response); });
+    m_queue.post([completion = std::move(it->completion), response = answering(it->request, std::move(response))] {
+        completion(response);
+    });
     pendingGets.erase(it);
     return true;
 }

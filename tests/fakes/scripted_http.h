@@ -34,9 +34,9 @@ public:
     bool finishDownload(const std::string& url, std::string_view contents);
     bool failDownload(const std::string& url, HttpDownload outcome);
 
-    static HttpResponse ok(std::string body) { return {std::move(body), 200, std::nullopt}; }
-    static HttpResponse status(int code) { return {std::nullopt, code, HttpErrorKind::BadStatus}; }
-    static HttpResponse failure(HttpErrorKind error) { return {std::nullopt, 0, error}; }
+    static HttpResponse ok(std::string body) { return {.body = std::move(body), .status = 200}; }
+    static HttpResponse status(int code) { return {.status = code, .error = HttpErrorKind::BadStatus}; }
+    static HttpResponse failure(HttpErrorKind error) { return {.error = error}; }
 
     std::size_t countRequests(const std::string& url) const;
 

@@ -30,6 +30,9 @@ struct HttpRequest {
     // the stall limit, it bounds how long a server that sends a byte now and then holds it.
     std::int64_t minimumRate = 0;
     static constexpr std::chrono::seconds rateGrace{60};
+    // The body's SHA-256 is taken as it arrives (HttpResponse::sha256), so that a file checked
+    // against its digest is not read a second time once whole.
+    bool digest = false;
 };
 
 // Why a transfer gave nothing usable. The kinds are ours, not the library's: what a user sees
@@ -58,9 +61,11 @@ std::string_view describeHttpError(HttpErrorKind kind);
 // success (2xx) response; error says why there is none. status is the final response's
 // status, 0 when none arrived; a response with another status is BadStatus, its page dropped.
 struct HttpResponse {
-    std::optional<std::string> body;
+    std::optional<std::string> body{};
     int status = 0;
-    std::optional<HttpErrorKind> error;
+    std::optional<HttpErrorKind> error{};
+    // With body, when the request asked for its digest.
+    std::optional<Digest256> sha256{};
 };
 
 // file, when present, is the complete body of a success response in a temporary file that the

@@ -72,7 +72,7 @@ void DocsView::fetchSignature(long request, std::string url, std::string body) {
             self->m_loading = false;
             return self->fail(refusalReason(*refusal, UpdateDocument::docs));
         }
-        self->finish(request, HttpResponse{body, 200, std::nullopt});
+        self->finish(request, HttpResponse{.body = body, .status = 200});
     });
 }
 

@@ -349,6 +349,7 @@ void HotUpdate::fetchBoardFile(const std::string& relativePath, bool pageFile, c
     request.url = m_base + "/" + currentChannel() + "/" + relativePath;
     request.timeLimit = m_options.boardFileTimeLimit;
     request.maxBodyBytes = boardFileMaxBytes;
+    request.digest = digest.has_value();
     if (!isFormableHttpURL(request.url)) {
         if (pageFile) state->pageRefused = true;
         group->leave();
@@ -358,7 +359,7 @@ void HotUpdate::fetchBoardFile(const std::string& relativePath, bool pageFile, c
         auto& body = response.body;
         bool usable = body && isValidUtf8(*body) && (!pageFile || body->find(pageMarker) != std::string::npos);
         // A file that is not what the manifest promised was changed on the way or on the server.
-        if (usable && digest && !matchesDigest(sha256(*body), *digest)) {
+        if (usable && digest && !(response.sha256 && matchesDigest(*response.sha256, *digest))) {
             state->digestMismatch = true;
             usable = false;
         }

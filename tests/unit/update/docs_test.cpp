@@ -33,7 +33,7 @@ public:
         pending.pop_front();
         std::optional<HttpErrorKind> error;
         if (!body) error = HttpErrorKind::BadStatus;
-        completion(HttpResponse{std::move(body), status, error});
+        completion(HttpResponse{.body = std::move(body), .status = status, .error = error});
     }
 
     std::vector<HttpRequest> requests;
