@@ -88,7 +88,9 @@ TEST(HotApplyCrash, EveryKillLeavesOneWholeReleaseWithItsTrueVersion) {
             ASSERT_TRUE(start.waitReady(startLimit)) << "the start: " << start.howItEnded();
             start.reap();
             EXPECT_EQ(start.readyLine, "ready " + inUse);
-            if (fs::exists(hot)) EXPECT_LE(releaseFolders(hot), 2u);
+            if (fs::exists(hot)) {
+                EXPECT_LE(releaseFolders(hot), 2u);
+            }
         }
         Applier applier(root.path);
         ASSERT_TRUE(applier.waitReady(startLimit)) << "the applier: " << applier.howItEnded();
