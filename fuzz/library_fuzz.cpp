@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     bool storedLoaded = library.packWithID(stored).has_value();
     FUZZ_CHECK(active ? *active == stored && storedLoaded : !storedLoaded);
 
-    library.save();
+    FUZZ_CHECK(library.save());
     auto written = ThemeLibrary::decodeIndex(files.read(indexFile).value_or(""));
     FUZZ_CHECK(written && *written == library.packs());
     ThemeLibrary again(files, settings, testing_packs::secret);

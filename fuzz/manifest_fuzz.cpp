@@ -11,16 +11,17 @@ using namespace brevalon;
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     auto bytes = fuzz::text(data, size);
-    DocsResponse::parse(bytes);
+    // Whatever the bytes, reading them gives a value or a refusal: which one is not the point here.
+    (void)DocsResponse::parse(bytes);
     auto parsed = parseJson(bytes);
     if (!parsed) return 0;
-    Manifest::decode(*parsed);
+    (void)Manifest::decode(*parsed);
     if (auto strict = parseJsonRefusingDuplicates(bytes)) FUZZ_CHECK(*strict == *parsed);
     if (auto manifest = Manifest::parse(bytes); manifest && manifest->stamp.expires) {
         auto instant = parseUtcTimestamp(*manifest->stamp.expires);
         FUZZ_CHECK(instant && formatUtcTimestamp(*instant) == *manifest->stamp.expires);
     }
-    DocsResponse::decode(*parsed);
+    (void)DocsResponse::decode(*parsed);
     if (auto history = decodeReleaseEntries(*parsed)) {
         auto again = decodeReleaseEntries(encodeReleaseEntries(*history));
         FUZZ_CHECK(again && *again == *history);

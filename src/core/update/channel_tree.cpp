@@ -10,7 +10,6 @@
 #include "base/utf8.h"
 #include "platform/files.h"
 #include "update/docs_response.h"
-#include "update/docs_view.h"
 #include "update/hot_update.h"
 #include "update/update_server.h"
 #include "update/version.h"
@@ -385,7 +384,7 @@ Result<ChannelTree::DocsPlan> ChannelTree::planDocs(const std::string& channel, 
     if (docs->stamp.channel || docs->stamp.sequence || docs->stamp.expires)
         plan.notices.push_back("the file's own channel, sequence and expires are replaced by the channel's");
     plan.text = stampedText(std::move(*object), DocumentStamp{channel, plan.sequence, plan.expires});
-    if (static_cast<std::int64_t>(plan.text.size()) > DocsView::maxBytes)
+    if (static_cast<std::int64_t>(plan.text.size()) > DocsResponse::maxBytes)
         return Error::format("refused: docs.json would be larger than shells accept (4 MiB)");
     if (!DocsResponse::parse(plan.text)) return Error::format("internal error: docs.json does not read back");
     if (signingKey) {

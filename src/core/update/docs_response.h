@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ struct DocsResponse {
     std::vector<DocEntry> docs;  // in the file's order
     // channel, sequence and expires: required when documents are signed.
     DocumentStamp stamp{};
+
+    // The largest docs.json the app reads (it holds the file in memory), and so the largest the
+    // publisher writes.
+    static constexpr std::int64_t maxBytes = 4 << 20;
 
     static Result<DocsResponse> decode(const Json& j);
     // JSON text with no member named twice in any object, then decode.

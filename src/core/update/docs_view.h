@@ -22,7 +22,7 @@ class DocsView : public ui::Screen, public std::enable_shared_from_this<DocsView
 public:
     // Limits of the documents request: the file is held in memory and the screen waits on it.
     static constexpr std::chrono::milliseconds timeLimit{60000};
-    static constexpr std::int64_t maxBytes = 4 << 20;
+    static constexpr std::int64_t maxBytes = DocsResponse::maxBytes;
 
     // docsBaseURL is the update server's base (…/hot); the screen keeps its own copy with a
     // trailing "/". The channel is fixed for the life of the screen. The documents are judged
