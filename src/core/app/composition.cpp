@@ -1,7 +1,6 @@
 #include "app/composition.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/brevalon_app.h"
 #include "app/page_answers.h"
@@ -23,10 +22,6 @@
 #include "update/update_trust.h"
 
 namespace brevalon {
-
-namespace {
-Composition* installedComposition = nullptr;
-}  // namespace
 
 Composition::Composition(const Platform& platform, Values values)
     : m_platform(platform),
@@ -68,23 +63,11 @@ Composition::Composition(const Platform& platform, Values values)
             auto scheduler = reminders.lock();
             if (list && scheduler) scheduler->takeList(list->items);
         });
-
-    m_previouslyInstalled = installedComposition;
-    installedComposition = this;
 }
 
 Composition::~Composition() {
-    if (installedComposition == this) installedComposition = m_previouslyInstalled;
     // The store's measuring thread uses the files and the queue: it ends before they might.
     if (m_store) m_store->finishMeasuring();
-}
-
-Composition& Composition::installed() {
-    if (!installedComposition) {
-        std::fputs("brevalon: no composition was made before the first use of a shared instance\n", stderr);
-        std::abort();
-    }
-    return *installedComposition;
 }
 
 BridgeReceiver& Composition::receiver() {
@@ -118,32 +101,6 @@ std::shared_ptr<SettingsView> Composition::makeSettings() {
     return std::make_shared<SettingsView>(SettingsView::Dependencies{
         *m_platform.settings, *m_store, *m_library, *m_keys, *m_hot, *m_subjects, *m_platform.http, m_updateBase + "/",
         m_reminders.get(), &m_board, m_platform.files, m_platform.clock, m_platform.fileChooser});
-}
-
-// The process's instances, as the types name them.
-ThemeLibrary& ThemeLibrary::shared() {
-    return Composition::installed().library();
-}
-std::shared_ptr<NativeStore> NativeStore::shared() {
-    return Composition::installed().store();
-}
-std::shared_ptr<AIKeyStore> AIKeyStore::shared() {
-    return Composition::installed().keys();
-}
-HotUpdate& HotUpdate::shared() {
-    return Composition::installed().hot();
-}
-AppTheme& AppTheme::shared() {
-    return Composition::installed().appTheme();
-}
-SubjectStore& SubjectStore::shared() {
-    return Composition::installed().subjects();
-}
-BridgeReceiver& BridgeReceiver::shared() {
-    return Composition::installed().receiver();
-}
-NotificationCenter& NotificationCenter::defaultCenter() {
-    return Composition::installed().center();
 }
 
 }  // namespace brevalon

@@ -37,10 +37,9 @@ class Screen;
 // backends and the values the installation provides, in this order — theme library, native
 // store, AI keys, hot update engine, chrome theme (the order the app first reaches them), then
 // subjects, the reminders, the access lock, the app's rules, the root model and what tells
-// the page of full-screen mode. Views and screens get what they use from here, as arguments;
-// `X::shared()` answers with the installed composition's instance (the newest one made that
-// still lives), for code that names the process's instance on purpose. Tests build the same
-// graph on fakes. Main thread only.
+// the page of full-screen mode. Views and screens get what they use from here, as arguments:
+// nothing reaches an instance it was not handed (there is no process-wide one to reach). Tests
+// build the same graph on fakes. Main thread only.
 class Composition {
 public:
     struct Values {
@@ -56,9 +55,6 @@ public:
     ~Composition();
     Composition(const Composition&) = delete;
     Composition& operator=(const Composition&) = delete;
-
-    // The composition the process installed; aborts with a message when there is none.
-    static Composition& installed();
 
     const Platform& platform() const { return m_platform; }
     const Provisioning& provisioning() const { return m_values.provisioning; }
@@ -112,7 +108,6 @@ private:
     std::unique_ptr<RootModel> m_root;
     std::unique_ptr<PageFullscreen> m_pageFullscreen;
     Subscription m_reminderList;
-    Composition* m_previouslyInstalled = nullptr;
 };
 
 }  // namespace brevalon

@@ -37,9 +37,6 @@ class NotificationCenter {
 public:
     using Observer = std::function<void(const NotificationObject&)>;
 
-    // The process's center: the installed composition's (app/composition.h).
-    static NotificationCenter& defaultCenter();
-
     [[nodiscard]] Subscription addObserver(const std::string& name, Observer observer);
     void post(const std::string& name, const NotificationObject& object = {});
 

@@ -42,8 +42,6 @@ public:
 
     // Always held by a shared_ptr: credential completions hold the store weakly.
     static std::shared_ptr<AIKeyStore> create(Settings& settings, Credentials& credentials, ConfigSources sources);
-    // The process's instance: the one the installed composition made (app/composition.h).
-    static std::shared_ptr<AIKeyStore> shared();
 
     const std::vector<AIKey>& keys() const { return m_keys; }
     const std::string& activeKeyID() const { return m_activeKeyID; }

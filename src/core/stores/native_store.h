@@ -41,8 +41,6 @@ public:
     // Loads the file and measures sizes. Always held by a shared_ptr: the debounced save
     // holds the store weakly.
     static std::shared_ptr<NativeStore> create(Files& files, MainQueue& queue, WebsiteData& websiteData);
-    // The process's instance: the one the installed composition made (app/composition.h).
-    static std::shared_ptr<NativeStore> shared();
 
     using Values = std::map<std::string, std::shared_ptr<const Json>>;
 

@@ -18,8 +18,6 @@ public:
     static const TextList defaultSubjects;
 
     explicit SubjectStore(Settings& settings);
-    // The process's instance: the one the installed composition made (app/composition.h).
-    static SubjectStore& shared();
 
     const TextList& subjects() const { return m_subjects; }
     // Replaces the whole list and saves it.

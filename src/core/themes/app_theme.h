@@ -27,8 +27,6 @@ public:
 
     // sink may be null (no chrome to tint).
     AppTheme(Settings& settings, MainQueue& queue, AccentSink* sink);
-    // The process's instance: the one the installed composition made (app/composition.h).
-    static AppTheme& shared();
 
     const Color& accent() const { return m_accent; }
     const std::string& themeName() const { return m_themeName; }

@@ -35,8 +35,6 @@ public:
     static std::string importedMessage(const std::string& packName);
 
     BridgeReceiver(Settings& defaults, Pasteboard& pb, Clock& clock, NotificationCenter& center);
-    // The process's instance: the one the installed composition made (app/composition.h).
-    static BridgeReceiver& shared();
 
     // Any opened URL may come here; those that are not bridge requests are ignored silently.
     // The clipboard is read asynchronously, so the outcome may arrive after this returns.

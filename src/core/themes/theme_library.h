@@ -28,8 +28,6 @@ public:
 
     // packSigningSecret: what packs must be signed with; without one nothing verifies.
     ThemeLibrary(Files& files, Settings& settings, std::optional<std::string> packSigningSecret);
-    // The process's instance: the one the installed composition made (app/composition.h).
-    static ThemeLibrary& shared();
 
     // index.json must decode as a whole: one bad record and there are no records at all.
     static std::optional<std::vector<ThemePack>> decodeIndex(const std::string& text);

@@ -84,8 +84,6 @@ public:
     static constexpr int restartsPerStart = 3;
 
     static std::shared_ptr<HotUpdate> create(Dependencies dependencies, Options options);
-    // The process's engine: the one the composition made.
-    static HotUpdate& shared();
 
     // Published state.
     const std::string& localVersion() const { return m_localVersion; }

@@ -20,33 +20,6 @@
 
 using namespace brevalon;
 
-namespace {
-
-// The process's instances, as code that names them reaches them, against the graph's own.
-void expectSharedAre(Composition& c) {
-    EXPECT_EQ(&ThemeLibrary::shared(), &c.library());
-    EXPECT_EQ(NativeStore::shared(), c.store());
-    EXPECT_EQ(AIKeyStore::shared(), c.keys());
-    EXPECT_EQ(&HotUpdate::shared(), &c.hot());
-    EXPECT_EQ(&AppTheme::shared(), &c.appTheme());
-    EXPECT_EQ(&SubjectStore::shared(), &c.subjects());
-    EXPECT_EQ(&BridgeReceiver::shared(), &c.receiver());
-    EXPECT_EQ(&NotificationCenter::defaultCenter(), &c.center());
-}
-
-}  // namespace
-
-TEST(Composition, SharedInstancesAreTheNewestLivingGraphs) {
-    fakes::ComposedWorld first;
-    expectSharedAre(first.composition);
-    {
-        fakes::ComposedWorld second;
-        expectSharedAre(second.composition);
-        EXPECT_NE(&second.composition.library(), &first.composition.library());
-    }
-    expectSharedAre(first.composition);
-}
-
 TEST(Composition, ProvisionedValuesReachWhatUsesThem) {
     fakes::ComposedWorld world;
     Composition& c = world.composition;
