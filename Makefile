@@ -78,7 +78,7 @@ unit: build
 	@$(BUILD)/brevalon_unit_tests
 
 format:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	@git ls-files '*.cpp' '*.h' | xargs $${CLANG_FORMAT:-clang-format-14} -i
 
 # web/board.html from the page's sources in web/src (esbuild); the test `bundle` fails until it is run.
 bundle:

@@ -19,7 +19,7 @@ run_packages=(
 # validators; Node and esbuild for the board page's bundle check and its logic tests (running the
 # app needs neither: it loads the committed bundle, web/board.html).
 test_packages=(
-  git clang-format clang libclang-rt-dev
+  git clang-format-14 clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xauth dbus-x11 gnome-keyring at-spi2-core
   nginx-light python3 curl
