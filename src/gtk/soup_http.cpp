@@ -326,8 +326,10 @@ void onSent(GObject* source, GAsyncResult* result, gpointer data) {
         transfer->expectedLength = soup_message_headers_get_content_length(headers);
     if (transfer->expectedLength) {
         if (auto over = overLimit(*transfer, *transfer->expectedLength)) return finish(transfer, over);
-        // Within the limit: the body grows once instead of copying itself at every doubling.
-        if (!transfer->toFile) transfer->body.reserve(static_cast<std::size_t>(*transfer->expectedLength));
+        // Within a limit the request set: the body grows once instead of copying itself at every
+        // doubling. Without one, the server's stated length is not trusted with memory up front.
+        if (!transfer->toFile && transfer->maxBytes > 0)
+            transfer->body.reserve(static_cast<std::size_t>(*transfer->expectedLength));
     }
     readNext(transfer);
 }
