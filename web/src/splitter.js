@@ -11,10 +11,10 @@ export const DEFAULT_SUBJECTS = ['语文', '数学', '英语', '物理', '化学
 // the user lists; otherwise the item goes to "其他" with the name kept in front. One-character and English
 // names count only before a separator, so "数" in "数一数" or "Art" in "Article" start nothing.
 const SUBJECT_GROUPS = [
-  ['语文', '语', 'Chinese'], ['数学', '数', 'Maths', 'Math', 'Mathematics'], ['英语', '英', 'English'],
-  ['物理', '物', '理', 'Physics'], ['化学', '化', 'Chemistry'], ['生物', '生', 'Biology'], ['历史', '史', '历', 'History'],
-  ['地理', '地', 'Geography'], ['政治', '道法', '道德与法治', '思品', '思政', '品德', '政', 'Politics'],
-  ['科学', '科', 'Science'], ['音乐', '音', 'Music'], ['美术', '美', 'Art'], ['体育', '体', 'PE', 'P.E.'],
+  ['语文', '语', 'Chinese'], ['数学', '数', 'Maths', 'Math', 'Mathematics'], ['英语', '英', 'English', 'Eng'],
+  ['物理', '物', '理', 'Physics', 'Phys'], ['化学', '化', 'Chemistry', 'Chem'], ['生物', '生', 'Biology', 'Bio'], ['历史', '史', '历', 'History', 'Hist'],
+  ['地理', '地', 'Geography', 'Geog', 'Geo'], ['政治', '道法', '道德与法治', '思品', '思政', '品德', '政', 'Politics'],
+  ['科学', '科', 'Science', 'Sci'], ['音乐', '音', 'Music'], ['美术', '美', 'Art'], ['体育', '体', 'PE', 'P.E.'],
   ['信息', '信息技术', '信', 'IT'], ['书法', '写字'], ['劳动', '劳技'], ['综合实践'], ['心理'], ['其他', '其它']
 ];
 // Labels that head a line without naming a subject.
@@ -24,20 +24,36 @@ const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|�
 // Notes that are not homework: things to bring or wear, school news.
 const NOTE = /温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|文具|红领巾|校服|跳绳|水杯)|穿[^，。；,;]{0,8}(?:服|鞋)|红领巾|家长会|放学|开学|放假|体育课|升旗/;
 const FOR_PARENTS = /家长|签字|签名/;
-const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好)$/;
+const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好)$/;
 // What closes a message rather than asking for work: thanks, "辛苦了", requests to reply or sign up
 // ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone.
 const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s]+)(?:' + [
-  '(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?)?的?(?:配合|支持|理解|关注)?',
+  '(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?)?的?(?:(?:配合|支持|理解|关注)(?:[与和及、](?:配合|支持|理解|关注))?)?',
+  '(?:[Mm]any )?[Tt]hanks?(?: [Yy]ou)?(?:[,，]? ?(?:(?:Mr|Mrs|Ms|Miss|Dr)\\.? ?)?[A-Z][a-z]*(?: [A-Z][a-z]*)?)?',
+  '(?:晚安|早安|午安)',
+  // Asking for work to be done on time, or parents to see to it, names no work: "请同学们按时完成".
+  '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立)(?:完成|书写)(?:作业)?',
+  '请?(?:各位)?家长(?:们)?多?(?:督促|监督)(?:一下|孩子(?:完成作业)?)?',
   '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|配合|费心)?(?:了|啦)?',
-  '(?:收到的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:回复|接龙)(?:一下)?[“"「]?(?:收到)?[”"」]?',
-  '收到(?:请|后)?(?:回复|接龙)[“"「]?(?:收到)?[”"」]?'
+  '(?:收到的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:回复|接龙)(?:一下)?[“"「]?(?:收到|\\d)?[”"」]?',
+  '收到(?:请|后)?(?:回复|接龙)[“"「]?(?:收到|\\d)?[”"」]?'
 ].join('|') + ')[！!。.~～]*$');
 // Decoration after a sign-off: emoji, sticker codes as chat apps paste them ("[抱拳]"), tildes.
 const TRAILING_DECOR = /(?:\s|[~～]|\[[\u3400-\u9fffA-Za-z]{1,6}\]|[\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+$/;
+// The chat apps' own sticker codes, as they paste them. After a line's words they are decoration, whatever the
+// line says ("明天带红领巾[玫瑰]"); a bracket of the teacher's own ("[必做]") is text.
+const STICKERS = ('微笑 撇嘴 色 发呆 得意 流泪 害羞 闭嘴 睡 大哭 尴尬 发怒 调皮 呲牙 惊讶 难过 酷 冷汗 抓狂 吐 偷笑 愉快 ' +
+  '可爱 白眼 傲慢 饥饿 困 惊恐 流汗 憨笑 悠闲 大兵 奋斗 咒骂 疑问 嘘 晕 疯了 衰 骷髅 敲打 再见 擦汗 抠鼻 鼓掌 糗大了 ' +
+  '坏笑 左哼哼 右哼哼 哈欠 鄙视 委屈 快哭了 阴险 亲亲 吓 可怜 菜刀 西瓜 啤酒 咖啡 饭 猪头 玫瑰 凋谢 嘴唇 爱心 心碎 ' +
+  '蛋糕 闪电 炸弹 太阳 月亮 礼物 拥抱 强 弱 握手 胜利 抱拳 勾引 拳头 差劲 爱你 NO OK 爱情 飞吻 跳跳 发抖 怄火 ' +
+  '转圈 磕头 回头 投降 激动 献吻 嘿哈 捂脸 奸笑 机智 皱眉 耶 吃瓜 加油 汗 天啊 Emm 社会社会 旺柴 好的 打脸 哇 ' +
+  '翻白眼 666 让我看看 叹气 苦涩 裂开 合十 红包 福 烟花 爆竹 庆祝 破涕为笑 笑脸 脸红 无语 点赞 赞 鲜花 心').split(' ');
+const TRAILING_STICKERS = new RegExp('(?:\\s*\\[(?:' + STICKERS.join('|') + ')\\])+\\s*$');
 // A line without its closing chatter; a line with none keeps its own emoji ("读书笔记一篇✍️").
 function withoutSignOff(line) {
   let text = line;
+  const unstuck = line.replace(TRAILING_STICKERS, '');
+  if (unstuck !== line && hasWords(unstuck)) text = unstuck;
   for (;;) {
     const bare = text.replace(TRAILING_DECOR, '');
     if (!SIGN_OFF.test(bare)) return text;
@@ -48,7 +64,15 @@ function withoutSignOff(line) {
 const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日)?(?:无|没有)(?:书面)?作业)$/;
 function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_WORD), NOT_WORD)); }
 // A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "Homework for Monday".
-const PREAMBLE = /^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面)[^，,。；;]{0,6}作业(?:如下|布置|安排|清单|内容|提醒|通知)?$|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^(?:今日|今天|家庭)?作业$|^homework\b/i;
+// A day as a heading writes it: "3月5日", "3.5", "（周三）".
+const HEADING_DAY = '(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|[（(]?(?:周|星期)[一二三四五六日天][)）]?';
+const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面)' +
+  '[^，,。；;]{0,6}作业(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为)?(?:\\s*(?:' + HEADING_DAY + '))*$' +
+  '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^(?:今日|今天|家庭)?作业$' +
+  // a class and its day with no other word: "高三(6)班 3月5日"
+  '|^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*[（(]?\\d{1,2}[)）]?\\s*班(?:\\s*(?:' + HEADING_DAY + '))*$' +
+  // "Homework for Monday", "Hi parents, homework for tonight"
+  '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+)?homework\\b', 'i');
 const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号])';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上|上午|中午|下午|晚上|放学前)?' +
@@ -56,6 +80,9 @@ const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|�
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 const LIST_DUE = new RegExp('[\\s，,]\\s*(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
 const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
+// A sentence that only says when the work is handed in: "明天早读前交到组长处".
+const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+  '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:交|上交|提交|收)(?:到|给)?[^，,。；;！!]{0,8}$');
 const ALL_DUE = /^(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,12}$/;
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
@@ -84,12 +111,14 @@ function subjectMatcher(subjects) {
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   let pattern = '(?:[【\\[〔]\\s*(' + all + ')\\s*(?:作业)?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后)?的?作业|homework(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20})?)?\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后)?的?作业|homework(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20})?)?\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
     (han ? '|(' + han + ')(?:作业)?(?:\\s+|(?=\\S))' : '') +
     (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
   return {
     head: new RegExp('^' + pattern, 'i'),
+    // "语、数、英作业": a heading naming several subjects, whose own lines follow
+    listHeading: new RegExp('^(?:' + all + ')(?:\\s*[、，,和及与/]\\s*(?:' + all + '))+\\s*的?(?:作业|homework)(?:如下)?$', 'i'),
     inline: new RegExp('(^|[\\s；;。，,！!？?])(?=' + pattern + ')', 'gi'),
     subjectOf: function (name) { let s = lookup[name.toLowerCase()]; return s === undefined ? null : s; },
     other: other
@@ -149,10 +178,11 @@ export function splitNotice(text, opts) {
   let other = m.other;
   let src = wellFormed(cutText(String(text == null ? '' : text), MAX_SPLIT_CHARS)).replace(/\r\n?/g, '\n').replace(/[\u00a0\u3000\t]/g, ' ');
   let out = [], cur = null;           // cur: the subject that lines without one belong to
+  let headingDue = null;              // a date the heading gives all the work: "周末作业（周一交）"
   function push(subject, body, flags) {
     body = tidy(body);
     if (!hasWords(body) || out.length >= MAX_SPLIT_ITEMS) return null;
-    let it = { subject: subject, text: body, due: guessDue(body, today) };
+    let it = { subject: subject, text: body, due: guessDue(body, today) || headingDue };
     if (flags) for (let f in flags) it[f] = flags[f];
     out.push(it);
     return it;
@@ -200,6 +230,13 @@ export function splitNotice(text, opts) {
     let line = withoutSignOff(lines[li]).trim();
     let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     if (!hasWords(core) || GREETING.test(core)) continue;
+    if (m.listHeading.test(core)) { cur = null; continue; }
+    const dated = /^(.*?)\s*[（(]([^（()）]{1,12})[）)][：:]?$/.exec(line);
+    if (dated && DUE_ONLY.test(dated[2]) && isPreamble(stripEnd(dated[1], NOT_WORD))) {
+      headingDue = guessDue(dated[2], today);
+      cur = null;
+      continue;
+    }
     if (isPreamble(core)) {
       let titled = m.head.exec(core), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
       // "语文作业如下": a subject's own heading, its items follow
@@ -215,6 +252,23 @@ export function splitNotice(text, opts) {
       let all = guessDue(core, today);
       if (all) { out.forEach(function (it) { if (!it.due) it.due = all; }); continue; }
     }
+    const from = out.length;
+    // "语文…；数学…；英语…。明天早读前交到组长处。": a closing sentence that only says when dates the line's
+    // items and is left out, when the line holds several; one item keeps it in its text.
+    const closing = /。\s*([^。]{2,24}?)[。.！!]*\s*$/.exec(line);
+    if (closing && DUE_SENTENCE.test(closing[1])) {
+      const before = cur, due = guessDue(closing[1], today);
+      splitLine(line.slice(0, closing.index));
+      if (out.length - from > 1 && due) {
+        out.slice(from).forEach((it) => { if (!it.due) it.due = due; });
+        continue;
+      }
+      out.length = from;
+      cur = before;
+    }
+    splitLine(line);
+  }
+  function splitLine(line) {
     const pieces = splitNumbered(line), from = out.length;
     pieces.forEach(function (p) {
       p.text.split(/[；;]/).forEach(function (part, pi) {

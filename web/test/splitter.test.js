@@ -10,7 +10,7 @@ const secondary = corpus.subjectLists.secondary;
 
 // Words of the notice in no item, once numbering and subject names (which become the item's subject) and
 // the words a careful person leaves out are set aside.
-const NAMES = /道德与法治|信息技术|语文|数学|英语|物理|化学|生物|历史|地理|政治|道法|思品|科学|音乐|美术|体育|作业|homework|english|maths|math|chinese|science|physics|chemistry|biology|history|geography|\bpe\b|[语数英物化生政史地]/gi;
+const NAMES = /道德与法治|信息技术|语文|数学|英语|物理|化学|生物|历史|地理|政治|道法|思品|科学|音乐|美术|体育|作业|homework|english|maths|math|chinese|science|physics|chemistry|biology|history|geography|\b(?:chem|bio|phys|hist|geog?|eng|sci)\b|\bpe\b|[语数英物化生政史地]/gi;
 const MARKS = /(^|[\s：:；;，,。])(?:\d{1,2}\s*[.、．)）](?!\d)|[（(]\d{1,2}[)）]|[一二三四五六七八九十]{1,3}[、．])|[①-⑳]/gm;
 function lostWords(notice, items, drop) {
   const pool = new Map();
@@ -27,9 +27,10 @@ function lostWords(notice, items, drop) {
 }
 const norm = (s) => s.replace(/[\s，,；;、。.：:！!（）()]/g, '');
 
-// How many expected items come out exactly (subject, text, due), how many are in no item at all.
+// How many expected items come out exactly (subject, text, due), how many are in no item at all, and how
+// many items come out that a careful person would not write down (chatter, headings).
 export function score(notices) {
-  let total = 0, right = 0, dropped = 0;
+  let total = 0, right = 0, dropped = 0, extra = 0;
   const misses = [], lost = [];
   for (const n of notices) {
     const items = splitNotice(n.text, { subjects: corpus.subjectLists[n.subjects], today });
@@ -44,19 +45,22 @@ export function score(notices) {
       misses.push(n.id + (gone ? ' DROPPED ' : ' not exact ') + want);
     }
     if (left.length) misses.push(n.id + ' gave instead: ' + left.join(' '));
+    if (items.length > n.expect.length) extra += items.length - n.expect.length;
     const l = lostWords(n.text, items, n.drop);
     if (l) lost.push(n.id + ': ' + l);
   }
-  return { total, right, dropped, misses, lost };
+  return { total, right, dropped, extra, misses, lost };
 }
 
 test('the notice corpus splits into the items a careful person would write down', () => {
   const s = score(corpus.notices);
-  const figure = `${s.right} of ${s.total} items exactly right (${(100 * s.right / s.total).toFixed(1)} %), ${s.dropped} dropped`;
+  const figure = `${s.right} of ${s.total} items exactly right (${(100 * s.right / s.total).toFixed(1)} %), ${s.dropped} dropped, ` +
+    `${s.extra} more than expected`;
   if (process.env.CORPUS_VERBOSE || s.right * 100 < s.total * 95) console.log(s.misses.join('\n'));
   console.log('# corpus: ' + figure);
   assert.deepEqual(s.lost, [], 'words of a notice in no item');
   assert.equal(s.dropped, 0, figure);
+  assert.equal(s.extra, 0, figure);
   assert.ok(s.right * 100 >= s.total * 95, figure);
 });
 
@@ -116,4 +120,33 @@ test('one-line lists numbered 一、 or (1), and a due phrase closing a list dat
 test('headings, numbering and one-line lists', () => {
   assert.deepEqual(split('语文：1. 背诵《静夜思》 2. 练习册第12页'), [['语文', '背诵《静夜思》', null], ['语文', '练习册第12页', null]]);
   assert.deepEqual(split('数学：①课本P45 ②口算一页'), [['数学', '课本P45', null], ['数学', '口算一页', null]]);
+});
+
+test('headings of other shapes, English sign-offs and exhortations are no items; stickers go, own brackets stay', () => {
+  const cases = [
+    ['初一(2)班 3月5日\n数学：口算', [['数学', '口算', null]]],
+    ['初二(1)班作业 3月5日\n数学：口算', [['数学', '口算', null]]],
+    ['今天的作业有：\n数学：口算', [['数学', '口算', null]]],
+    ['语、数、英作业：\n语：背诵\n数：无', [['语文', '背诵', null]]],
+    ['Hi parents, homework for tonight:\nMaths: Worksheet 5\nThanks, Ms Li', [['数学', 'Worksheet 5', null]]],
+    ['English: write a thank-you letter', [['英语', 'write a thank-you letter', null]]],
+    ['数学：口算\n请同学们按时完成，家长督促一下，谢谢～', [['数学', '口算', null]]],
+    ['辛苦各位家长，晚安🌙', []],
+    ['收到请回复1', []],
+    ['谢谢各位家长的支持与配合[抱拳]', []],
+    ['各位同学注意[发呆]\nChem: lab report', [['化学', 'lab report', null]]],
+    ['明天带红领巾[玫瑰]', [['其他', '明天带红领巾', '2025-03-06', 'unsure']]],
+    ['数学：练习[必做]', [['数学', '练习[必做]', null]]],
+    ['今天数学作业：课本P45。英语作业：背单词', [['数学', '课本P45', null], ['英语', '背单词', null]]],
+    ['今天数学课讲了函数', [['其他', '今天数学课讲了函数', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a heading or a closing sentence that says when dates the work it covers', () => {
+  assert.deepEqual(split('周末作业（周一交）\n数学：口算\n语文：作文，周二交'),
+    [['数学', '口算', '2025-03-10'], ['语文', '作文，周二交', '2025-03-11']]);
+  assert.deepEqual(split('语文 默写；数学 卷子一张。周五前交到课代表处。'), [['语文', '默写', '2025-03-07'], ['数学', '卷子一张', '2025-03-07']]);
+  assert.deepEqual(split('数学：卷子一张。明天交。'), [['数学', '卷子一张。明天交', '2025-03-06']], 'one item keeps its sentence');
+  assert.deepEqual(split('数学作业（2页）\n练习册')[0][2], null, 'a bracket that names no day dates nothing');
 });
