@@ -138,7 +138,17 @@ test('headings of other shapes, English sign-offs and exhortations are no items;
     ['明天带红领巾[玫瑰]', [['其他', '明天带红领巾', '2025-03-06', 'unsure']]],
     ['数学：练习[必做]', [['数学', '练习[必做]', null]]],
     ['今天数学作业：课本P45。英语作业：背单词', [['数学', '课本P45', null], ['英语', '背单词', null]]],
-    ['今天数学课讲了函数', [['其他', '今天数学课讲了函数', null, 'unsure']]]
+    ['今天数学课讲了函数', [['其他', '今天数学课讲了函数', null, 'unsure']]],
+    ['Dear parents,\nTonight\'s English homework:\n1. Finish p.15\nBest wishes,\nMiss Zhang', [['英语', 'Finish p.15', null]]],
+    ['Write a letter to Mr Smith', [['其他', 'Write a letter to Mr Smith', null, 'unsure']]],
+    ['数学：口算\n——班主任 王老师', [['数学', '口算', null]]],
+    ['数学：口算\n交给王老师', [['数学', '口算', null], ['数学', '交给王老师', null]]],
+    ['高二化学作业：1.课时作业 2.整理笔记', [['化学', '课时作业', null], ['化学', '整理笔记', null]]],
+    ['Chemistry: no homework today\n英语：休息\n数学：口算\n加油哦💪', [['数学', '口算', null]]],
+    ['今日作业（3月5日 周三）\n数学：口算\n注：明天上午有体检', [['数学', '口算', null], ['其他', '注：明天上午有体检', '2025-03-06', 'unsure']]],
+    ['请大家抓紧时间完成[强]', []],
+    ['今晚8点前在小程序提交英语听力打卡', [['英语', '今晚8点前在小程序提交英语听力打卡', today]]],
+    ['复习语文和数学的错题', [['其他', '复习语文和数学的错题', null, 'unsure']]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
