@@ -132,16 +132,25 @@ TEST_F(AppTest, FullscreenKeepsThePageAsItIsAndTheTab) {
     ASSERT_TRUE(waitFor("ready", 1));
     WebKitWebView* tabPage = page();
     app->root()->setTab(RootModel::settings);
-    // An item marked done, a search, and text typed in the add field (then the field left, so
-    // that Ctrl+Z is the board's and not the field's).
+    // An item marked done, a search, a subject filter, the list scrolled down, and text typed in the
+    // add field (then the field left, so that Ctrl+Z is the board's and not the field's).
     ASSERT_TRUE(WebHarness::evaluateIn(page(), R"(
-        window.__brevalon.addBatch([{subject: '数学', text: '练习册第 5 页', due: null}]);
+        window.__brevalon.addBatch(Array.from({length: 24}, (_, i) =>
+            ({subject: '数学', text: '练习册第 ' + (i + 5) + ' 页', due: null})));
         document.querySelector('.item .check').click();
         const search = document.getElementById('search');
         search.value = '练习'; search.dispatchEvent(new Event('input', {bubbles: true}));
+        const filter = document.getElementById('filter-subject');
+        filter.value = '数学'; filter.dispatchEvent(new Event('change', {bubbles: true}));
         document.getElementById('add-text').value = '背课文';
         document.activeElement && document.activeElement.blur();
+        window.scrollTo(0, 400);
         return true;)"));
+    auto scrolled = [&] {
+        auto y = WebHarness::evaluateIn(page(), "return window.scrollY;");
+        return y && y->is_number() ? y->get<double>() : -1;
+    };
+    ASSERT_GT(scrolled(), 0) << "the list is long enough to scroll";
     auto doneMarks = [&] {
         auto n = WebHarness::evaluateIn(page(), "return document.querySelectorAll('.item.done').length;");
         return n && n->is_number_integer() ? n->get<int>() : -1;
@@ -162,6 +171,8 @@ TEST_F(AppTest, FullscreenKeepsThePageAsItIsAndTheTab) {
         10s));
     EXPECT_EQ(WebHarness::evaluateIn(page(), "return document.getElementById('add-text').value;"), Json("背课文"));
     EXPECT_EQ(WebHarness::evaluateIn(page(), "return document.getElementById('search').value;"), Json("练习"));
+    EXPECT_EQ(WebHarness::evaluateIn(page(), "return document.getElementById('filter-subject').value;"), Json("数学"));
+    EXPECT_GT(scrolled(), 0) << "the list is not back at its top";
     ASSERT_TRUE(WebHarness::evaluateIn(page(), R"(
         document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'z', ctrlKey: true, bubbles: true}));
         return true;)"));
