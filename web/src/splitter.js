@@ -28,7 +28,7 @@ const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(
 const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好)$/;
 // What closes a message rather than asking for work: thanks, "辛苦了", requests to reply or sign up
 // ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone.
-const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s]+)(?:' + [
+const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s])(?:' + [
   '(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?)?的?(?:(?:配合|支持|理解|关注)(?:[与和及、](?:配合|支持|理解|关注))?)?',
   '(?:晚安|早安|午安)',
   '加油(?:哦|喔|呀|啊|吧|鸭)?',
@@ -60,7 +60,9 @@ function withoutSignOff(line) {
   const unstuck = line.replace(TRAILING_STICKERS, '');
   if (unstuck !== line && hasWords(unstuck)) text = unstuck;
   for (;;) {
-    const bare = text.replace(TRAILING_DECOR, '');
+    // Separators left by a sign-off taken off are cut here by a loop: a pattern that took a run of them
+    // would retry at every one of a long run.
+    const bare = stripEnd(text.replace(TRAILING_DECOR, ''), /[。.！!，,；;、\s]/);
     const closing = SIGN_OFF.test(bare) ? SIGN_OFF : ENGLISH_SIGN_OFF.test(bare) ? ENGLISH_SIGN_OFF : null;
     if (!closing) return text;
     text = bare.replace(closing, '');
@@ -71,12 +73,13 @@ const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日)?(?:无|没有)(?
 function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_WORD), NOT_WORD)); }
 // A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "Homework for Monday".
 // A day as a heading writes it: "3月5日", "3.5", "（周三）".
-const HEADING_DAY = '[（(]?\\s*(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])\\s*[)）]?';
+// Each run of spaces has one place in it, so that a long line that is no heading fails at once.
+const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
 const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面)' +
-  '[^，,。；;]{0,6}作业(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为)?(?:\\s*(?:' + HEADING_DAY + '))*$' +
+  '[^，,。；;]{0,6}作业(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为)?(?:' + HEADING_DAY + ')*$' +
   '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^(?:今日|今天|家庭)?作业$' +
   // a class and its day with no other word: "高三(6)班 3月5日"
-  '|^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*[（(]?\\d{1,2}[)）]?\\s*班(?:\\s*(?:' + HEADING_DAY + '))*$' +
+  '|^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*[（(]?\\d{1,2}[)）]?\\s*班(?:' + HEADING_DAY + ')*$' +
   // "Homework for Monday", "Hi parents, homework for tonight"
   '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+)?homework\\b', 'i');
 const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下下|下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号])';
@@ -182,7 +185,8 @@ export function splitNotice(text, opts) {
   const today = typeof opts.today === 'string' && parseDay(opts.today) ? opts.today : todayKey();
   let m = subjectMatcher(subjects);
   let other = m.other;
-  let src = wellFormed(cutText(String(text == null ? '' : text), MAX_SPLIT_CHARS)).replace(/\r\n?/g, '\n').replace(/[\u00a0\u3000\t]/g, ' ');
+  let src = wellFormed(cutText(String(text == null ? '' : text), MAX_SPLIT_CHARS)).replace(/\r\n?/g, '\n').replace(/[\u00a0\u3000\t]/g, ' ')
+    .replace(/ {2,}/g, ' ');   // items keep one space of a run, and long runs would make the patterns retry
   let out = [], cur = null;           // cur: the subject that lines without one belong to
   let headingDue = null;              // a date the heading gives all the work: "周末作业（周一交）"
   function push(subject, body, flags) {
