@@ -12,8 +12,8 @@ export const DEFAULT_SUBJECTS = ['语文', '数学', '英语', '物理', '化学
 // names count only before a separator, so "数" in "数一数" or "Art" in "Article" start nothing.
 const SUBJECT_GROUPS = [
   ['语文', '语', 'Chinese'], ['数学', '数', 'Maths', 'Math', 'Mathematics'], ['英语', '英', 'English', 'Eng'],
-  ['物理', '物', '理', 'Physics', 'Phys'], ['化学', '化', 'Chemistry', 'Chem'], ['生物', '生', 'Biology', 'Bio'], ['历史', '史', '历', 'History', 'Hist'],
-  ['地理', '地', 'Geography', 'Geog', 'Geo'], ['政治', '道法', '道德与法治', '思品', '思政', '品德', '政', 'Politics'],
+  ['物理', '物', '理', 'Physics', 'Phys'], ['化学', '化', 'Chemistry', 'Chem'], ['生物', '生', 'Biology', 'Bio'],
+  ['历史', '史', '历', 'History', 'Hist'], ['地理', '地', 'Geography', 'Geog', 'Geo'], ['政治', '道法', '道德与法治', '思品', '思政', '品德', '政', 'Politics'],
   ['科学', '科', 'Science', 'Sci'], ['音乐', '音', 'Music'], ['美术', '美', 'Art'], ['体育', '体', 'PE', 'P.E.'],
   ['信息', '信息技术', '信', 'IT'], ['书法', '写字'], ['劳动', '劳技'], ['综合实践'], ['心理'], ['其他', '其它']
 ];
@@ -274,13 +274,15 @@ export function splitNotice(text, opts) {
     // items and is left out, when the line holds several; one item keeps it in its text.
     const closing = /。\s*([^。]{2,24}?)[。.！!]*\s*$/.exec(line);
     if (closing && DUE_SENTENCE.test(closing[1])) {
-      const before = cur, due = guessDue(closing[1], today);
+      // The first try may join a due phrase onto the item before the line: a retry starts from it as it was.
+      const before = cur, due = guessDue(closing[1], today), last = from ? Object.assign({}, out[from - 1]) : null;
       splitLine(line.slice(0, closing.index));
       if (out.length - from > 1 && due) {
         out.slice(from).forEach((it) => { if (!it.due) it.due = due; });
         continue;
       }
       out.length = from;
+      if (last) out[from - 1] = last;
       cur = before;
     }
     splitLine(line);
