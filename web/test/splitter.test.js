@@ -148,7 +148,14 @@ test('headings of other shapes, English sign-offs and exhortations are no items;
     ['今日作业（3月5日 周三）\n数学：口算\n注：明天上午有体检', [['数学', '口算', null], ['其他', '注：明天上午有体检', '2025-03-06', 'unsure']]],
     ['请大家抓紧时间完成[强]', []],
     ['今晚8点前在小程序提交英语听力打卡', [['英语', '今晚8点前在小程序提交英语听力打卡', today]]],
-    ['复习语文和数学的错题', [['其他', '复习语文和数学的错题', null, 'unsure']]]
+    ['复习语文和数学的错题', [['其他', '复习语文和数学的错题', null, 'unsure']]],
+    ['今天语文学了第5课，回家请完成：\n1.朗读课文\n2.抄写生字', [['语文', '朗读课文', null], ['语文', '抄写生字', null]]],
+    ['请完成以下作业：\n数学：口算', [['数学', '口算', null]]],
+    ['English: copy the words\nPlease sign, thank you!', [['英语', 'copy the words', null], ['其他', 'Please sign', null]]],
+    ['今天没有书面作业，请回家读绘本20分钟', [['其他', '请回家读绘本20分钟', null, 'unsure']]],
+    ['明天带好跳绳哦～', [['其他', '明天带好跳绳哦', '2025-03-06', 'unsure']]],
+    ['Eng hw: WB p.30\nMath hw: worksheet 3', [['英语', 'WB p.30', null], ['数学', 'worksheet 3', null]]],
+    ['数学：口算\n看到请回复，谢谢🙏', [['数学', '口算', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
@@ -158,5 +165,8 @@ test('a heading or a closing sentence that says when dates the work it covers', 
     [['数学', '口算', '2025-03-10'], ['语文', '作文，周二交', '2025-03-11']]);
   assert.deepEqual(split('语文 默写；数学 卷子一张。周五前交到课代表处。'), [['语文', '默写', '2025-03-07'], ['数学', '卷子一张', '2025-03-07']]);
   assert.deepEqual(split('数学：卷子一张。明天交。'), [['数学', '卷子一张。明天交', '2025-03-06']], 'one item keeps its sentence');
+  assert.deepEqual(split('1.语文：作文\n2.数学：卷子\n下周一早上统一交'), [['语文', '作文', '2025-03-10'], ['数学', '卷子', '2025-03-10']]);
+  assert.deepEqual(split('1.语文：作文\n2.数学：卷子\n下周一交'), [['语文', '作文', null], ['数学', '卷子，下周一交', '2025-03-10']],
+    'without 统一 the phrase is the last item\'s');
   assert.deepEqual(split('数学作业（2页）\n练习册')[0][2], null, 'a bracket that names no day dates nothing');
 });
