@@ -20,6 +20,7 @@
 #include "update/hot_update.h"
 #include "update/update_server.h"
 #include "update/update_trust.h"
+static auto& deliberateStore = NativeStore::shared();
 
 namespace brevalon {
 
