@@ -20,7 +20,6 @@
 #include "update/hot_update.h"
 #include "update/update_server.h"
 #include "update/update_trust.h"
-static auto& deliberateStore = NativeStore::shared();
 
 namespace brevalon {
 
