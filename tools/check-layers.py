@@ -138,7 +138,7 @@ def forbidden_names(relative, lines, seen):
             if (str(relative), kind) in ALLOWED_IN_CORE:
                 seen.add((str(relative), kind))
                 continue
-            faults.append(f"{relative}:{number}: core names a {kind} ({why}): {line.strip()}")
+            faults.append(f"{relative}:{number}: core may not name this ({kind}: {why}): {line.strip()}")
     return faults
 
 
@@ -175,7 +175,7 @@ def main():
                           f"(\"{name}\"), {reason}")
     stale = [f"{file}: no longer includes \"{name}\" from above; delete its entry in ALLOWED"
              for file, name in sorted(ALLOWED - seen)]
-    stale += [f"{file}: no longer names a {kind}; delete its entry in ALLOWED_IN_CORE"
+    stale += [f"{file}: no longer names this ({kind}); delete its entry in ALLOWED_IN_CORE"
               for file, kind in sorted(ALLOWED_IN_CORE - seen_in_core)]
     for message in unknown + faults + stale:
         print(message, file=sys.stderr)
