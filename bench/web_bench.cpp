@@ -266,7 +266,7 @@ void hotUpdate(int runs) {
         // Each side starts cold: a fresh engine and transport, nothing applied yet.
         fakes::MemorySettings settings;
         fs::remove_all(files.appDirectory() / "hot");
-        gtk::SoupHttp http;
+        gtk::SoupHttp http{files};
         HotUpdate::Options options{.baseURL = nginx.origin() + "/hot/", .builtInBoardDirectory = files.root() / "web"};
         gtk::SystemClock wallClock;
         UpdateTrust trust(settings, wallClock, {true, {keys.publicBase64}});

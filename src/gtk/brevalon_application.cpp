@@ -1,12 +1,8 @@
 #include "gtk/brevalon_application.h"
 
 #include <glib-unix.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -35,6 +31,7 @@
 #include "posix/app_paths.h"
 #include "posix/json_file_settings.h"
 #include "posix/posix_files.h"
+#include "posix/process_info.h"
 #include "posix/web_directory.h"
 #include "reminders/reminder_notice.h"
 #include "reminders/reminder_scheduler.h"
@@ -53,24 +50,10 @@ constexpr guint phaseSettleMilliseconds = 150;
 constexpr const char* phaseWatchKey = "brevalon-phase-watched";
 
 // Milliseconds since this process started, as the kernel counts it (so loading the
-// libraries counts too); since main() when /proc cannot tell.
+// libraries counts too); since main() when the system cannot tell.
 long processAgeMilliseconds() {
     static const auto mainStarted = g_get_monotonic_time();
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    auto close = text.rfind(')');
-    timespec now{};
-    if (close != std::string::npos && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
-        std::istringstream fields(text.substr(close + 2));
-        std::string field;
-        // starttime is the 22nd field; the text after ")" begins with the 3rd.
-        for (int i = 3; i <= 22 && fields >> field; ++i) {
-            if (i != 22) continue;
-            double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
-            double age = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 - started;
-            return static_cast<long>(age * 1000.0);
-        }
-    }
+    if (auto age = ProcessInfo::ageMilliseconds()) return *age;
     return static_cast<long>((g_get_monotonic_time() - mainStarted) / 1000);
 }
 
@@ -111,7 +94,7 @@ struct BrevalonApplication::Parts {
     BoardEngine engine;
     WebKitWebsiteData websiteData;
     FeedbackHaptics haptics;
-    SoupHttp http;
+    SoupHttp http{files};
     GioUrlOpener opener;
     PortalFileLauncher launcher;
     GdkPasteboard pasteboard;

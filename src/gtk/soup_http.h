@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/files.h"
 #include "platform/http.h"
 
 typedef struct _SoupSession SoupSession;
@@ -26,7 +27,8 @@ class SoupHttp : public Http {
 public:
     static constexpr std::int64_t spareDiskBytes = std::int64_t{256} << 20;
 
-    SoupHttp();
+    // Download bodies are written and measured through files.
+    explicit SoupHttp(Files& files);
     ~SoupHttp() override;
     SoupHttp(const SoupHttp&) = delete;
     SoupHttp& operator=(const SoupHttp&) = delete;
@@ -36,6 +38,7 @@ public:
                   std::function<void(HttpDownload)> completion) override;
 
 private:
+    Files& m_files;
     SoupSession* m_session = nullptr;
     bool m_setupFailed = false;
     std::shared_ptr<std::set<std::filesystem::path>> m_partials = std::make_shared<std::set<std::filesystem::path>>();

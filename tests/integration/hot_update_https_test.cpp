@@ -63,7 +63,7 @@ protected:
     HotUpdateOverHttps() : ca(files.root() / "tls", "brevalon") {
         // The backend trusts exactly this test's authority, read when it is made.
         setenv("BREVALON_CA_FILE", ca.caFile.c_str(), 1);
-        soup = std::make_unique<gtk::SoupHttp>();
+        soup = std::make_unique<gtk::SoupHttp>(files);
         http = std::make_unique<CountingHttp>(*soup);
         for (const char* name : {notifications::hotUpdateApplied, notifications::hotUpdateAutoApplied,
                                  notifications::ipaDownloaded, notifications::hotUpdateRolledBack})
@@ -388,7 +388,8 @@ TEST_F(HotUpdateOverHttps, PageCutShortWithoutADigestIsRolledBackWhenItDoesNotSt
 
 TEST(SoupHttp, UnusableCAFileFailsEveryRequest) {
     setenv("BREVALON_CA_FILE", "relative/ca.pem", 1);
-    gtk::SoupHttp http;
+    fakes::TempFiles files;
+    gtk::SoupHttp http(files);
     std::optional<HttpResponse> response;
     HttpRequest request;
     request.url = "https://127.0.0.1:1/x";

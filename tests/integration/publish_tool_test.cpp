@@ -31,7 +31,7 @@ class PublishedTree : public testing::Test {
 protected:
     PublishedTree() : ca(files.root() / "tls", "publish") {
         setenv("BREVALON_CA_FILE", ca.caFile.c_str(), 1);
-        http = std::make_unique<gtk::SoupHttp>();
+        http = std::make_unique<gtk::SoupHttp>(files);
     }
 
     ToolRun publish(std::vector<std::string> arguments) {
