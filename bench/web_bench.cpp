@@ -32,6 +32,7 @@
 #include "fakes/memory_settings.h"
 #include "fakes/temp_files.h"
 #include "gtk/glib_main_queue.h"
+#include "gtk/launch_environment.h"
 #include "gtk/soup_http.h"
 #include "gtk/system_clock.h"
 #include "https_servers.h"
@@ -122,7 +123,7 @@ std::vector<double> intervals() {
 // what the floors measure against.
 WebKitWebView* plainView(WebKitUserContentManager* messages, GtkWindow* window, const char* html, const char* uri) {
     WebKitSettings* settings = webkit_settings_new();
-    if (gtk::WebKitBoardView::softwareRendering())
+    if (gtk::LaunchEnvironment::read().softwareRendering)
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     auto* view = WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", messages, "settings", settings, nullptr));
@@ -231,7 +232,6 @@ double curlOnce(const std::string& origin, const fs::path& caFile, const fs::pat
 void hotUpdate(int runs) {
     fakes::TempFiles files;
     testing_support::TestCA ca(files.root() / "tls", "brevalon-bench");
-    setenv("BREVALON_CA_FILE", ca.caFile.c_str(), 1);
     fs::path www = files.root() / "www";
     std::string page =
         "<!doctype html><meta charset=\"utf-8\"><title>岫文</title><script>window.__brevalon = {};</script>";
@@ -266,7 +266,7 @@ void hotUpdate(int runs) {
         // Each side starts cold: a fresh engine and transport, nothing applied yet.
         fakes::MemorySettings settings;
         fs::remove_all(files.appDirectory() / "hot");
-        gtk::SoupHttp http{files};
+        gtk::SoupHttp http{files, ca.caFile};
         HotUpdate::Options options{.baseURL = nginx.origin() + "/hot/", .builtInBoardDirectory = files.root() / "web"};
         gtk::SystemClock wallClock;
         UpdateTrust trust(settings, wallClock, {true, {keys.publicBase64}});

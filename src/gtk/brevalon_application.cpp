@@ -62,12 +62,14 @@ long processAgeMilliseconds() {
 // The backends and the composition built on them, in the order they are made; destroyed in
 // reverse.
 struct BrevalonApplication::Parts {
-    explicit Parts(AppPaths p)
+    Parts(AppPaths p, const LaunchEnvironment& environment)
         : paths(std::move(p)),
           files(paths.dataRoot, paths.cacheDir),
           settings(files, paths.settingsFile()),
-          engine(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit"),
-          websiteData(engine.session()) {}
+          engine(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit", environment.softwareRendering),
+          websiteData(engine.session()),
+          http(files, environment.caFile),
+          credentials({.busName = environment.secretServiceBusName}) {}
 
     Platform platform() {
         return {.mainQueue = &queue,
@@ -94,7 +96,7 @@ struct BrevalonApplication::Parts {
     BoardEngine engine;
     WebKitWebsiteData websiteData;
     FeedbackHaptics haptics;
-    SoupHttp http{files};
+    SoupHttp http;
     GioUrlOpener opener;
     PortalFileLauncher launcher;
     GdkPasteboard pasteboard;
@@ -110,7 +112,8 @@ struct BrevalonApplication::Parts {
     std::unique_ptr<BrevalonWindow> window;
 };
 
-BrevalonApplication::BrevalonApplication() : m_app(adw_application_new(applicationId, G_APPLICATION_HANDLES_OPEN)) {
+BrevalonApplication::BrevalonApplication(LaunchEnvironment environment)
+    : m_app(adw_application_new(applicationId, G_APPLICATION_HANDLES_OPEN)), m_environment(std::move(environment)) {
     processAgeMilliseconds();  // notes when main() began, for systems without /proc
     static const GOptionEntry entries[] = {
         {"profile", 0, 0, G_OPTION_ARG_FILENAME, nullptr, "Keep every file of the app below DIR", "DIR"},
@@ -255,8 +258,8 @@ void BrevalonApplication::onShutdown(GApplication*, gpointer data) {
 }
 
 void BrevalonApplication::compose() {
-    m_parts = std::make_unique<Parts>(m_options.profile ? AppPaths::forProfile(*m_options.profile)
-                                                        : AppPaths::fromEnvironment());
+    m_parts = std::make_unique<Parts>(
+        m_options.profile ? AppPaths::forProfile(*m_options.profile) : AppPaths::fromEnvironment(), m_environment);
     Parts& p = *m_parts;
     p.notifier = std::make_unique<GioDesktopNotifier>(G_APPLICATION(m_app));
     p.composition = std::make_unique<Composition>(

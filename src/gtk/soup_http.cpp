@@ -3,7 +3,6 @@
 #include <libsoup/soup.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 #include <set>
 #include <utility>
@@ -358,18 +357,18 @@ std::int64_t spaceFor(const Files& files, const std::filesystem::path& directory
 
 }  // namespace
 
-SoupHttp::SoupHttp(Files& files) : m_files(files) {
+SoupHttp::SoupHttp(Files& files, std::optional<std::filesystem::path> caFile) : m_files(files) {
     m_session = soup_session_new();
     soup_session_set_timeout(m_session, inactivitySeconds);
     // Bodies are judged byte for byte against Content-Length, so take them exactly as sent.
     soup_session_remove_feature_by_type(m_session, SOUP_TYPE_CONTENT_DECODER);
-    if (const char* caFile = std::getenv("BREVALON_CA_FILE"); caFile && *caFile) {
+    if (caFile) {
         // A CA file that cannot be used fails every request as a TLS failure; the path is not shown.
-        if (!g_path_is_absolute(caFile)) {
+        if (!caFile->is_absolute()) {
             m_setupFailed = true;
             return;
         }
-        GTlsDatabase* database = g_tls_file_database_new(caFile, nullptr);
+        GTlsDatabase* database = g_tls_file_database_new(caFile->c_str(), nullptr);
         if (!database) {
             m_setupFailed = true;
             return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "platform/files.h"
@@ -13,8 +14,8 @@ typedef struct _SoupSession SoupSession;
 namespace brevalon::gtk {
 
 // Http over libsoup 3, on the GLib main context of the thread that makes each call.
-// Trusts the system's certificate authorities; when BREVALON_CA_FILE names a CA file (an
-// absolute path; tests only), trusts exactly the authorities in that file. A CA file that is
+// Trusts the system's certificate authorities; when given a CA file (an absolute path; tests
+// only), trusts exactly the authorities in that file. A CA file that is
 // named but unusable fails every request (as Tls) rather than quietly trusting something else.
 //
 // libsoup's own timeout only watches single socket operations, so the whole-request and stall
@@ -28,7 +29,7 @@ public:
     static constexpr std::int64_t spareDiskBytes = std::int64_t{256} << 20;
 
     // Download bodies are written and measured through files.
-    explicit SoupHttp(Files& files);
+    explicit SoupHttp(Files& files, std::optional<std::filesystem::path> caFile = std::nullopt);
     ~SoupHttp() override;
     SoupHttp(const SoupHttp&) = delete;
     SoupHttp& operator=(const SoupHttp&) = delete;

@@ -25,6 +25,7 @@
 #include "fakes/temp_files.h"
 #include "gtk/board_engine.h"
 #include "gtk/glib_main_queue.h"
+#include "gtk/launch_environment.h"
 #include "gtk/webkit_board_view.h"
 #include "stores/native_store.h"
 #include "update/hot_release.h"
@@ -99,7 +100,8 @@ protected:
         fs::create_directories(builtIn);
         std::ofstream(builtIn / "board.html") << goodPage("built-in");
         std::ofstream(builtIn / "config.json") << "{}";
-        engine = std::make_unique<gtk::BoardEngine>(files.root() / "webkit-data", files.root() / "webkit-cache");
+        engine = std::make_unique<gtk::BoardEngine>(files.root() / "webkit-data", files.root() / "webkit-cache",
+                                                    gtk::LaunchEnvironment::read().softwareRendering);
         websiteData = std::make_unique<fakes::FakeWebsiteData>(queue);
         store = NativeStore::create(files, queue, *websiteData);
         for (const char* name : {notifications::hotUpdateRolledBack, notifications::boardRestart})
