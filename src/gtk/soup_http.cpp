@@ -355,6 +355,23 @@ std::int64_t spaceFor(const Files& files, const std::filesystem::path& directory
     return available ? *available - SoupHttp::spareDiskBytes : 0;
 }
 
+// The transfer of request on session, ready for its body's destination; nullptr, with refused
+// saying why, when the request cannot be sent.
+std::unique_ptr<Transfer> prepare(SoupSession* session, bool setupFailed, const HttpRequest& request,
+                                  HttpErrorKind& refused) {
+    SoupMessage* message = setupFailed ? nullptr : makeMessage(request);
+    if (!message) {
+        refused = setupFailed ? HttpErrorKind::Tls : HttpErrorKind::BadAddress;
+        return nullptr;
+    }
+    auto transfer = std::make_unique<Transfer>();
+    transfer->session = session;
+    transfer->request = request;
+    transfer->message = message;
+    transfer->maxBytes = request.maxBodyBytes;
+    return transfer;
+}
+
 }  // namespace
 
 SoupHttp::SoupHttp(Files& files, std::optional<std::filesystem::path> caFile) : m_files(files) {
@@ -388,48 +405,31 @@ SoupHttp::~SoupHttp() {
 }
 
 void SoupHttp::get(const HttpRequest& request, std::function<void(HttpResponse)> completion) {
-    SoupMessage* message = m_setupFailed ? nullptr : makeMessage(request);
-    if (!message) {
-        auto error = m_setupFailed ? HttpErrorKind::Tls : HttpErrorKind::BadAddress;
-        later([completion = std::move(completion), error] { completion(HttpResponse{.error = error}); });
-        return;
-    }
-    auto* transfer = new Transfer;
-    transfer->session = m_session;
-    transfer->request = request;
-    transfer->message = message;
-    transfer->maxBytes = request.maxBodyBytes;
+    HttpErrorKind refused{};
+    auto transfer = prepare(m_session, m_setupFailed, request, refused);
+    if (!transfer)
+        return later([completion = std::move(completion), refused] { completion(HttpResponse{.error = refused}); });
     if (request.digest) transfer->digest = std::make_unique<Sha256Stream>();
     transfer->onGet = std::move(completion);
-    start(transfer);
+    start(transfer.release());
 }
 
 void SoupHttp::download(const HttpRequest& request, const std::filesystem::path& directory,
                         std::function<void(HttpDownload)> completion) {
-    SoupMessage* message = m_setupFailed ? nullptr : makeMessage(request);
-    if (!message) {
-        auto error = m_setupFailed ? HttpErrorKind::Tls : HttpErrorKind::BadAddress;
-        later([completion = std::move(completion), error] { completion(HttpDownload::failure(error)); });
-        return;
+    HttpErrorKind refused{};
+    auto transfer = prepare(m_session, m_setupFailed, request, refused);
+    if (transfer) transfer->partials = m_partials;
+    if (transfer && !openTemporaryFile(m_files, transfer.get(), directory)) {
+        transfer.reset();
+        refused = HttpErrorKind::Storage;
     }
-    auto* transfer = new Transfer;
-    transfer->session = m_session;
-    transfer->request = request;
-    transfer->message = message;
+    if (!transfer)
+        return later([completion = std::move(completion), refused] { completion(HttpDownload::failure(refused)); });
     transfer->toFile = true;
     transfer->digest = std::make_unique<Sha256Stream>();
-    transfer->partials = m_partials;
-    transfer->maxBytes = request.maxBodyBytes;
     transfer->spaceBytes = spaceFor(m_files, directory);
     transfer->onDownload = std::move(completion);
-    if (!openTemporaryFile(m_files, transfer, directory)) {
-        later([completion = std::move(transfer->onDownload)] {
-            completion(HttpDownload::failure(HttpErrorKind::Storage));
-        });
-        delete transfer;
-        return;
-    }
-    start(transfer);
+    start(transfer.release());
 }
 
 }  // namespace brevalon::gtk
