@@ -8,6 +8,7 @@
 
 #include "app/brevalon_app.h"
 #include "app/composition.h"
+#include "app/keyboard_shortcuts.h"
 #include "app/reminder_activation.h"
 #include "app/root_model.h"
 #include "base/crypto.h"
@@ -24,6 +25,7 @@
 #include "gtk/portal_file_chooser.h"
 #include "gtk/portal_file_launcher.h"
 #include "gtk/reminder_setup.h"
+#include "gtk/render/signal_actions.h"
 #include "gtk/secret_service_credentials.h"
 #include "gtk/soup_http.h"
 #include "gtk/system_clock.h"
@@ -130,6 +132,7 @@ BrevalonApplication::BrevalonApplication(LaunchEnvironment environment)
     g_signal_connect(m_app, "activate", G_CALLBACK(&BrevalonApplication::onActivate), this);
     g_signal_connect(m_app, "open", G_CALLBACK(&BrevalonApplication::onOpen), this);
     g_signal_connect(m_app, "shutdown", G_CALLBACK(&BrevalonApplication::onShutdown), this);
+    addApplicationActions();
     addReminderAction();
 }
 
@@ -406,6 +409,23 @@ void BrevalonApplication::keepRunningWithoutWindow(bool hold) {
         g_application_hold(G_APPLICATION(m_app));
     else
         g_application_release(G_APPLICATION(m_app));
+}
+
+// The application's own actions (app.*) and the keys of every shortcut, the windows' included.
+void BrevalonApplication::addApplicationActions() {
+    GSimpleAction* quit = g_simple_action_new("quit", nullptr);
+    // Qualified: BrevalonApplication::onActivate is the application's "activate" handler.
+    gtk::onActivate(quit, [app = m_app](GVariant*) { g_application_quit(G_APPLICATION(app)); });
+    g_action_map_add_action(G_ACTION_MAP(m_app), G_ACTION(quit));
+    g_object_unref(quit);
+    for (const auto& group : keyboardShortcuts())
+        for (const auto& shortcut : group.shortcuts) {
+            if (shortcut.action.empty()) continue;  // the page's own key
+            std::vector<const char*> accels;
+            for (const auto& accel : shortcut.accelerators) accels.push_back(accel.c_str());
+            accels.push_back(nullptr);
+            gtk_application_set_accels_for_action(GTK_APPLICATION(m_app), shortcut.action.c_str(), accels.data());
+        }
 }
 
 // Activating the reminder notice opens the board on tomorrow's homework.

@@ -86,6 +86,7 @@ private:
     void finish(int status);
     void watchReminders();
     void keepRunningWithoutWindow(bool hold);
+    void addApplicationActions();
     void addReminderAction();
 
     AdwApplication* m_app;

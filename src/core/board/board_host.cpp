@@ -59,12 +59,10 @@ void BoardHost::showToast(const NotificationObject& object) {
     m_showBridgeToast = true;
     publish();
     // The host lives as long as its place on screen; the timer must not outlive it.
-    std::weak_ptr<int> alive = m_alive;
-    m_deps.queue.postAfter(toastDuration, [this, alive] {
-        if (alive.expired()) return;
+    m_deps.queue.postAfter(toastDuration, m_lifetime.guard([this] {
         m_showBridgeToast = false;
         publish();
-    });
+    }));
 }
 
 }  // namespace brevalon

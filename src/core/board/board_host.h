@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/lifetime.h"
 #include "base/notification_center.h"
 #include "base/observable.h"
 
@@ -66,7 +67,7 @@ private:
     bool m_showBridgeToast = false;
     std::string m_bridgeText;
     std::vector<Subscription> m_observations;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // expires with the host, for its timers
+    Lifetime m_lifetime;  // for its timers
 };
 
 }  // namespace brevalon

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "base/lifetime.h"
+
 namespace brevalon {
 
 class MainQueue;
@@ -63,7 +65,7 @@ private:
     Report m_report;
     std::uint64_t m_loads = 0;
     std::shared_ptr<State> m_state;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // expires with the watch, for its ticks
+    Lifetime m_lifetime;  // for its ticks
 };
 
 }  // namespace brevalon
