@@ -58,8 +58,8 @@ void BoardHost::showToast(const NotificationObject& object) {
     m_bridgeText = text ? *text : std::string();
     m_showBridgeToast = true;
     publish();
-    // The host lives as long as its place on screen; the timer must not outlive it.
-    m_deps.queue.postAfter(toastDuration, m_lifetime.guard([this] {
+    std::erase_if(m_toastTimers, [](const PostedTask& timer) { return !timer.pending(); });
+    m_toastTimers.push_back(m_deps.queue.postAfter(toastDuration, [this] {
         m_showBridgeToast = false;
         publish();
     }));

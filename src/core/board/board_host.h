@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "base/lifetime.h"
 #include "base/notification_center.h"
 #include "base/observable.h"
+#include "platform/main_queue.h"
 
 namespace brevalon {
 
 class CurrentBoard;
-class MainQueue;
 class WebViewCoordinator;
 
 // The board screen's state: the reload token that makes its web view load the page again,
@@ -67,7 +66,7 @@ private:
     bool m_showBridgeToast = false;
     std::string m_bridgeText;
     std::vector<Subscription> m_observations;
-    Lifetime m_lifetime;  // for its timers
+    std::vector<PostedTask> m_toastTimers;  // one per message; they end with the host
 };
 
 }  // namespace brevalon

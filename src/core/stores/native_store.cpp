@@ -136,14 +136,9 @@ void NativeStore::noteSaveOutcome(const Status& saved) {
                      saved.error().describe().c_str());
     else if (!failing && m_saveFailing)
         std::fputs("native store: saved again\n", stderr);
-    if (failing && m_dirty && !m_retryPending) {
-        m_retryPending = true;
-        std::weak_ptr<NativeStore> weak = weak_from_this();
-        m_queue.postAfter(retryDelay, [weak] {
-            auto store = weak.lock();
-            if (!store) return;
-            store->m_retryPending = false;
-            if (store->m_saveFailing) store->saveInBackground();
+    if (failing && m_dirty && !m_retry.pending()) {
+        m_retry = m_queue.postAfter(retryDelay, [this] {
+            if (m_saveFailing) saveInBackground();
         });
     }
     if (failing == m_saveFailing) return;
@@ -238,10 +233,8 @@ void NativeStore::load() {
 }
 
 void NativeStore::scheduleSave() {
-    std::weak_ptr<NativeStore> weak = weak_from_this();
-    m_queue.postAfter(saveDelay, [weak] {
-        if (auto store = weak.lock()) store->saveInBackground();
-    });
+    if (m_debounce.pending()) return;
+    m_debounce = m_queue.postAfter(saveDelay, [this] { saveInBackground(); });
 }
 
 }  // namespace brevalon

@@ -13,13 +13,13 @@
 
 #include "base/json.h"
 #include "base/observable.h"
+#include "platform/main_queue.h"
 #include "platform/unreadable_file.h"
 #include "stores/cache_meter.h"
 
 namespace brevalon {
 
 class Files;
-class MainQueue;
 class WebsiteData;
 
 // The durable key-value store the board page keeps its data in, in place of browser
@@ -38,8 +38,8 @@ public:
     // the last, so the notice goes once the fault clears even when nothing changes meanwhile.
     static constexpr std::chrono::milliseconds retryDelay{15000};
 
-    // Loads the file and measures sizes. Always held by a shared_ptr: the debounced save
-    // holds the store weakly.
+    // Loads the file and measures sizes. Always held by a shared_ptr: a save's worker holds
+    // the store weakly.
     static std::shared_ptr<NativeStore> create(Files& files, MainQueue& queue, WebsiteData& websiteData);
 
     using Values = std::map<std::string, std::shared_ptr<const Json>>;
@@ -98,7 +98,8 @@ private:
     std::int64_t m_cacheBytes = 0;
     bool m_dirty = false;
     bool m_saveFailing = false;
-    bool m_retryPending = false;
+    PostedTask m_retry;
+    PostedTask m_debounce;           // the save due after the first change not yet being saved
     std::uint64_t m_generation = 0;  // counts changes, so a save knows whether it wrote the latest
     // The debounced save on its worker: whether it wrote, and the generation it wrote.
     std::future<Status> m_writing;

@@ -44,7 +44,7 @@ void PageWatch::keepTicking() {
     bool counting = (!state.ready && !state.judged) || !state.responsive;
     if (state.ticking || !counting) return;
     state.ticking = true;
-    m_queue.postAfter(tick, m_lifetime.guard([this, load = state.load] { onTick(load); }));
+    m_tick = m_queue.postAfter(tick, [this, load = state.load] { onTick(load); });
 }
 
 void PageWatch::onTick(std::uint64_t load) {

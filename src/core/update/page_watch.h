@@ -5,11 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "base/lifetime.h"
+#include "platform/main_queue.h"
 
 namespace brevalon {
-
-class MainQueue;
 
 // Judges one load of the board page at a time by what the web engine reports of it, so that a
 // page that cannot start is told from a device that is slow: only time in which the page's web
@@ -65,7 +63,7 @@ private:
     Report m_report;
     std::uint64_t m_loads = 0;
     std::shared_ptr<State> m_state;
-    Lifetime m_lifetime;  // for its ticks
+    PostedTask m_tick;
 };
 
 }  // namespace brevalon
