@@ -36,6 +36,7 @@
 #include "gtk/soup_http.h"
 #include "gtk/system_clock.h"
 #include "https_servers.h"
+#include "posix/thread_worker.h"
 #include "stores/native_store.h"
 #include "update/hot_update.h"
 #include "update/update_trust.h"
@@ -260,6 +261,7 @@ void hotUpdate(int runs) {
     testing_support::Nginx nginx(files.root() / "nginx", www, ca);
 
     gtk::GlibMainQueue queue;
+    ThreadWorker worker;
     NotificationCenter center;
     std::vector<double> ours, floors;
     for (int i = 0; i < runs + 1; ++i) {
@@ -387,8 +389,9 @@ struct StepsView {
     Steps steps;
     fakes::TempFiles files;
     gtk::GlibMainQueue queue;
+    ThreadWorker worker;
     std::unique_ptr<fakes::FakeWebsiteData> websiteData = std::make_unique<fakes::FakeWebsiteData>(queue);
-    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, *websiteData);
+    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, worker, *websiteData);
     WebKitUserContentManager* messages = webkit_user_content_manager_new();
     WebKitWebView* view = nullptr;
     GtkWindow* window = GTK_WINDOW(gtk_window_new());

@@ -66,17 +66,9 @@ FORBIDDEN_IN_CORE = {
         re.compile(r"::\s*shared\s*\(|\bdefaultCenter\s*\(")),
 }
 
-# Known (file, kind) of FORBIDDEN_IN_CORE, each with the reason it is still there; like ALLOWED,
-# an entry that matches nothing fails the check.
-ALLOWED_IN_CORE = {
-    # Until core's threads are started through a Worker.
-    ("src/core/board/message_inbox.cpp", "thread"),
-    ("src/core/board/message_inbox.h", "thread"),
-    ("src/core/stores/cache_meter.cpp", "thread"),
-    ("src/core/stores/cache_meter.h", "thread"),
-    ("src/core/stores/native_store.cpp", "thread"),
-    ("src/core/stores/native_store.h", "thread"),
-}
+# Known (file, kind) of FORBIDDEN_IN_CORE, each with the reason it is still there. None now: like
+# ALLOWED, an entry that matches nothing fails the check.
+ALLOWED_IN_CORE = set()
 COMMENT = re.compile(r"//.*$")
 
 # Written by CMake into the build directory: (library, core folder or None) of each.

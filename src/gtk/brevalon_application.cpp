@@ -34,6 +34,7 @@
 #include "posix/json_file_settings.h"
 #include "posix/posix_files.h"
 #include "posix/process_info.h"
+#include "posix/thread_worker.h"
 #include "posix/web_directory.h"
 #include "reminders/reminder_notice.h"
 #include "reminders/reminder_scheduler.h"
@@ -75,6 +76,7 @@ struct BrevalonApplication::Parts {
 
     Platform platform() {
         return {.mainQueue = &queue,
+                .worker = &worker,
                 .settings = &settings,
                 .files = &files,
                 .websiteData = &websiteData,
@@ -95,6 +97,7 @@ struct BrevalonApplication::Parts {
     PosixFiles files;
     JsonFileSettings settings;
     GlibMainQueue queue;
+    ThreadWorker worker;
     BoardEngine engine;
     WebKitWebsiteData websiteData;
     FeedbackHaptics haptics;

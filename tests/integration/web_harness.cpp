@@ -71,8 +71,8 @@ WebHarness::WebHarness(std::filesystem::path profile)
     engine = std::make_unique<gtk::BoardEngine>(m_paths.appDirectory() / "WebKit", m_paths.cacheDir / "WebKit",
                                                 gtk::LaunchEnvironment::read().softwareRendering);
     websiteData = std::make_unique<gtk::WebKitWebsiteData>(engine->session());
-    store = NativeStore::create(files, queue, *websiteData);
-    coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
+    store = NativeStore::create(files, queue, worker, *websiteData);
+    coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center, queue, worker);
     view = gtk::WebKitBoardView::create(*engine, opener);
     coordinator->web = view;
     view->setEvents({.message =
