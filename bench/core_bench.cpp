@@ -22,6 +22,7 @@
 #include "fakes/memory_settings.h"
 #include "fakes/recording_haptics.h"
 #include "fakes/temp_files.h"
+#include "posix/thread_worker.h"
 #include "stores/cache_meter.h"
 #include "stores/native_store.h"
 #include "themes/theme_bridge_crypto.h"
@@ -86,8 +87,9 @@ private:
 struct StoreFixture {
     fakes::TempFiles files;
     CountingQueue queue;
+    ThreadWorker worker;
     fakes::FakeWebsiteData websiteData{queue};
-    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, websiteData);
+    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, worker, websiteData);
     std::filesystem::path floorFile = files.appDirectory() / "floor.json";
     long measurements = 1;  // create() measures once
     // Lets the caches walk of every measurement so far land, outside the timed part.
@@ -297,7 +299,7 @@ std::string storeSetMessage(std::size_t bytes) {
 struct BridgeFixture : StoreFixture {
     fakes::RecordingHaptics haptics;
     NotificationCenter center;
-    WebViewCoordinator coordinator{store, haptics, center, queue};
+    WebViewCoordinator coordinator{store, haptics, center, queue, worker};
 };
 
 void BridgeStoreSet_ReadAndDispatch(benchmark::State& state) {

@@ -32,9 +32,11 @@
 #include "fakes/memory_settings.h"
 #include "fakes/temp_files.h"
 #include "gtk/glib_main_queue.h"
+#include "gtk/launch_environment.h"
 #include "gtk/soup_http.h"
 #include "gtk/system_clock.h"
 #include "https_servers.h"
+#include "posix/thread_worker.h"
 #include "stores/native_store.h"
 #include "update/hot_update.h"
 #include "update/update_trust.h"
@@ -122,7 +124,7 @@ std::vector<double> intervals() {
 // what the floors measure against.
 WebKitWebView* plainView(WebKitUserContentManager* messages, GtkWindow* window, const char* html, const char* uri) {
     WebKitSettings* settings = webkit_settings_new();
-    if (gtk::WebKitBoardView::softwareRendering())
+    if (gtk::LaunchEnvironment::read().softwareRendering)
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     auto* view = WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", messages, "settings", settings, nullptr));
@@ -231,7 +233,6 @@ double curlOnce(const std::string& origin, const fs::path& caFile, const fs::pat
 void hotUpdate(int runs) {
     fakes::TempFiles files;
     testing_support::TestCA ca(files.root() / "tls", "brevalon-bench");
-    setenv("BREVALON_CA_FILE", ca.caFile.c_str(), 1);
     fs::path www = files.root() / "www";
     std::string page =
         "<!doctype html><meta charset=\"utf-8\"><title>岫文</title><script>window.__brevalon = {};</script>";
@@ -260,13 +261,14 @@ void hotUpdate(int runs) {
     testing_support::Nginx nginx(files.root() / "nginx", www, ca);
 
     gtk::GlibMainQueue queue;
+    ThreadWorker worker;
     NotificationCenter center;
     std::vector<double> ours, floors;
     for (int i = 0; i < runs + 1; ++i) {
         // Each side starts cold: a fresh engine and transport, nothing applied yet.
         fakes::MemorySettings settings;
         fs::remove_all(files.appDirectory() / "hot");
-        gtk::SoupHttp http;
+        gtk::SoupHttp http{files, ca.caFile};
         HotUpdate::Options options{.baseURL = nginx.origin() + "/hot/", .builtInBoardDirectory = files.root() / "web"};
         gtk::SystemClock wallClock;
         UpdateTrust trust(settings, wallClock, {true, {keys.publicBase64}});
@@ -387,8 +389,9 @@ struct StepsView {
     Steps steps;
     fakes::TempFiles files;
     gtk::GlibMainQueue queue;
+    ThreadWorker worker;
     std::unique_ptr<fakes::FakeWebsiteData> websiteData = std::make_unique<fakes::FakeWebsiteData>(queue);
-    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, *websiteData);
+    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, worker, *websiteData);
     WebKitUserContentManager* messages = webkit_user_content_manager_new();
     WebKitWebView* view = nullptr;
     GtkWindow* window = GTK_WINDOW(gtk_window_new());

@@ -11,6 +11,7 @@
 #include "fakes/recording_web_view.h"
 #include "fakes/temp_files.h"
 #include "fuzz_check.h"
+#include "posix/thread_worker.h"
 #include "stores/native_store.h"
 
 using namespace brevalon;
@@ -103,12 +104,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
     fakes::TempFiles files;
     fakes::ManualMainQueue queue;
+    ThreadWorker worker;
     fakes::FakeWebsiteData websiteData(queue);
     fakes::RecordingHaptics haptics;
     NotificationCenter center;
-    auto store = NativeStore::create(files, queue, websiteData);
+    auto store = NativeStore::create(files, queue, worker, websiteData);
     auto view = std::make_shared<fakes::RecordingWebView>();
-    auto coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
+    auto coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center, queue, worker);
     coordinator->web = view;
 
     std::vector<const Json*> bodies{&*parsed};

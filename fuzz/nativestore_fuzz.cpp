@@ -4,6 +4,7 @@
 #include "fakes/manual_main_queue.h"
 #include "fakes/temp_files.h"
 #include "fuzz_check.h"
+#include "posix/thread_worker.h"
 #include "stores/native_store.h"
 
 using namespace brevalon;
@@ -12,13 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     auto bytes = fuzz::text(data, size);
     fakes::TempFiles files;
     fakes::ManualMainQueue queue;
+    ThreadWorker worker;
     fakes::FakeWebsiteData websiteData(queue);
     auto path = files.appDirectory() / "nativestore.json";
     files.put(path, bytes);
 
     auto before = parseJson(bytes);
     bool readable = before && before->is_object();
-    auto store = NativeStore::create(files, queue, websiteData);
+    auto store = NativeStore::create(files, queue, worker, websiteData);
     FUZZ_CHECK(store->kv().empty() == (!readable || before->empty()));
     FUZZ_CHECK(store->storeBytes() == static_cast<std::int64_t>(size));
 

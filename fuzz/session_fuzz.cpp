@@ -20,6 +20,7 @@
 #include "fakes/scripted_http.h"
 #include "fakes/temp_files.h"
 #include "fuzz_check.h"
+#include "posix/thread_worker.h"
 #include "stores/native_store.h"
 #include "update/hot_update.h"
 #include "update/update_trust.h"
@@ -33,6 +34,7 @@ namespace {
 struct World {
     fakes::TempFiles files;
     fakes::ManualMainQueue queue;
+    ThreadWorker worker;
     fakes::MemorySettings settings;
     fakes::FakeWebsiteData websiteData{queue};
     fakes::RecordingHaptics haptics;
@@ -40,7 +42,7 @@ struct World {
     NotificationCenter center;
     CurrentBoard board{queue};
     PageMessages messages;
-    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, websiteData);
+    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, worker, websiteData);
     fakes::FixedClock clock;
     UpdateTrust trust{settings, clock, {}};
     std::shared_ptr<HotUpdate> hot =
@@ -49,6 +51,7 @@ struct World {
 
     std::shared_ptr<BoardSession> makeSession(std::shared_ptr<fakes::RecordingWebView> view) {
         return BoardSession::create({.queue = queue,
+                                     .worker = worker,
                                      .center = center,
                                      .board = board,
                                      .hot = *hot,

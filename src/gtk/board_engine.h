@@ -14,7 +14,9 @@ namespace brevalon::gtk {
 // directory, so the storage screen's cache measure includes it. One per process.
 class BoardEngine {
 public:
-    BoardEngine(const std::filesystem::path& dataDirectory, const std::filesystem::path& cacheDirectory);
+    // softwareRendering: the screen is drawn without a GPU (LaunchEnvironment).
+    BoardEngine(const std::filesystem::path& dataDirectory, const std::filesystem::path& cacheDirectory,
+                bool softwareRendering);
     ~BoardEngine();
     BoardEngine(const BoardEngine&) = delete;
     BoardEngine& operator=(const BoardEngine&) = delete;
@@ -22,11 +24,14 @@ public:
     WebKitWebContext* context() const { return m_context; }
     WebKitNetworkSession* session() const { return m_session; }
     BoardScheme& scheme() { return m_scheme; }
+    // With software GL the engine's accelerated path paints the first frame far later.
+    bool softwareRendering() const { return m_softwareRendering; }
 
 private:
     WebKitWebContext* m_context;
     WebKitNetworkSession* m_session;
     BoardScheme m_scheme;
+    bool m_softwareRendering;
 };
 
 }  // namespace brevalon::gtk

@@ -1,17 +1,14 @@
 #include "gtk/brevalon_application.h"
 
 #include <glib-unix.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "app/brevalon_app.h"
 #include "app/composition.h"
+#include "app/keyboard_shortcuts.h"
 #include "app/reminder_activation.h"
 #include "app/root_model.h"
 #include "base/crypto.h"
@@ -28,6 +25,7 @@
 #include "gtk/portal_file_chooser.h"
 #include "gtk/portal_file_launcher.h"
 #include "gtk/reminder_setup.h"
+#include "gtk/render/signal_actions.h"
 #include "gtk/secret_service_credentials.h"
 #include "gtk/soup_http.h"
 #include "gtk/system_clock.h"
@@ -35,6 +33,8 @@
 #include "posix/app_paths.h"
 #include "posix/json_file_settings.h"
 #include "posix/posix_files.h"
+#include "posix/process_info.h"
+#include "posix/thread_worker.h"
 #include "posix/web_directory.h"
 #include "reminders/reminder_notice.h"
 #include "reminders/reminder_scheduler.h"
@@ -53,24 +53,10 @@ constexpr guint phaseSettleMilliseconds = 150;
 constexpr const char* phaseWatchKey = "brevalon-phase-watched";
 
 // Milliseconds since this process started, as the kernel counts it (so loading the
-// libraries counts too); since main() when /proc cannot tell.
+// libraries counts too); since main() when the system cannot tell.
 long processAgeMilliseconds() {
     static const auto mainStarted = g_get_monotonic_time();
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    auto close = text.rfind(')');
-    timespec now{};
-    if (close != std::string::npos && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
-        std::istringstream fields(text.substr(close + 2));
-        std::string field;
-        // starttime is the 22nd field; the text after ")" begins with the 3rd.
-        for (int i = 3; i <= 22 && fields >> field; ++i) {
-            if (i != 22) continue;
-            double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
-            double age = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 - started;
-            return static_cast<long>(age * 1000.0);
-        }
-    }
+    if (auto age = ProcessInfo::ageMilliseconds()) return *age;
     return static_cast<long>((g_get_monotonic_time() - mainStarted) / 1000);
 }
 
@@ -79,15 +65,18 @@ long processAgeMilliseconds() {
 // The backends and the composition built on them, in the order they are made; destroyed in
 // reverse.
 struct BrevalonApplication::Parts {
-    explicit Parts(AppPaths p)
+    Parts(AppPaths p, const LaunchEnvironment& environment)
         : paths(std::move(p)),
           files(paths.dataRoot, paths.cacheDir),
           settings(files, paths.settingsFile()),
-          engine(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit"),
-          websiteData(engine.session()) {}
+          engine(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit", environment.softwareRendering),
+          websiteData(engine.session()),
+          http(files, environment.caFile),
+          credentials({.busName = environment.secretServiceBusName}) {}
 
     Platform platform() {
         return {.mainQueue = &queue,
+                .worker = &worker,
                 .settings = &settings,
                 .files = &files,
                 .websiteData = &websiteData,
@@ -108,6 +97,7 @@ struct BrevalonApplication::Parts {
     PosixFiles files;
     JsonFileSettings settings;
     GlibMainQueue queue;
+    ThreadWorker worker;
     BoardEngine engine;
     WebKitWebsiteData websiteData;
     FeedbackHaptics haptics;
@@ -127,7 +117,8 @@ struct BrevalonApplication::Parts {
     std::unique_ptr<BrevalonWindow> window;
 };
 
-BrevalonApplication::BrevalonApplication() : m_app(adw_application_new(applicationId, G_APPLICATION_HANDLES_OPEN)) {
+BrevalonApplication::BrevalonApplication(LaunchEnvironment environment)
+    : m_app(adw_application_new(applicationId, G_APPLICATION_HANDLES_OPEN)), m_environment(std::move(environment)) {
     processAgeMilliseconds();  // notes when main() began, for systems without /proc
     static const GOptionEntry entries[] = {
         {"profile", 0, 0, G_OPTION_ARG_FILENAME, nullptr, "Keep every file of the app below DIR", "DIR"},
@@ -144,6 +135,7 @@ BrevalonApplication::BrevalonApplication() : m_app(adw_application_new(applicati
     g_signal_connect(m_app, "activate", G_CALLBACK(&BrevalonApplication::onActivate), this);
     g_signal_connect(m_app, "open", G_CALLBACK(&BrevalonApplication::onOpen), this);
     g_signal_connect(m_app, "shutdown", G_CALLBACK(&BrevalonApplication::onShutdown), this);
+    addApplicationActions();
     addReminderAction();
 }
 
@@ -272,8 +264,8 @@ void BrevalonApplication::onShutdown(GApplication*, gpointer data) {
 }
 
 void BrevalonApplication::compose() {
-    m_parts = std::make_unique<Parts>(m_options.profile ? AppPaths::forProfile(*m_options.profile)
-                                                        : AppPaths::fromEnvironment());
+    m_parts = std::make_unique<Parts>(
+        m_options.profile ? AppPaths::forProfile(*m_options.profile) : AppPaths::fromEnvironment(), m_environment);
     Parts& p = *m_parts;
     p.notifier = std::make_unique<GioDesktopNotifier>(G_APPLICATION(m_app));
     p.composition = std::make_unique<Composition>(
@@ -420,6 +412,23 @@ void BrevalonApplication::keepRunningWithoutWindow(bool hold) {
         g_application_hold(G_APPLICATION(m_app));
     else
         g_application_release(G_APPLICATION(m_app));
+}
+
+// The application's own actions (app.*) and the keys of every shortcut, the windows' included.
+void BrevalonApplication::addApplicationActions() {
+    GSimpleAction* quit = g_simple_action_new("quit", nullptr);
+    // Qualified: BrevalonApplication::onActivate is the application's "activate" handler.
+    gtk::onActivate(quit, [app = m_app](GVariant*) { g_application_quit(G_APPLICATION(app)); });
+    g_action_map_add_action(G_ACTION_MAP(m_app), G_ACTION(quit));
+    g_object_unref(quit);
+    for (const auto& group : keyboardShortcuts())
+        for (const auto& shortcut : group.shortcuts) {
+            if (shortcut.action.empty()) continue;  // the page's own key
+            std::vector<const char*> accels;
+            for (const auto& accel : shortcut.accelerators) accels.push_back(accel.c_str());
+            accels.push_back(nullptr);
+            gtk_application_set_accels_for_action(GTK_APPLICATION(m_app), shortcut.action.c_str(), accels.data());
+        }
 }
 
 // Activating the reminder notice opens the board on tomorrow's homework.

@@ -8,6 +8,7 @@
 #include <adwaita.h>
 
 #include "base/observable.h"
+#include "gtk/launch_environment.h"
 
 namespace brevalon {
 class BrevalonApp;
@@ -47,7 +48,8 @@ public:
         bool background = false;
     };
 
-    BrevalonApplication();
+    // environment: what main() read of the process's environment (a test's own values).
+    explicit BrevalonApplication(LaunchEnvironment environment);
     ~BrevalonApplication();
     BrevalonApplication(const BrevalonApplication&) = delete;
     BrevalonApplication& operator=(const BrevalonApplication&) = delete;
@@ -84,9 +86,11 @@ private:
     void finish(int status);
     void watchReminders();
     void keepRunningWithoutWindow(bool hold);
+    void addApplicationActions();
     void addReminderAction();
 
     AdwApplication* m_app;
+    LaunchEnvironment m_environment;
     Options m_options;
     int m_status = 0;
     guint m_readyDeadline = 0;

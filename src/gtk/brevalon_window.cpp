@@ -50,6 +50,10 @@ void pageSnapshotTaken(GObject* view, GAsyncResult* result, gpointer data) {
     std::unique_ptr<ScreenshotRequest> request(static_cast<ScreenshotRequest*>(data));
     GError* error = nullptr;
     GdkTexture* pageTexture = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+        g_error_free(error);  // the window has gone, and whoever asked with it
+        return;
+    }
     if (!pageTexture) {
         std::string message = error ? error->message : "no snapshot of the page";
         g_clear_error(&error);
@@ -141,14 +145,20 @@ BrevalonWindow::BrevalonWindow(AdwApplication* app, BoardHostView::Context board
     gtk_box_append(GTK_BOX(m_tabSlot), m_host->widget());
     m_subscriptions.push_back(m_model.subscribe([this] { apply(); }));
     m_subscriptions.push_back(m_tabs.lock->subscribe([this] { showGate(); }));
-    addActions(app);
+    addActions();
     m_fullscreenHandler = onNotify(m_window, "fullscreened", [this] { windowFullscreenChanged(); });
     apply();
 }
 
 BrevalonWindow::~BrevalonWindow() {
     m_subscriptions.clear();
+    g_cancellable_cancel(m_cancellable);
+    g_object_unref(m_cancellable);
+    // The window, the stack and the switcher title (the host's) are held, and may outlive this.
     g_signal_handler_disconnect(m_window, m_fullscreenHandler);
+    g_signal_handler_disconnect(m_stack, m_tabHandler);
+    g_object_unref(m_stack);
+    g_signal_handler_disconnect(m_host->switcherTitle(), m_switcherHandler);
     m_sheet.reset();
     m_alert.reset();
     m_host.reset();
@@ -157,7 +167,8 @@ BrevalonWindow::~BrevalonWindow() {
 }
 
 GtkWidget* BrevalonWindow::makeTabs() {
-    m_stack = ADW_VIEW_STACK(adw_view_stack_new());
+    // Held: a window the user closed is destroyed with its widgets before this goes.
+    m_stack = ADW_VIEW_STACK(g_object_ref_sink(adw_view_stack_new()));
     gtk_widget_set_vexpand(GTK_WIDGET(m_stack), TRUE);
     m_tabSlot = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     m_themesSlot = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -169,14 +180,13 @@ GtkWidget* BrevalonWindow::makeTabs() {
         adw_view_stack_add_titled_with_icon(m_stack, child, tabName(item.tag), item.label.c_str(),
                                             iconForSymbol(item.symbol).c_str());
     }
-    g_signal_connect_swapped(m_stack, "notify::visible-child-name", G_CALLBACK(+[](BrevalonWindow* self) {
-                                 int tab = tabTag(adw_view_stack_get_visible_child_name(self->m_stack));
-                                 self->fillTab(tab);
-                                 self->m_model.setTab(tab);
-                                 self->showGate();
-                                 self->updateSwitcherBar();
-                             }),
-                             this);
+    m_tabHandler = onNotify(m_stack, "visible-child-name", [this] {
+        int tab = tabTag(adw_view_stack_get_visible_child_name(m_stack));
+        fillTab(tab);
+        m_model.setTab(tab);
+        showGate();
+        updateSwitcherBar();
+    });
 
     m_bar = adw_view_switcher_bar_new();
     adw_view_switcher_bar_set_stack(ADW_VIEW_SWITCHER_BAR(m_bar), m_stack);
@@ -208,8 +218,7 @@ GtkWidget* BrevalonWindow::makeSettingsGate() {
 
 void BrevalonWindow::makeHost() {
     m_host = std::make_unique<BoardHostView>(m_boardContext, m_stack);
-    g_signal_connect_swapped(m_host->switcherTitle(), "notify::title-visible",
-                             G_CALLBACK(+[](BrevalonWindow* self) { self->updateSwitcherBar(); }), this);
+    m_switcherHandler = onNotify(m_host->switcherTitle(), "title-visible", [this] { updateSwitcherBar(); });
 }
 
 // Drawn one turn later, coalesced: a change usually comes from inside a widget or a page
@@ -218,16 +227,14 @@ void BrevalonWindow::makeHost() {
 void BrevalonWindow::apply() {
     if (m_applyQueued) return;
     m_applyQueued = true;
-    std::weak_ptr<int> alive = m_alive;
-    m_boardContext.queue.post([this, alive] {
-        if (alive.expired()) return;
+    m_boardContext.queue.post(m_lifetime.guard([this] {
         m_applyQueued = false;
         if (tabTag(adw_view_stack_get_visible_child_name(m_stack)) != m_model.tab())
             adw_view_stack_set_visible_child_name(m_stack, tabName(m_model.tab()));
         showMode();
         presentUpdateSheet();
         presentInstallerAlert();
-    });
+    }));
 }
 
 void BrevalonWindow::showMode() {
@@ -271,7 +278,9 @@ void BrevalonWindow::windowFullscreenChanged() {
     m_model.setFullscreen(now);
 }
 
-void BrevalonWindow::addActions(AdwApplication* app) {
+// The window's own actions (win.*); the application's (app.*) and every shortcut's keys are
+// the application's.
+void BrevalonWindow::addActions() {
     auto add = [this](const char* name, const GVariantType* parameter, std::function<void(GVariant*)> run) {
         GSimpleAction* action = g_simple_action_new(name, parameter);
         onActivate(action, std::move(run));
@@ -282,20 +291,6 @@ void BrevalonWindow::addActions(AdwApplication* app) {
     add("show-tab", G_VARIANT_TYPE_INT32, [this](GVariant* tab) { m_model.showTab(g_variant_get_int32(tab)); });
     add("about", nullptr, [this](GVariant*) { showAbout(); });
 
-    if (!g_action_map_lookup_action(G_ACTION_MAP(app), "quit")) {
-        GSimpleAction* quit = g_simple_action_new("quit", nullptr);
-        onActivate(quit, [app](GVariant*) { g_application_quit(G_APPLICATION(app)); });
-        g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(quit));
-        g_object_unref(quit);
-    }
-    for (const auto& group : keyboardShortcuts())
-        for (const auto& shortcut : group.shortcuts) {
-            if (shortcut.action.empty()) continue;  // the page's own key
-            std::vector<const char*> accels;
-            for (const auto& accel : shortcut.accelerators) accels.push_back(accel.c_str());
-            accels.push_back(nullptr);
-            gtk_application_set_accels_for_action(GTK_APPLICATION(app), shortcut.action.c_str(), accels.data());
-        }
     GtkShortcutsWindow* shortcuts = makeShortcutsWindow();
     gtk_application_window_set_help_overlay(GTK_APPLICATION_WINDOW(m_window), shortcuts);
     g_object_unref(shortcuts);
@@ -362,7 +357,7 @@ void BrevalonWindow::presentInstallerAlert() {
 void BrevalonWindow::saveScreenshot(const std::filesystem::path& file, std::function<void(std::string error)> done) {
     auto* request = new ScreenshotRequest{m_window, m_host->board()->widget(), file, std::move(done)};
     webkit_web_view_get_snapshot(m_host->board()->webView(), WEBKIT_SNAPSHOT_REGION_VISIBLE,
-                                 WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, &pageSnapshotTaken, request);
+                                 WEBKIT_SNAPSHOT_OPTIONS_NONE, m_cancellable, &pageSnapshotTaken, request);
 }
 
 }  // namespace brevalon::gtk

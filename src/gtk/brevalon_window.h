@@ -9,6 +9,7 @@
 
 #include <adwaita.h>
 
+#include "base/lifetime.h"
 #include "base/observable.h"
 #include "gtk/board_host_view.h"
 
@@ -73,7 +74,7 @@ private:
     void presentInstallerAlert();
     void askWindowManager(bool fullscreen);
     void windowFullscreenChanged();
-    void addActions(AdwApplication* app);
+    void addActions();
     void showAbout();
 
     RootModel& m_model;
@@ -96,8 +97,12 @@ private:
     // The full-screen state last asked of the window manager and not yet reported back.
     std::optional<bool> m_fullscreenAsked;
     gulong m_fullscreenHandler = 0;
+    gulong m_tabHandler = 0;
+    gulong m_switcherHandler = 0;
+    // Cancelled when the window goes: asynchronous calls whose answers need it.
+    GCancellable* m_cancellable = g_cancellable_new();
     std::vector<Subscription> m_subscriptions;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    Lifetime m_lifetime;
 };
 
 }  // namespace brevalon::gtk

@@ -21,9 +21,13 @@ void GlibMainQueue::post(std::function<void()> task) {
     g_idle_add_full(G_PRIORITY_DEFAULT, runOnce, new std::function<void()>(std::move(task)), destroyTask);
 }
 
-void GlibMainQueue::postAfter(std::chrono::milliseconds delay, std::function<void()> task) {
+// A cancelled task's source still fires once, empty: removing it from whichever thread cancels
+// would race with its firing.
+PostedTask GlibMainQueue::postAfter(std::chrono::milliseconds delay, std::function<void()> task) {
+    auto [handle, run] = PostedTask::wrap(std::move(task));
     g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), runOnce,
-                       new std::function<void()>(std::move(task)), destroyTask);
+                       new std::function<void()>(std::move(run)), destroyTask);
+    return std::move(handle);
 }
 
 }  // namespace brevalon::gtk

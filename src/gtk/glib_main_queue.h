@@ -8,7 +8,7 @@ namespace brevalon::gtk {
 class GlibMainQueue : public MainQueue {
 public:
     void post(std::function<void()> task) override;
-    void postAfter(std::chrono::milliseconds delay, std::function<void()> task) override;
+    PostedTask postAfter(std::chrono::milliseconds delay, std::function<void()> task) override;
 };
 
 }  // namespace brevalon::gtk

@@ -1,5 +1,6 @@
 #include "gtk/brevalon_application.h"
 
 int main(int argc, char** argv) {
-    return brevalon::gtk::BrevalonApplication().run(argc, argv);
+    // The one read of the environment besides the paths (AppPaths); everything else gets values.
+    return brevalon::gtk::BrevalonApplication(brevalon::gtk::LaunchEnvironment::read()).run(argc, argv);
 }

@@ -1,16 +1,13 @@
 #include "gtk/reminder_setup.h"
 
-#include <glib.h>
-
 #include "posix/app_paths.h"
+#include "posix/process_info.h"
 
 namespace brevalon::gtk {
 
 std::string runningProgram() {
-    gchar* path = g_file_read_link("/proc/self/exe", nullptr);
-    std::string program = path ? path : "brevalon";
-    g_free(path);
-    return program;
+    auto path = ProcessInfo::executable();
+    return path ? path->string() : "brevalon";
 }
 
 ReminderScheduler::Options reminderOptions(Files& files, const AppPaths& paths, const std::string& applicationId,

@@ -8,6 +8,7 @@ namespace brevalon::gtk {
 
 struct SecretServiceCredentials::State {
     std::chrono::milliseconds timeLimit;
+    std::string busName;
     bool available = true;             // no failure seen yet
     SecretService* service = nullptr;  // once a session is open
     std::function<void()> reachableAgain;
@@ -105,8 +106,8 @@ void begin(const std::shared_ptr<State>& state, Start start, Finish finish, std:
         },
         call);
     if (state->service && call->start) return call->start(state->service, call->cancellable, operationDone, call);
-    // The provider's bus name is libsecret's choice (the standard one unless the environment
-    // names another in SECRET_SERVICE_BUS_NAME).
+    // libsecret picks the bus name itself: SECRET_SERVICE_BUS_NAME, else the standard one. It
+    // replaces any name a SecretService is made with, so the name this was given is only watched.
     secret_service_open(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, call->cancellable, serviceOpened,
                         call);
 }
@@ -121,15 +122,14 @@ struct Attributes {
 
 }  // namespace
 
-SecretServiceCredentials::SecretServiceCredentials(std::chrono::milliseconds timeLimit)
-    : m_state(std::make_shared<State>()) {
-    m_state->timeLimit = timeLimit;
+SecretServiceCredentials::SecretServiceCredentials(Options options) : m_state(std::make_shared<State>()) {
+    m_state->timeLimit = options.timeLimit;
+    m_state->busName = std::move(options.busName);
     begin(m_state, nullptr, nullptr, [] {});
     // A provider that failed or was missing may start (again) later: open a fresh session
     // when its name shows up, so what failed can be asked again.
-    const char* name = g_getenv("SECRET_SERVICE_BUS_NAME");
     m_state->watch = g_bus_watch_name(
-        G_BUS_TYPE_SESSION, name && *name ? name : "org.freedesktop.secrets", G_BUS_NAME_WATCHER_FLAGS_NONE,
+        G_BUS_TYPE_SESSION, m_state->busName.c_str(), G_BUS_NAME_WATCHER_FLAGS_NONE,
         [](GDBusConnection*, const gchar*, const gchar*, gpointer self) {
             static_cast<SecretServiceCredentials*>(self)->providerAppeared();
         },

@@ -16,9 +16,18 @@ namespace brevalon::gtk {
 class SecretServiceCredentials : public Credentials {
 public:
     static constexpr std::chrono::milliseconds defaultTimeLimit{5000};
+    static constexpr const char* standardBusName = "org.freedesktop.secrets";
+
+    struct Options {
+        std::chrono::milliseconds timeLimit = defaultTimeLimit;
+        // The provider's name on the session bus, watched so that a provider that starts later is
+        // asked again. libsecret takes the name it calls from SECRET_SERVICE_BUS_NAME itself (and
+        // cannot be told another), so this is the same value, as main() read it.
+        std::string busName = standardBusName;
+    };
 
     // Starts opening a session at once, so available() soon says whether a provider answers.
-    explicit SecretServiceCredentials(std::chrono::milliseconds timeLimit = defaultTimeLimit);
+    explicit SecretServiceCredentials(Options options);
 
     ~SecretServiceCredentials() override;
     SecretServiceCredentials(const SecretServiceCredentials&) = delete;

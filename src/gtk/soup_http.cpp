@@ -1,17 +1,11 @@
 #include "gtk/soup_http.h"
 
-#include <fcntl.h>
 #include <libsoup/soup.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 #include <set>
 #include <utility>
-
-#include "posix/posix_files.h"
 
 namespace brevalon::gtk {
 
@@ -46,8 +40,7 @@ struct Transfer {
     // Where the body goes: memory for get(), a temporary file for download().
     bool toFile = false;
     std::string body;
-    int fd = -1;
-    std::filesystem::path tempPath;
+    std::unique_ptr<PartFile> file;
     // The body's digest, taken as it arrives, so nobody reads it again: always for download(),
     // for get() when the request asks.
     std::unique_ptr<Sha256Stream> digest;
@@ -65,9 +58,7 @@ struct Transfer {
         if (stream) g_object_unref(stream);
         if (message) g_object_unref(message);
         g_object_unref(cancellable);
-        if (fd >= 0) ::close(fd);
-        if (!tempPath.empty()) ::unlink(tempPath.c_str());
-        if (partials) partials->erase(tempPath);
+        if (partials && file) partials->erase(file->path());
     }
 
     int status() const { return message ? static_cast<int>(soup_message_get_status(message)) : 0; }
@@ -92,10 +83,9 @@ void deliverDownload(std::unique_ptr<Transfer> transfer, std::optional<HttpError
     outcome.status = transfer->status();
     outcome.error = error;
     if (!error) {
-        durable = ::close(std::exchange(transfer->fd, -1)) == 0 && durable;
         if (durable) {
-            transfer->partials->erase(transfer->tempPath);
-            outcome.file = std::exchange(transfer->tempPath, {});
+            transfer->partials->erase(transfer->file->path());
+            outcome.file = transfer->file->release();
             outcome.sha256 = transfer->digest->finish();
         } else {
             outcome.error = HttpErrorKind::Storage;
@@ -114,12 +104,13 @@ void onSynced(GObject*, GAsyncResult* result, gpointer data) {
 
 // A whole package is made durable before anyone trusts it; syncing a large file can take
 // seconds, so it happens on a worker thread and the main loop carries on meanwhile.
+// The worker touches only the file, and nothing else touches it until onSynced.
 void syncThenDeliver(std::unique_ptr<Transfer> transfer) {
-    int fd = transfer->fd;
+    PartFile* file = transfer->file.get();
     GTask* task = g_task_new(nullptr, nullptr, onSynced, transfer.release());
-    g_task_set_task_data(task, GINT_TO_POINTER(fd), nullptr);
+    g_task_set_task_data(task, file, nullptr);
     g_task_run_in_thread(task, [](GTask* task, gpointer, gpointer data, GCancellable*) {
-        g_task_return_boolean(task, ::fsync(GPOINTER_TO_INT(data)) == 0);
+        g_task_return_boolean(task, static_cast<bool>(static_cast<PartFile*>(data)->finish()));
     });
     g_object_unref(task);
 }
@@ -242,16 +233,17 @@ void onRead(GObject* source, GAsyncResult* result, gpointer data) {
         transfer->timedOut = true;
         return finish(transfer, HttpErrorKind::Timeout);
     }
-    bool stored = true;
+    Status stored = Ok{};
     if (transfer->toFile) {
-        stored = writeAll(transfer->fd, std::string_view(bytes, size));
+        stored = transfer->file->append(std::string_view(bytes, size));
         transfer->digest->update(std::string_view(bytes, size));
     } else {
         transfer->body.append(bytes, size);
         if (transfer->digest) transfer->digest->update(std::string_view(bytes, size));
     }
     g_bytes_unref(chunk);
-    if (!stored) return finish(transfer, errno == ENOSPC ? HttpErrorKind::NoSpace : HttpErrorKind::Storage);
+    if (!stored)
+        return finish(transfer, stored.error().code == ENOSPC ? HttpErrorKind::NoSpace : HttpErrorKind::Storage);
     readNext(transfer);
 }
 
@@ -260,13 +252,11 @@ void readNext(Transfer* transfer) {
                                     transfer);
 }
 
-bool openTemporaryFile(Transfer* transfer, const std::filesystem::path& directory) {
-    std::string pattern = (directory / (std::string(Http::downloadPrefix) + "XXXXXX")).string();
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    transfer->fd = fd;
-    transfer->tempPath = pattern;
-    transfer->partials->insert(transfer->tempPath);
+bool openTemporaryFile(Files& files, Transfer* transfer, const std::filesystem::path& directory) {
+    auto file = files.createPartFile(directory, Http::downloadPrefix);
+    if (!file) return false;
+    transfer->file = std::move(*file);
+    transfer->partials->insert(transfer->file->path());
     return true;
 }
 
@@ -360,27 +350,42 @@ void start(Transfer* transfer) {
 }
 
 // What may be written into directory: its free space less a margin that keeps the system usable.
-std::int64_t spaceFor(const std::filesystem::path& directory) {
-    struct statvfs fs {};
-    if (::statvfs(directory.c_str(), &fs) != 0) return 0;
-    auto available = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
-    return available - SoupHttp::spareDiskBytes;
+std::int64_t spaceFor(const Files& files, const std::filesystem::path& directory) {
+    auto available = files.availableSpace(directory);
+    return available ? *available - SoupHttp::spareDiskBytes : 0;
+}
+
+// The transfer of request on session, ready for its body's destination; nullptr, with refused
+// saying why, when the request cannot be sent.
+std::unique_ptr<Transfer> prepare(SoupSession* session, bool setupFailed, const HttpRequest& request,
+                                  HttpErrorKind& refused) {
+    SoupMessage* message = setupFailed ? nullptr : makeMessage(request);
+    if (!message) {
+        refused = setupFailed ? HttpErrorKind::Tls : HttpErrorKind::BadAddress;
+        return nullptr;
+    }
+    auto transfer = std::make_unique<Transfer>();
+    transfer->session = session;
+    transfer->request = request;
+    transfer->message = message;
+    transfer->maxBytes = request.maxBodyBytes;
+    return transfer;
 }
 
 }  // namespace
 
-SoupHttp::SoupHttp() {
+SoupHttp::SoupHttp(Files& files, std::optional<std::filesystem::path> caFile) : m_files(files) {
     m_session = soup_session_new();
     soup_session_set_timeout(m_session, inactivitySeconds);
     // Bodies are judged byte for byte against Content-Length, so take them exactly as sent.
     soup_session_remove_feature_by_type(m_session, SOUP_TYPE_CONTENT_DECODER);
-    if (const char* caFile = std::getenv("BREVALON_CA_FILE"); caFile && *caFile) {
+    if (caFile) {
         // A CA file that cannot be used fails every request as a TLS failure; the path is not shown.
-        if (!g_path_is_absolute(caFile)) {
+        if (!caFile->is_absolute()) {
             m_setupFailed = true;
             return;
         }
-        GTlsDatabase* database = g_tls_file_database_new(caFile, nullptr);
+        GTlsDatabase* database = g_tls_file_database_new(caFile->c_str(), nullptr);
         if (!database) {
             m_setupFailed = true;
             return;
@@ -395,53 +400,36 @@ SoupHttp::~SoupHttp() {
     // callbacks may never run once the app quits, so their partial files go now.
     soup_session_abort(m_session);
     g_object_unref(m_session);
-    for (const auto& path : *m_partials) ::unlink(path.c_str());
+    for (const auto& path : *m_partials) (void)m_files.removeAll(path);
     m_partials->clear();
 }
 
 void SoupHttp::get(const HttpRequest& request, std::function<void(HttpResponse)> completion) {
-    SoupMessage* message = m_setupFailed ? nullptr : makeMessage(request);
-    if (!message) {
-        auto error = m_setupFailed ? HttpErrorKind::Tls : HttpErrorKind::BadAddress;
-        later([completion = std::move(completion), error] { completion(HttpResponse{.error = error}); });
-        return;
-    }
-    auto* transfer = new Transfer;
-    transfer->session = m_session;
-    transfer->request = request;
-    transfer->message = message;
-    transfer->maxBytes = request.maxBodyBytes;
+    HttpErrorKind refused{};
+    auto transfer = prepare(m_session, m_setupFailed, request, refused);
+    if (!transfer)
+        return later([completion = std::move(completion), refused] { completion(HttpResponse{.error = refused}); });
     if (request.digest) transfer->digest = std::make_unique<Sha256Stream>();
     transfer->onGet = std::move(completion);
-    start(transfer);
+    start(transfer.release());
 }
 
 void SoupHttp::download(const HttpRequest& request, const std::filesystem::path& directory,
                         std::function<void(HttpDownload)> completion) {
-    SoupMessage* message = m_setupFailed ? nullptr : makeMessage(request);
-    if (!message) {
-        auto error = m_setupFailed ? HttpErrorKind::Tls : HttpErrorKind::BadAddress;
-        later([completion = std::move(completion), error] { completion(HttpDownload::failure(error)); });
-        return;
+    HttpErrorKind refused{};
+    auto transfer = prepare(m_session, m_setupFailed, request, refused);
+    if (transfer) transfer->partials = m_partials;
+    if (transfer && !openTemporaryFile(m_files, transfer.get(), directory)) {
+        transfer.reset();
+        refused = HttpErrorKind::Storage;
     }
-    auto* transfer = new Transfer;
-    transfer->session = m_session;
-    transfer->request = request;
-    transfer->message = message;
+    if (!transfer)
+        return later([completion = std::move(completion), refused] { completion(HttpDownload::failure(refused)); });
     transfer->toFile = true;
     transfer->digest = std::make_unique<Sha256Stream>();
-    transfer->partials = m_partials;
-    transfer->maxBytes = request.maxBodyBytes;
-    transfer->spaceBytes = spaceFor(directory);
+    transfer->spaceBytes = spaceFor(m_files, directory);
     transfer->onDownload = std::move(completion);
-    if (!openTemporaryFile(transfer, directory)) {
-        later([completion = std::move(transfer->onDownload)] {
-            completion(HttpDownload::failure(HttpErrorKind::Storage));
-        });
-        delete transfer;
-        return;
-    }
-    start(transfer);
+    start(transfer.release());
 }
 
 }  // namespace brevalon::gtk

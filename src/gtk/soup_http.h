@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 
+#include "platform/files.h"
 #include "platform/http.h"
 
 typedef struct _SoupSession SoupSession;
@@ -12,8 +14,8 @@ typedef struct _SoupSession SoupSession;
 namespace brevalon::gtk {
 
 // Http over libsoup 3, on the GLib main context of the thread that makes each call.
-// Trusts the system's certificate authorities; when BREVALON_CA_FILE names a CA file (an
-// absolute path; tests only), trusts exactly the authorities in that file. A CA file that is
+// Trusts the system's certificate authorities; when given a CA file (an absolute path; tests
+// only), trusts exactly the authorities in that file. A CA file that is
 // named but unusable fails every request (as Tls) rather than quietly trusting something else.
 //
 // libsoup's own timeout only watches single socket operations, so the whole-request and stall
@@ -26,7 +28,8 @@ class SoupHttp : public Http {
 public:
     static constexpr std::int64_t spareDiskBytes = std::int64_t{256} << 20;
 
-    SoupHttp();
+    // Download bodies are written and measured through files.
+    explicit SoupHttp(Files& files, std::optional<std::filesystem::path> caFile = std::nullopt);
     ~SoupHttp() override;
     SoupHttp(const SoupHttp&) = delete;
     SoupHttp& operator=(const SoupHttp&) = delete;
@@ -36,6 +39,7 @@ public:
                   std::function<void(HttpDownload)> completion) override;
 
 private:
+    Files& m_files;
     SoupSession* m_session = nullptr;
     bool m_setupFailed = false;
     std::shared_ptr<std::set<std::filesystem::path>> m_partials = std::make_shared<std::set<std::filesystem::path>>();

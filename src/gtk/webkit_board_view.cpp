@@ -1,7 +1,5 @@
 #include "gtk/webkit_board_view.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "board/board_url.h"
@@ -26,25 +24,18 @@ WebKitUserScript* textMessagesFlag() {
                                   boardPages, nullptr);
 }
 
-WebKitSettings* boardSettings() {
+WebKitSettings* boardSettings(bool softwareRendering) {
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-    if (WebKitBoardView::softwareRendering())
+    if (softwareRendering)
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     return settings;
 }
 
 }  // namespace
-
-bool WebKitBoardView::softwareRendering() {
-    const char* softwareGl = std::getenv("LIBGL_ALWAYS_SOFTWARE");
-    const char* renderer = std::getenv("GSK_RENDERER");
-    return (softwareGl && std::strcmp(softwareGl, "0") != 0 && softwareGl[0]) ||
-           (renderer && std::strcmp(renderer, "cairo") == 0);
-}
 
 std::shared_ptr<WebKitBoardView> WebKitBoardView::create(BoardEngine& engine, UrlOpener& opener) {
     auto view = std::make_shared<WebKitBoardView>(engine, opener);
@@ -61,7 +52,7 @@ WebKitBoardView::WebKitBoardView(BoardEngine& engine, UrlOpener& opener)
     webkit_user_content_manager_add_script(m_contentManager, flag);
     webkit_user_script_unref(flag);
 
-    WebKitSettings* settings = boardSettings();
+    WebKitSettings* settings = boardSettings(engine.softwareRendering());
     m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine.context(), "network-session",
                                           engine.session(), "user-content-manager", m_contentManager, "settings",
                                           settings, nullptr));

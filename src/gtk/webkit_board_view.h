@@ -39,9 +39,6 @@ public:
     WebKitWebView* webView() const { return m_view; }
     GtkWidget* widget() const { return GTK_WIDGET(m_view); }
 
-    // With software GL the engine's accelerated path paints the first frame far later.
-    static bool softwareRendering();
-
 private:
     static void onScriptMessage(WebKitUserContentManager* manager, JSCValue* value, gpointer self);
     static void onProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);

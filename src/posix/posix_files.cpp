@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <cctype>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace brevalon {
 
@@ -37,8 +39,8 @@ bool fsyncDirectory(const fs::path& dir) {
     return ok;
 }
 
-}  // namespace
-
+// Writes all of bytes to fd, again after an interrupted or partial write; false on an error
+// (errno says which).
 bool writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -53,6 +55,40 @@ bool writeAll(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+class PosixPartFile : public PartFile {
+public:
+    PosixPartFile(int fd, fs::path path) : m_fd(fd), m_path(std::move(path)) {}
+    ~PosixPartFile() override {
+        if (m_fd >= 0) ::close(m_fd);
+        if (!m_path.empty()) ::unlink(m_path.c_str());
+    }
+    PosixPartFile(const PosixPartFile&) = delete;
+    PosixPartFile& operator=(const PosixPartFile&) = delete;
+
+    const fs::path& path() const override { return m_path; }
+
+    Status append(std::string_view bytes) override {
+        if (m_fd >= 0 && writeAll(m_fd, bytes)) return Ok{};
+        return Error::io("cannot write " + m_path.string(), m_fd >= 0 ? errno : EBADF);
+    }
+
+    Status finish() override {
+        if (m_fd < 0) return Error::io("cannot finish " + m_path.string(), EBADF);
+        int error = ::fsync(m_fd) == 0 ? 0 : errno;
+        if (::close(std::exchange(m_fd, -1)) != 0 && error == 0) error = errno;
+        if (error != 0) return Error::io("cannot write " + m_path.string(), error);
+        return Ok{};
+    }
+
+    fs::path release() override { return std::exchange(m_path, {}); }
+
+private:
+    int m_fd;
+    fs::path m_path;
+};
+
+}  // namespace
 
 bool PosixFiles::exists(const fs::path& path) const {
     std::error_code ec;
@@ -113,6 +149,19 @@ Status PosixFiles::writeAtomic(const fs::path& path, std::string_view bytes) {
     }
     fsyncDirectory(dir);
     return Ok{};
+}
+
+Result<std::unique_ptr<PartFile>> PosixFiles::createPartFile(const fs::path& dir, std::string_view prefix) {
+    std::string pattern = (dir / (std::string(prefix) + std::string(temporarySuffixLength, 'X'))).string();
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return Error::io("cannot create a file in " + dir.string(), errno);
+    return std::unique_ptr<PartFile>(std::make_unique<PosixPartFile>(fd, fs::path(pattern)));
+}
+
+std::optional<std::int64_t> PosixFiles::availableSpace(const fs::path& path) const {
+    struct statvfs stats {};
+    if (::statvfs(path.c_str(), &stats) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(stats.f_bavail) * static_cast<std::int64_t>(stats.f_frsize);
 }
 
 int PosixFiles::removeStaleTemporaries(const fs::path& path) {

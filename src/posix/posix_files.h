@@ -4,10 +4,6 @@
 
 namespace brevalon {
 
-// Writes all of bytes to fd, again after an interrupted or partial write; false on an error
-// (errno says which).
-bool writeAll(int fd, std::string_view bytes);
-
 // Files over POSIX and std::filesystem.
 class PosixFiles : public Files {
 public:
@@ -23,6 +19,8 @@ public:
     std::optional<Digest256> sha256(const fs::path& path) const override;
     Status createDirectories(const fs::path& path) override;
     Status writeAtomic(const fs::path& path, std::string_view bytes) override;
+    Result<std::unique_ptr<PartFile>> createPartFile(const fs::path& dir, std::string_view prefix) override;
+    std::optional<std::int64_t> availableSpace(const fs::path& path) const override;
     int removeStaleTemporaries(const fs::path& path) override;
     Status move(const fs::path& from, const fs::path& to) override;
     Status removeAll(const fs::path& path) override;

@@ -20,6 +20,7 @@
 #include "fakes/scripted_http.h"
 #include "fakes/temp_files.h"
 #include "platform/platform.h"
+#include "posix/thread_worker.h"
 #include "unit/themes/signed_packs.h"
 
 namespace brevalon::fakes {
@@ -27,6 +28,7 @@ namespace brevalon::fakes {
 // Every backend of the platform as a fake.
 struct FakePlatform {
     ManualMainQueue queue;
+    ThreadWorker worker;
     MemorySettings settings;
     TempFiles files;
     FakeWebsiteData websiteData{queue};
@@ -43,6 +45,7 @@ struct FakePlatform {
 
     Platform platform() {
         return {.mainQueue = &queue,
+                .worker = &worker,
                 .settings = &settings,
                 .files = &files,
                 .websiteData = &websiteData,

@@ -15,17 +15,16 @@ namespace brevalon::fakes {
 // runPending() runs what is due now; advance(d) moves the clock forward, running each task
 // as its time comes, in time order and, for equal times, in the order posted.
 // Like the real queue, it takes tasks from any thread; they still run only on the test's.
+// A cancelled postAfter task stays pending, empty, until its time, as on the real queue.
 class ManualMainQueue : public MainQueue {
 public:
     using Clock = std::chrono::milliseconds;
 
-    void post(std::function<void()> task) override { postAfter(Clock(0), std::move(task)); }
-    void postAfter(std::chrono::milliseconds delay, std::function<void()> task) override {
-        {
-            std::lock_guard lock(m_mutex);
-            m_tasks.emplace(std::make_pair(m_now + delay, m_sequence++), std::move(task));
-        }
-        m_posted.notify_all();
+    void post(std::function<void()> task) override { schedule(Clock(0), std::move(task)); }
+    PostedTask postAfter(std::chrono::milliseconds delay, std::function<void()> task) override {
+        auto [handle, run] = PostedTask::wrap(std::move(task));
+        schedule(delay, std::move(run));
+        return std::move(handle);
     }
 
     void runPending() { advance(Clock(0)); }
@@ -73,6 +72,14 @@ public:
     }
 
 private:
+    void schedule(std::chrono::milliseconds delay, std::function<void()> task) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_tasks.emplace(std::make_pair(m_now + delay, m_sequence++), std::move(task));
+        }
+        m_posted.notify_all();
+    }
+
     mutable std::mutex m_mutex;
     std::condition_variable m_posted;
     Clock m_now{0};

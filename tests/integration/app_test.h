@@ -19,6 +19,7 @@
 #include "gtk/board_host_view.h"
 #include "gtk/brevalon_application.h"
 #include "gtk/brevalon_window.h"
+#include "gtk/launch_environment.h"
 #include "gtk/webkit_board_view.h"
 #include "test_paths.h"
 #include "tool_runner.h"
@@ -51,7 +52,7 @@ protected:
     }
 
     void start() {
-        app = std::make_unique<gtk::BrevalonApplication>();
+        app = std::make_unique<gtk::BrevalonApplication>(environment);
         ASSERT_TRUE(app->start({.profile = profile, .screenshot = {}, .startupReport = false}));
         m_pageMessages = composed().pageMessages().listen(
             [this](const PageMessage& message) { messages.push_back(pageMessageType(message)); });
@@ -128,6 +129,8 @@ protected:
 
     std::filesystem::path base;
     std::filesystem::path profile;
+    // What the app is started with: the session's own drawing and keyring, a test's CA file.
+    gtk::LaunchEnvironment environment = gtk::LaunchEnvironment::read();
     int sentPacks = 0;
     std::unique_ptr<gtk::BrevalonApplication> app;
     std::vector<std::string> messages;

@@ -577,7 +577,7 @@ TEST(BoardPageData, ALoneSurrogateInAnItemIsSavedAndReadBackAfterARestart) {
 
     // Restart: the file as written, read by a new store, answered to a fresh load of the page.
     p.h.store->save();
-    auto reread = NativeStore::create(p.h.files, p.h.queue, *p.h.websiteData);
+    auto reread = NativeStore::create(p.h.files, p.h.queue, p.h.worker, *p.h.websiteData);
     ASSERT_TRUE(reread->jsonText("board.items"));
     EXPECT_EQ(Json::parse(*reread->jsonText("board.items")), p.storedItems());
     ASSERT_TRUE(p.start());
@@ -644,7 +644,7 @@ TEST(BoardPageData, MessagesPostedAsTextOrAsObjectsLandInOrderAndTheBoardReadsTh
     ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 501; }));
     EXPECT_GE(p.eval("return window.__pieces;"), 1);
     p.h.store->save();
-    auto reread = NativeStore::create(p.h.files, p.h.queue, *p.h.websiteData);
+    auto reread = NativeStore::create(p.h.files, p.h.queue, p.h.worker, *p.h.websiteData);
     ASSERT_TRUE(reread->jsonText("board.items"));
     EXPECT_EQ(Json::parse(*reread->jsonText("board.items")), p.storedItems());
 }

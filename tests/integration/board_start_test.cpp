@@ -25,7 +25,9 @@
 #include "fakes/temp_files.h"
 #include "gtk/board_engine.h"
 #include "gtk/glib_main_queue.h"
+#include "gtk/launch_environment.h"
 #include "gtk/webkit_board_view.h"
+#include "posix/thread_worker.h"
 #include "stores/native_store.h"
 #include "update/hot_release.h"
 #include "update/hot_update.h"
@@ -99,9 +101,10 @@ protected:
         fs::create_directories(builtIn);
         std::ofstream(builtIn / "board.html") << goodPage("built-in");
         std::ofstream(builtIn / "config.json") << "{}";
-        engine = std::make_unique<gtk::BoardEngine>(files.root() / "webkit-data", files.root() / "webkit-cache");
+        engine = std::make_unique<gtk::BoardEngine>(files.root() / "webkit-data", files.root() / "webkit-cache",
+                                                    gtk::LaunchEnvironment::read().softwareRendering);
         websiteData = std::make_unique<fakes::FakeWebsiteData>(queue);
-        store = NativeStore::create(files, queue, *websiteData);
+        store = NativeStore::create(files, queue, worker, *websiteData);
         for (const char* name : {notifications::hotUpdateRolledBack, notifications::boardRestart})
             subscriptions.push_back(
                 center.addObserver(name, [this, name](const NotificationObject&) { posted.push_back(name); }));
@@ -135,6 +138,7 @@ protected:
         gtk_window_set_child(window, view->widget());
         gtk_window_present(window);
         session = BoardSession::create({.queue = queue,
+                                        .worker = worker,
                                         .center = center,
                                         .board = board,
                                         .hot = *hotUpdate,
@@ -164,6 +168,7 @@ protected:
     fs::path builtIn = files.root() / "web";
     fs::path hot = files.appDirectory() / "hot";
     gtk::GlibMainQueue queue;
+    ThreadWorker worker;
     fakes::MemorySettings settings;
     fakes::ScriptedHttp http{queue};
     fakes::RecordingHaptics haptics;

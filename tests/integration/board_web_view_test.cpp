@@ -64,7 +64,7 @@ TEST(BoardWebView, StoreSurvivesANewStoreOnTheSameProfile) {
     ASSERT_TRUE(h.waitForMessage("storeSet"));
     h.store->save();
 
-    auto reopened = NativeStore::create(h.files, h.queue, *h.websiteData);
+    auto reopened = NativeStore::create(h.files, h.queue, h.worker, *h.websiteData);
     EXPECT_EQ(reopened->jsonText("list"), R"(["语文","英语"])");
 }
 

@@ -141,6 +141,16 @@ TEST_F(AppTest, KeysSwitchTabsFullscreenAndOpenTheShortcutsAndAboutWindows) {
     EXPECT_EQ(accels("win.fullscreen"), std::vector<std::string>{"F11"});
     EXPECT_EQ(accels("win.show-tab(2)"), (std::vector<std::string>{"<Alt>3", "<Control>comma"}));
     EXPECT_EQ(accels("win.show-help-overlay"), std::vector<std::string>{"<Control>question"});
+    // The application's actions are its own, the window's its own.
+    auto* application = G_ACTION_MAP(gtk_window_get_application(window().window()));
+    auto* own = G_ACTION_MAP(window().window());
+    EXPECT_TRUE(g_action_map_lookup_action(application, "quit"));
+    EXPECT_FALSE(g_action_map_lookup_action(own, "quit"));
+    for (const char* name : {"fullscreen", "show-tab", "about"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(g_action_map_lookup_action(own, name));
+        EXPECT_FALSE(g_action_map_lookup_action(application, name));
+    }
 
     ASSERT_TRUE(gtk_widget_activate_action(top, "win.fullscreen", nullptr));
     ASSERT_TRUE(spin([&] { return window().showsFullscreen(); }));

@@ -61,9 +61,8 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 class HotUpdateOverHttps : public testing::Test {
 protected:
     HotUpdateOverHttps() : ca(files.root() / "tls", "brevalon") {
-        // The backend trusts exactly this test's authority, read when it is made.
-        setenv("BREVALON_CA_FILE", ca.caFile.c_str(), 1);
-        soup = std::make_unique<gtk::SoupHttp>();
+        // The backend trusts exactly this test's authority.
+        soup = std::make_unique<gtk::SoupHttp>(files, ca.caFile);
         http = std::make_unique<CountingHttp>(*soup);
         for (const char* name : {notifications::hotUpdateApplied, notifications::hotUpdateAutoApplied,
                                  notifications::ipaDownloaded, notifications::hotUpdateRolledBack})
@@ -387,8 +386,8 @@ TEST_F(HotUpdateOverHttps, PageCutShortWithoutADigestIsRolledBackWhenItDoesNotSt
 }
 
 TEST(SoupHttp, UnusableCAFileFailsEveryRequest) {
-    setenv("BREVALON_CA_FILE", "relative/ca.pem", 1);
-    gtk::SoupHttp http;
+    fakes::TempFiles files;
+    gtk::SoupHttp http(files, "relative/ca.pem");
     std::optional<HttpResponse> response;
     HttpRequest request;
     request.url = "https://127.0.0.1:1/x";

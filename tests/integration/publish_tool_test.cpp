@@ -29,10 +29,7 @@ const std::string secondPage = "<!doctype html><title>岫文</title><script>wind
 
 class PublishedTree : public testing::Test {
 protected:
-    PublishedTree() : ca(files.root() / "tls", "publish") {
-        setenv("BREVALON_CA_FILE", ca.caFile.c_str(), 1);
-        http = std::make_unique<gtk::SoupHttp>();
-    }
+    PublishedTree() : ca(files.root() / "tls", "publish") { http = std::make_unique<gtk::SoupHttp>(files, ca.caFile); }
 
     ToolRun publish(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), toolPath("brevalon-publish"));

@@ -73,7 +73,7 @@ struct KeyFixture {
 }  // namespace
 
 TEST(SecretServiceCredentials, KeyTextsLiveInTheKeyringAndNeverInSettings) {
-    gtk::SecretServiceCredentials credentials;
+    gtk::SecretServiceCredentials credentials{{}};
     KeyFixture fixture;
     const std::string secret = "sk-integration-" + std::to_string(g_get_real_time());
 
@@ -106,7 +106,7 @@ TEST(SecretServiceCredentials, KeyTextsLiveInTheKeyringAndNeverInSettings) {
 }
 
 TEST(SecretServiceCredentials, ARecordCarryingItsKeyMovesIntoTheKeyring) {
-    gtk::SecretServiceCredentials credentials;
+    gtk::SecretServiceCredentials credentials{{}};
     KeyFixture fixture;
     const std::string secret = "sk-legacy-" + std::to_string(g_get_real_time());
     const std::string id = "LEGACY-" + std::to_string(g_get_real_time());
@@ -130,10 +130,12 @@ TEST(SecretServiceCredentials, ARecordCarryingItsKeyMovesIntoTheKeyring) {
 }
 
 TEST(SecretServiceCredentials, WithoutAProviderKeysStayInMemoryForTheRun) {
-    // A provider name nobody owns (libsecret reads it from the environment at each connection;
-    // this process runs this test alone): every call fails, as on a system without a keyring.
-    g_setenv("SECRET_SERVICE_BUS_NAME", "com.brevalon.NoSuchSecrets", TRUE);
-    gtk::SecretServiceCredentials credentials(std::chrono::milliseconds(2000));
+    // A provider name nobody owns: every call fails, as on a system without a keyring. libsecret
+    // reads the name only from the environment, before this test starts a thread; the backend
+    // watches the name it is given, the same.
+    constexpr const char* nobody = "com.brevalon.NoSuchSecrets";
+    g_setenv("SECRET_SERVICE_BUS_NAME", nobody, TRUE);
+    gtk::SecretServiceCredentials credentials({.timeLimit = std::chrono::milliseconds(2000), .busName = nobody});
     ASSERT_TRUE(spinUntil([&] { return !credentials.available(); }));
 
     KeyFixture fixture;

@@ -115,3 +115,23 @@ TEST_F(ThemeBridgeClipboard, ReadsStopAtTheCapUnderEitherType) {
         }
     }
 }
+
+TEST_F(ThemeBridgeClipboard, AReadInFlightWhenThePasteboardGoesNeverCompletes) {
+    for (bool envelopeType : {true, false}) {
+        SCOPED_TRACE(envelopeType ? "envelope" : "plain text");
+        if (envelopeType)
+            offerEnvelope("{\"scheme\":\"x\"}");
+        else
+            pasteboard.writeText("plain");
+        bool lateCompletion = false;
+        {
+            gtk::GdkPasteboard going;
+            going.read(BridgeReceiver::envelopeType, [&](std::optional<std::string>) { lateCompletion = true; });
+        }
+        // A read started after it, of the same clipboard, ends after it would have.
+        std::optional<std::string> later;
+        pasteboard.read(BridgeReceiver::envelopeType, [&](std::optional<std::string> value) { later = value; });
+        ASSERT_TRUE(brevalon::testing::WebHarness::spinUntil([&] { return later.has_value(); }, 10s));
+        EXPECT_FALSE(lateCompletion);
+    }
+}

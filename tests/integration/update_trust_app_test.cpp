@@ -49,7 +49,7 @@ std::string readFile(const fs::path& path) {
 class SignedUpdatesApp : public AppTest {
 protected:
     SignedUpdatesApp() : ca(base / "tls", "trust") {
-        setenv("BREVALON_CA_FILE", ca.caFile.c_str(), 1);
+        environment.caFile = ca.caFile;
         auto run = publishTool({"keygen", "--out", (base / "keys").string()});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         publicKey = readFile(base / "keys" / "update-public.txt");

@@ -5,6 +5,7 @@
 
 #include "board/page_message.h"
 #include "board/web_view_coordinator.h"
+#include "gtk/launch_environment.h"
 #include "stores/native_store.h"
 
 namespace brevalon::testing {
@@ -67,10 +68,11 @@ WebHarness::WebHarness(std::filesystem::path profile)
       m_profile(std::move(profile)),
       m_paths(AppPaths::forProfile(m_profile)) {
     std::filesystem::create_directories(boardDirectory());
-    engine = std::make_unique<gtk::BoardEngine>(m_paths.appDirectory() / "WebKit", m_paths.cacheDir / "WebKit");
+    engine = std::make_unique<gtk::BoardEngine>(m_paths.appDirectory() / "WebKit", m_paths.cacheDir / "WebKit",
+                                                gtk::LaunchEnvironment::read().softwareRendering);
     websiteData = std::make_unique<gtk::WebKitWebsiteData>(engine->session());
-    store = NativeStore::create(files, queue, *websiteData);
-    coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
+    store = NativeStore::create(files, queue, worker, *websiteData);
+    coordinator = std::make_shared<WebViewCoordinator>(store, haptics, center, queue, worker);
     view = gtk::WebKitBoardView::create(*engine, opener);
     coordinator->web = view;
     view->setEvents({.message =

@@ -20,6 +20,7 @@
 #include "gtk/webkit_website_data.h"
 #include "posix/app_paths.h"
 #include "posix/posix_files.h"
+#include "posix/thread_worker.h"
 
 namespace brevalon {
 class NativeStore;
@@ -70,6 +71,7 @@ public:
     std::string uri() const;
 
     gtk::GlibMainQueue queue;
+    ThreadWorker worker;
     PosixFiles files;
     NotificationCenter center;
     fakes::RecordingHaptics haptics;

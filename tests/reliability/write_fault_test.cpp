@@ -16,6 +16,7 @@
 #include "fakes/manual_main_queue.h"
 #include "posix/json_file_settings.h"
 #include "posix/posix_files.h"
+#include "posix/thread_worker.h"
 #include "stores/native_store.h"
 
 using namespace brevalon;
@@ -92,8 +93,9 @@ TEST_F(WriteFaultTest, SavesFailCleanlyAndCatchUpWhenTheFaultClears) {
 
     PosixFiles files(mountPoint / "data", mountPoint / "cache");
     fakes::ManualMainQueue queue;
+    ThreadWorker worker;
     fakes::FakeWebsiteData websiteData(queue);
-    auto store = NativeStore::create(files, queue, websiteData);
+    auto store = NativeStore::create(files, queue, worker, websiteData);
     const fs::path settingsFile = mountPoint / "config" / "defaults.json";
     JsonFileSettings settings(files, settingsFile);
 
@@ -144,8 +146,9 @@ TEST_F(WriteFaultTest, SavesFailCleanlyAndCatchUpWhenTheFaultClears) {
 TEST_F(WriteFaultTest, ValueLargerThanTheFreeSpaceLeavesNoPartialFile) {
     PosixFiles files(mountPoint / "data", mountPoint / "cache");
     fakes::ManualMainQueue queue;
+    ThreadWorker worker;
     fakes::FakeWebsiteData websiteData(queue);
-    auto store = NativeStore::create(files, queue, websiteData);
+    auto store = NativeStore::create(files, queue, worker, websiteData);
     store->set(Json("small"), "a");
     store->save();
     const std::string before = read(store->file());
@@ -159,6 +162,7 @@ TEST_F(WriteFaultTest, ValueLargerThanTheFreeSpaceLeavesNoPartialFile) {
     remount(0, "size=1m");
     store->save();
     EXPECT_FALSE(store->dirty());
-    EXPECT_EQ(NativeStore::create(files, queue, websiteData)->kv().at("big")->get_ref<const std::string&>().size(),
-              200u * 1024);
+    EXPECT_EQ(
+        NativeStore::create(files, queue, worker, websiteData)->kv().at("big")->get_ref<const std::string&>().size(),
+        200u * 1024);
 }

@@ -32,7 +32,7 @@ Composition::Composition(const Platform& platform, Values values)
     for (const auto& notice : m_values.provisioning.startNotices()) std::fprintf(stderr, "%s\n", notice.c_str());
 
     m_library = std::make_unique<ThemeLibrary>(*p.files, *p.settings, m_values.provisioning.packSigningSecret);
-    m_store = NativeStore::create(*p.files, *p.mainQueue, *p.websiteData);
+    m_store = NativeStore::create(*p.files, *p.mainQueue, *p.worker, *p.websiteData);
     // The configuration script reads subjects and the theme name when it is sent, by then both exist.
     m_keys =
         AIKeyStore::create(*p.settings, *p.credentials,
@@ -79,6 +79,7 @@ BridgeReceiver& Composition::receiver() {
 
 std::shared_ptr<BoardSession> Composition::makeBoardSession(std::shared_ptr<WebView> view) {
     return BoardSession::create({.queue = *m_platform.mainQueue,
+                                 .worker = *m_platform.worker,
                                  .center = m_center,
                                  .board = m_board,
                                  .hot = *m_hot,

@@ -88,11 +88,9 @@ std::optional<ui::Alert> RootModel::installerAlert() const {
 void RootModel::openInstaller() const {
     const auto& file = m_hot.ipaDownloadedURL();
     if (!file) return;
-    std::weak_ptr<char> alive = m_lifetime;
-    m_launcher.launch(*file, [alive, &center = m_center](bool taken) {
-        if (!taken && !alive.expired())
-            center.post(notifications::bridgeMessage, std::string(installerUnopenedMessage));
-    });
+    m_launcher.launch(*file, m_lifetime.guard([&center = m_center](bool taken) {
+        if (!taken) center.post(notifications::bridgeMessage, std::string(installerUnopenedMessage));
+    }));
 }
 
 }  // namespace brevalon

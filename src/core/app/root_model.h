@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/lifetime.h"
 #include "base/notification_center.h"
 #include "base/observable.h"
 #include "ui/node.h"
@@ -63,7 +64,7 @@ private:
     HotUpdate& m_hot;
     FileLauncher& m_launcher;
     // Answers of the launcher that arrive after the model is gone are dropped.
-    std::shared_ptr<char> m_lifetime = std::make_shared<char>();
+    Lifetime m_lifetime;
     int m_tab = board;
     bool m_fullscreen = false;
     std::string m_updateVersion;

@@ -58,13 +58,11 @@ void BoardHost::showToast(const NotificationObject& object) {
     m_bridgeText = text ? *text : std::string();
     m_showBridgeToast = true;
     publish();
-    // The host lives as long as its place on screen; the timer must not outlive it.
-    std::weak_ptr<int> alive = m_alive;
-    m_deps.queue.postAfter(toastDuration, [this, alive] {
-        if (alive.expired()) return;
+    std::erase_if(m_toastTimers, [](const PostedTask& timer) { return !timer.pending(); });
+    m_toastTimers.push_back(m_deps.queue.postAfter(toastDuration, [this] {
         m_showBridgeToast = false;
         publish();
-    });
+    }));
 }
 
 }  // namespace brevalon

@@ -9,11 +9,11 @@
 
 #include "base/notification_center.h"
 #include "base/observable.h"
+#include "platform/main_queue.h"
 
 namespace brevalon {
 
 class CurrentBoard;
-class MainQueue;
 class WebViewCoordinator;
 
 // The board screen's state: the reload token that makes its web view load the page again,
@@ -66,7 +66,7 @@ private:
     bool m_showBridgeToast = false;
     std::string m_bridgeText;
     std::vector<Subscription> m_observations;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // expires with the host, for its timers
+    std::vector<PostedTask> m_toastTimers;  // one per message; they end with the host
 };
 
 }  // namespace brevalon

@@ -18,7 +18,7 @@ BoardSession::BoardSession(Dependencies dependencies, std::shared_ptr<WebView> v
     : m_deps(std::move(dependencies)),
       m_view(std::move(view)),
       m_coordinator(std::make_shared<WebViewCoordinator>(m_deps.store, m_deps.haptics, m_deps.center, m_deps.queue,
-                                                         m_deps.answers)) {
+                                                         m_deps.worker, m_deps.answers)) {
     std::weak_ptr<NativeStore> store = m_deps.store;
     m_host = std::make_unique<BoardHost>(
         BoardHost::Dependencies{m_deps.queue, m_deps.center, m_deps.board, m_deps.activePackJson, [store] {

@@ -30,6 +30,7 @@ class BoardSession : public std::enable_shared_from_this<BoardSession> {
 public:
     struct Dependencies {
         MainQueue& queue;
+        Worker& worker;
         NotificationCenter& center;
         CurrentBoard& board;
         HotUpdate& hot;

@@ -13,10 +13,8 @@ void CurrentBoard::evaluate(const std::string& script) const {
 }
 
 void CurrentBoard::applyPack(const std::string& packJson) const {
-    std::weak_ptr<int> alive = m_alive;
-    m_queue.post([this, alive, script = WebViewCoordinator::applyPackScript(packJson)] {
-        if (!alive.expired()) evaluate(script);
-    });
+    m_queue.post(
+        m_lifetime.guard([this, script = WebViewCoordinator::applyPackScript(packJson)] { evaluate(script); }));
 }
 
 void CurrentBoard::sendConfiguration() const {

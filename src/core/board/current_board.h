@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "base/lifetime.h"
+
 namespace brevalon {
 
 class MainQueue;
@@ -31,7 +33,7 @@ public:
 private:
     MainQueue& m_queue;
     std::weak_ptr<WebViewCoordinator> m_coordinator;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // expires with this, for the hop
+    Lifetime m_lifetime;  // for the hop to the main queue
 };
 
 }  // namespace brevalon

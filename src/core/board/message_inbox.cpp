@@ -72,7 +72,8 @@ struct MessageInbox::Shared {
     }
 };
 
-MessageInbox::MessageInbox(MainQueue& queue, Read read) : m_shared(std::make_shared<Shared>(queue, std::move(read))) {}
+MessageInbox::MessageInbox(MainQueue& queue, Worker& worker, Read read)
+    : m_shared(std::make_shared<Shared>(queue, std::move(read))), m_worker(worker) {}
 
 MessageInbox::~MessageInbox() {
     {
@@ -80,7 +81,7 @@ MessageInbox::~MessageInbox() {
         m_shared->stopping = true;
     }
     m_shared->wake.notify_one();
-    if (m_worker.joinable()) m_worker.join();
+    m_job.reset();
 }
 
 void MessageInbox::push(Pieces text, Deliver deliver) {
@@ -105,7 +106,7 @@ void MessageInbox::push(Pieces text, Deliver deliver) {
     shared.waiting.push_back(entry);
     shared.toRead.push_back(std::move(entry));
     // Started on first use: a page that never posts a large message costs no thread.
-    if (!m_worker.joinable()) m_worker = std::thread([shared = m_shared] { shared->work(shared); });
+    if (!m_job) m_job = m_worker.start([shared = m_shared] { shared->work(shared); });
     shared.wake.notify_one();
 }
 

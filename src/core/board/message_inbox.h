@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "base/json.h"
+#include "platform/worker.h"
 
 namespace brevalon {
 
@@ -17,9 +17,10 @@ class MainQueue;
 
 // Takes bridge messages as the JSON text the web engine gives for them, whole or in pieces, and
 // hands each one, read, to the main thread in the order they arrived. Reading a message of many megabytes takes far
-// longer than a frame, so large ones are read on a worker thread of the inbox's own; a small one
-// is read at once on the main thread, but only when nothing waits ahead of it, so a small message
-// never overtakes a large one. Main thread only (the worker is the inbox's own business).
+// longer than a frame, so large ones are read off the main thread, by one job of the worker the
+// inbox is handed; a small one is read at once on the main thread, but only when nothing waits
+// ahead of it, so a small message never overtakes a large one. Main thread only (the job is the
+// inbox's own business).
 class MessageInbox {
 public:
     // A message's text as it came: one piece, or several that only the reader knows how to join.
@@ -31,7 +32,8 @@ public:
     // Messages up to this size are read on the main thread when nothing waits: well under a millisecond.
     static constexpr std::size_t inlineBytes = std::size_t{64} << 10;
 
-    MessageInbox(MainQueue& queue, Read read);
+    // Large messages are read on a job of worker.
+    MessageInbox(MainQueue& queue, Worker& worker, Read read);
     // Waits for a read in progress; what was not yet delivered is dropped.
     ~MessageInbox();
     MessageInbox(const MessageInbox&) = delete;
@@ -48,7 +50,8 @@ public:
 private:
     struct Shared;
     std::shared_ptr<Shared> m_shared;
-    std::thread m_worker;
+    Worker& m_worker;
+    std::unique_ptr<Worker::Job> m_job;
 };
 
 }  // namespace brevalon

@@ -86,12 +86,13 @@ std::string oneLine(const std::string& text) {
 }  // namespace
 
 WebViewCoordinator::WebViewCoordinator(std::shared_ptr<NativeStore> store, Haptics& haptics, NotificationCenter& center,
-                                       MainQueue& queue, PageAnswers answers)
+                                       MainQueue& queue, Worker& worker, PageAnswers answers)
     : m_store(std::move(store)),
       m_haptics(haptics),
       m_center(center),
       m_answers(std::move(answers)),
       m_queue(queue),
+      m_worker(worker),
       m_finishBeforeSaves(m_store->addPendingChanges([this] { finishReceiving(); })) {}
 
 namespace {
@@ -131,7 +132,7 @@ void WebViewCoordinator::receive(std::string jsonText, Handled handled) {
     message.push_back(std::move(jsonText));
     // A message in the inbox keeps its coordinator: a "storeSet" must land even when the board
     // host that received it has gone meanwhile (full-screen swaps hosts).
-    if (!m_inbox) m_inbox = std::make_unique<MessageInbox>(m_queue, &WebViewCoordinator::readPieces);
+    if (!m_inbox) m_inbox = std::make_unique<MessageInbox>(m_queue, m_worker, &WebViewCoordinator::readPieces);
     m_inbox->push(std::move(message),
                   [self = shared_from_this(), handled = std::move(handled)](Json body) { self->take(body, handled); });
 }

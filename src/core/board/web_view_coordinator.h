@@ -34,9 +34,9 @@ public:
         std::function<void()> sendActivePack;
     };
 
-    // Messages read on a worker come back to the main thread through queue.
+    // Large messages are read on a job of worker and come back to the main thread through queue.
     WebViewCoordinator(std::shared_ptr<NativeStore> store, Haptics& haptics, NotificationCenter& center,
-                       MainQueue& queue, PageAnswers answers = {});
+                       MainQueue& queue, Worker& worker, PageAnswers answers = {});
 
     std::weak_ptr<WebView> web;            // set by the board host right after the web view is made
     std::optional<std::string> lastToken;  // reload token of the last page load; board host only
@@ -95,6 +95,7 @@ private:
     NotificationCenter& m_center;
     PageAnswers m_answers;
     MainQueue& m_queue;
+    Worker& m_worker;
     std::unique_ptr<MessageInbox> m_inbox;  // made by the first message received
     MessageInbox::Pieces m_pieces;          // the pieces of a long message so far, as they came
     std::size_t m_pieceBytes = 0;           // their quoted text's size, counted on even when they are no longer kept

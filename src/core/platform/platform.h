@@ -3,6 +3,7 @@
 namespace brevalon {
 
 class MainQueue;
+class Worker;
 class Settings;
 class Files;
 class WebsiteData;
@@ -23,6 +24,7 @@ class FileChooser;
 // through a global.
 struct Platform {
     MainQueue* mainQueue = nullptr;
+    Worker* worker = nullptr;
     Settings* settings = nullptr;
     Files* files = nullptr;
     WebsiteData* websiteData = nullptr;

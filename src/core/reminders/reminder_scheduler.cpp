@@ -151,7 +151,7 @@ void ReminderScheduler::arm() {
     auto wait = std::chrono::milliseconds(static_cast<long long>(std::ceil(std::max(0.0, target - now) * 1000.0)));
     wait = std::clamp(wait, std::chrono::milliseconds(1), std::chrono::milliseconds(longestWait));
     std::weak_ptr<ReminderScheduler> weak = weak_from_this();
-    m_deps.queue.postAfter(wait, [weak, generation = m_generation] {
+    m_timer = m_deps.queue.postAfter(wait, [weak, generation = m_generation] {
         auto self = weak.lock();
         if (self && self->m_generation == generation) self->arm();
     });

@@ -10,6 +10,7 @@
 
 #include "base/json.h"
 #include "base/observable.h"
+#include "platform/main_queue.h"
 #include "platform/unreadable_file.h"
 #include "reminders/autostart_entry.h"
 #include "reminders/reminder_list.h"
@@ -20,7 +21,6 @@ class Clock;
 class DesktopNotifier;
 class Files;
 class LocalCalendar;
-class MainQueue;
 class Settings;
 
 // Homework reminders: once a day, at the time the user set, one desktop notice of the
@@ -102,6 +102,7 @@ private:
     std::vector<Reminder> m_items;
     std::optional<double> m_next;
     long m_generation = 0;
+    PostedTask m_timer;
     // A list file that could not be read is kept aside before the first save writes over it.
     UnreadableFile m_unreadable{"reminders", "could not be read"};
 };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/lifetime.h"
 #include "settings/board_backup.h"
 #include "ui/screen.h"
 
@@ -41,9 +42,7 @@ private:
 
     template <class F>
     auto whileShown(F f) {
-        return [alive = std::weak_ptr<int>(m_alive), f = std::move(f)](auto&&... args) {
-            if (alive.lock()) f(std::forward<decltype(args)>(args)...);
-        };
+        return m_lifetime.guard(std::move(f));
     }
 
     NativeStore& m_store;
@@ -53,7 +52,7 @@ private:
     Backups m_backups;
     std::optional<BoardBackup::Contents> m_pendingImport;  // chosen and read, waiting for "导入"
     std::string m_backupStatus;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // the dialog may answer after this is gone
+    Lifetime m_lifetime;  // the dialog may answer after this is gone
     Subscription m_storeChanges;
     Subscription m_libraryChanges;
 };

@@ -4,8 +4,9 @@
 
 namespace brevalon {
 
-CacheMeter::CacheMeter(const Files& files, std::filesystem::path dir, std::function<void(std::int64_t)> measured)
-    : m_files(files), m_dir(std::move(dir)), m_measured(std::move(measured)) {}
+CacheMeter::CacheMeter(Worker& worker, const Files& files, std::filesystem::path dir,
+                       std::function<void(std::int64_t)> measured)
+    : m_worker(worker), m_files(files), m_dir(std::move(dir)), m_measured(std::move(measured)) {}
 
 CacheMeter::~CacheMeter() {
     stop();
@@ -16,7 +17,7 @@ void CacheMeter::request() {
     if (m_stopping) return;
     m_requested = true;
     // Started on first use: a store that is never measured costs no thread.
-    if (!m_worker.joinable()) m_worker = std::thread([this] { run(); });
+    if (!m_job) m_job = m_worker.start([this] { run(); });
     m_wake.notify_one();
 }
 
@@ -27,7 +28,7 @@ void CacheMeter::stop() {
         m_requested = false;
     }
     m_wake.notify_one();
-    if (m_worker.joinable()) m_worker.join();
+    m_job.reset();
 }
 
 std::int64_t CacheMeter::directorySize(const Files& files, const std::filesystem::path& dir) {

@@ -4,22 +4,26 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <thread>
+
+#include "platform/worker.h"
 
 namespace brevalon {
 
 class Files;
 
-// Adds up the sizes below one directory on a worker thread of its own, so that a caches
+// Adds up the sizes below one directory off the main thread, on one job of the worker it is
+// handed, so that a caches
 // directory of tens of thousands of files never stalls the main thread. One walk runs at a
 // time; requests made while a walk runs are folded into one more walk after it, so the last
 // result always reflects the directory as it was after the last request.
 class CacheMeter {
 public:
-    // measured runs on the worker thread with the total (0 when the directory cannot be
+    // measured runs on the worker's job with the total (0 when the directory cannot be
     // listed); it is expected to hand the figure to the main thread.
-    CacheMeter(const Files& files, std::filesystem::path dir, std::function<void(std::int64_t)> measured);
+    CacheMeter(Worker& worker, const Files& files, std::filesystem::path dir,
+               std::function<void(std::int64_t)> measured);
     // Waits for a walk in progress; a walk only requested is dropped.
     ~CacheMeter();
     CacheMeter(const CacheMeter&) = delete;
@@ -35,6 +39,7 @@ public:
 private:
     void run();
 
+    Worker& m_worker;
     const Files& m_files;
     const std::filesystem::path m_dir;
     std::function<void(std::int64_t)> m_measured;
@@ -42,7 +47,7 @@ private:
     std::condition_variable m_wake;
     bool m_requested = false;
     bool m_stopping = false;
-    std::thread m_worker;
+    std::unique_ptr<Worker::Job> m_job;
 };
 
 }  // namespace brevalon

@@ -8,14 +8,16 @@
 #include "platform/files.h"
 #include "platform/main_queue.h"
 #include "platform/website_data.h"
+#include "platform/worker.h"
 
 namespace brevalon {
 
-std::shared_ptr<NativeStore> NativeStore::create(Files& files, MainQueue& queue, WebsiteData& websiteData) {
-    auto store = std::make_shared<NativeStore>(files, queue, websiteData);
+std::shared_ptr<NativeStore> NativeStore::create(Files& files, MainQueue& queue, Worker& worker,
+                                                 WebsiteData& websiteData) {
+    auto store = std::make_shared<NativeStore>(files, queue, worker, websiteData);
     std::weak_ptr<NativeStore> weak = store;
     store->m_cacheMeter =
-        std::make_unique<CacheMeter>(files, files.cachesDirectory(), [weak, &queue](std::int64_t bytes) {
+        std::make_unique<CacheMeter>(worker, files, files.cachesDirectory(), [weak, &queue](std::int64_t bytes) {
             queue.post([weak, bytes] {
                 if (auto live = weak.lock()) live->setCacheBytes(bytes);
             });
@@ -25,9 +27,10 @@ std::shared_ptr<NativeStore> NativeStore::create(Files& files, MainQueue& queue,
     return store;
 }
 
-NativeStore::NativeStore(Files& files, MainQueue& queue, WebsiteData& websiteData)
+NativeStore::NativeStore(Files& files, MainQueue& queue, Worker& worker, WebsiteData& websiteData)
     : m_files(files),
       m_queue(queue),
+      m_worker(worker),
       m_websiteData(websiteData),
       m_dir(files.appSupportDirectory() / build::dataFolderName) {
     // When this fails the first save fails too, and the board says so.
@@ -87,7 +90,7 @@ void NativeStore::save() {
 // the atomic write run on a worker, and the outcome comes back through the main queue.
 void NativeStore::saveInBackground() {
     if (!m_dirty) return;
-    if (m_writing.valid()) {
+    if (m_writing) {
         m_saveAgain = true;
         return;
     }
@@ -99,9 +102,10 @@ void NativeStore::saveInBackground() {
     }
     m_writingGeneration = m_generation;
     std::weak_ptr<NativeStore> weak = weak_from_this();
-    m_writing = std::async(std::launch::async, [&files = m_files, &queue = m_queue, path, snapshot = m_kv, weak,
-                                                write = ++m_writes, released = std::move(m_released)]() mutable {
-        Status written = files.writeAtomic(path, encode(snapshot));
+    m_written = std::make_shared<std::optional<Status>>();
+    m_writing = m_worker.start([&files = m_files, &queue = m_queue, path, snapshot = m_kv, weak, written = m_written,
+                                write = ++m_writes, released = std::move(m_released)]() mutable {
+        *written = files.writeAtomic(path, encode(snapshot));
         // Let go here, not on the main thread: a value replaced or removed since may hold its
         // last reference in these.
         snapshot.clear();
@@ -109,21 +113,22 @@ void NativeStore::saveInBackground() {
         queue.post([weak, write] {
             if (auto store = weak.lock()) store->takeWriteOutcome(write);
         });
-        return written;
     });
     m_released.clear();
 }
 
 void NativeStore::takeWriteOutcome(std::uint64_t write) {
     // Taken already by finishWriting(), and perhaps a later save started since.
-    if (!m_writing.valid() || write != m_writes) return;
+    if (!m_writing || write != m_writes) return;
     finishWriting();
     if (std::exchange(m_saveAgain, false)) saveInBackground();
 }
 
 void NativeStore::finishWriting() {
-    if (!m_writing.valid()) return;
-    Status written = m_writing.get();
+    if (!m_writing) return;
+    m_writing->wait();
+    m_writing.reset();
+    Status written = std::move(m_written->value());
     if (written && m_writingGeneration == m_generation) m_dirty = false;
     noteSaveOutcome(written);
     refreshSizes();
@@ -136,14 +141,9 @@ void NativeStore::noteSaveOutcome(const Status& saved) {
                      saved.error().describe().c_str());
     else if (!failing && m_saveFailing)
         std::fputs("native store: saved again\n", stderr);
-    if (failing && m_dirty && !m_retryPending) {
-        m_retryPending = true;
-        std::weak_ptr<NativeStore> weak = weak_from_this();
-        m_queue.postAfter(retryDelay, [weak] {
-            auto store = weak.lock();
-            if (!store) return;
-            store->m_retryPending = false;
-            if (store->m_saveFailing) store->saveInBackground();
+    if (failing && m_dirty && !m_retry.pending()) {
+        m_retry = m_queue.postAfter(retryDelay, [this] {
+            if (m_saveFailing) saveInBackground();
         });
     }
     if (failing == m_saveFailing) return;
@@ -238,10 +238,8 @@ void NativeStore::load() {
 }
 
 void NativeStore::scheduleSave() {
-    std::weak_ptr<NativeStore> weak = weak_from_this();
-    m_queue.postAfter(saveDelay, [weak] {
-        if (auto store = weak.lock()) store->saveInBackground();
-    });
+    if (m_debounce.pending()) return;
+    m_debounce = m_queue.postAfter(saveDelay, [this] { saveInBackground(); });
 }
 
 }  // namespace brevalon

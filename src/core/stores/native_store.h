@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,13 +12,14 @@
 
 #include "base/json.h"
 #include "base/observable.h"
+#include "platform/main_queue.h"
 #include "platform/unreadable_file.h"
+#include "platform/worker.h"
 #include "stores/cache_meter.h"
 
 namespace brevalon {
 
 class Files;
-class MainQueue;
 class WebsiteData;
 
 // The durable key-value store the board page keeps its data in, in place of browser
@@ -38,9 +38,11 @@ public:
     // the last, so the notice goes once the fault clears even when nothing changes meanwhile.
     static constexpr std::chrono::milliseconds retryDelay{15000};
 
-    // Loads the file and measures sizes. Always held by a shared_ptr: the debounced save
-    // holds the store weakly.
-    static std::shared_ptr<NativeStore> create(Files& files, MainQueue& queue, WebsiteData& websiteData);
+    // Loads the file and measures sizes. Always held by a shared_ptr: a save's worker holds
+    // the store weakly.
+    // Saves are written, and the caches measured, through worker.
+    static std::shared_ptr<NativeStore> create(Files& files, MainQueue& queue, Worker& worker,
+                                               WebsiteData& websiteData);
 
     using Values = std::map<std::string, std::shared_ptr<const Json>>;
 
@@ -51,7 +53,7 @@ public:
     // The last save failed: what the page holds is only in memory until one succeeds. Published.
     bool saveFailing() const { return m_saveFailing; }
     // A debounced save is being written on its worker, or its outcome has not been taken yet.
-    bool saving() const { return m_writing.valid(); }
+    bool saving() const { return m_writing != nullptr; }
     const std::filesystem::path& dir() const { return m_dir; }
     std::filesystem::path file() const { return m_dir / "nativestore.json"; }
 
@@ -75,7 +77,7 @@ public:
     std::int64_t directorySize(const std::filesystem::path& dir) const;
     static std::string formatBytes(std::int64_t bytes);
 
-    NativeStore(Files& files, MainQueue& queue, WebsiteData& websiteData);  // use create()
+    NativeStore(Files& files, MainQueue& queue, Worker& worker, WebsiteData& websiteData);  // use create()
 
 private:
     void load();
@@ -91,6 +93,7 @@ private:
 
     Files& m_files;
     MainQueue& m_queue;
+    Worker& m_worker;
     WebsiteData& m_websiteData;
     std::filesystem::path m_dir;
     Values m_kv;
@@ -98,10 +101,12 @@ private:
     std::int64_t m_cacheBytes = 0;
     bool m_dirty = false;
     bool m_saveFailing = false;
-    bool m_retryPending = false;
+    PostedTask m_retry;
+    PostedTask m_debounce;           // the save due after the first change not yet being saved
     std::uint64_t m_generation = 0;  // counts changes, so a save knows whether it wrote the latest
     // The debounced save on its worker: whether it wrote, and the generation it wrote.
-    std::future<Status> m_writing;
+    std::unique_ptr<Worker::Job> m_writing;
+    std::shared_ptr<std::optional<Status>> m_written;  // set by the job before it ends
     std::uint64_t m_writingGeneration = 0;
     std::uint64_t m_writes = 0;  // debounced saves started
     bool m_saveAgain = false;    // a save came due while one ran

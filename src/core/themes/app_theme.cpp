@@ -57,9 +57,7 @@ void AppTheme::applyAppearance() {
 }
 
 void AppTheme::queueAppearance() {
-    m_queue.post([this, alive = std::weak_ptr<int>(m_lifetime)] {
-        if (alive.lock()) applyAppearance();
-    });
+    m_queue.post(m_lifetime.guard([this] { applyAppearance(); }));
 }
 
 std::optional<Color> AppTheme::colorFromHex(std::string_view text) {

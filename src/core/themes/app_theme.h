@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/color.h"
+#include "base/lifetime.h"
 #include "base/observable.h"
 
 namespace brevalon {
@@ -48,7 +49,7 @@ private:
     AccentSink* m_sink;
     Color m_accent = initialAccent;
     std::string m_themeName = initialThemeName;
-    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);  // queued pushes hold it weakly
+    Lifetime m_lifetime;  // for queued pushes
 };
 
 }  // namespace brevalon

@@ -44,10 +44,7 @@ void PageWatch::keepTicking() {
     bool counting = (!state.ready && !state.judged) || !state.responsive;
     if (state.ticking || !counting) return;
     state.ticking = true;
-    std::weak_ptr<int> alive = m_alive;
-    m_queue.postAfter(tick, [this, alive, load = state.load] {
-        if (!alive.expired()) onTick(load);
-    });
+    m_tick = m_queue.postAfter(tick, [this, load = state.load] { onTick(load); });
 }
 
 void PageWatch::onTick(std::uint64_t load) {

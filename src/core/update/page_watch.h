@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-namespace brevalon {
+#include "platform/main_queue.h"
 
-class MainQueue;
+namespace brevalon {
 
 // Judges one load of the board page at a time by what the web engine reports of it, so that a
 // page that cannot start is told from a device that is slow: only time in which the page's web
@@ -63,7 +63,7 @@ private:
     Report m_report;
     std::uint64_t m_loads = 0;
     std::shared_ptr<State> m_state;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // expires with the watch, for its ticks
+    PostedTask m_tick;
 };
 
 }  // namespace brevalon

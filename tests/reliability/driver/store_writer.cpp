@@ -15,6 +15,7 @@
 #include "fakes/manual_main_queue.h"
 #include "posix/json_file_settings.h"
 #include "posix/posix_files.h"
+#include "posix/thread_worker.h"
 #include "reliability/driver/writer_state.h"
 #include "stores/native_store.h"
 
@@ -46,8 +47,9 @@ int main(int argc, char** argv) {
 
     PosixFiles files(root / "data", root / "cache");
     fakes::ManualMainQueue queue;  // saves are called directly; nothing waits for the debounce
+    ThreadWorker worker;
     fakes::FakeWebsiteData websiteData(queue);
-    auto store = NativeStore::create(files, queue, websiteData);
+    auto store = NativeStore::create(files, queue, worker, websiteData);
     JsonFileSettings settings(files, root / "config" / "brevalon" / "defaults.json");
     if (!settings.textList(writer::fixedSettingsKey))
         settings.setValue(writer::fixedSettingsKey, SettingValue{TextList{"constant"}});

@@ -146,7 +146,7 @@ TEST_F(BrevalonAppTest, KeyTextsFoundAfterReadyAreSentToTheCurrentBoard) {
         auto& keyring = world.credentials;
         auto& queue = world.queue;
         auto coordinator = std::make_shared<WebViewCoordinator>(
-            composed.store(), world.haptics, composed.center(), queue,
+            composed.store(), world.haptics, composed.center(), queue, world.worker,
             pageAnswers(composed.keys(), composed.library(), composed.currentBoard()));
         auto view = std::make_shared<fakes::RecordingWebView>();
         coordinator->web = view;

@@ -10,6 +10,7 @@
 #include "fakes/recording_haptics.h"
 #include "fakes/recording_web_view.h"
 #include "fakes/temp_files.h"
+#include "posix/thread_worker.h"
 #include "stores/ai_key_store.h"
 #include "stores/native_store.h"
 #include "themes/theme_library.h"
@@ -22,6 +23,7 @@ TEST(PageAnswers, ReadyGetsTheConfigurationThenTheActivePackAndConfigReadyOnlyTh
     fakes::TempFiles files;
     fakes::MemorySettings settings;
     fakes::ManualMainQueue queue;
+    ThreadWorker worker;
     fakes::MemoryCredentials credentials{queue};
     fakes::FakeWebsiteData websiteData{queue};
     fakes::RecordingHaptics haptics;
@@ -30,8 +32,9 @@ TEST(PageAnswers, ReadyGetsTheConfigurationThenTheActivePackAndConfigReadyOnlyTh
     auto keys =
         AIKeyStore::create(settings, credentials, {[] { return TextList{"数学"}; }, [] { return std::string(); }});
     CurrentBoard board{queue};
-    auto coordinator = std::make_shared<WebViewCoordinator>(NativeStore::create(files, queue, websiteData), haptics,
-                                                            center, queue, pageAnswers(keys, library, board));
+    auto coordinator =
+        std::make_shared<WebViewCoordinator>(NativeStore::create(files, queue, worker, websiteData), haptics, center,
+                                             queue, worker, pageAnswers(keys, library, board));
     auto view = std::make_shared<fakes::RecordingWebView>();
     coordinator->web = view;
     board.set(coordinator);

@@ -2,6 +2,7 @@
 
 #include "base/base64.h"
 #include "base/json.h"
+#include "base/lifetime.h"
 #include "base/notification_center.h"
 #include "base/observable.h"
 #include "base/utc_time.h"
@@ -144,4 +145,32 @@ TEST(NotificationCenter, DeliversByNameSynchronously) {
     a.cancel();
     center.post(notifications::bridgeMessage, std::string("again"));
     EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST(Lifetime, GuardedWorkRunsOnlyWhileItsOwnerLivesAndACopyIsAnotherOwner) {
+    int runs = 0;
+    std::function<void(int)> guarded;
+    std::function<void(int)> ofTheCopy;
+    {
+        auto owner = std::make_unique<Lifetime>();
+        guarded = owner->guard([&runs](int by) { runs += by; });
+        guarded(1);
+        EXPECT_EQ(runs, 1);
+        {
+            Lifetime copy = *owner;
+            ofTheCopy = copy.guard([&runs](int by) { runs += by; });
+            Lifetime assigned;
+            assigned = copy;
+        }
+        ofTheCopy(10);
+        EXPECT_EQ(runs, 1) << "the copy has gone, and took only its own lifetime";
+        guarded(1);
+        EXPECT_EQ(runs, 2) << "the original's lives on";
+        auto watch = owner->watch();
+        EXPECT_TRUE(watch.alive());
+        owner.reset();
+        EXPECT_FALSE(watch.alive());
+    }
+    guarded(1);
+    EXPECT_EQ(runs, 2) << "work that outlives its owner does nothing";
 }

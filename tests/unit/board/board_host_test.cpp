@@ -10,6 +10,7 @@
 #include "fakes/recording_haptics.h"
 #include "fakes/recording_web_view.h"
 #include "fakes/temp_files.h"
+#include "posix/thread_worker.h"
 #include "stores/native_store.h"
 #include "update/hot_update.h"
 
@@ -21,16 +22,17 @@ namespace {
 struct BoardHostTest : testing::Test {
     fakes::TempFiles files;
     fakes::ManualMainQueue queue;
+    ThreadWorker worker;
     fakes::FakeWebsiteData websiteData{queue};
     fakes::RecordingHaptics haptics;
     NotificationCenter center;
-    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, websiteData);
+    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, worker, websiteData);
     std::optional<std::string> activePack;
     int saves = 0;
     CurrentBoard board{queue};
     BoardHost host{{queue, center, board, [this] { return activePack; }, [this] { ++saves; }}};
     std::shared_ptr<WebViewCoordinator> coordinator =
-        std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
+        std::make_shared<WebViewCoordinator>(store, haptics, center, queue, worker);
     std::shared_ptr<fakes::RecordingWebView> view = std::make_shared<fakes::RecordingWebView>();
 
     void SetUp() override {

@@ -14,6 +14,7 @@
 #include "fakes/recording_web_view.h"
 #include "fakes/scripted_http.h"
 #include "fakes/temp_files.h"
+#include "posix/thread_worker.h"
 #include "stores/native_store.h"
 #include "update/hot_update.h"
 #include "update/update_trust.h"
@@ -26,6 +27,7 @@ namespace {
 struct BoardSessionTest : testing::Test {
     fakes::TempFiles files;
     fakes::ManualMainQueue queue;
+    ThreadWorker worker;
     fakes::MemorySettings settings;
     fakes::FakeWebsiteData websiteData{queue};
     fakes::RecordingHaptics haptics;
@@ -35,7 +37,7 @@ struct BoardSessionTest : testing::Test {
     PageMessages messages;
     fakes::FixedClock clock;
     UpdateTrust trust{settings, clock, {}};
-    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, websiteData);
+    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, worker, websiteData);
     std::shared_ptr<HotUpdate> hot =
         HotUpdate::create({settings, files, http, queue, center, trust},
                           {.baseURL = "https://updates.test/hot/", .builtInBoardDirectory = files.root() / "web"});
@@ -43,6 +45,7 @@ struct BoardSessionTest : testing::Test {
 
     std::shared_ptr<BoardSession> make(std::shared_ptr<fakes::RecordingWebView> view) {
         return BoardSession::create({.queue = queue,
+                                     .worker = worker,
                                      .center = center,
                                      .board = board,
                                      .hot = *hot,

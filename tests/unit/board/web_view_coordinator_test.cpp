@@ -6,11 +6,13 @@
 #include "base/notification_center.h"
 #include "board/current_board.h"
 #include "board/web_view_coordinator.h"
+#include "fakes/counting_worker.h"
 #include "fakes/fake_website_data.h"
 #include "fakes/manual_main_queue.h"
 #include "fakes/recording_haptics.h"
 #include "fakes/recording_web_view.h"
 #include "fakes/temp_files.h"
+#include "posix/thread_worker.h"
 #include "stores/native_store.h"
 
 using namespace brevalon;
@@ -20,14 +22,16 @@ namespace {
 struct CoordinatorTest : testing::Test {
     fakes::TempFiles files;
     fakes::ManualMainQueue queue;
+    ThreadWorker worker;
+    fakes::CountingWorker readers;  // the coordinator's, apart from the store's
     fakes::FakeWebsiteData websiteData{queue};
     fakes::RecordingHaptics haptics;
     NotificationCenter center;
-    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, websiteData);
+    std::shared_ptr<NativeStore> store = NativeStore::create(files, queue, worker, websiteData);
     std::shared_ptr<fakes::RecordingWebView> view = std::make_shared<fakes::RecordingWebView>();
     std::vector<std::string> answers;
     std::shared_ptr<WebViewCoordinator> coordinator = std::make_shared<WebViewCoordinator>(
-        store, haptics, center, queue,
+        store, haptics, center, queue, readers,
         WebViewCoordinator::PageAnswers{[this](WebView&) { answers.push_back("config"); },
                                         [this] { answers.push_back("pack"); }});
     std::vector<std::string> posted;
@@ -149,6 +153,7 @@ TEST_F(CoordinatorTest, LargeAndSmallMessagesAreHandledInArrivalOrder) {
 
     coordinator->receive(R"({"type":"haptic","kind":"heavy"})", record);  // nothing ahead: at once
     EXPECT_EQ(haptics.impacts, std::vector<ImpactStyle>{ImpactStyle::Heavy});
+    EXPECT_EQ(readers.started, 0) << "small messages cost no thread";
     coordinator->receive(storeSetText("board", board), record);
     coordinator->receive(R"({"type":"storeGet","key":"board"})", record);
     coordinator->receive(storeSetText("board", Json{{"small", true}}), record);
@@ -169,6 +174,9 @@ TEST_F(CoordinatorTest, LargeAndSmallMessagesAreHandledInArrivalOrder) {
     // With nothing waiting any more, a small message is handled at once again.
     coordinator->receive(storeSetText("k", Json(1)));
     EXPECT_EQ(*store->kv().at("k"), Json(1));
+    coordinator->receive(storeSetText("board", board), record);
+    ASSERT_TRUE(queue.runPostedUntil([&] { return !coordinator->receiving(); }));
+    EXPECT_EQ(readers.started, 1) << "one job reads every large message";
 }
 
 // A long message posted as text comes in pieces, each quoted by the engine on its own: they make
@@ -273,7 +281,7 @@ TEST_F(CoordinatorTest, ApplyPackGoesToTheCurrentBoardOneHopLater) {
         "window.__brevalon && window.__brevalon.applyPack(JSON.parse('{  \"name\": \"it\\'s \\\\\\\\ \\\\n\"}'));");
 
     // A newer board host takes over; the old one no longer receives packs.
-    auto newer = std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
+    auto newer = std::make_shared<WebViewCoordinator>(store, haptics, center, queue, worker);
     auto newerView = std::make_shared<fakes::RecordingWebView>();
     newer->web = newerView;
     board.applyPack("{}");

@@ -62,3 +62,45 @@ TEST(PosixFiles, Sha256ReadsTheFileInPieces) {
     EXPECT_EQ(files.sha256(files.root() / "big"), sha256(big));
     EXPECT_FALSE(files.sha256(files.root() / "missing"));
 }
+
+TEST(PosixPartFile, IsRemovedWhenDroppedUnlessReleasedAfterItsBytes) {
+    fakes::TempFiles files;
+    auto dir = files.appDirectory();
+    ASSERT_TRUE(files.createDirectories(dir));
+
+    std::filesystem::path dropped;
+    {
+        auto part = files.createPartFile(dir, ".download-");
+        ASSERT_TRUE(part);
+        dropped = (*part)->path();
+        EXPECT_EQ(dropped.parent_path(), dir);
+        EXPECT_EQ(dropped.filename().string().rfind(".download-", 0), 0u);
+        ASSERT_TRUE((*part)->append("half"));
+        EXPECT_TRUE(files.exists(dropped));
+    }
+    EXPECT_FALSE(files.exists(dropped)) << "a part dropped before its end leaves nothing";
+
+    auto part = files.createPartFile(dir, ".download-");
+    ASSERT_TRUE(part);
+    ASSERT_TRUE((*part)->append("whole "));
+    ASSERT_TRUE((*part)->append("body"));
+    ASSERT_TRUE((*part)->finish());
+    EXPECT_FALSE((*part)->append("late")) << "nothing is appended once finished";
+    EXPECT_FALSE((*part)->finish());
+    auto kept = (*part)->release();
+    part->reset();
+    EXPECT_EQ(files.read(kept), "whole body");
+
+    auto second = files.createPartFile(dir, ".download-");
+    ASSERT_TRUE(second);
+    EXPECT_NE((*second)->path(), kept) << "each part gets a name of its own";
+    EXPECT_FALSE(files.createPartFile(files.root() / "missing", ".download-"));
+}
+
+TEST(PosixFiles, AvailableSpaceIsToldForAnExistingPathOnly) {
+    fakes::TempFiles files;
+    auto space = files.availableSpace(files.root());
+    ASSERT_TRUE(space);
+    EXPECT_GE(*space, 0);
+    EXPECT_FALSE(files.availableSpace(files.root() / "missing"));
+}

@@ -20,7 +20,7 @@ namespace {
 struct BackupFixture : SettingsWorld {
     std::shared_ptr<fakes::RecordingWebView> page = std::make_shared<fakes::RecordingWebView>();
     std::shared_ptr<WebViewCoordinator> coordinator =
-        std::make_shared<WebViewCoordinator>(store, haptics, center, queue);
+        std::make_shared<WebViewCoordinator>(store, haptics, center, queue, worker);
     fakes::UiDriver ui{makeSettings()};
     std::filesystem::path dir = files.root() / "chosen";
 

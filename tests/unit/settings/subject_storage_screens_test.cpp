@@ -120,7 +120,7 @@ TEST(SubjectManageView, RenamingMovesTheItemsThroughThePageOrInTheStoreWithoutOn
         SCOPED_TRACE(withPage ? "a page is there" : "no page");
         SubjectsFixture f;
         auto page = std::make_shared<fakes::RecordingWebView>();
-        auto coordinator = std::make_shared<WebViewCoordinator>(f.store, f.haptics, f.center, f.queue);
+        auto coordinator = std::make_shared<WebViewCoordinator>(f.store, f.haptics, f.center, f.queue, f.worker);
         coordinator->web = page;
         if (withPage) f.composition.currentBoard().set(coordinator);
         f.storeItems({{"物理", "实验报告"}, {"化学", "方程式"}});

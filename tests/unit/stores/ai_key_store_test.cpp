@@ -9,6 +9,7 @@
 #include "fakes/recording_haptics.h"
 #include "fakes/recording_web_view.h"
 #include "fakes/temp_files.h"
+#include "posix/thread_worker.h"
 #include "stores/ai_key_store.h"
 #include "stores/native_store.h"
 
@@ -40,6 +41,7 @@ protected:
 
     fakes::MemorySettings settings;
     fakes::ManualMainQueue queue;
+    ThreadWorker worker;
     fakes::MemoryCredentials credentials{queue};
     TextList subjects{"语文", "数学"};
     std::string theme = "石墨";
@@ -248,7 +250,8 @@ TEST_F(AIKeyStoreTest, ThePageGetsTheConfigurationOnReadyAndConfigReady) {
     fakes::RecordingHaptics haptics;
     NotificationCenter center;
     auto web = std::make_shared<fakes::RecordingWebView>();
-    WebViewCoordinator coordinator(NativeStore::create(files, queue, websiteData), haptics, center, queue,
+    WebViewCoordinator coordinator(NativeStore::create(files, queue, worker, websiteData), haptics, center, queue,
+                                   worker,
                                    {AIKeyStore::configurationSender(keys), [&] { web->scripts.push_back("pack"); }});
     coordinator.web = web;
     coordinator.handleMessage(Json{{"type", "ready"}});

@@ -8,6 +8,7 @@
 #include "fakes/fake_website_data.h"
 #include "fakes/manual_main_queue.h"
 #include "fakes/temp_files.h"
+#include "posix/thread_worker.h"
 #include "stores/native_store.h"
 
 using namespace brevalon;
@@ -18,9 +19,10 @@ namespace {
 struct NativeStoreTest : testing::Test {
     fakes::TempFiles files;
     fakes::ManualMainQueue queue;
+    ThreadWorker worker;
     fakes::FakeWebsiteData websiteData{queue};
 
-    std::shared_ptr<NativeStore> makeStore() { return NativeStore::create(files, queue, websiteData); }
+    std::shared_ptr<NativeStore> makeStore() { return NativeStore::create(files, queue, worker, websiteData); }
     std::filesystem::path storeFile() const { return files.appDirectory() / "nativestore.json"; }
     Json onDisk() const { return Json::parse(*files.read(storeFile())); }
     // Waits for the debounced save's worker and takes its outcome.

@@ -35,7 +35,7 @@ struct ImportedFixture : fakes::ComposedWorld {
     NotificationCenter& center = composition.center();
     std::shared_ptr<fakes::RecordingWebView> page = std::make_shared<fakes::RecordingWebView>();
     std::shared_ptr<WebViewCoordinator> coordinator =
-        std::make_shared<WebViewCoordinator>(composition.store(), haptics, center, queue);
+        std::make_shared<WebViewCoordinator>(composition.store(), haptics, center, queue, worker);
     std::vector<std::string> themeScripts;
     Subscription byName = center.addObserver(notifications::applyThemeByName, [this](const NotificationObject& o) {
         themeScripts.push_back(std::get<std::string>(o));
