@@ -287,7 +287,7 @@ void BrevalonApplication::compose() {
         m_app,
         BoardHostView::Context{p.engine, p.opener, p.queue,
                                [&c](std::shared_ptr<WebView> view) { return c.makeBoardSession(std::move(view)); }},
-        c.root(), BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
+        c.root(), c.windowState(), BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
     c.appTheme().applyAppearance();
     watchReminders();
 

@@ -2,6 +2,7 @@
 
 #include "app/keyboard_shortcuts.h"
 #include "app/root_model.h"
+#include "app/window_state.h"
 #include "gtk/render/alert_dialog.h"
 #include "gtk/render/render_styles.h"
 #include "gtk/render/sheet_window.h"
@@ -118,16 +119,18 @@ GtkShortcutsWindow* makeShortcutsWindow() {
 
 }  // namespace
 
-BrevalonWindow::BrevalonWindow(AdwApplication* app, BoardHostView::Context boardContext, RootModel& model, Tabs tabs)
+BrevalonWindow::BrevalonWindow(AdwApplication* app, BoardHostView::Context boardContext, RootModel& model,
+                               WindowState& state, Tabs tabs)
     : m_model(model),
+      m_state(state),
       m_boardContext(boardContext),
       m_tabs(std::move(tabs)),
       m_window(GTK_WINDOW(adw_application_window_new(GTK_APPLICATION(app)))) {
     g_object_ref(m_window);
     ensureRenderStyles();
     gtk_window_set_title(m_window, "Brevalon 岫文");
-    gtk_window_set_default_size(m_window, 400, 760);
-    gtk_widget_set_size_request(GTK_WIDGET(m_window), 360, 480);
+    gtk_widget_set_size_request(GTK_WIDGET(m_window), WindowState::minimum.width, WindowState::minimum.height);
+    restoreState();
 
     m_modes = gtk_stack_new();
     gtk_stack_set_transition_type(GTK_STACK(m_modes), GTK_STACK_TRANSITION_TYPE_CROSSFADE);
@@ -154,6 +157,32 @@ BrevalonWindow::~BrevalonWindow() {
     m_host.reset();
     gtk_window_destroy(m_window);
     g_object_unref(m_window);
+}
+
+// Before the window is shown, the screen it will show on is not known yet: the display's first
+// monitor stands for it (a phone has one). Kept whenever the window leaves the screen (closed,
+// hidden for the reminders, or destroyed at quit); the default size is what GTK reports as the
+// size the window has when it is not maximized.
+void BrevalonWindow::restoreState() {
+    std::optional<WindowSize> screen;
+    if (GdkDisplay* display = gdk_display_get_default()) {
+        GListModel* monitors = gdk_display_get_monitors(display);
+        if (g_list_model_get_n_items(monitors) > 0) {
+            auto* monitor = GDK_MONITOR(g_list_model_get_item(monitors, 0));
+            GdkRectangle area;
+            gdk_monitor_get_geometry(monitor, &area);
+            screen = WindowSize{area.width, area.height};
+            g_object_unref(monitor);
+        }
+    }
+    WindowSize size = m_state.openingSize(screen);
+    gtk_window_set_default_size(m_window, size.width, size.height);
+    if (m_state.maximized()) gtk_window_maximize(m_window);
+    onSignal(m_window, "unmap", [this] {
+        int width = 0, height = 0;
+        gtk_window_get_default_size(m_window, &width, &height);
+        m_state.remember({width, height}, gtk_window_is_maximized(m_window));
+    });
 }
 
 GtkWidget* BrevalonWindow::makeTabs() {

@@ -15,6 +15,7 @@
 namespace brevalon {
 class AccessLockView;
 class RootModel;
+class WindowState;
 namespace ui {
 class Screen;
 }
@@ -42,7 +43,9 @@ public:
         std::function<std::shared_ptr<ui::Screen>()> makeSettings;
     };
 
-    BrevalonWindow(AdwApplication* app, BoardHostView::Context boardContext, RootModel& model, Tabs tabs);
+    // state: the size and maximized state it opens with, and keeps when it is hidden or closed.
+    BrevalonWindow(AdwApplication* app, BoardHostView::Context boardContext, RootModel& model, WindowState& state,
+                   Tabs tabs);
     ~BrevalonWindow();
     BrevalonWindow(const BrevalonWindow&) = delete;
     BrevalonWindow& operator=(const BrevalonWindow&) = delete;
@@ -75,8 +78,10 @@ private:
     void windowFullscreenChanged();
     void addActions(AdwApplication* app);
     void showAbout();
+    void restoreState();
 
     RootModel& m_model;
+    WindowState& m_state;
     BoardHostView::Context m_boardContext;
     Tabs m_tabs;
     GtkWindow* m_window;

@@ -27,7 +27,8 @@ Composition::Composition(const Platform& platform, Values values)
     : m_platform(platform),
       m_values(std::move(values)),
       m_updateBase(brevalon::updateServerBase(m_values.provisioning.updateBaseURL)),
-      m_board(*platform.mainQueue) {
+      m_board(*platform.mainQueue),
+      m_windowState(*platform.settings) {
     const Platform& p = m_platform;
     for (const auto& notice : m_values.provisioning.startNotices()) std::fprintf(stderr, "%s\n", notice.c_str());
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/window_state.h"
 #include "base/notification_center.h"
 #include "board/current_board.h"
 #include "board/page_messages.h"
@@ -76,6 +77,8 @@ public:
     const std::shared_ptr<AccessLockView>& lock() const { return m_lock; }
     BrevalonApp& app() { return *m_app; }
     RootModel& root() { return *m_root; }
+    // The main window's size and maximized state across starts.
+    WindowState& windowState() { return m_windowState; }
 
     // The messages of every board page, handled, for whoever listens across pages.
     PageMessages& pageMessages() { return m_pageMessages; }
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<BrevalonApp> m_app;
     std::unique_ptr<RootModel> m_root;
     std::unique_ptr<PageFullscreen> m_pageFullscreen;
+    WindowState m_windowState;
     Subscription m_reminderList;
 };
 
