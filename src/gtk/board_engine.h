@@ -23,6 +23,10 @@ public:
     WebKitNetworkSession* session() const { return m_session; }
     BoardScheme& scheme() { return m_scheme; }
 
+    // Has the engine start its network process now rather than at the first page load: made
+    // before the toolkit starts, it then starts alongside it.
+    void startNetworkProcess();
+
 private:
     WebKitWebContext* m_context;
     WebKitNetworkSession* m_session;

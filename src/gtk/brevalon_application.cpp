@@ -18,6 +18,7 @@
 #include "board/page_messages.h"
 #include "gtk/board_engine.h"
 #include "gtk/brevalon_window.h"
+#include "gtk/engine_first_application.h"
 #include "gtk/feedback_haptics.h"
 #include "gtk/gdk_pasteboard.h"
 #include "gtk/gio_desktop_notifier.h"
@@ -74,16 +75,20 @@ long processAgeMilliseconds() {
     return static_cast<long>((g_get_monotonic_time() - mainStarted) / 1000);
 }
 
+AppPaths pathsFor(const std::optional<std::filesystem::path>& profile) {
+    return profile ? AppPaths::forProfile(*profile) : AppPaths::fromEnvironment();
+}
+
 }  // namespace
 
 // The backends and the composition built on them, in the order they are made; destroyed in
 // reverse.
 struct BrevalonApplication::Parts {
-    explicit Parts(AppPaths p)
+    Parts(AppPaths p, BoardEngine& e)
         : paths(std::move(p)),
           files(paths.dataRoot, paths.cacheDir),
           settings(files, paths.settingsFile()),
-          engine(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit"),
+          engine(e),
           websiteData(engine.session()) {}
 
     Platform platform() {
@@ -108,7 +113,7 @@ struct BrevalonApplication::Parts {
     PosixFiles files;
     JsonFileSettings settings;
     GlibMainQueue queue;
-    BoardEngine engine;
+    BoardEngine& engine;
     WebKitWebsiteData websiteData;
     FeedbackHaptics haptics;
     SoupHttp http;
@@ -127,7 +132,9 @@ struct BrevalonApplication::Parts {
     std::unique_ptr<BrevalonWindow> window;
 };
 
-BrevalonApplication::BrevalonApplication() : m_app(adw_application_new(applicationId, G_APPLICATION_HANDLES_OPEN)) {
+BrevalonApplication::BrevalonApplication()
+    : m_app(engineFirstApplicationNew(applicationId, G_APPLICATION_HANDLES_OPEN, &BrevalonApplication::startEngine,
+                                      this)) {
     processAgeMilliseconds();  // notes when main() began, for systems without /proc
     static const GOptionEntry entries[] = {
         {"profile", 0, 0, G_OPTION_ARG_FILENAME, nullptr, "Keep every file of the app below DIR", "DIR"},
@@ -162,6 +169,7 @@ BrevalonApplication::~BrevalonApplication() {
         g_object_unref(window);
     }
     m_parts.reset();
+    m_engine.reset();
     g_object_unref(m_app);
 }
 
@@ -238,6 +246,17 @@ void BrevalonApplication::configureInstance() {
                                 static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_OPEN | G_APPLICATION_NON_UNIQUE));
 }
 
+// Only the primary instance gets here (the single-instance rule has taken hold by start-up),
+// so a second one never starts a network process on the first one's data folder. The web
+// context, the session and its network process come up while the toolkit starts.
+void BrevalonApplication::startEngine(gpointer data) {
+    auto* self = static_cast<BrevalonApplication*>(data);
+    if (self->m_engine) return;
+    AppPaths paths = pathsFor(self->m_options.profile);
+    self->m_engine = std::make_unique<BoardEngine>(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit");
+    self->m_engine->startNetworkProcess();
+}
+
 void BrevalonApplication::onActivate(GApplication*, gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
     if (!self->m_parts) self->compose();
@@ -272,8 +291,8 @@ void BrevalonApplication::onShutdown(GApplication*, gpointer data) {
 }
 
 void BrevalonApplication::compose() {
-    m_parts = std::make_unique<Parts>(m_options.profile ? AppPaths::forProfile(*m_options.profile)
-                                                        : AppPaths::fromEnvironment());
+    startEngine(this);
+    m_parts = std::make_unique<Parts>(pathsFor(m_options.profile), *m_engine);
     Parts& p = *m_parts;
     p.notifier = std::make_unique<GioDesktopNotifier>(G_APPLICATION(m_app));
     p.composition = std::make_unique<Composition>(
@@ -287,7 +306,8 @@ void BrevalonApplication::compose() {
         m_app,
         BoardHostView::Context{p.engine, p.opener, p.queue,
                                [&c](std::shared_ptr<WebView> view) { return c.makeBoardSession(std::move(view)); }},
-        c.root(), c.windowState(), BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
+        c.root(), c.windowState(),
+        BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
     c.appTheme().applyAppearance();
     watchReminders();
 

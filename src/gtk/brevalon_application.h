@@ -18,6 +18,7 @@ class RootModel;
 
 namespace brevalon::gtk {
 
+class BoardEngine;
 class BrevalonWindow;
 
 // The application on Linux: parses the command line, installs the platform, makes the
@@ -70,6 +71,7 @@ public:
 
 private:
     static gint onLocalOptions(GApplication* app, GVariantDict* options, gpointer self);
+    static void startEngine(gpointer self);
     static void onActivate(GApplication* app, gpointer self);
     static void onOpen(GApplication* app, GFile** files, gint count, const gchar* hint, gpointer self);
     static void onShutdown(GApplication* app, gpointer self);
@@ -95,6 +97,8 @@ private:
     bool m_held = false;
     Subscription m_readyWatch;
 
+    // Made as the primary instance starts up, before the toolkit does; the parts use it.
+    std::unique_ptr<BoardEngine> m_engine;
     struct Parts;
     std::unique_ptr<Parts> m_parts;
 };
