@@ -142,6 +142,10 @@ BrevalonApplication::BrevalonApplication()
          "Save the window as a PNG once the board is ready, then exit", "FILE"},
         {"startup-report", 0, 0, G_OPTION_ARG_NONE, nullptr,
          "Print the milliseconds from process start to the board page's ready message, then exit", nullptr},
+        {"first-frame-screenshot", 0, G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_FILENAME, nullptr,
+         "Save the window's first frame as a PNG, then exit", "FILE"},
+        {"today", 0, G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_STRING, nullptr,
+         "Take this local date (YYYY-MM-DD) as today for the board's kept picture", "DATE"},
         {"background", 0, 0, G_OPTION_ARG_NONE, nullptr,
          "Start without a window, only to remind of homework (as the login entry does)", nullptr},
         {},
@@ -227,6 +231,14 @@ gint BrevalonApplication::onLocalOptions(GApplication*, GVariantDict* options, g
         self->m_options.screenshot = std::filesystem::absolute(value);
         g_free(value);
     }
+    if (g_variant_dict_lookup(options, "first-frame-screenshot", "^ay", &value)) {
+        self->m_options.firstFrameScreenshot = std::filesystem::absolute(value);
+        g_free(value);
+    }
+    if (g_variant_dict_lookup(options, "today", "s", &value)) {
+        self->m_options.today = LocalDate::parse(value);
+        g_free(value);
+    }
     self->m_options.startupReport = g_variant_dict_contains(options, "startup-report");
     self->m_options.background = g_variant_dict_contains(options, "background");
     self->configureInstance();
@@ -241,7 +253,7 @@ gint BrevalonApplication::onLocalOptions(GApplication*, GVariantDict* options, g
 // rule takes hold.
 void BrevalonApplication::configureInstance() {
     g_application_set_application_id(G_APPLICATION(m_app), applicationIdFor(m_options.profile).c_str());
-    if (m_options.screenshot || m_options.startupReport)
+    if (m_options.screenshot || m_options.startupReport || m_options.firstFrameScreenshot)
         g_application_set_flags(G_APPLICATION(m_app),
                                 static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_OPEN | G_APPLICATION_NON_UNIQUE));
 }
@@ -297,15 +309,19 @@ void BrevalonApplication::compose() {
     p.notifier = std::make_unique<GioDesktopNotifier>(G_APPLICATION(m_app));
     p.composition = std::make_unique<Composition>(
         p.platform(),
-        Composition::Values{.provisioning = Provisioning::load(p.files, p.paths.provisioningSources()),
-                            .builtInBoardDirectory = builtInWebDirectory(),
-                            .reminders = reminderOptions(p.files, p.paths, applicationId, m_options.profile)});
+        Composition::Values{
+            .provisioning = Provisioning::load(p.files, p.paths.provisioningSources()),
+            .builtInBoardDirectory = builtInWebDirectory(),
+            .reminders = reminderOptions(p.files, p.paths, applicationId, m_options.profile),
+            .darkAppearance = [] { return adw_style_manager_get_dark(adw_style_manager_get_default()) != FALSE; },
+            .today = m_options.today});
     Composition& c = *p.composition;
 
     p.window = std::make_unique<BrevalonWindow>(
         m_app,
         BoardHostView::Context{p.engine, p.opener, p.queue,
-                               [&c](std::shared_ptr<WebView> view) { return c.makeBoardSession(std::move(view)); }},
+                               [&c](std::shared_ptr<WebView> view) { return c.makeBoardSession(std::move(view)); },
+                               [&c] { return c.darkAppearance(); }},
         c.root(), c.windowState(),
         BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
     c.appTheme().applyAppearance();
@@ -325,6 +341,11 @@ void BrevalonApplication::compose() {
     m_signalSources[0] = g_unix_signal_add(SIGTERM, quitOnSignal, this);
     m_signalSources[1] = g_unix_signal_add(SIGINT, quitOnSignal, this);
     if (m_options.screenshot || m_options.startupReport) watchForReady();
+    if (m_options.firstFrameScreenshot)
+        p.window->saveFirstFrame(*m_options.firstFrameScreenshot, [this](std::string error) {
+            if (!error.empty()) std::fprintf(stderr, "brevalon: %s\n", error.c_str());
+            finish(error.empty() ? 0 : 1);
+        });
 }
 
 // Linux reports no phases as such: the app is active while one of its windows has the

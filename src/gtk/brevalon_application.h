@@ -7,6 +7,7 @@
 
 #include <adwaita.h>
 
+#include "base/local_date.h"
 #include "base/observable.h"
 
 namespace brevalon {
@@ -29,14 +30,18 @@ class BrevalonWindow;
 // (`brevalon 'brevalon://bridge?nonce=…&ts=…'`, as the desktop file's URL handler runs it)
 // hands its URLs to that process over the session bus and ends. The default profile uses
 // the id com.brevalon.Brevalon; each --profile directory gets an id of its own, so two
-// profiles never reach each other's window. --screenshot and --startup-report runs never
-// join a running instance: they make their own window, measure it and end.
+// profiles never reach each other's window. --screenshot, --startup-report and
+// --first-frame-screenshot runs never join a running instance: they make their own window,
+// measure it and end.
 //   --profile DIR       keep every file of the app below DIR
 //   --screenshot FILE   once the page is ready, save the window as a PNG and exit
 //   --startup-report    print the milliseconds from process start to the page's "ready", exit
 //   --background        start without a window, for the homework reminders (the login entry);
 //                       ends at once unless reminders in the background are on, and does
 //                       nothing when the app already runs
+// Hidden, for tests and measurements:
+//   --first-frame-screenshot FILE   save the window's first frame as a PNG and exit
+//   --today YYYY-MM-DD              the local day the board's kept picture is judged by
 class BrevalonApplication {
 public:
     static constexpr const char* applicationId = "com.brevalon.Brevalon";
@@ -46,6 +51,9 @@ public:
         std::optional<std::filesystem::path> screenshot;
         bool startupReport = false;
         bool background = false;
+        // Tests: the window's first frame, saved before the page is up; the day in force.
+        std::optional<std::filesystem::path> firstFrameScreenshot;
+        std::optional<LocalDate> today;
     };
 
     BrevalonApplication();

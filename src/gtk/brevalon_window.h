@@ -62,6 +62,8 @@ public:
     // Renders the window, with the page as the engine paints it now, to a PNG file.
     // done gets an empty text on success, else what went wrong.
     void saveScreenshot(const std::filesystem::path& file, std::function<void(std::string error)> done);
+    // Renders the window's first frame, as it is drawn before anything else, to a PNG file.
+    void saveFirstFrame(const std::filesystem::path& file, std::function<void(std::string error)> done);
 
 private:
     GtkWidget* makeTabs();

@@ -52,7 +52,12 @@ protected:
 
     void start() {
         app = std::make_unique<gtk::BrevalonApplication>();
-        ASSERT_TRUE(app->start({.profile = profile, .screenshot = {}, .startupReport = false}));
+        ASSERT_TRUE(app->start({.profile = profile,
+                                .screenshot = {},
+                                .startupReport = false,
+                                .background = false,
+                                .firstFrameScreenshot = {},
+                                .today = {}}));
         m_pageMessages = composed().pageMessages().listen(
             [this](const PageMessage& message) { messages.push_back(pageMessageType(message)); });
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/window_state.h"
+#include "base/local_date.h"
 #include "base/notification_center.h"
 #include "board/current_board.h"
 #include "board/page_messages.h"
@@ -20,6 +21,7 @@ class AccessLockView;
 class AppTheme;
 class BrevalonApp;
 class BoardSession;
+class BoardSnapshot;
 class BridgeReceiver;
 class HotUpdate;
 class NativeStore;
@@ -50,6 +52,10 @@ public:
         // Where the reminders keep their list and login entry; none (or no notifier in the
         // platform): no reminders.
         std::optional<ReminderScheduler::Options> reminders;
+        // Whether the platform draws dark now; the board's picture is of one appearance.
+        std::function<bool()> darkAppearance;
+        // The local day the board's picture is judged by, in place of the calendar's (tests).
+        std::optional<LocalDate> today;
     };
 
     Composition(const Platform& platform, Values values);
@@ -90,6 +96,10 @@ public:
     std::shared_ptr<ui::Screen> makeGallery();
     std::shared_ptr<SettingsView> makeSettings();
 
+    // The board's last look, kept for the next start's first frame.
+    BoardSnapshot& snapshot() { return *m_snapshot; }
+    bool darkAppearance() const { return m_values.darkAppearance && m_values.darkAppearance(); }
+
 private:
     Platform m_platform;
     Values m_values;
@@ -111,6 +121,8 @@ private:
     std::unique_ptr<RootModel> m_root;
     std::unique_ptr<PageFullscreen> m_pageFullscreen;
     WindowState m_windowState;
+    std::unique_ptr<BoardSnapshot> m_snapshot;
+    std::weak_ptr<BoardSession> m_newestSession;
     Subscription m_reminderList;
 };
 

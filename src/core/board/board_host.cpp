@@ -67,4 +67,20 @@ void BoardHost::showToast(const NotificationObject& object) {
     });
 }
 
+void BoardHost::setCoverPicture(std::optional<BoardSnapshot::Shown> picture) {
+    if (!m_coverShown) return;
+    bool same = picture.has_value() == m_coverPicture.has_value() &&
+                (!picture || (picture->picture == m_coverPicture->picture && picture->width == m_coverPicture->width));
+    if (same) return;
+    m_coverPicture = std::move(picture);
+    publish();
+}
+
+void BoardHost::pageReady() {
+    if (!m_coverShown) return;
+    m_coverShown = false;
+    m_coverPicture.reset();
+    publish();
+}
+
 }  // namespace brevalon
