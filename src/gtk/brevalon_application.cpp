@@ -144,6 +144,8 @@ BrevalonApplication::BrevalonApplication()
          "Print the milliseconds from process start to the board page's ready message, then exit", nullptr},
         {"first-frame-screenshot", 0, G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_FILENAME, nullptr,
          "Save the window's first frame as a PNG, then exit", "FILE"},
+        {"first-frame-report", 0, G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_NONE, nullptr,
+         "Print the milliseconds from process start to the window's first frame", nullptr},
         {"today", 0, G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_STRING, nullptr,
          "Take this local date (YYYY-MM-DD) as today for the board's kept picture", "DATE"},
         {"background", 0, 0, G_OPTION_ARG_NONE, nullptr,
@@ -240,6 +242,7 @@ gint BrevalonApplication::onLocalOptions(GApplication*, GVariantDict* options, g
         g_free(value);
     }
     self->m_options.startupReport = g_variant_dict_contains(options, "startup-report");
+    self->m_options.firstFrameReport = g_variant_dict_contains(options, "first-frame-report");
     self->m_options.background = g_variant_dict_contains(options, "background");
     self->configureInstance();
     // A login start while the app already runs: the running one reminds; nothing to show.
@@ -253,7 +256,7 @@ gint BrevalonApplication::onLocalOptions(GApplication*, GVariantDict* options, g
 // rule takes hold.
 void BrevalonApplication::configureInstance() {
     g_application_set_application_id(G_APPLICATION(m_app), applicationIdFor(m_options.profile).c_str());
-    if (m_options.screenshot || m_options.startupReport || m_options.firstFrameScreenshot)
+    if (m_options.screenshot || m_options.startupReport || m_options.firstFrameScreenshot || m_options.firstFrameReport)
         g_application_set_flags(G_APPLICATION(m_app),
                                 static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_OPEN | G_APPLICATION_NON_UNIQUE));
 }
@@ -341,6 +344,12 @@ void BrevalonApplication::compose() {
     m_signalSources[0] = g_unix_signal_add(SIGTERM, quitOnSignal, this);
     m_signalSources[1] = g_unix_signal_add(SIGINT, quitOnSignal, this);
     if (m_options.screenshot || m_options.startupReport) watchForReady();
+    if (m_options.firstFrameReport)
+        p.window->whenFirstFramePainted([this] {
+            std::printf("brevalon: first window frame %ld ms after process start\n", processAgeMilliseconds());
+            std::fflush(stdout);
+            if (!m_options.startupReport && !m_options.screenshot) finish(0);
+        });
     if (m_options.firstFrameScreenshot)
         p.window->saveFirstFrame(*m_options.firstFrameScreenshot, [this](std::string error) {
             if (!error.empty()) std::fprintf(stderr, "brevalon: %s\n", error.c_str());

@@ -41,6 +41,8 @@ class BrevalonWindow;
 //                       nothing when the app already runs
 // Hidden, for tests and measurements:
 //   --first-frame-screenshot FILE   save the window's first frame as a PNG and exit
+//   --first-frame-report            print the milliseconds from process start to the window's
+//                                   first frame and exit (with --startup-report: and go on)
 //   --today YYYY-MM-DD              the local day the board's kept picture is judged by
 class BrevalonApplication {
 public:
@@ -54,6 +56,7 @@ public:
         // Tests: the window's first frame, saved before the page is up; the day in force.
         std::optional<std::filesystem::path> firstFrameScreenshot;
         std::optional<LocalDate> today;
+        bool firstFrameReport = false;
     };
 
     BrevalonApplication();

@@ -396,54 +396,61 @@ void BrevalonWindow::saveScreenshot(const std::filesystem::path& file, std::func
 
 namespace {
 
-struct FirstFrameRequest {
+struct FirstFrameWatch {
     GtkWindow* window;
-    std::filesystem::path file;
-    std::function<void(std::string)> done;
+    std::function<void()> painted;
     gulong handler = 0;
 };
 
 void firstFramePainted(GdkFrameClock* clock, gpointer data) {
-    std::unique_ptr<FirstFrameRequest> r(static_cast<FirstFrameRequest*>(data));
-    g_signal_handler_disconnect(clock, r->handler);
-    int width = gtk_widget_get_width(GTK_WIDGET(r->window)), height = gtk_widget_get_height(GTK_WIDGET(r->window));
-    GdkPaintable* paintable = gtk_widget_paintable_new(GTK_WIDGET(r->window));
+    std::unique_ptr<FirstFrameWatch> watch(static_cast<FirstFrameWatch*>(data));
+    g_signal_handler_disconnect(clock, watch->handler);
+    watch->painted();
+}
+
+void watchFrameClock(FirstFrameWatch* watch) {
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(watch->window));
+    watch->handler = g_signal_connect(clock, "after-paint", G_CALLBACK(&firstFramePainted), watch);
+}
+
+// The window as its widgets draw it now.
+bool saveWindow(GtkWindow* window, const std::filesystem::path& file) {
+    int width = gtk_widget_get_width(GTK_WIDGET(window)), height = gtk_widget_get_height(GTK_WIDGET(window));
+    GdkPaintable* paintable = gtk_widget_paintable_new(GTK_WIDGET(window));
     GtkSnapshot* snapshot = gtk_snapshot_new();
     gdk_paintable_snapshot(paintable, snapshot, width, height);
     g_object_unref(paintable);
     GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-    bool ok = false;
-    if (node) {
-        graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
-        GdkTexture* texture =
-            gsk_renderer_render_texture(gtk_native_get_renderer(GTK_NATIVE(r->window)), node, &viewport);
-        gsk_render_node_unref(node);
-        ok = texture && gdk_texture_save_to_png(texture, r->file.c_str());
-        if (texture) g_object_unref(texture);
-    }
-    r->done(ok ? "" : "could not save the first frame to " + r->file.string());
-}
-
-void watchFirstFrame(FirstFrameRequest* request) {
-    GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(request->window));
-    request->handler = g_signal_connect(clock, "after-paint", G_CALLBACK(&firstFramePainted), request);
+    if (!node) return false;
+    graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+    GdkTexture* texture = gsk_renderer_render_texture(gtk_native_get_renderer(GTK_NATIVE(window)), node, &viewport);
+    gsk_render_node_unref(node);
+    bool ok = texture && gdk_texture_save_to_png(texture, file.c_str());
+    if (texture) g_object_unref(texture);
+    return ok;
 }
 
 }  // namespace
 
+void BrevalonWindow::whenFirstFramePainted(std::function<void()> painted) {
+    auto* watch = new FirstFrameWatch{m_window, std::move(painted)};
+    if (gtk_widget_get_realized(GTK_WIDGET(m_window))) {
+        watchFrameClock(watch);
+        return;
+    }
+    g_signal_connect_swapped(m_window, "realize", G_CALLBACK(+[](FirstFrameWatch* w) {
+                                 g_signal_handlers_disconnect_by_data(w->window, w);
+                                 watchFrameClock(w);
+                             }),
+                             watch);
+}
+
 // The frame is rendered again from the widgets right after it was painted, before anything
 // (the page included) could change them.
 void BrevalonWindow::saveFirstFrame(const std::filesystem::path& file, std::function<void(std::string error)> done) {
-    auto* request = new FirstFrameRequest{m_window, file, std::move(done)};
-    if (gtk_widget_get_realized(GTK_WIDGET(m_window))) {
-        watchFirstFrame(request);
-        return;
-    }
-    g_signal_connect_swapped(m_window, "realize", G_CALLBACK(+[](FirstFrameRequest* r) {
-                                 g_signal_handlers_disconnect_by_data(r->window, r);
-                                 watchFirstFrame(r);
-                             }),
-                             request);
+    whenFirstFramePainted([window = m_window, file, done = std::move(done)] {
+        done(saveWindow(window, file) ? "" : "could not save the first frame to " + file.string());
+    });
 }
 
 }  // namespace brevalon::gtk

@@ -64,6 +64,8 @@ public:
     void saveScreenshot(const std::filesystem::path& file, std::function<void(std::string error)> done);
     // Renders the window's first frame, as it is drawn before anything else, to a PNG file.
     void saveFirstFrame(const std::filesystem::path& file, std::function<void(std::string error)> done);
+    // Runs painted once, right after the window's first frame was painted.
+    void whenFirstFramePainted(std::function<void()> painted);
 
 private:
     GtkWidget* makeTabs();

@@ -57,7 +57,8 @@ protected:
                                 .startupReport = false,
                                 .background = false,
                                 .firstFrameScreenshot = {},
-                                .today = {}}));
+                                .today = {},
+                                .firstFrameReport = false}));
         m_pageMessages = composed().pageMessages().listen(
             [this](const PageMessage& message) { messages.push_back(pageMessageType(message)); });
     }
