@@ -168,6 +168,7 @@ BrevalonApplication::~BrevalonApplication() {
     // The list of toplevels and windows left over outlive this object.
     GListModel* toplevels = gtk_window_get_toplevels();
     g_signal_handlers_disconnect_by_data(toplevels, this);
+    if (m_parts) g_signal_handlers_disconnect_by_data(adw_style_manager_get_default(), this);
     for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
         GObject* window = G_OBJECT(g_list_model_get_item(toplevels, i));
         g_signal_handlers_disconnect_by_data(window, this);
@@ -328,6 +329,11 @@ void BrevalonApplication::compose() {
         c.root(), c.windowState(),
         BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
     c.appTheme().applyAppearance();
+    g_signal_connect_swapped(adw_style_manager_get_default(), "notify::dark",
+                             G_CALLBACK(+[](BrevalonApplication* self) {
+                                 if (self->m_parts) self->m_parts->composition->appearanceChanged();
+                             }),
+                             this);
     watchReminders();
 
     // The window's content appears once it is mapped.

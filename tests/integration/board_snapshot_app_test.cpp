@@ -87,8 +87,13 @@ protected:
     void keepABoard() {
         start();
         ASSERT_TRUE(app->composition());
+        GtkWidget* page = window().host().board()->widget();
+        EXPECT_TRUE(window().host().coverShown());
+        EXPECT_FALSE(window().host().coverShowsPicture()) << "nothing kept yet: the empty board";
+        EXPECT_FALSE(gtk_widget_get_can_focus(page)) << "keys go nowhere while the cover shows";
         ASSERT_TRUE(waitFor("ready", 1));
         EXPECT_FALSE(window().host().coverShown()) << "the live page takes the cover's place at ready";
+        EXPECT_TRUE(gtk_widget_get_can_focus(page));
         ASSERT_TRUE(WebHarness::spinUntil([&] { return std::filesystem::exists(picture()); }, 20s));
     }
 

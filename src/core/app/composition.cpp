@@ -119,6 +119,10 @@ std::shared_ptr<BoardSession> Composition::makeBoardSession(std::shared_ptr<WebV
     return session;
 }
 
+void Composition::appearanceChanged() {
+    if (auto session = m_newestSession.lock()) session->appearanceChanged();
+}
+
 std::shared_ptr<ui::Screen> Composition::makeGallery() {
     return std::make_shared<ThemeGalleryView>(
         *m_platform.settings, m_center,

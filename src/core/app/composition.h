@@ -99,6 +99,8 @@ public:
     // The board's last look, kept for the next start's first frame.
     BoardSnapshot& snapshot() { return *m_snapshot; }
     bool darkAppearance() const { return m_values.darkAppearance && m_values.darkAppearance(); }
+    // The platform turned dark or light: the board's picture is taken anew.
+    void appearanceChanged();
 
 private:
     Platform m_platform;

@@ -79,6 +79,10 @@ void BoardSession::handled(const PageMessage& message) {
     if (changes && m_deps.snapshot && !m_host->coverShown()) m_deps.snapshot->changed(m_view);
 }
 
+void BoardSession::appearanceChanged() {
+    if (m_deps.snapshot && !m_host->coverShown()) m_deps.snapshot->changed(m_view);
+}
+
 void BoardSession::keepSnapshot() {
     if (m_deps.snapshot && !m_host->coverShown()) m_deps.snapshot->takeNow(m_view);
 }

@@ -61,6 +61,9 @@ public:
     void responsivenessChanged(bool responsive);
     // A picture of the board as it is, when its page is up (the app goes to the background).
     void keepSnapshot();
+    // The page's looks changed outside it (the platform turned dark or light): pictured anew
+    // once it settles.
+    void appearanceChanged();
 
     BoardSession(Dependencies dependencies, std::shared_ptr<WebView> view);  // use create()
 

@@ -176,5 +176,10 @@ TEST_F(BoardSessionTest, TheCoverShowsTheKeptPictureOfThisPageUntilReady) {
     EXPECT_EQ(shown->width, 420);
 
     session->keepSnapshot();
-    EXPECT_EQ(view->pictureRequests.size(), 1u) << "going to the background pictures it at once";
+    ASSERT_EQ(view->pictureRequests.size(), 1u) << "going to the background pictures it at once";
+    view->answerPicture(std::nullopt);
+
+    session->appearanceChanged();
+    queue.advance(BoardSnapshot::settleDelay);
+    EXPECT_EQ(view->pictureRequests.size(), 1u) << "turning dark or light pictures it anew once settled";
 }
