@@ -47,6 +47,8 @@ namespace brevalon::gtk {
 namespace {
 
 constexpr guint readyDeadlineSeconds = 30;
+// How long the end of the app waits for the board's last picture.
+constexpr guint pictureAtEndMilliseconds = 400;
 // Focus moving from the window to its own dialog passes through a moment with no active
 // window; the phase is read once things settle.
 constexpr guint phaseSettleMilliseconds = 150;
@@ -303,7 +305,35 @@ void BrevalonApplication::onOpen(GApplication*, GFile** files, gint count, const
 
 void BrevalonApplication::onShutdown(GApplication*, gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
-    if (self->m_parts) self->m_parts->composition->app().quit();
+    if (!self->m_parts) return;
+    self->keepBoardPicture();
+    self->m_parts->composition->app().quit();
+}
+
+// The picture comes from the web process, so the main loop turns until it is kept, for a short
+// while at most: a web process that does not answer must not hold up the end. Runs that only
+// measure or save a screenshot end as they are.
+void BrevalonApplication::keepBoardPicture() {
+    if (m_options.screenshot || m_options.startupReport || m_options.firstFrameScreenshot || m_options.firstFrameReport)
+        return;
+    if (!m_parts || !gtk_widget_get_mapped(GTK_WIDGET(m_parts->window->window()))) return;
+    struct Wait {
+        bool over = false;
+        guint timer = 0;
+    };
+    auto wait = std::make_shared<Wait>();
+    m_parts->composition->keepBoardSnapshot([wait] { wait->over = true; });
+    if (wait->over) return;
+    wait->timer = g_timeout_add_once(
+        pictureAtEndMilliseconds,
+        +[](gpointer data) {
+            auto* w = static_cast<Wait*>(data);
+            w->timer = 0;
+            w->over = true;
+        },
+        wait.get());
+    while (!wait->over) g_main_context_iteration(nullptr, TRUE);
+    if (wait->timer) g_source_remove(wait->timer);
 }
 
 void BrevalonApplication::compose() {
@@ -461,6 +491,7 @@ void BrevalonApplication::watchReminders() {
     g_signal_connect(m_parts->window->window(), "close-request",
                      G_CALLBACK(+[](GtkWindow* window, gpointer data) -> gboolean {
                          auto* self = static_cast<BrevalonApplication*>(data);
+                         self->keepBoardPicture();
                          if (!self->reminders() || !self->reminders()->keepsRunning()) return FALSE;
                          gtk_widget_set_visible(GTK_WIDGET(window), FALSE);
                          self->keepRunningWithoutWindow(true);

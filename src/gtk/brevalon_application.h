@@ -98,6 +98,7 @@ private:
     void watchReminders();
     void keepRunningWithoutWindow(bool hold);
     void addReminderAction();
+    void keepBoardPicture();
 
     AdwApplication* m_app;
     Options m_options;

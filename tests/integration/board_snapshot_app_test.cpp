@@ -135,3 +135,19 @@ TEST_F(BoardSnapshotApp, ClearingTheStoreRemovesTheKeptBoard) {
     EXPECT_FALSE(std::filesystem::exists(picture()));
     EXPECT_FALSE(std::filesystem::exists(dataFolder() / BoardSnapshot::recordName));
 }
+
+// Leaving by the window's close button pictures the board before the window goes, without
+// waiting for the board to settle first.
+TEST_F(BoardSnapshotApp, ClosingTheWindowKeepsTheBoardAtOnce) {
+    start();
+    ASSERT_TRUE(app->composition());
+    ASSERT_TRUE(waitFor("ready", 1));
+    ASSERT_FALSE(std::filesystem::exists(picture())) << "the board has not settled yet";
+    // Reminders in the background keep the app running, so the closed window is only hidden.
+    app->reminders()->setEnabled(true);
+    app->reminders()->setBackground(true);
+    gtk_window_close(window().window());
+    EXPECT_TRUE(std::filesystem::exists(picture()));
+    EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(window().window())));
+    app->reminders()->setBackground(false);
+}

@@ -119,6 +119,13 @@ std::shared_ptr<BoardSession> Composition::makeBoardSession(std::shared_ptr<WebV
     return session;
 }
 
+void Composition::keepBoardSnapshot(std::function<void()> done) {
+    if (auto session = m_newestSession.lock())
+        session->keepSnapshot(std::move(done));
+    else
+        done();
+}
+
 void Composition::appearanceChanged() {
     if (auto session = m_newestSession.lock()) session->appearanceChanged();
 }

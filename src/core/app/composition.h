@@ -101,6 +101,8 @@ public:
     bool darkAppearance() const { return m_values.darkAppearance && m_values.darkAppearance(); }
     // The platform turned dark or light: the board's picture is taken anew.
     void appearanceChanged();
+    // The app ends: the current board is pictured as the user leaves it; done runs after.
+    void keepBoardSnapshot(std::function<void()> done);
 
 private:
     Platform m_platform;

@@ -83,8 +83,11 @@ void BoardSession::appearanceChanged() {
     if (m_deps.snapshot && !m_host->coverShown()) m_deps.snapshot->changed(m_view);
 }
 
-void BoardSession::keepSnapshot() {
-    if (m_deps.snapshot && !m_host->coverShown()) m_deps.snapshot->takeNow(m_view);
+void BoardSession::keepSnapshot(std::function<void()> done) {
+    if (m_deps.snapshot && !m_host->coverShown())
+        m_deps.snapshot->takeNow(m_view, std::move(done));
+    else if (done)
+        done();
 }
 
 void BoardSession::documentLoaded() {

@@ -59,8 +59,9 @@ public:
     void documentLoaded();
     void processEnded();
     void responsivenessChanged(bool responsive);
-    // A picture of the board as it is, when its page is up (the app goes to the background).
-    void keepSnapshot();
+    // A picture of the board as it is, when its page is up (the app goes to the background or
+    // ends). done, when given, runs once that is over, at once when there is nothing to picture.
+    void keepSnapshot(std::function<void()> done = {});
     // The page's looks changed outside it (the platform turned dark or light): pictured anew
     // once it settles.
     void appearanceChanged();

@@ -93,13 +93,17 @@ void BoardSnapshot::changed(std::weak_ptr<WebView> view) {
     });
 }
 
-void BoardSnapshot::takeNow(std::weak_ptr<WebView> view) {
+void BoardSnapshot::takeNow(std::weak_ptr<WebView> view, std::function<void()> done) {
     auto shown = view.lock();
-    if (!shown) return;
+    if (!shown) {
+        if (done) done();
+        return;
+    }
     std::weak_ptr<int> alive = m_alive;
-    shown->takePicture([this, alive](std::optional<WebView::Picture> picture) {
-        if (alive.expired() || !picture || picture->png.empty()) return;
-        logFailure(keep(picture->png, picture->width), "keeping the board's snapshot");
+    shown->takePicture([this, alive, done](std::optional<WebView::Picture> picture) {
+        if (!alive.expired() && picture && !picture->png.empty())
+            logFailure(keep(picture->png, picture->width), "keeping the board's snapshot");
+        if (done) done();
     });
 }
 

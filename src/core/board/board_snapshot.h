@@ -87,8 +87,9 @@ public:
 
     // The board changed: a picture is taken of view once it has been quiet for settleDelay.
     void changed(std::weak_ptr<WebView> view);
-    // A picture of view now (the app goes to the background).
-    void takeNow(std::weak_ptr<WebView> view);
+    // A picture of view now (the app goes to the background, or ends). done, when given, runs
+    // once the picture is kept or there is none to keep.
+    void takeNow(std::weak_ptr<WebView> view, std::function<void()> done = {});
 
 private:
     std::optional<SnapshotRecord> stored() const;

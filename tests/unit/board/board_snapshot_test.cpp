@@ -110,7 +110,17 @@ TEST(BoardSnapshot, TakesAPictureOnceTheBoardSettles) {
     view->answerPicture(std::nullopt);
     EXPECT_EQ(w.files.read(w.snapshot.pictureFile()), "first") << "no picture keeps the last one";
 
+    // The end of the app waits on done: it comes with the picture, or at once without a view.
+    int done = 0;
+    w.snapshot.takeNow(view, [&] { ++done; });
+    EXPECT_EQ(done, 0);
+    view->answerPicture(WebView::Picture{"last", 400});
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(w.files.read(w.snapshot.pictureFile()), "last");
+
     w.snapshot.changed(view);
     view.reset();
     w.queue.advance(BoardSnapshot::settleDelay);  // nothing to take a picture of; no crash
+    w.snapshot.takeNow(view, [&] { ++done; });
+    EXPECT_EQ(done, 2);
 }
