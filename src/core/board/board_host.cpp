@@ -69,9 +69,7 @@ void BoardHost::showToast(const NotificationObject& object) {
 
 void BoardHost::setCoverPicture(std::optional<BoardSnapshot::Shown> picture) {
     if (!m_coverShown) return;
-    bool same = picture.has_value() == m_coverPicture.has_value() &&
-                (!picture || (picture->picture == m_coverPicture->picture && picture->width == m_coverPicture->width));
-    if (same) return;
+    if (picture == m_coverPicture) return;
     m_coverPicture = std::move(picture);
     publish();
 }

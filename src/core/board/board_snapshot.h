@@ -72,6 +72,7 @@ public:
     struct Shown {
         std::filesystem::path picture;
         int width = 0;
+        bool operator==(const Shown&) const = default;
     };
     std::optional<Shown> shownFor(const std::string& release) const;
     // The identity of the page at pageFile: a hot release's page lies in a folder of its own,
