@@ -10,6 +10,8 @@ import argparse, datetime, fcntl, json, os, platform, shutil, statistics, subpro
 GOALS = {  # row id: (figure, goal ratio or absolute ms)
     "startup": ("process start → page \"ready\"", 1.0),
     "memory": ("memory after \"ready\" (PSS, all processes)", 1.05),
+    "firstframe": ("process start → first frame showing the kept board, against the floor's first frame", 1.05),
+    "firstframe_ready": ("process start → first frame showing the kept board, against the floor's \"ready\"", 0.65),
     "roundtrip_p50": ("page → shell → page \"storeGet\" p50", 1.10),
     "roundtrip_p99": ("page → shell → page \"storeGet\" p99", 1.10),
     "burst": ("10 000 \"storeSet\" burst until durable", 2.0),
@@ -188,6 +190,68 @@ def startup_rows(build, source, runs):
              "unit": "MiB", "samples": runs, "spread": spread([m / 1024 for m in ours_mem], [m / 1024 for m in floor_mem])}]
 
 
+def run_reports(argv, env):
+    """Runs argv to its end and reads the milliseconds of its first window frame and of "ready"."""
+    out = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, timeout=90, text=True).stdout
+    first = ready = None
+    for line in out.splitlines():
+        if "first window frame" in line:
+            first = float(line.split("frame", 1)[1].split()[0])
+        elif "ready" in line and "ms" in line:
+            ready = float(line.split("ready", 1)[1].split()[0])
+    return first, ready
+
+
+def kept_board_profile(app, env):
+    """A profile whose board has been kept: the app runs until its picture is on disk, then is
+    ended as the session would end it (SIGTERM), which also keeps the window's size."""
+    profile = tempfile.mkdtemp(prefix="brevalon-bench-kept-")
+    picture = os.path.join(profile, "data", "Brevalon", "board-snapshot.png")
+    proc = subprocess.Popen([app, "--profile", profile], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    deadline = time.monotonic() + 60
+    while not os.path.exists(picture) and time.monotonic() < deadline and proc.poll() is None:
+        time.sleep(0.05)
+    proc.terminate()
+    proc.wait(timeout=30)
+    if not os.path.exists(picture):
+        raise SystemExit("the app kept no picture of its board")
+    return profile
+
+
+def first_frame_rows(build, source, runs):
+    app = f"{build}/brevalon"
+    env = dict(os.environ)
+    kept = kept_board_profile(app, env)
+    ours_first, floor_first, floor_ready = [], [], []
+    try:
+        for i in range(runs + 1):
+            order = ["ours", "floor"] if i % 2 == 0 else ["floor", "ours"]
+            for side in order:
+                profile = tempfile.mkdtemp(prefix=f"brevalon-bench-{side}-")
+                if side == "ours":
+                    shutil.copytree(kept, profile, dirs_exist_ok=True)
+                    first, ready = run_reports([app, "--first-frame-report", "--startup-report", "--profile", profile], env)
+                else:
+                    first, ready = run_reports(
+                        [f"{build}/brevalon_minimal_board", f"{source}/web", profile, "--first-frame"], env)
+                shutil.rmtree(profile, ignore_errors=True)
+                if first is None or ready is None:
+                    raise SystemExit(f"{side} reported no first frame or no ready")
+                if i == 0:
+                    continue  # the first round warms the page cache
+                if side == "ours":
+                    ours_first.append(first)
+                else:
+                    floor_first.append(first)
+                    floor_ready.append(ready)
+    finally:
+        shutil.rmtree(kept, ignore_errors=True)
+    return [{"row": "firstframe", "ours": statistics.median(ours_first), "floor": statistics.median(floor_first),
+             "unit": "ms", "samples": runs, "spread": spread(ours_first, floor_first)},
+            {"row": "firstframe_ready", "ours": statistics.median(ours_first), "floor": statistics.median(floor_ready),
+             "unit": "ms", "samples": runs, "spread": spread(ours_first, floor_ready)}]
+
+
 def spread(ours, floor):
     """Quartiles and extremes of both sides, and of the per-round ratio (the rounds alternate,
     so each ratio compares two runs made side by side under the same load)."""
@@ -240,6 +304,9 @@ def main():
     if "startup" in parts:
         log("start-up and memory …")
         rows += startup_rows(args.build, args.source, args.runs)
+    if "firstframe" in parts or "startup" in parts:
+        log("first frame …")
+        rows += first_frame_rows(args.build, args.source, args.runs)
     if "web" in parts:
         log("round trips and hot update …")
         rows += web_rows(args.build)

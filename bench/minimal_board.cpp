@@ -1,8 +1,10 @@
 // The floor of start-up and memory: the least a WebKitGTK 6 program does to show the board
 // page and hear its "ready". One window, one web view, the board's files served by a bare
 // URI scheme of the same name, one script-message handler. Prints the same line as the app's
-// --startup-report (milliseconds since the kernel started the process), then exits.
-//   brevalon_minimal_board WEB_DIR DATA_DIR
+// --startup-report (milliseconds since the kernel started the process), then exits. With
+// --first-frame, it first prints the line of the app's --first-frame-report when its window's
+// first frame has been painted.
+//   brevalon_minimal_board WEB_DIR DATA_DIR [--first-frame]
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
@@ -67,8 +69,9 @@ void received(WebKitUserContentManager*, JSCValue* value, gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s WEB_DIR DATA_DIR\n", argv[0]);
+    bool firstFrame = argc == 4 && std::strcmp(argv[3], "--first-frame") == 0;
+    if (argc != 3 && !firstFrame) {
+        std::fprintf(stderr, "usage: %s WEB_DIR DATA_DIR [--first-frame]\n", argv[0]);
         return 2;
     }
     webDirectory = argv[1];
@@ -97,6 +100,20 @@ int main(int argc, char** argv) {
     GtkWindow* window = GTK_WINDOW(gtk_window_new());
     gtk_window_set_default_size(window, 400, 760);
     gtk_window_set_child(window, GTK_WIDGET(view));
+    if (firstFrame)
+        g_signal_connect(window, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
+                             static gulong painted = 0;
+                             painted = g_signal_connect(
+                                 gtk_widget_get_frame_clock(widget), "after-paint",
+                                 G_CALLBACK(+[](GdkFrameClock* clock, gpointer) {
+                                     g_signal_handler_disconnect(clock, painted);
+                                     std::printf("brevalon: first window frame %ld ms after process start\n",
+                                                 processAgeMilliseconds());
+                                     std::fflush(stdout);
+                                 }),
+                                 nullptr);
+                         }),
+                         nullptr);
     gtk_window_present(window);
     webkit_web_view_load_uri(view, "brevalon-board://board/board.html");
 

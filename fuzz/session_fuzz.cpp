@@ -59,7 +59,8 @@ struct World {
                                      .store = store,
                                      .answers = {[](WebView& v) { v.evaluateScript("config"); }, [] {}},
                                      .activePackJson = [] { return std::optional<std::string>(); },
-                                     .messages = messages},
+                                     .messages = messages,
+                                     .snapshot = nullptr},
                                     std::move(view));
     }
 };

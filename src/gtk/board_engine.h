@@ -27,6 +27,10 @@ public:
     // With software GL the engine's accelerated path paints the first frame far later.
     bool softwareRendering() const { return m_softwareRendering; }
 
+    // Has the engine start its network process now rather than at the first page load: made
+    // before the toolkit starts, it then starts alongside it.
+    void startNetworkProcess();
+
 private:
     WebKitWebContext* m_context;
     WebKitNetworkSession* m_session;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <adwaita.h>
@@ -21,9 +23,10 @@ class BoardEngine;
 class WebKitBoardView;
 
 // Draws one board: a header bar titled "Brevalon 岫文" with the board's menu, the board
-// page's web view, the toast over the top edge and the notice while the board's data cannot be
-// saved. It has its own web view and board session (made by the composition), and the newest
-// one made is the current board. The window moves it between the tab and full-screen mode.
+// page's web view, the cover over it until the page is up (the board as last kept, or an empty
+// one), the toast over the top edge and the notice while the board's data cannot be saved. It has its own web view and
+// board session (made by the composition), and the newest one made is the current board. The window moves it between
+// the tab and full-screen mode.
 class BoardHostView {
 public:
     // What every board view uses: the engine its web view runs on, the main queue, and the
@@ -33,6 +36,8 @@ public:
         UrlOpener& opener;
         MainQueue& queue;
         std::function<std::shared_ptr<BoardSession>(std::shared_ptr<WebView>)> makeSession;
+        // Whether the platform draws dark now: the empty board's colours follow it.
+        std::function<bool()> darkAppearance;
     };
 
     // switcherStack: the tabs' view stack, for the header's view switcher on wide windows;
@@ -54,6 +59,9 @@ public:
     bool toastShown() const;
     std::string toastText() const;
     bool saveNoticeShown() const;
+    // The cover over the page until its "ready", and whether it draws the kept picture.
+    bool coverShown() const;
+    bool coverShowsPicture() const;
 
 private:
     void update();
@@ -61,6 +69,9 @@ private:
     GtkWidget* makeToast();
     GtkWidget* makeSaveNotice();
     GtkWidget* menuButton();
+    GtkWidget* makeCover();
+    void updateCover();
+    static void drawCover(GtkDrawingArea* area, cairo_t* cr, int width, int height, gpointer self);
 
     std::shared_ptr<WebKitBoardView> m_board;
     std::shared_ptr<BoardSession> m_session;
@@ -69,6 +80,13 @@ private:
     GtkWidget* m_toastLabel = nullptr;
     GtkWidget* m_saveNotice = nullptr;
     AdwViewSwitcherTitle* m_switcherTitle = nullptr;
+    GtkWidget* m_cover = nullptr;
+    GtkWidget* m_coverArea = nullptr;
+    std::function<bool()> m_dark;
+    // The kept picture as cairo draws it, and the width it fits.
+    cairo_surface_t* m_picture = nullptr;
+    int m_pictureWidth = 0;
+    std::optional<std::filesystem::path> m_pictureFile;
     Subscription m_changes;
 };
 

@@ -15,6 +15,7 @@
 #include "board/page_messages.h"
 #include "gtk/board_engine.h"
 #include "gtk/brevalon_window.h"
+#include "gtk/engine_first_application.h"
 #include "gtk/feedback_haptics.h"
 #include "gtk/gdk_pasteboard.h"
 #include "gtk/gio_desktop_notifier.h"
@@ -46,6 +47,8 @@ namespace brevalon::gtk {
 namespace {
 
 constexpr guint readyDeadlineSeconds = 30;
+// How long the end of the app waits for the board's last picture.
+constexpr guint pictureAtEndMilliseconds = 400;
 // Focus moving from the window to its own dialog passes through a moment with no active
 // window; the phase is read once things settle.
 constexpr guint phaseSettleMilliseconds = 150;
@@ -60,16 +63,20 @@ long processAgeMilliseconds() {
     return static_cast<long>((g_get_monotonic_time() - mainStarted) / 1000);
 }
 
+AppPaths pathsFor(const std::optional<std::filesystem::path>& profile) {
+    return profile ? AppPaths::forProfile(*profile) : AppPaths::fromEnvironment();
+}
+
 }  // namespace
 
 // The backends and the composition built on them, in the order they are made; destroyed in
 // reverse.
 struct BrevalonApplication::Parts {
-    Parts(AppPaths p, const LaunchEnvironment& environment)
+    Parts(AppPaths p, BoardEngine& e, const LaunchEnvironment& environment)
         : paths(std::move(p)),
           files(paths.dataRoot, paths.cacheDir),
           settings(files, paths.settingsFile()),
-          engine(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit", environment.softwareRendering),
+          engine(e),
           websiteData(engine.session()),
           http(files, environment.caFile),
           credentials({.busName = environment.secretServiceBusName}) {}
@@ -98,7 +105,7 @@ struct BrevalonApplication::Parts {
     JsonFileSettings settings;
     GlibMainQueue queue;
     ThreadWorker worker;
-    BoardEngine engine;
+    BoardEngine& engine;
     WebKitWebsiteData websiteData;
     FeedbackHaptics haptics;
     SoupHttp http;
@@ -118,7 +125,9 @@ struct BrevalonApplication::Parts {
 };
 
 BrevalonApplication::BrevalonApplication(LaunchEnvironment environment)
-    : m_app(adw_application_new(applicationId, G_APPLICATION_HANDLES_OPEN)), m_environment(std::move(environment)) {
+    : m_app(engineFirstApplicationNew(applicationId, G_APPLICATION_HANDLES_OPEN, &BrevalonApplication::startEngine,
+                                      this)),
+      m_environment(std::move(environment)) {
     processAgeMilliseconds();  // notes when main() began, for systems without /proc
     static const GOptionEntry entries[] = {
         {"profile", 0, 0, G_OPTION_ARG_FILENAME, nullptr, "Keep every file of the app below DIR", "DIR"},
@@ -126,6 +135,12 @@ BrevalonApplication::BrevalonApplication(LaunchEnvironment environment)
          "Save the window as a PNG once the board is ready, then exit", "FILE"},
         {"startup-report", 0, 0, G_OPTION_ARG_NONE, nullptr,
          "Print the milliseconds from process start to the board page's ready message, then exit", nullptr},
+        {"first-frame-screenshot", 0, G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_FILENAME, nullptr,
+         "Save the window's first frame as a PNG, then exit", "FILE"},
+        {"first-frame-report", 0, G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_NONE, nullptr,
+         "Print the milliseconds from process start to the window's first frame", nullptr},
+        {"today", 0, G_OPTION_FLAG_HIDDEN, G_OPTION_ARG_STRING, nullptr,
+         "Take this local date (YYYY-MM-DD) as today for the board's kept picture", "DATE"},
         {"background", 0, 0, G_OPTION_ARG_NONE, nullptr,
          "Start without a window, only to remind of homework (as the login entry does)", nullptr},
         {},
@@ -147,6 +162,7 @@ BrevalonApplication::~BrevalonApplication() {
     // The list of toplevels and windows left over outlive this object.
     GListModel* toplevels = gtk_window_get_toplevels();
     g_signal_handlers_disconnect_by_data(toplevels, this);
+    if (m_parts) g_signal_handlers_disconnect_by_data(adw_style_manager_get_default(), this);
     for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
         GObject* window = G_OBJECT(g_list_model_get_item(toplevels, i));
         g_signal_handlers_disconnect_by_data(window, this);
@@ -154,6 +170,7 @@ BrevalonApplication::~BrevalonApplication() {
         g_object_unref(window);
     }
     m_parts.reset();
+    m_engine.reset();
     g_object_unref(m_app);
 }
 
@@ -211,7 +228,16 @@ gint BrevalonApplication::onLocalOptions(GApplication*, GVariantDict* options, g
         self->m_options.screenshot = std::filesystem::absolute(value);
         g_free(value);
     }
+    if (g_variant_dict_lookup(options, "first-frame-screenshot", "^ay", &value)) {
+        self->m_options.firstFrameScreenshot = std::filesystem::absolute(value);
+        g_free(value);
+    }
+    if (g_variant_dict_lookup(options, "today", "s", &value)) {
+        self->m_options.today = LocalDate::parse(value);
+        g_free(value);
+    }
     self->m_options.startupReport = g_variant_dict_contains(options, "startup-report");
+    self->m_options.firstFrameReport = g_variant_dict_contains(options, "first-frame-report");
     self->m_options.background = g_variant_dict_contains(options, "background");
     self->configureInstance();
     // A login start while the app already runs: the running one reminds; nothing to show.
@@ -225,9 +251,21 @@ gint BrevalonApplication::onLocalOptions(GApplication*, GVariantDict* options, g
 // rule takes hold.
 void BrevalonApplication::configureInstance() {
     g_application_set_application_id(G_APPLICATION(m_app), applicationIdFor(m_options.profile).c_str());
-    if (m_options.screenshot || m_options.startupReport)
+    if (m_options.screenshot || m_options.startupReport || m_options.firstFrameScreenshot || m_options.firstFrameReport)
         g_application_set_flags(G_APPLICATION(m_app),
                                 static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_OPEN | G_APPLICATION_NON_UNIQUE));
+}
+
+// Only the primary instance gets here (the single-instance rule has taken hold by start-up),
+// so a second one never starts a network process on the first one's data folder. The web
+// context, the session and its network process come up while the toolkit starts.
+void BrevalonApplication::startEngine(gpointer data) {
+    auto* self = static_cast<BrevalonApplication*>(data);
+    if (self->m_engine) return;
+    AppPaths paths = pathsFor(self->m_options.profile);
+    self->m_engine = std::make_unique<BoardEngine>(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit",
+                                                   self->m_environment.softwareRendering);
+    self->m_engine->startNetworkProcess();
 }
 
 void BrevalonApplication::onActivate(GApplication*, gpointer data) {
@@ -260,27 +298,65 @@ void BrevalonApplication::onOpen(GApplication*, GFile** files, gint count, const
 
 void BrevalonApplication::onShutdown(GApplication*, gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
-    if (self->m_parts) self->m_parts->composition->app().quit();
+    if (!self->m_parts) return;
+    self->keepBoardPicture();
+    self->m_parts->composition->app().quit();
+}
+
+// The picture comes from the web process, so the main loop turns until it is kept, for a short
+// while at most: a web process that does not answer must not hold up the end. Runs that only
+// measure or save a screenshot end as they are.
+void BrevalonApplication::keepBoardPicture() {
+    if (m_options.screenshot || m_options.startupReport || m_options.firstFrameScreenshot || m_options.firstFrameReport)
+        return;
+    if (!m_parts || !gtk_widget_get_mapped(GTK_WIDGET(m_parts->window->window()))) return;
+    struct Wait {
+        bool over = false;
+        guint timer = 0;
+    };
+    auto wait = std::make_shared<Wait>();
+    m_parts->composition->keepBoardSnapshot([wait] { wait->over = true; });
+    if (wait->over) return;
+    wait->timer = g_timeout_add_once(
+        pictureAtEndMilliseconds,
+        +[](gpointer data) {
+            auto* w = static_cast<Wait*>(data);
+            w->timer = 0;
+            w->over = true;
+        },
+        wait.get());
+    while (!wait->over) g_main_context_iteration(nullptr, TRUE);
+    if (wait->timer) g_source_remove(wait->timer);
 }
 
 void BrevalonApplication::compose() {
-    m_parts = std::make_unique<Parts>(
-        m_options.profile ? AppPaths::forProfile(*m_options.profile) : AppPaths::fromEnvironment(), m_environment);
+    startEngine(this);
+    m_parts = std::make_unique<Parts>(pathsFor(m_options.profile), *m_engine, m_environment);
     Parts& p = *m_parts;
     p.notifier = std::make_unique<GioDesktopNotifier>(G_APPLICATION(m_app));
     p.composition = std::make_unique<Composition>(
         p.platform(),
-        Composition::Values{.provisioning = Provisioning::load(p.files, p.paths.provisioningSources()),
-                            .builtInBoardDirectory = builtInWebDirectory(),
-                            .reminders = reminderOptions(p.files, p.paths, applicationId, m_options.profile)});
+        Composition::Values{
+            .provisioning = Provisioning::load(p.files, p.paths.provisioningSources()),
+            .builtInBoardDirectory = builtInWebDirectory(),
+            .reminders = reminderOptions(p.files, p.paths, applicationId, m_options.profile),
+            .darkAppearance = [] { return adw_style_manager_get_dark(adw_style_manager_get_default()) != FALSE; },
+            .today = m_options.today});
     Composition& c = *p.composition;
 
     p.window = std::make_unique<BrevalonWindow>(
         m_app,
         BoardHostView::Context{p.engine, p.opener, p.queue,
-                               [&c](std::shared_ptr<WebView> view) { return c.makeBoardSession(std::move(view)); }},
-        c.root(), BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
+                               [&c](std::shared_ptr<WebView> view) { return c.makeBoardSession(std::move(view)); },
+                               [&c] { return c.darkAppearance(); }},
+        c.root(), c.windowState(),
+        BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
     c.appTheme().applyAppearance();
+    g_signal_connect_swapped(adw_style_manager_get_default(), "notify::dark",
+                             G_CALLBACK(+[](BrevalonApplication* self) {
+                                 if (self->m_parts) self->m_parts->composition->appearanceChanged();
+                             }),
+                             this);
     watchReminders();
 
     // The window's content appears once it is mapped.
@@ -297,6 +373,17 @@ void BrevalonApplication::compose() {
     m_signalSources[0] = g_unix_signal_add(SIGTERM, quitOnSignal, this);
     m_signalSources[1] = g_unix_signal_add(SIGINT, quitOnSignal, this);
     if (m_options.screenshot || m_options.startupReport) watchForReady();
+    if (m_options.firstFrameReport)
+        p.window->whenFirstFramePainted([this] {
+            std::printf("brevalon: first window frame %ld ms after process start\n", processAgeMilliseconds());
+            std::fflush(stdout);
+            if (!m_options.startupReport && !m_options.screenshot) finish(0);
+        });
+    if (m_options.firstFrameScreenshot)
+        p.window->saveFirstFrame(*m_options.firstFrameScreenshot, [this](std::string error) {
+            if (!error.empty()) std::fprintf(stderr, "brevalon: %s\n", error.c_str());
+            finish(error.empty() ? 0 : 1);
+        });
 }
 
 // Linux reports no phases as such: the app is active while one of its windows has the
@@ -397,6 +484,7 @@ void BrevalonApplication::watchReminders() {
     g_signal_connect(m_parts->window->window(), "close-request",
                      G_CALLBACK(+[](GtkWindow* window, gpointer data) -> gboolean {
                          auto* self = static_cast<BrevalonApplication*>(data);
+                         self->keepBoardPicture();
                          if (!self->reminders() || !self->reminders()->keepsRunning()) return FALSE;
                          gtk_widget_set_visible(GTK_WIDGET(window), FALSE);
                          self->keepRunningWithoutWindow(true);

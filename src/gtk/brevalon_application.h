@@ -7,6 +7,7 @@
 
 #include <adwaita.h>
 
+#include "base/local_date.h"
 #include "base/observable.h"
 #include "gtk/launch_environment.h"
 
@@ -19,6 +20,7 @@ class RootModel;
 
 namespace brevalon::gtk {
 
+class BoardEngine;
 class BrevalonWindow;
 
 // The application on Linux: parses the command line, installs the platform, makes the
@@ -29,14 +31,20 @@ class BrevalonWindow;
 // (`brevalon 'brevalon://bridge?nonce=…&ts=…'`, as the desktop file's URL handler runs it)
 // hands its URLs to that process over the session bus and ends. The default profile uses
 // the id com.brevalon.Brevalon; each --profile directory gets an id of its own, so two
-// profiles never reach each other's window. --screenshot and --startup-report runs never
-// join a running instance: they make their own window, measure it and end.
+// profiles never reach each other's window. --screenshot, --startup-report and
+// --first-frame-screenshot runs never join a running instance: they make their own window,
+// measure it and end.
 //   --profile DIR       keep every file of the app below DIR
 //   --screenshot FILE   once the page is ready, save the window as a PNG and exit
 //   --startup-report    print the milliseconds from process start to the page's "ready", exit
 //   --background        start without a window, for the homework reminders (the login entry);
 //                       ends at once unless reminders in the background are on, and does
 //                       nothing when the app already runs
+// Hidden, for tests and measurements:
+//   --first-frame-screenshot FILE   save the window's first frame as a PNG and exit
+//   --first-frame-report            print the milliseconds from process start to the window's
+//                                   first frame and exit (with --startup-report: and go on)
+//   --today YYYY-MM-DD              the local day the board's kept picture is judged by
 class BrevalonApplication {
 public:
     static constexpr const char* applicationId = "com.brevalon.Brevalon";
@@ -46,6 +54,10 @@ public:
         std::optional<std::filesystem::path> screenshot;
         bool startupReport = false;
         bool background = false;
+        // Tests: the window's first frame, saved before the page is up; the day in force.
+        std::optional<std::filesystem::path> firstFrameScreenshot;
+        std::optional<LocalDate> today;
+        bool firstFrameReport = false;
     };
 
     // environment: what main() read of the process's environment (a test's own values).
@@ -72,6 +84,7 @@ public:
 
 private:
     static gint onLocalOptions(GApplication* app, GVariantDict* options, gpointer self);
+    static void startEngine(gpointer self);
     static void onActivate(GApplication* app, gpointer self);
     static void onOpen(GApplication* app, GFile** files, gint count, const gchar* hint, gpointer self);
     static void onShutdown(GApplication* app, gpointer self);
@@ -88,6 +101,7 @@ private:
     void keepRunningWithoutWindow(bool hold);
     void addApplicationActions();
     void addReminderAction();
+    void keepBoardPicture();
 
     AdwApplication* m_app;
     LaunchEnvironment m_environment;
@@ -99,6 +113,8 @@ private:
     bool m_held = false;
     Subscription m_readyWatch;
 
+    // Made as the primary instance starts up, before the toolkit does; the parts use it.
+    std::unique_ptr<BoardEngine> m_engine;
     struct Parts;
     std::unique_ptr<Parts> m_parts;
 };

@@ -2,6 +2,7 @@
 
 #include "app/keyboard_shortcuts.h"
 #include "app/root_model.h"
+#include "app/window_state.h"
 #include "gtk/render/alert_dialog.h"
 #include "gtk/render/render_styles.h"
 #include "gtk/render/sheet_window.h"
@@ -122,16 +123,18 @@ GtkShortcutsWindow* makeShortcutsWindow() {
 
 }  // namespace
 
-BrevalonWindow::BrevalonWindow(AdwApplication* app, BoardHostView::Context boardContext, RootModel& model, Tabs tabs)
+BrevalonWindow::BrevalonWindow(AdwApplication* app, BoardHostView::Context boardContext, RootModel& model,
+                               WindowState& state, Tabs tabs)
     : m_model(model),
+      m_state(state),
       m_boardContext(boardContext),
       m_tabs(std::move(tabs)),
       m_window(GTK_WINDOW(adw_application_window_new(GTK_APPLICATION(app)))) {
     g_object_ref(m_window);
     ensureRenderStyles();
     gtk_window_set_title(m_window, "Brevalon 岫文");
-    gtk_window_set_default_size(m_window, 400, 760);
-    gtk_widget_set_size_request(GTK_WIDGET(m_window), 360, 480);
+    gtk_widget_set_size_request(GTK_WIDGET(m_window), WindowState::minimum.width, WindowState::minimum.height);
+    restoreState();
 
     m_modes = gtk_stack_new();
     gtk_stack_set_transition_type(GTK_STACK(m_modes), GTK_STACK_TRANSITION_TYPE_CROSSFADE);
@@ -164,6 +167,32 @@ BrevalonWindow::~BrevalonWindow() {
     m_host.reset();
     gtk_window_destroy(m_window);
     g_object_unref(m_window);
+}
+
+// Before the window is shown, the screen it will show on is not known yet: the display's first
+// monitor stands for it (a phone has one). Kept whenever the window leaves the screen (closed,
+// hidden for the reminders, or destroyed at quit); the default size is what GTK reports as the
+// size the window has when it is not maximized.
+void BrevalonWindow::restoreState() {
+    std::optional<WindowSize> screen;
+    if (GdkDisplay* display = gdk_display_get_default()) {
+        GListModel* monitors = gdk_display_get_monitors(display);
+        if (g_list_model_get_n_items(monitors) > 0) {
+            auto* monitor = GDK_MONITOR(g_list_model_get_item(monitors, 0));
+            GdkRectangle area;
+            gdk_monitor_get_geometry(monitor, &area);
+            screen = WindowSize{area.width, area.height};
+            g_object_unref(monitor);
+        }
+    }
+    WindowSize size = m_state.openingSize(screen);
+    gtk_window_set_default_size(m_window, size.width, size.height);
+    if (m_state.maximized()) gtk_window_maximize(m_window);
+    onSignal(m_window, "unmap", [this] {
+        int width = 0, height = 0;
+        gtk_window_get_default_size(m_window, &width, &height);
+        m_state.remember({width, height}, gtk_window_is_maximized(m_window));
+    });
 }
 
 GtkWidget* BrevalonWindow::makeTabs() {
@@ -358,6 +387,65 @@ void BrevalonWindow::saveScreenshot(const std::filesystem::path& file, std::func
     auto* request = new ScreenshotRequest{m_window, m_host->board()->widget(), file, std::move(done)};
     webkit_web_view_get_snapshot(m_host->board()->webView(), WEBKIT_SNAPSHOT_REGION_VISIBLE,
                                  WEBKIT_SNAPSHOT_OPTIONS_NONE, m_cancellable, &pageSnapshotTaken, request);
+}
+
+namespace {
+
+struct FirstFrameWatch {
+    GtkWindow* window;
+    std::function<void()> painted;
+    gulong handler = 0;
+};
+
+void firstFramePainted(GdkFrameClock* clock, gpointer data) {
+    std::unique_ptr<FirstFrameWatch> watch(static_cast<FirstFrameWatch*>(data));
+    g_signal_handler_disconnect(clock, watch->handler);
+    watch->painted();
+}
+
+void watchFrameClock(FirstFrameWatch* watch) {
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(watch->window));
+    watch->handler = g_signal_connect(clock, "after-paint", G_CALLBACK(&firstFramePainted), watch);
+}
+
+// The window as its widgets draw it now.
+bool saveWindow(GtkWindow* window, const std::filesystem::path& file) {
+    int width = gtk_widget_get_width(GTK_WIDGET(window)), height = gtk_widget_get_height(GTK_WIDGET(window));
+    GdkPaintable* paintable = gtk_widget_paintable_new(GTK_WIDGET(window));
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    gdk_paintable_snapshot(paintable, snapshot, width, height);
+    g_object_unref(paintable);
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    if (!node) return false;
+    graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(width), static_cast<float>(height));
+    GdkTexture* texture = gsk_renderer_render_texture(gtk_native_get_renderer(GTK_NATIVE(window)), node, &viewport);
+    gsk_render_node_unref(node);
+    bool ok = texture && gdk_texture_save_to_png(texture, file.c_str());
+    if (texture) g_object_unref(texture);
+    return ok;
+}
+
+}  // namespace
+
+void BrevalonWindow::whenFirstFramePainted(std::function<void()> painted) {
+    auto* watch = new FirstFrameWatch{m_window, std::move(painted)};
+    if (gtk_widget_get_realized(GTK_WIDGET(m_window))) {
+        watchFrameClock(watch);
+        return;
+    }
+    g_signal_connect_swapped(m_window, "realize", G_CALLBACK(+[](FirstFrameWatch* w) {
+                                 g_signal_handlers_disconnect_by_data(w->window, w);
+                                 watchFrameClock(w);
+                             }),
+                             watch);
+}
+
+// The frame is rendered again from the widgets right after it was painted, before anything
+// (the page included) could change them.
+void BrevalonWindow::saveFirstFrame(const std::filesystem::path& file, std::function<void(std::string error)> done) {
+    whenFirstFramePainted([window = m_window, file, done = std::move(done)] {
+        done(saveWindow(window, file) ? "" : "could not save the first frame to " + file.string());
+    });
 }
 
 }  // namespace brevalon::gtk

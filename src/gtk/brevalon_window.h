@@ -16,6 +16,7 @@
 namespace brevalon {
 class AccessLockView;
 class RootModel;
+class WindowState;
 namespace ui {
 class Screen;
 }
@@ -43,7 +44,9 @@ public:
         std::function<std::shared_ptr<ui::Screen>()> makeSettings;
     };
 
-    BrevalonWindow(AdwApplication* app, BoardHostView::Context boardContext, RootModel& model, Tabs tabs);
+    // state: the size and maximized state it opens with, and keeps when it is hidden or closed.
+    BrevalonWindow(AdwApplication* app, BoardHostView::Context boardContext, RootModel& model, WindowState& state,
+                   Tabs tabs);
     ~BrevalonWindow();
     BrevalonWindow(const BrevalonWindow&) = delete;
     BrevalonWindow& operator=(const BrevalonWindow&) = delete;
@@ -60,6 +63,10 @@ public:
     // Renders the window, with the page as the engine paints it now, to a PNG file.
     // done gets an empty text on success, else what went wrong.
     void saveScreenshot(const std::filesystem::path& file, std::function<void(std::string error)> done);
+    // Renders the window's first frame, as it is drawn before anything else, to a PNG file.
+    void saveFirstFrame(const std::filesystem::path& file, std::function<void(std::string error)> done);
+    // Runs painted once, right after the window's first frame was painted.
+    void whenFirstFramePainted(std::function<void()> painted);
 
 private:
     GtkWidget* makeTabs();
@@ -76,8 +83,10 @@ private:
     void windowFullscreenChanged();
     void addActions();
     void showAbout();
+    void restoreState();
 
     RootModel& m_model;
+    WindowState& m_state;
     BoardHostView::Context m_boardContext;
     Tabs m_tabs;
     GtkWindow* m_window;

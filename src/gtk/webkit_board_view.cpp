@@ -95,6 +95,43 @@ void WebKitBoardView::terminateWebProcess() {
     webkit_web_view_terminate_web_process(m_view);
 }
 
+namespace {
+
+struct PictureRequest {
+    std::function<void(std::optional<WebView::Picture>)> done;
+    int width;
+};
+
+void pictureTaken(GObject* view, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<PictureRequest> request(static_cast<PictureRequest*>(data));
+    GdkTexture* texture = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+    if (!texture) {
+        request->done(std::nullopt);
+        return;
+    }
+    GBytes* png = gdk_texture_save_to_png_bytes(texture);
+    g_object_unref(texture);
+    gsize size = 0;
+    const auto* bytes = static_cast<const char*>(g_bytes_get_data(png, &size));
+    WebView::Picture picture{std::string(bytes ? bytes : "", bytes ? size : 0), request->width};
+    g_bytes_unref(png);
+    request->done(std::move(picture));
+}
+
+}  // namespace
+
+// The engine's picture of what it shows (not the window's drawing of it), so a board behind a
+// sheet or a dialog is pictured as itself. A view that goes away first answers with an error.
+void WebKitBoardView::takePicture(std::function<void(std::optional<Picture>)> done) {
+    int width = gtk_widget_get_width(GTK_WIDGET(m_view));
+    if (width <= 0 || !gtk_widget_get_mapped(GTK_WIDGET(m_view))) {
+        done(std::nullopt);
+        return;
+    }
+    webkit_web_view_get_snapshot(m_view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+                                 &pictureTaken, new PictureRequest{std::move(done), width});
+}
+
 void WebKitBoardView::onScriptMessage(WebKitUserContentManager*, JSCValue* value, gpointer self) {
     static_cast<WebKitBoardView*>(self)->receive(value);
 }

@@ -35,6 +35,7 @@ public:
     void evaluateScript(const std::string& script) override;
     void loadBoard(const std::filesystem::path& pageFile) override;
     void terminateWebProcess() override;
+    void takePicture(std::function<void(std::optional<Picture>)> done) override;
 
     WebKitWebView* webView() const { return m_view; }
     GtkWidget* widget() const { return GTK_WIDGET(m_view); }

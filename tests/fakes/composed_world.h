@@ -87,7 +87,7 @@ struct ComposedWorld : FakePlatform {
         std::optional<ReminderScheduler::Options> reminders;
         if (choices.reminders)
             reminders.emplace(ReminderScheduler::Options{files.root() / "reminders.json", std::nullopt});
-        return {std::move(provisioning), files.root() / "web", std::move(reminders)};
+        return {std::move(provisioning), files.root() / "web", std::move(reminders), {}, std::nullopt};
     }
 
     Composition composition;

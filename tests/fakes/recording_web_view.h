@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,13 @@ public:
     void evaluateScript(const std::string& script) override { scripts.push_back(script); }
     void loadBoard(const std::filesystem::path& pageFile) override { loads.push_back(pageFile); }
     void terminateWebProcess() override { ++terminations; }
+    // The engine answers when the test says (answerPicture).
+    void takePicture(std::function<void(std::optional<Picture>)> done) override { pictureRequests.push_back(done); }
+    void answerPicture(std::optional<Picture> picture) {
+        auto done = pictureRequests.front();
+        pictureRequests.erase(pictureRequests.begin());
+        done(std::move(picture));
+    }
 
     // The engine's side.
     void post(const std::string& jsonText) const {
@@ -34,6 +43,7 @@ public:
     std::vector<std::string> scripts;
     std::vector<std::filesystem::path> loads;
     int terminations = 0;
+    std::vector<std::function<void(std::optional<Picture>)>> pictureRequests;
 };
 
 }  // namespace brevalon::fakes

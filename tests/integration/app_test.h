@@ -53,7 +53,13 @@ protected:
 
     void start() {
         app = std::make_unique<gtk::BrevalonApplication>(environment);
-        ASSERT_TRUE(app->start({.profile = profile, .screenshot = {}, .startupReport = false}));
+        ASSERT_TRUE(app->start({.profile = profile,
+                                .screenshot = {},
+                                .startupReport = false,
+                                .background = false,
+                                .firstFrameScreenshot = {},
+                                .today = {},
+                                .firstFrameReport = false}));
         m_pageMessages = composed().pageMessages().listen(
             [this](const PageMessage& message) { messages.push_back(pageMessageType(message)); });
     }

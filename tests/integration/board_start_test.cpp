@@ -146,7 +146,8 @@ protected:
                                         .store = store,
                                         .answers = {},
                                         .activePackJson = [] { return std::optional<std::string>(); },
-                                        .messages = messages},
+                                        .messages = messages,
+                                        .snapshot = nullptr},
                                        view);
     }
     void stop() {

@@ -136,4 +136,16 @@ void windowManagerSetsFullscreen(GtkWindow* window, bool on) {
     XFlush(x);
 }
 
+void windowManagerSetsMaximized(GtkWindow* window, bool on) {
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
+    GdkDisplay* display = gdk_surface_get_display(surface);
+    Display* x = gdk_x11_display_get_xdisplay(display);
+    Atom state = gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_STATE");
+    Atom maximized[] = {gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                        gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+    XChangeProperty(x, gdk_x11_surface_get_xid(surface), state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(maximized), on ? 2 : 0);
+    XFlush(x);
+}
+
 }  // namespace brevalon::testing

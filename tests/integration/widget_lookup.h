@@ -39,6 +39,8 @@ double savePng(GtkWidget* widget, const std::filesystem::path& file);
 // window's _NET_WM_STATE full-screen or not, as a window manager does when its own
 // full-screen key is pressed (or when it grants the app's request).
 void windowManagerSetsFullscreen(GtkWindow* window, bool on);
+// The same for the maximized state (as the user unmaximizes by the title bar).
+void windowManagerSetsMaximized(GtkWindow* window, bool on);
 
 // The directory screenshots are kept in for people to look at (build/artefacts).
 std::filesystem::path artefactDirectory();

@@ -44,6 +44,7 @@ void BrevalonApp::phaseChanged(ScenePhase phase) {
         case ScenePhase::background:
             m_stores.store->save();
             if (m_hooks.lockSettings) m_hooks.lockSettings();
+            if (m_hooks.keepBoardSnapshot) m_hooks.keepBoardSnapshot();
             break;
         case ScenePhase::active:
             m_stores.hot.checkForUpdate();

@@ -41,6 +41,8 @@ public:
         std::function<BridgeReceiver&()> receiver;
         // Locks Settings behind the access password again.
         std::function<void()> lockSettings;
+        // Keeps a picture of the board as the user leaves it.
+        std::function<void()> keepBoardSnapshot;
     };
 
     // board: the page that gets the configuration again once key texts arrive.

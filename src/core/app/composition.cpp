@@ -7,6 +7,11 @@
 #include "app/page_fullscreen.h"
 #include "app/root_model.h"
 #include "board/board_session.h"
+#include "board/board_snapshot.h"
+#include "build_info.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/local_calendar.h"
 #include "settings/access_lock_view.h"
 #include "settings/settings_view.h"
 #include "stores/ai_key_store.h"
@@ -27,7 +32,8 @@ Composition::Composition(const Platform& platform, Values values)
     : m_platform(platform),
       m_values(std::move(values)),
       m_updateBase(brevalon::updateServerBase(m_values.provisioning.updateBaseURL)),
-      m_board(*platform.mainQueue) {
+      m_board(*platform.mainQueue),
+      m_windowState(*platform.settings) {
     const Platform& p = m_platform;
     for (const auto& notice : m_values.provisioning.startNotices()) std::fprintf(stderr, "%s\n", notice.c_str());
 
@@ -46,6 +52,22 @@ Composition::Composition(const Platform& platform, Values values)
         m_reminders = ReminderScheduler::create(
             {*p.settings, *p.files, *p.clock, *p.calendar, *p.mainQueue, *p.notifier}, *m_values.reminders);
 
+    m_snapshot = std::make_unique<BoardSnapshot>(BoardSnapshot::Dependencies{
+        *p.files, *p.mainQueue, p.files->appSupportDirectory() / build::dataFolderName,
+        [this]() -> std::optional<BoardSnapshot::Conditions> {
+            std::optional<LocalDate> day = m_values.today;
+            if (!day && m_platform.calendar && m_platform.clock)
+                day = m_platform.calendar->dateAt(m_platform.clock->now());
+            if (!day) return std::nullopt;
+            return BoardSnapshot::Conditions{day->text(),
+                                             m_appTheme->themeName() + (darkAppearance() ? "/dark" : "/light"),
+                                             BoardSnapshot::releaseOf(m_hot->boardPageURL())};
+        }});
+    m_store->onCleared([snapshot = m_snapshot.get()] {
+        if (auto gone = snapshot->remove(); !gone)
+            std::fprintf(stderr, "brevalon: removing the board's snapshot: %s\n", gone.error().message.c_str());
+    });
+
     m_lock = std::make_shared<AccessLockView>(*p.settings);
     std::weak_ptr<AccessLockView> lock = m_lock;
     m_app = std::make_unique<BrevalonApp>(
@@ -53,6 +75,9 @@ Composition::Composition(const Platform& platform, Values values)
         BrevalonApp::Hooks{[this]() -> BridgeReceiver& { return receiver(); },
                            [lock] {
                                if (auto l = lock.lock()) l->lock();
+                           },
+                           [this] {
+                               if (auto session = m_newestSession.lock()) session->keepSnapshot();
                            }},
         m_center, *p.pasteboard, m_board);
     m_root = std::make_unique<RootModel>(m_center, *m_hot, *p.fileLauncher);
@@ -66,6 +91,7 @@ Composition::Composition(const Platform& platform, Values values)
 }
 
 Composition::~Composition() {
+    m_store->onCleared({});
     // The store's measuring thread uses the files and the queue: it ends before they might.
     if (m_store) m_store->finishMeasuring();
 }
@@ -78,17 +104,31 @@ BridgeReceiver& Composition::receiver() {
 }
 
 std::shared_ptr<BoardSession> Composition::makeBoardSession(std::shared_ptr<WebView> view) {
-    return BoardSession::create({.queue = *m_platform.mainQueue,
-                                 .worker = *m_platform.worker,
-                                 .center = m_center,
-                                 .board = m_board,
-                                 .hot = *m_hot,
-                                 .haptics = *m_platform.haptics,
-                                 .store = m_store,
-                                 .answers = pageAnswers(m_keys, *m_library, m_board),
-                                 .activePackJson = [&library = *m_library] { return library.activePackJson(); },
-                                 .messages = m_pageMessages},
-                                std::move(view));
+    auto session = BoardSession::create({.queue = *m_platform.mainQueue,
+                                         .worker = *m_platform.worker,
+                                         .center = m_center,
+                                         .board = m_board,
+                                         .hot = *m_hot,
+                                         .haptics = *m_platform.haptics,
+                                         .store = m_store,
+                                         .answers = pageAnswers(m_keys, *m_library, m_board),
+                                         .activePackJson = [&library = *m_library] { return library.activePackJson(); },
+                                         .messages = m_pageMessages,
+                                         .snapshot = m_snapshot.get()},
+                                        std::move(view));
+    m_newestSession = session;
+    return session;
+}
+
+void Composition::keepBoardSnapshot(std::function<void()> done) {
+    if (auto session = m_newestSession.lock())
+        session->keepSnapshot(std::move(done));
+    else
+        done();
+}
+
+void Composition::appearanceChanged() {
+    if (auto session = m_newestSession.lock()) session->appearanceChanged();
 }
 
 std::shared_ptr<ui::Screen> Composition::makeGallery() {

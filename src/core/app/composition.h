@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/window_state.h"
+#include "base/local_date.h"
 #include "base/notification_center.h"
 #include "board/current_board.h"
 #include "board/page_messages.h"
@@ -19,6 +21,7 @@ class AccessLockView;
 class AppTheme;
 class BrevalonApp;
 class BoardSession;
+class BoardSnapshot;
 class BridgeReceiver;
 class HotUpdate;
 class NativeStore;
@@ -49,6 +52,10 @@ public:
         // Where the reminders keep their list and login entry; none (or no notifier in the
         // platform): no reminders.
         std::optional<ReminderScheduler::Options> reminders;
+        // Whether the platform draws dark now; the board's picture is of one appearance.
+        std::function<bool()> darkAppearance;
+        // The local day the board's picture is judged by, in place of the calendar's (tests).
+        std::optional<LocalDate> today;
     };
 
     Composition(const Platform& platform, Values values);
@@ -76,6 +83,8 @@ public:
     const std::shared_ptr<AccessLockView>& lock() const { return m_lock; }
     BrevalonApp& app() { return *m_app; }
     RootModel& root() { return *m_root; }
+    // The main window's size and maximized state across starts.
+    WindowState& windowState() { return m_windowState; }
 
     // The messages of every board page, handled, for whoever listens across pages.
     PageMessages& pageMessages() { return m_pageMessages; }
@@ -86,6 +95,14 @@ public:
     // The tabs' screens, made anew on each call.
     std::shared_ptr<ui::Screen> makeGallery();
     std::shared_ptr<SettingsView> makeSettings();
+
+    // The board's last look, kept for the next start's first frame.
+    BoardSnapshot& snapshot() { return *m_snapshot; }
+    bool darkAppearance() const { return m_values.darkAppearance && m_values.darkAppearance(); }
+    // The platform turned dark or light: the board's picture is taken anew.
+    void appearanceChanged();
+    // The app ends: the current board is pictured as the user leaves it; done runs after.
+    void keepBoardSnapshot(std::function<void()> done);
 
 private:
     Platform m_platform;
@@ -107,6 +124,9 @@ private:
     std::unique_ptr<BrevalonApp> m_app;
     std::unique_ptr<RootModel> m_root;
     std::unique_ptr<PageFullscreen> m_pageFullscreen;
+    WindowState m_windowState;
+    std::unique_ptr<BoardSnapshot> m_snapshot;
+    std::weak_ptr<BoardSession> m_newestSession;
     Subscription m_reminderList;
 };
 

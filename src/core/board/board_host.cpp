@@ -65,4 +65,18 @@ void BoardHost::showToast(const NotificationObject& object) {
     }));
 }
 
+void BoardHost::setCoverPicture(std::optional<BoardSnapshot::Shown> picture) {
+    if (!m_coverShown) return;
+    if (picture == m_coverPicture) return;
+    m_coverPicture = std::move(picture);
+    publish();
+}
+
+void BoardHost::pageReady() {
+    if (!m_coverShown) return;
+    m_coverShown = false;
+    m_coverPicture.reset();
+    publish();
+}
+
 }  // namespace brevalon

@@ -9,6 +9,7 @@
 
 #include "base/notification_center.h"
 #include "base/observable.h"
+#include "board/board_snapshot.h"
 #include "platform/main_queue.h"
 
 namespace brevalon {
@@ -48,6 +49,13 @@ public:
     // The newest reload follows a page that failed: it goes into a fresh web process.
     bool reloadInFreshProcess() const { return m_fresh; }
 
+    // Over the page until it first posts "ready": the kept picture of the board when one fits
+    // the page being loaded, else an empty board. Input goes nowhere while it shows.
+    bool coverShown() const { return m_coverShown; }
+    const std::optional<BoardSnapshot::Shown>& coverPicture() const { return m_coverPicture; }
+    void setCoverPicture(std::optional<BoardSnapshot::Shown> picture);
+    void pageReady();
+
     bool saveFailing() const { return m_saveFailing; }
     void setSaveFailing(bool failing);
 
@@ -63,6 +71,8 @@ private:
     std::string m_reloadToken;
     bool m_fresh = false;
     bool m_saveFailing = false;
+    bool m_coverShown = true;
+    std::optional<BoardSnapshot::Shown> m_coverPicture;
     bool m_showBridgeToast = false;
     std::string m_bridgeText;
     std::vector<Subscription> m_observations;

@@ -1,5 +1,6 @@
 #include "board/board_session.h"
 
+#include "board/board_snapshot.h"
 #include "board/current_board.h"
 #include "board/page_messages.h"
 #include "platform/web_view.h"
@@ -67,7 +68,26 @@ void BoardSession::messageReceived(std::string jsonText) {
 }
 
 void BoardSession::handled(const PageMessage& message) {
-    if (std::holds_alternative<page::Ready>(message)) m_deps.hot.pageReady();
+    bool ready = std::holds_alternative<page::Ready>(message);
+    if (ready) {
+        m_deps.hot.pageReady();
+        m_host->pageReady();
+    }
+    // What the board shows has changed (or is first up): its picture is kept once it settles.
+    bool changes =
+        ready || std::holds_alternative<page::StoreSet>(message) || std::holds_alternative<page::ThemeApplied>(message);
+    if (changes && m_deps.snapshot && !m_host->coverShown()) m_deps.snapshot->changed(m_view);
+}
+
+void BoardSession::appearanceChanged() {
+    if (m_deps.snapshot && !m_host->coverShown()) m_deps.snapshot->changed(m_view);
+}
+
+void BoardSession::keepSnapshot(std::function<void()> done) {
+    if (m_deps.snapshot && !m_host->coverShown())
+        m_deps.snapshot->takeNow(m_view, std::move(done));
+    else if (done)
+        done();
 }
 
 void BoardSession::documentLoaded() {
@@ -88,6 +108,9 @@ void BoardSession::loadIfNeeded() {
     // comes back in a fresh one.
     if (m_host->reloadInFreshProcess()) m_view->terminateWebProcess();
     auto page = m_deps.hot.boardPageURL();
+    // Only ever in front of the page it was taken from: a load of another one (a hot update or
+    // a rollback before "ready") drops it for the empty board.
+    if (m_deps.snapshot) m_host->setCoverPicture(m_deps.snapshot->shownFor(BoardSnapshot::releaseOf(page)));
     m_deps.hot.pageLoadStarted(page);
     m_view->loadBoard(page);
 }

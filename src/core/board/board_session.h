@@ -12,6 +12,7 @@
 
 namespace brevalon {
 
+class BoardSnapshot;
 class CurrentBoard;
 class Haptics;
 class HotUpdate;
@@ -41,6 +42,8 @@ public:
         std::function<std::optional<std::string>()> activePackJson;
         // Where each message goes after the bridge has handled it.
         const PageMessages& messages;
+        // Keeps the board's last look and gives the picture to show until "ready"; may be null.
+        BoardSnapshot* snapshot = nullptr;
     };
 
     // Wires the view's reports and loads the page.
@@ -57,6 +60,12 @@ public:
     void documentLoaded();
     void processEnded();
     void responsivenessChanged(bool responsive);
+    // A picture of the board as it is, when its page is up (the app goes to the background or
+    // ends). done, when given, runs once that is over, at once when there is nothing to picture.
+    void keepSnapshot(std::function<void()> done = {});
+    // The page's looks changed outside it (the platform turned dark or light): pictured anew
+    // once it settles.
+    void appearanceChanged();
 
     BoardSession(Dependencies dependencies, std::shared_ptr<WebView> view);  // use create()
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace brevalon {
@@ -32,6 +33,13 @@ public:
     // Loads the board page at pageFile, giving the page read access to that file's
     // directory and nothing else.
     virtual void loadBoard(const std::filesystem::path& pageFile) = 0;
+    // A picture of the page as the engine painted it last, as PNG bytes, with the view's width
+    // in logical pixels; none when the engine has none to give (no page painted yet).
+    struct Picture {
+        std::string png;
+        int width = 0;
+    };
+    virtual void takePicture(std::function<void(std::optional<Picture>)> done) = 0;
     // Ends the page's web process, whatever it is doing; the next load starts a fresh one.
     // Reports no processEnded.
     virtual void terminateWebProcess() = 0;

@@ -196,9 +196,11 @@ void NativeStore::clearStore() {
     publish();
     save();
     refreshSizes();
+    if (m_cleared) m_cleared();
 }
 
 void NativeStore::clearWebCache() {
+    if (m_cleared) m_cleared();
     std::weak_ptr<NativeStore> weak = weak_from_this();
     m_websiteData.removeAll([weak] {
         if (auto store = weak.lock()) store->refreshSizes();

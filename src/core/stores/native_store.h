@@ -73,6 +73,8 @@ public:
     void finishMeasuring();
     void clearStore();
     void clearWebCache();
+    // Runs after either clearing: what else keeps the user's data (the board's picture) goes too.
+    void onCleared(std::function<void()> cleared) { m_cleared = std::move(cleared); }
 
     std::int64_t directorySize(const std::filesystem::path& dir) const;
     static std::string formatBytes(std::int64_t bytes);
@@ -91,6 +93,7 @@ private:
     static std::string encode(const Values& values);
     void setCacheBytes(std::int64_t bytes);
 
+    std::function<void()> m_cleared;
     Files& m_files;
     MainQueue& m_queue;
     Worker& m_worker;

@@ -5,6 +5,7 @@
 #include "app/composition.h"
 #include "app/page_answers.h"
 #include "base/notification_center.h"
+#include "board/board_snapshot.h"
 #include "board/web_view_coordinator.h"
 #include "fakes/composed_world.h"
 #include "fakes/recording_web_view.h"
@@ -169,4 +170,27 @@ TEST_F(BrevalonAppTest, KeyTextsFoundAfterReadyAreSentToTheCurrentBoard) {
         queue.runPending();
         EXPECT_EQ(view->scripts.size(), 2u);
     }
+}
+
+// Leaving the app pictures the board as the user leaves it (once its page is up); either
+// clearing of the store takes the picture with the data.
+TEST_F(BrevalonAppTest, BackgroundPicturesTheBoardAndClearingTheStoreRemovesIt) {
+    auto view = std::make_shared<fakes::RecordingWebView>();
+    auto session = composition.makeBoardSession(view);
+    view->post(R"({"type":"ready"})");
+    queue.runPending();
+    app.phaseChanged(ScenePhase::background);
+    ASSERT_EQ(view->pictureRequests.size(), 1u);
+    view->answerPicture(WebView::Picture{"png", 400});
+    BoardSnapshot& snapshot = composition.snapshot();
+    ASSERT_TRUE(files.exists(snapshot.pictureFile()));
+    EXPECT_TRUE(snapshot.shownFor(BoardSnapshot::releaseOf(hot.boardPageURL())));
+
+    store->clearStore();
+    EXPECT_FALSE(files.exists(snapshot.pictureFile()));
+    EXPECT_FALSE(files.exists(snapshot.recordFile()));
+
+    ASSERT_TRUE(snapshot.keep("png", 400));
+    store->clearWebCache();
+    EXPECT_FALSE(files.exists(snapshot.pictureFile()));
 }

@@ -4,6 +4,7 @@
 
 #include "base/notification_center.h"
 #include "board/board_session.h"
+#include "board/board_snapshot.h"
 #include "board/current_board.h"
 #include "board/page_messages.h"
 #include "fakes/fake_website_data.h"
@@ -42,6 +43,11 @@ struct BoardSessionTest : testing::Test {
         HotUpdate::create({settings, files, http, queue, center, trust},
                           {.baseURL = "https://updates.test/hot/", .builtInBoardDirectory = files.root() / "web"});
     int configurations = 0;
+    BoardSnapshot snapshot{{files, queue, files.appDirectory(), [this] {
+                                return std::optional(BoardSnapshot::Conditions{
+                                    "2027-01-03", "石墨/light", BoardSnapshot::releaseOf(hot->boardPageURL())});
+                            }}};
+    BoardSnapshot* snapshots = nullptr;
 
     std::shared_ptr<BoardSession> make(std::shared_ptr<fakes::RecordingWebView> view) {
         return BoardSession::create({.queue = queue,
@@ -53,7 +59,8 @@ struct BoardSessionTest : testing::Test {
                                      .store = store,
                                      .answers = {[this](WebView&) { ++configurations; }, [] {}},
                                      .activePackJson = [] { return std::optional<std::string>(); },
-                                     .messages = messages},
+                                     .messages = messages,
+                                     .snapshot = snapshots},
                                     std::move(view));
     }
     // A downloaded release the engine applies, as a check would bring it.
@@ -137,4 +144,45 @@ TEST_F(BoardSessionTest, TheBoardSaysWhileItsDataCannotBeSaved) {
     EXPECT_FALSE(session->host().saveFailing());
     EXPECT_FALSE(store->dirty());
     EXPECT_NE(files.read(store->file()).value_or("").find("items"), std::string::npos);
+}
+
+// The cover shows the kept picture of the page being loaded, goes at that page's "ready", and
+// only then does the board's picture get taken (never of a page not up yet).
+TEST_F(BoardSessionTest, TheCoverShowsTheKeptPictureOfThisPageUntilReady) {
+    snapshots = &snapshot;
+    ASSERT_TRUE(snapshot.keep("png", 400));
+    auto view = std::make_shared<fakes::RecordingWebView>();
+    auto session = make(view);
+    ASSERT_TRUE(session->host().coverShown());
+    ASSERT_TRUE(session->host().coverPicture());
+    EXPECT_EQ(session->host().coverPicture()->width, 400);
+
+    session->keepSnapshot();
+    view->post(R"({"type":"storeSet","key":"k","value":1})");
+    queue.advance(BoardSnapshot::settleDelay * 2);
+    EXPECT_TRUE(view->pictureRequests.empty()) << "nothing is pictured before the page is up";
+
+    // A hot update before "ready": another page loads, in front of which the picture never shows.
+    applyRelease("2.0.0");
+    ASSERT_EQ(view->loads.size(), 2u);
+    EXPECT_TRUE(session->host().coverShown());
+    EXPECT_FALSE(session->host().coverPicture()) << "the empty board instead";
+
+    view->post(R"({"type":"ready"})");
+    queue.runPending();
+    EXPECT_FALSE(session->host().coverShown());
+    queue.advance(BoardSnapshot::settleDelay);
+    ASSERT_EQ(view->pictureRequests.size(), 1u) << "the board, once settled after ready";
+    view->answerPicture(WebView::Picture{"new", 420});
+    auto shown = snapshot.shownFor(BoardSnapshot::releaseOf(hot->boardPageURL()));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width, 420);
+
+    session->keepSnapshot();
+    ASSERT_EQ(view->pictureRequests.size(), 1u) << "going to the background pictures it at once";
+    view->answerPicture(std::nullopt);
+
+    session->appearanceChanged();
+    queue.advance(BoardSnapshot::settleDelay);
+    EXPECT_EQ(view->pictureRequests.size(), 1u) << "turning dark or light pictures it anew once settled";
 }
