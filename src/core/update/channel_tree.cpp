@@ -20,7 +20,6 @@ namespace {
 
 constexpr const char* manifestName = "version.json";
 constexpr const char* docsName = "docs.json";
-constexpr const char* pageMarker = "__brevalon";
 // Only the URL's form is judged here; the real host is the hosting's business.
 constexpr const char* sampleBase = "https://updates.example.org/hot";
 
@@ -86,8 +85,9 @@ std::filesystem::path signaturePath(const std::filesystem::path& file) {
 
 std::optional<std::string> pageFileProblem(std::string_view bytes) {
     if (!isValidUtf8(bytes)) return "the page file is not UTF-8 text";
-    if (bytes.find(pageMarker) == std::string_view::npos)
-        return "the page file does not contain \"__brevalon\", so shells would refuse it as not a board page";
+    if (bytes.find(HotUpdate::pageMarker) == std::string_view::npos)
+        return std::string("the page file does not contain \"") + HotUpdate::pageMarker +
+               "\", so shells would refuse it as not a board page";
     if (static_cast<std::int64_t>(bytes.size()) > HotUpdate::boardFileMaxBytes)
         return "the page file is larger than shells accept (64 MiB)";
     return std::nullopt;

@@ -75,6 +75,9 @@ public:
     static constexpr std::int64_t manifestMaxBytes = 4 << 20;
     static constexpr std::int64_t boardFileMaxBytes = 64 << 20;
     static constexpr std::int64_t signatureMaxBytes = 1024;
+    // Every genuine page defines the objects the shell calls under this prefix; a page file
+    // without it is refused (and the publisher refuses to publish one).
+    static constexpr const char* pageMarker = "__brevalon";
     // Versions that failed to start are remembered per channel, the newest this many.
     static constexpr std::size_t blockedVersionsKept = 16;
     // A version is blocked after it failed on this many starts running.
