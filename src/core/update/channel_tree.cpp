@@ -369,9 +369,8 @@ Result<ChannelTree::DocsPlan> ChannelTree::planDocs(const std::string& channel, 
     for (const auto& doc : docs->docs)
         if (!ids.insert(doc.id).second)
             return Error::format("refused: the document id \"" + doc.id + "\" occurs more than once");
-    auto previous = currentSequence(channel, docsName);
-    if (!previous) return previous.error();
-    if (*previous == INT64_MAX)
+    BREVALON_TRY(auto previous, currentSequence(channel, docsName));
+    if (previous == INT64_MAX)
         return Error::format("refused: " + channel + "/docs.json already has the highest possible sequence");
     auto expires = expiryFrom(expiresInDays);
     if (!expires) return Error::format("refused: " + expires.error().message);
@@ -379,7 +378,7 @@ Result<ChannelTree::DocsPlan> ChannelTree::planDocs(const std::string& channel, 
     DocsPlan plan;
     plan.channel = channel;
     plan.documents = docs->docs.size();
-    plan.sequence = *previous + 1;
+    plan.sequence = previous + 1;
     plan.expires = *expires;
     if (docs->stamp.channel || docs->stamp.sequence || docs->stamp.expires)
         plan.notices.push_back("the file's own channel, sequence and expires are replaced by the channel's");
