@@ -53,7 +53,6 @@ void BoardSession::start() {
     m_subscriptions.push_back(m_host->subscribe([this] { loadIfNeeded(); }));
     m_subscriptions.push_back(m_deps.store->subscribe([this] { showSaveNotice(); }));
     showSaveNotice();
-    m_view->loadBoard(m_deps.hot.boardPageURL());
     loadIfNeeded();
 }
 
