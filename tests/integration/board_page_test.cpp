@@ -228,7 +228,9 @@ TEST(BoardPage, FullScreenShareAndNotifyReachTheShell) {
     ASSERT_TRUE(WebHarness::spinUntil([&] { return shared.size() == 1; }, 5s));
     EXPECT_NE(shared[0].find("英语\n☐ 抄写 Unit 3 单词"), std::string::npos) << shared[0];
     // The shell's own toast says the list was copied; the page posts nothing that would cover it.
-    p.eval("await new Promise(r => setTimeout(r, 50)); return true;");
+    // A message posted after the click arrives after whatever the click posted.
+    p.eval("window.webkit.messageHandlers.brevalon.postMessage({type: 'themeApplied'}); return true;");
+    ASSERT_TRUE(p.h.waitForMessage("themeApplied"));
     EXPECT_EQ(p.messageTexts("notify"), std::vector<std::string>{});
 }
 
