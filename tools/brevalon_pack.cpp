@@ -125,9 +125,8 @@ Result<ThemePack> checkedPack(const CommandLine& line, const std::string& input,
     auto pack = ThemePackCodec::decode(input);
     if (!pack) return Error::format("the app would refuse this pack as malformed (" + pack.error().message + ")");
     if (!required) return pack;
-    auto secret = secretFor(line);
-    if (!secret) return secret.error();
-    if (!ThemeBridgeCrypto::verify(*pack, *secret))
+    BREVALON_TRY(auto secret, secretFor(line));
+    if (!ThemeBridgeCrypto::verify(*pack, secret))
         return Error::format("the signature of \"" + pack->name + "\" does not match under this secret");
     return pack;
 }
@@ -145,8 +144,7 @@ struct Envelope {
 };
 
 Result<Envelope> makeEnvelope(const CommandLine& line, const std::string& input) {
-    auto pack = checkedPack(line, input, !line.flag("unchecked"));
-    if (!pack) return pack.error();
+    BREVALON_TRY(auto pack, checkedPack(line, input, !line.flag("unchecked")));
     std::string nonce = line.value("nonce").value_or(PackIssuer::freshNonce());
     std::int64_t ts =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -155,9 +153,8 @@ Result<Envelope> makeEnvelope(const CommandLine& line, const std::string& input)
         if (!parsed) return Error::format("--ts must be whole seconds since 1970");
         ts = *parsed;
     }
-    auto json = PackIssuer::envelope(*pack, nonce, ts);
-    if (!json) return json.error();
-    return Envelope{line.flag("base64") ? base64Encode(*json) : *json, PackIssuer::bridgeURL(nonce, ts)};
+    BREVALON_TRY(auto json, PackIssuer::envelope(pack, nonce, ts));
+    return Envelope{line.flag("base64") ? base64Encode(json) : json, PackIssuer::bridgeURL(nonce, ts)};
 }
 
 int envelope(const CommandLine& line, const std::string& input) {

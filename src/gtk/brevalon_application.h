@@ -81,6 +81,9 @@ public:
     BrevalonApp* app() const;
     RootModel* root() const;
     ReminderScheduler* reminders() const;
+    // True while a change of the windows' focus waits to be judged: the phase follows it once it
+    // has settled, and tests wait for that instead of for a time.
+    bool phaseSettling() const { return m_phaseTimer != 0; }
 
 private:
     static gint onLocalOptions(GApplication* app, GVariantDict* options, gpointer self);

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -25,6 +26,7 @@
 #include "gtk/brevalon_window.h"
 #include "gtk/gdk_pasteboard.h"
 #include "gtk/webkit_board_view.h"
+#include "load_requests.h"
 #include "posix/posix_files.h"
 #include "stores/subject_store.h"
 #include "test_paths.h"
@@ -38,6 +40,7 @@
 using brevalon::testing::AppRun;
 using brevalon::testing::AppTest;
 using brevalon::testing::appTestSecret;
+using brevalon::testing::loadRequests;
 using brevalon::testing::makeTempDirectory;
 using brevalon::testing::runApp;
 using brevalon::testing::WebHarness;
@@ -108,20 +111,20 @@ struct NavigationCounter {
     gulong hook;
 };
 
-// One navigation reaches the web process at start, one more on a hot update. (A load
-// replaced before the web process began it never starts, so this does not see such a load.)
+// One load of the page at start, one more on a hot update. Loads are counted as the app asks
+// for them, so a second load at start shows even when it replaces the first before the web
+// process began that one; the hot update's page saying "ready" is the sign that whatever else
+// was asked for by then has been counted.
 TEST_F(AppTest, LoadsThePageOnceAtStartAndAgainOnAHotUpdate) {
-    NavigationCounter navigations;
+    const int before = loadRequests();
     start();
     ASSERT_TRUE(waitFor("ready", 1));
-    // Long enough for a second load of the page to have started.
-    WebHarness::spinUntil([] { return false; }, 1s);
-    EXPECT_EQ(navigations.started, 1);
-    EXPECT_EQ(count("ready"), 1u);
+    EXPECT_EQ(loadRequests() - before, 1) << "loads asked for at start";
 
     composed().center().post(notifications::hotUpdateApplied, std::string("1.0.1"));
     ASSERT_TRUE(waitFor("ready", 2));
-    EXPECT_EQ(navigations.started, 2);
+    EXPECT_EQ(loadRequests() - before, 2) << "loads asked for at start and on the hot update";
+    EXPECT_EQ(count("ready"), 2u);
 }
 
 // Full-screen mode moves the one web view: the page is not loaded again, and what the user was
@@ -247,14 +250,19 @@ TEST_F(AppTest, BridgeUrlOnASecondCommandLineImportsIntoTheRunningInstance) {
 
 TEST(AppStartupReport, PrintsMillisecondsToReady) {
     auto base = makeTempDirectory();
+    const auto launched = std::chrono::steady_clock::now();
     AppRun run = runApp({"--profile", (base / "profile").string(), "--startup-report"});
+    const auto lived =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - launched);
     ASSERT_TRUE(run.done);
     EXPECT_EQ(run.status, 0);
     std::smatch match;
     ASSERT_TRUE(std::regex_search(run.out, match, std::regex(R"((\d+) ms)"))) << run.out;
     long ms = std::stol(match[1]);
+    // From the process's start to the page's "ready": within the time the process lived, which
+    // a figure in other units or from another origin (the boot, the epoch) is not.
     EXPECT_GT(ms, 0);
-    EXPECT_LT(ms, 90000);
+    EXPECT_LE(ms, lived.count()) << run.out;
     std::filesystem::remove_all(base);
 }
 
@@ -266,8 +274,7 @@ TEST_F(AppTest, OwnSheetOpeningAndClosingStaysActive) {
     ASSERT_TRUE(waitFor("ready", 1));
     GtkWindow* main = window().window();
     gtk_window_present(main);
-    ASSERT_TRUE(WebHarness::spinUntil([&] { return gtk_window_is_active(main); }, 10s));
-    WebHarness::spinUntil([] { return false; }, 400ms);  // the phase settles
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return gtk_window_is_active(main) && !app->phaseSettling(); }, 10s));
     ASSERT_EQ(app->app()->phase(), ScenePhase::active);
 
     std::set<ScenePhase> phases;
@@ -285,13 +292,13 @@ TEST_F(AppTest, OwnSheetOpeningAndClosingStaysActive) {
         return sheet && gtk_window_is_active(sheet);
     }));
     EXPECT_FALSE(gtk_window_is_active(main)) << "the parent keeps the focus here; the case is not shown";
-    watchFor(600ms, [] { return false; });
+    ASSERT_TRUE(watchFor(10s, [&] { return !app->phaseSettling(); })) << "the parent's lost focus is judged";
 
     // Closing it: without a window manager nobody hands the focus back, so do what one would.
     gtk_window_close(window().updateSheetWindow());
     gtk_window_present(main);
-    ASSERT_TRUE(watchFor(10s, [&] { return !window().updateSheetWindow() && gtk_window_is_active(main); }));
-    watchFor(600ms, [] { return false; });
+    ASSERT_TRUE(watchFor(
+        10s, [&] { return !window().updateSheetWindow() && gtk_window_is_active(main) && !app->phaseSettling(); }));
     EXPECT_EQ(phases, std::set<ScenePhase>{ScenePhase::active});
 }
 

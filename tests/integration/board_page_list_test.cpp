@@ -125,8 +125,15 @@ TEST(BoardList, EveryChangeCanBeUndoneByKeyboardButtonOrToast) {
     ASSERT_TRUE(p.waitForStored([](const Json& items) { return items.size() == 4; }));
     p.eval("const f = document.getElementById('add-text'); f.value = '正在写'; f.focus(); return true;");
     p.eval(keyDown("z", true));
-    p.eval("await new Promise(r => setTimeout(r, 300)); return true;");
-    EXPECT_EQ(p.storedItems().size(), 4u);
+    // An undo would be written before the next change is: once that change is stored, the
+    // fourth item must still be there.
+    p.add("数学", "第五项");
+    auto stored = [&](const char* text) {
+        return countWhere(p.storedItems(), [&](const Json& it) { return it["text"] == text; });
+    };
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return stored("第五项") == 1; }, 10s));
+    EXPECT_EQ(stored("第四项"), 1u);
+    EXPECT_EQ(p.storedItems().size(), 5u);
 }
 
 TEST(BoardList, OverdueItemsComeFirstAndEachDueDateIsSaidOnce) {
@@ -291,7 +298,8 @@ TEST(BoardList, TheListAppearsWithoutALoadingLineWhenTheStoreAnswersAtOnce) {
         p.eval("return !!document.querySelector('.item') || !!document.querySelector('#list .loading span[hidden]');"),
         true);
     ASSERT_TRUE(p.waitFor("!!document.querySelector('.item')"));
-    p.eval("await new Promise(r => setTimeout(r, 400)); return true;");
+    // The page's timer that would show the line runs before its first list of reminders is sent.
+    ASSERT_TRUE(p.h.waitForMessage("reminders"));
     EXPECT_EQ(p.eval("return document.body.innerText.includes('正在读取');"), false);
 }
 

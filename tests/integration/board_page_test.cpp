@@ -228,7 +228,9 @@ TEST(BoardPage, FullScreenShareAndNotifyReachTheShell) {
     ASSERT_TRUE(WebHarness::spinUntil([&] { return shared.size() == 1; }, 5s));
     EXPECT_NE(shared[0].find("英语\n☐ 抄写 Unit 3 单词"), std::string::npos) << shared[0];
     // The shell's own toast says the list was copied; the page posts nothing that would cover it.
-    p.eval("await new Promise(r => setTimeout(r, 50)); return true;");
+    // A message posted after the click arrives after whatever the click posted.
+    p.eval("window.webkit.messageHandlers.brevalon.postMessage({type: 'themeApplied'}); return true;");
+    ASSERT_TRUE(p.h.waitForMessage("themeApplied"));
     EXPECT_EQ(p.messageTexts("notify"), std::vector<std::string>{});
 }
 
@@ -276,9 +278,14 @@ TEST(BoardPage, AfterAnImportThePageReloadsFromTheStoreAndWritesNothingItStillHe
     p.configure(defaultConfig);
     ASSERT_TRUE(p.waitFor("document.querySelectorAll('.item').length === 1"));
     EXPECT_EQ(p.eval("return document.querySelector('.item .t').textContent;"), "备份里的");
-    p.eval("await new Promise(r => setTimeout(r, 300)); return true;");
-    EXPECT_EQ(p.storedItems(),
-              Json::parse(R"([{"id":"r","subject":"语文","text":"备份里的","done":false,"created":1}])"))
+    // Whatever the old page still wrote arrived before the new page's first write.
+    p.add("数学", "导入后的");
+    ASSERT_TRUE(p.waitForStored([](const Json& items) {
+        return countWhere(items, [](const Json& it) { return it["text"] == "导入后的"; }) == 1;
+    })) << p.storedItems();
+    std::set<std::string> texts;
+    for (const auto& item : p.storedItems()) texts.insert(item["text"].get<std::string>());
+    EXPECT_EQ(texts, (std::set<std::string>{"备份里的", "导入后的"}))
         << "nothing the old page held was written over the import";
 }
 

@@ -128,9 +128,8 @@ Result<std::optional<std::int64_t>> optionalInt64(const Json& object, const char
     if (!object.is_object()) return Error::format("not an object");
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) return std::optional<std::int64_t>{};
-    auto value = requiredInt64(object, key);
-    if (!value) return value.error();
-    return std::optional<std::int64_t>{*value};
+    BREVALON_TRY(auto value, requiredInt64(object, key));
+    return std::optional<std::int64_t>{value};
 }
 
 Result<bool> requiredBool(const Json& object, const char* key) {

@@ -51,6 +51,18 @@ private:
     std::variant<T, Error> m_state;
 };
 
+// Unwraps a Result into lhs, a declaration (`auto name`, `std::string name`) or a place to
+// assign to, or returns its error from the enclosing function, which returns a Result or a
+// Status. Two statements: inside an if or a loop it needs braces (without them it does not
+// compile).
+#define BREVALON_TRY(lhs, expr) BREVALON_TRY_IN(BREVALON_TRY_NAME(brevalon_try_, __LINE__), lhs, expr)
+#define BREVALON_TRY_IN(result, lhs, expr) \
+    auto result = (expr);                  \
+    if (!result) return result.error();    \
+    lhs = std::move(result).value()
+#define BREVALON_TRY_NAME(prefix, line) BREVALON_TRY_JOIN(prefix, line)
+#define BREVALON_TRY_JOIN(prefix, line) prefix##line
+
 // For operations that yield nothing but can fail.
 struct Ok {};
 using Status = Result<Ok>;

@@ -70,9 +70,8 @@ Result<PageMessage> decodePageMessage(Json& body) {
     }
     if (type == "themeApplied") return PageMessage{page::ThemeApplied{}};
     if (type == reminders::messageType) {
-        auto items = reminders::decodeMessage(body);
-        if (!items) return items.error();
-        return PageMessage{page::Reminders{std::move(items).value()}};
+        BREVALON_TRY(auto items, reminders::decodeMessage(body));
+        return PageMessage{page::Reminders{std::move(items)}};
     }
     return Error::format("a message of a kind the shell does not handle");
 }

@@ -4,13 +4,10 @@ namespace brevalon {
 
 Result<AIKey::Stored> AIKey::decode(const Json& record) {
     if (!record.is_object()) return Error::format("key record is not an object");
-    auto id = requiredString(record, "id");
-    if (!id) return id.error();
-    auto name = requiredString(record, "name");
-    if (!name) return name.error();
-    auto key = optionalString(record, "key");
-    if (!key) return key.error();
-    Stored stored{AIKey{std::move(id).value(), std::move(name).value(), key->value_or("")}, key->has_value()};
+    BREVALON_TRY(auto id, requiredString(record, "id"));
+    BREVALON_TRY(auto name, requiredString(record, "name"));
+    BREVALON_TRY(auto key, optionalString(record, "key"));
+    Stored stored{AIKey{std::move(id), std::move(name), key.value_or("")}, key.has_value()};
     return stored;
 }
 

@@ -6,21 +6,15 @@
 namespace brevalon {
 
 Result<BridgeEnvelope> BridgeEnvelope::decode(std::string_view bytes) {
-    auto parsed = parseJson(bytes);
-    if (!parsed) return parsed.error();
-    const Json& j = *parsed;
+    BREVALON_TRY(const Json j, parseJson(bytes));
     if (!j.is_object()) return Error::format("envelope is not an object");
-    auto scheme = requiredString(j, "scheme");
-    if (!scheme) return scheme.error();
-    auto nonce = requiredString(j, "nonce");
-    if (!nonce) return nonce.error();
-    auto ts = requiredInt64(j, "ts");
-    if (!ts) return ts.error();
+    BREVALON_TRY(auto scheme, requiredString(j, "scheme"));
+    BREVALON_TRY(auto nonce, requiredString(j, "nonce"));
+    BREVALON_TRY(auto ts, requiredInt64(j, "ts"));
     auto member = j.find("pack");
     if (member == j.end()) return Error::format("pack: missing");
-    auto pack = ThemePackCodec::decodeValue(*member);
-    if (!pack) return pack.error();
-    return BridgeEnvelope{std::move(scheme).value(), std::move(nonce).value(), *ts, std::move(pack).value()};
+    BREVALON_TRY(auto pack, ThemePackCodec::decodeValue(*member));
+    return BridgeEnvelope{std::move(scheme), std::move(nonce), ts, std::move(pack)};
 }
 
 }  // namespace brevalon

@@ -60,12 +60,10 @@ ThemePack signPack(ThemePack pack, std::string_view secret) {
 }
 
 Result<std::string> envelope(const ThemePack& pack, const std::string& nonce, std::int64_t ts) {
-    auto encoded = ThemePackCodec::encode(pack, true);
-    if (!encoded) return encoded.error();
-    auto packJson = parseJson(*encoded);
-    if (!packJson) return packJson.error();
+    BREVALON_TRY(auto encoded, ThemePackCodec::encode(pack, true));
+    BREVALON_TRY(auto packJson, parseJson(encoded));
     return compactJson(
-        Json{{"scheme", BridgeEnvelope::currentScheme}, {"nonce", nonce}, {"ts", ts}, {"pack", std::move(*packJson)}});
+        Json{{"scheme", BridgeEnvelope::currentScheme}, {"nonce", nonce}, {"ts", ts}, {"pack", std::move(packJson)}});
 }
 
 std::string bridgeURL(const std::string& nonce, std::int64_t ts) {

@@ -63,10 +63,9 @@ void ThemeLibrary::load() {
 Status ThemeLibrary::save() {
     std::string out = "[";
     for (const auto& pack : m_packs) {
-        auto compact = ThemePackCodec::encode(pack, false);
-        if (!compact) return compact.error();
+        BREVALON_TRY(auto compact, ThemePackCodec::encode(pack, false));
         if (out.size() > 1) out += ',';
-        out += *compact;
+        out += compact;
     }
     out += ']';
     // Packs we could not read or verify (a damaged record, a changed signing secret) are still

@@ -102,9 +102,8 @@ Result<std::string> encode(const ThemePack& pack, bool pretty) {
 }
 
 Result<ThemePack> decode(std::string_view bytes) {
-    auto parsed = parseJson(bytes);
-    if (!parsed) return parsed.error();
-    return decodeValue(*parsed);
+    BREVALON_TRY(auto parsed, parseJson(bytes));
+    return decodeValue(parsed);
 }
 
 Result<ThemePack> decodeValue(const Json& j) {
@@ -119,19 +118,11 @@ Result<ThemePack> decodeValue(const Json& j) {
                                                     {"extraCSS", &pack.extraCSS},
                                                     {"sig", &pack.signature}};
     for (auto [key, field] : texts) {
-        auto text = requiredString(j, key);
-        if (!text) return text.error();
-        *field = std::move(text).value();
+        BREVALON_TRY(*field, requiredString(j, key));
     }
-    auto version = requiredInt64(j, "version");
-    if (!version) return version.error();
-    pack.version = *version;
-    auto light = requiredVariables(j, "light");
-    if (!light) return light.error();
-    pack.light = std::move(light).value();
-    auto dark = requiredVariables(j, "dark");
-    if (!dark) return dark.error();
-    pack.dark = std::move(dark).value();
+    BREVALON_TRY(pack.version, requiredInt64(j, "version"));
+    BREVALON_TRY(pack.light, requiredVariables(j, "light"));
+    BREVALON_TRY(pack.dark, requiredVariables(j, "dark"));
     return pack;
 }
 

@@ -20,7 +20,6 @@ namespace {
 
 constexpr const char* manifestName = "version.json";
 constexpr const char* docsName = "docs.json";
-constexpr const char* pageMarker = "__brevalon";
 // Only the URL's form is judged here; the real host is the hosting's business.
 constexpr const char* sampleBase = "https://updates.example.org/hot";
 
@@ -86,8 +85,9 @@ std::filesystem::path signaturePath(const std::filesystem::path& file) {
 
 std::optional<std::string> pageFileProblem(std::string_view bytes) {
     if (!isValidUtf8(bytes)) return "the page file is not UTF-8 text";
-    if (bytes.find(pageMarker) == std::string_view::npos)
-        return "the page file does not contain \"__brevalon\", so shells would refuse it as not a board page";
+    if (bytes.find(HotUpdate::pageMarker) == std::string_view::npos)
+        return std::string("the page file does not contain \"") + HotUpdate::pageMarker +
+               "\", so shells would refuse it as not a board page";
     if (static_cast<std::int64_t>(bytes.size()) > HotUpdate::boardFileMaxBytes)
         return "the page file is larger than shells accept (64 MiB)";
     return std::nullopt;
@@ -369,9 +369,8 @@ Result<ChannelTree::DocsPlan> ChannelTree::planDocs(const std::string& channel, 
     for (const auto& doc : docs->docs)
         if (!ids.insert(doc.id).second)
             return Error::format("refused: the document id \"" + doc.id + "\" occurs more than once");
-    auto previous = currentSequence(channel, docsName);
-    if (!previous) return previous.error();
-    if (*previous == INT64_MAX)
+    BREVALON_TRY(auto previous, currentSequence(channel, docsName));
+    if (previous == INT64_MAX)
         return Error::format("refused: " + channel + "/docs.json already has the highest possible sequence");
     auto expires = expiryFrom(expiresInDays);
     if (!expires) return Error::format("refused: " + expires.error().message);
@@ -379,7 +378,7 @@ Result<ChannelTree::DocsPlan> ChannelTree::planDocs(const std::string& channel, 
     DocsPlan plan;
     plan.channel = channel;
     plan.documents = docs->docs.size();
-    plan.sequence = *previous + 1;
+    plan.sequence = previous + 1;
     plan.expires = *expires;
     if (docs->stamp.channel || docs->stamp.sequence || docs->stamp.expires)
         plan.notices.push_back("the file's own channel, sequence and expires are replaced by the channel's");

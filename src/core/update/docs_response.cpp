@@ -4,41 +4,33 @@ namespace brevalon {
 
 Result<DocEntry> DocEntry::decode(const Json& j) {
     if (!j.is_object()) return Error::format("document is not an object");
-    auto id = requiredString(j, "id");
-    if (!id) return id.error();
-    auto title = requiredString(j, "title");
-    if (!title) return title.error();
-    auto updated = requiredString(j, "updated");
-    if (!updated) return updated.error();
-    auto body = requiredString(j, "body");
-    if (!body) return body.error();
-    return DocEntry{std::move(*id), std::move(*title), std::move(*updated), std::move(*body)};
+    BREVALON_TRY(auto id, requiredString(j, "id"));
+    BREVALON_TRY(auto title, requiredString(j, "title"));
+    BREVALON_TRY(auto updated, requiredString(j, "updated"));
+    BREVALON_TRY(auto body, requiredString(j, "body"));
+    return DocEntry{std::move(id), std::move(title), std::move(updated), std::move(body)};
 }
 
 Result<DocsResponse> DocsResponse::decode(const Json& j) {
     if (!j.is_object()) return Error::format("documents file is not an object");
-    auto version = optionalString(j, "version");
-    if (!version) return version.error();
-    auto stamp = DocumentStamp::decode(j);
-    if (!stamp) return stamp.error();
+    BREVALON_TRY(auto version, optionalString(j, "version"));
+    BREVALON_TRY(auto stamp, DocumentStamp::decode(j));
     auto docs = j.find("docs");
     if (docs == j.end() || docs->is_null()) return Error::format("docs: missing");
     if (!docs->is_array()) return Error::format("docs: not an array");
 
-    DocsResponse response{std::move(*version), {}, std::move(*stamp)};
+    DocsResponse response{std::move(version), {}, std::move(stamp)};
     response.docs.reserve(docs->size());
     for (const Json& element : *docs) {
-        auto entry = DocEntry::decode(element);
-        if (!entry) return entry.error();
-        response.docs.push_back(std::move(*entry));
+        BREVALON_TRY(auto entry, DocEntry::decode(element));
+        response.docs.push_back(std::move(entry));
     }
     return response;
 }
 
 Result<DocsResponse> DocsResponse::parse(std::string_view text) {
-    auto json = parseJsonRefusingDuplicates(text);
-    if (!json) return json.error();
-    return decode(*json);
+    BREVALON_TRY(auto json, parseJsonRefusingDuplicates(text));
+    return decode(json);
 }
 
 }  // namespace brevalon

@@ -5,16 +5,13 @@
 namespace brevalon {
 
 Result<DocumentStamp> DocumentStamp::decode(const Json& object) {
-    auto channel = optionalString(object, "channel");
-    if (!channel) return channel.error();
-    auto sequence = optionalInt64(object, "sequence");
-    if (!sequence) return sequence.error();
-    if (*sequence && **sequence < 1) return Error::format("sequence: below 1");
-    auto expires = optionalString(object, "expires");
-    if (!expires) return expires.error();
-    if (*expires && !parseUtcTimestamp(**expires))
+    BREVALON_TRY(auto channel, optionalString(object, "channel"));
+    BREVALON_TRY(auto sequence, optionalInt64(object, "sequence"));
+    if (sequence && *sequence < 1) return Error::format("sequence: below 1");
+    BREVALON_TRY(auto expires, optionalString(object, "expires"));
+    if (expires && !parseUtcTimestamp(*expires))
         return Error::format("expires: not an RFC 3339 UTC time such as 2027-03-17T00:00:00Z");
-    return DocumentStamp{std::move(*channel), *sequence, std::move(*expires)};
+    return DocumentStamp{std::move(channel), sequence, std::move(expires)};
 }
 
 void DocumentStamp::encodeInto(Json& object) const {

@@ -30,14 +30,11 @@ bool isReleaseFolder(const std::string& name) {
 
 Result<HotRelease::Entry> decodeEntry(const Json& json) {
     if (!json.is_object()) return Error::format("release entry is not an object");
-    auto version = requiredString(json, "version");
-    if (!version) return version.error();
-    auto folder = optionalString(json, "folder");
-    if (!folder) return folder.error();
-    if (*folder && !isReleaseFolder(**folder)) return Error::format("release entry names a folder not ours");
-    auto proven = optionalBool(json, "proven");
-    if (!proven) return proven.error();
-    return HotRelease::Entry{std::move(version).value(), std::move(folder).value(), proven->value_or(false)};
+    BREVALON_TRY(auto version, requiredString(json, "version"));
+    BREVALON_TRY(auto folder, optionalString(json, "folder"));
+    if (folder && !isReleaseFolder(*folder)) return Error::format("release entry names a folder not ours");
+    BREVALON_TRY(auto proven, optionalBool(json, "proven"));
+    return HotRelease::Entry{std::move(version), std::move(folder), proven.value_or(false)};
 }
 
 Json encodeEntry(const HotRelease::Entry& entry) {
@@ -57,17 +54,13 @@ std::filesystem::path HotRelease::pageOf(const Entry& entry) const {
 
 Result<HotRelease::Record> HotRelease::decode(const Json& json) {
     if (!json.is_object()) return Error::format("release record is not an object");
-    auto channel = requiredString(json, "channel");
-    if (!channel) return channel.error();
+    BREVALON_TRY(auto channel, requiredString(json, "channel"));
     auto current = json.find("current");
     if (current == json.end()) return Error::format("release record without current");
-    auto currentEntry = decodeEntry(*current);
-    if (!currentEntry) return currentEntry.error();
-    Record record{std::move(channel).value(), std::move(currentEntry).value(), std::nullopt};
+    BREVALON_TRY(auto currentEntry, decodeEntry(*current));
+    Record record{std::move(channel), std::move(currentEntry), std::nullopt};
     if (auto previous = json.find("previous"); previous != json.end() && !previous->is_null()) {
-        auto previousEntry = decodeEntry(*previous);
-        if (!previousEntry) return previousEntry.error();
-        record.previous = std::move(previousEntry).value();
+        BREVALON_TRY(record.previous, decodeEntry(*previous));
     }
     return record;
 }

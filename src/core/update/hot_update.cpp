@@ -25,8 +25,6 @@ constexpr const char* localVersionKeyPrefix = "hot.localVersion.";
 constexpr const char* historyKey = "hot.history";
 constexpr const char* autoDownloadKey = "hot.autoDownload";
 constexpr const char* defaultChannel = "stable";
-// Every genuine page defines the objects the shell calls under this prefix.
-constexpr const char* pageMarker = "__brevalon";
 // The version of the kept page in the flat layout of earlier versions, read once to adopt it.
 constexpr const char* previousVersionKey = "hot.previousVersion";
 constexpr const char* blockedKeyPrefix = "hot.blocked.";

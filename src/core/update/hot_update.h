@@ -75,6 +75,9 @@ public:
     static constexpr std::int64_t manifestMaxBytes = 4 << 20;
     static constexpr std::int64_t boardFileMaxBytes = 64 << 20;
     static constexpr std::int64_t signatureMaxBytes = 1024;
+    // Every genuine page defines the objects the shell calls under this prefix; a page file
+    // without it is refused (and the publisher refuses to publish one).
+    static constexpr const char* pageMarker = "__brevalon";
     // Versions that failed to start are remembered per channel, the newest this many.
     static constexpr std::size_t blockedVersionsKept = 16;
     // A version is blocked after it failed on this many starts running.
@@ -85,36 +88,35 @@ public:
 
     static std::shared_ptr<HotUpdate> create(Dependencies dependencies, Options options);
 
-    // Published state.
+    // For the settings screens: what they show, and what the user asks of the engine there.
     const std::string& localVersion() const { return m_localVersion; }
     const std::string& status() const { return m_status; }
-    const std::optional<IPAInfo>& pendingIPA() const { return m_pendingIPA; }
     const std::vector<ReleaseEntry>& history() const { return m_history; }
-    const std::optional<std::filesystem::path>& ipaDownloadedURL() const { return m_ipaDownloadedURL; }
-
-    const std::string& base() const { return m_base; }
     // What releases (and documents) are judged by: with a key provisioned, a manifest is taken
     // only with a valid detached signature (version.json.sig) of its exact bytes.
     UpdateTrust& trust() const { return m_trust; }
     const std::filesystem::path& dir() const { return m_dir; }
-    const std::string& ipaTargetName() const { return m_ipaTargetName; }
-
-    // Whether a check (with its apply) is under way; another one asked for meanwhile is folded into it.
-    bool checking() const { return m_checkRunning; }
     std::string currentChannel() const;
     void setChannel(const std::string& channel);
-    // The automatic check. completion, when given, runs once: true only when an apply succeeded.
-    void checkForUpdate(std::function<void(bool)> completion = {});
     // The manual check: always fetches a newer installer package.
     void downloadLatest();
     void restoreBuiltIn();
     bool autoDownload() const;
     void setAutoDownload(bool on);
-    // The page to load: the downloaded one in use whenever there is one, else the built-in one;
-    // for the rest of a start in which the downloaded page failed, the one before it.
-    std::filesystem::path boardPageURL() const;
     bool hasHotBoard() const;
 
+    // For the app's rules (start, coming back to the foreground) and the root screen: the
+    // automatic check (the settings screen asks for it too), and the installer package it may
+    // leave. completion, when given, runs once: true only when an apply succeeded.
+    void checkForUpdate(std::function<void(bool)> completion = {});
+    const std::optional<IPAInfo>& pendingIPA() const { return m_pendingIPA; }
+    const std::optional<std::filesystem::path>& ipaDownloadedURL() const { return m_ipaDownloadedURL; }
+    void clearDownloadedPackage();
+
+    // For the board session. The page to load: the downloaded one in use whenever there is one,
+    // else the built-in one; for the rest of a start in which the downloaded page failed, the one
+    // before it.
+    std::filesystem::path boardPageURL() const;
     // The board session reports each load of the page it shows and what the web engine says of
     // it. How a failure (PageWatch) is taken:
     // - after "ready", and for a page that once posted "ready" on this device when it is slow or
@@ -130,17 +132,17 @@ public:
     void pageResponsivenessChanged(bool responsive);
     void pageReady();
     void pageProcessEnded();
+
+    // The engine's own state and steps, public so that their rules can be exercised on their own.
+    const std::string& base() const { return m_base; }
+    const std::string& ipaTargetName() const { return m_ipaTargetName; }
+    // Whether a check (with its apply) is under way; another one asked for meanwhile is folded into it.
+    bool checking() const { return m_checkRunning; }
     // Versions of the current channel that failed to start; never applied again.
     std::vector<std::string> blockedVersions() const;
-
-    // Installer packages.
     void downloadPackage(const IPAInfo& package);
-    void clearDownloadedPackage();
-
-    // Steps of a check, public so that their rules can be exercised on their own.
     void mergeHistory(const Manifest& manifest);
     void applyManifest(const Manifest& manifest, std::function<void(bool)> completion = {});
-
     std::string manifestURL() const;
 
     HotUpdate(Dependencies dependencies, Options options);  // use create()

@@ -20,21 +20,13 @@ Result<std::optional<std::string>> optionalDigest(const Json& json, const char* 
 
 }  // namespace
 
-// Unwraps a member reader's result into out, or returns its error from the enclosing decoder.
-#define BREVALON_READ(out, expr)          \
-    do {                                  \
-        auto read_ = (expr);              \
-        if (!read_) return read_.error(); \
-        out = std::move(read_).value();   \
-    } while (false)
-
 Result<ReleaseEntry> ReleaseEntry::decode(const Json& json) {
     if (!json.is_object()) return Error::format("release entry: not an object");
     ReleaseEntry entry;
-    BREVALON_READ(entry.version, requiredString(json, "version"));
-    BREVALON_READ(entry.notes, requiredString(json, "notes"));
-    BREVALON_READ(entry.date, requiredString(json, "date"));
-    BREVALON_READ(entry.channel, optionalString(json, "channel"));
+    BREVALON_TRY(entry.version, requiredString(json, "version"));
+    BREVALON_TRY(entry.notes, requiredString(json, "notes"));
+    BREVALON_TRY(entry.date, requiredString(json, "date"));
+    BREVALON_TRY(entry.channel, optionalString(json, "channel"));
     return entry;
 }
 
@@ -47,11 +39,11 @@ Json ReleaseEntry::encode() const {
 Result<IPAInfo> IPAInfo::decode(const Json& json) {
     if (!json.is_object()) return Error::format("ipa: not an object");
     IPAInfo info;
-    BREVALON_READ(info.version, requiredString(json, "version"));
-    BREVALON_READ(info.url, requiredString(json, "url"));
-    BREVALON_READ(info.notes, optionalString(json, "notes"));
-    BREVALON_READ(info.size, optionalString(json, "size"));
-    BREVALON_READ(info.sha256, optionalDigest(json, "sha256"));
+    BREVALON_TRY(info.version, requiredString(json, "version"));
+    BREVALON_TRY(info.url, requiredString(json, "url"));
+    BREVALON_TRY(info.notes, optionalString(json, "notes"));
+    BREVALON_TRY(info.size, optionalString(json, "size"));
+    BREVALON_TRY(info.sha256, optionalDigest(json, "sha256"));
     return info;
 }
 
@@ -60,9 +52,8 @@ Result<std::vector<ReleaseEntry>> decodeReleaseEntries(const Json& json) {
     std::vector<ReleaseEntry> entries;
     entries.reserve(json.size());
     for (const auto& element : json) {
-        auto entry = ReleaseEntry::decode(element);
-        if (!entry) return entry.error();
-        entries.push_back(std::move(entry).value());
+        BREVALON_TRY(auto entry, ReleaseEntry::decode(element));
+        entries.push_back(std::move(entry));
     }
     return entries;
 }
@@ -76,28 +67,27 @@ Json encodeReleaseEntries(const std::vector<ReleaseEntry>& entries) {
 Result<Manifest> Manifest::decode(const Json& json) {
     if (!json.is_object()) return Error::format("manifest: not an object");
     Manifest manifest;
-    BREVALON_READ(manifest.version, requiredString(json, "version"));
-    BREVALON_READ(manifest.notes, optionalString(json, "notes"));
-    BREVALON_READ(manifest.board, optionalString(json, "board"));
-    BREVALON_READ(manifest.config, optionalString(json, "config"));
-    BREVALON_READ(manifest.publishedAt, optionalString(json, "publishedAt"));
-    BREVALON_READ(manifest.force, optionalBool(json, "force"));
-    BREVALON_READ(manifest.boardSHA256, optionalDigest(json, "boardSHA256"));
-    BREVALON_READ(manifest.configSHA256, optionalDigest(json, "configSHA256"));
-    BREVALON_READ(manifest.stamp, DocumentStamp::decode(json));
-    if (auto it = json.find("notesList"); it != json.end() && !it->is_null())
-        BREVALON_READ(manifest.notesList, decodeReleaseEntries(*it));
-    if (auto it = json.find("ipa"); it != json.end() && !it->is_null())
-        BREVALON_READ(manifest.ipa, IPAInfo::decode(*it));
+    BREVALON_TRY(manifest.version, requiredString(json, "version"));
+    BREVALON_TRY(manifest.notes, optionalString(json, "notes"));
+    BREVALON_TRY(manifest.board, optionalString(json, "board"));
+    BREVALON_TRY(manifest.config, optionalString(json, "config"));
+    BREVALON_TRY(manifest.publishedAt, optionalString(json, "publishedAt"));
+    BREVALON_TRY(manifest.force, optionalBool(json, "force"));
+    BREVALON_TRY(manifest.boardSHA256, optionalDigest(json, "boardSHA256"));
+    BREVALON_TRY(manifest.configSHA256, optionalDigest(json, "configSHA256"));
+    BREVALON_TRY(manifest.stamp, DocumentStamp::decode(json));
+    if (auto it = json.find("notesList"); it != json.end() && !it->is_null()) {
+        BREVALON_TRY(manifest.notesList, decodeReleaseEntries(*it));
+    }
+    if (auto it = json.find("ipa"); it != json.end() && !it->is_null()) {
+        BREVALON_TRY(manifest.ipa, IPAInfo::decode(*it));
+    }
     return manifest;
 }
 
-#undef BREVALON_READ
-
 Result<Manifest> Manifest::parse(std::string_view body) {
-    auto json = parseJsonRefusingDuplicates(body);
-    if (!json) return json.error();
-    return decode(*json);
+    BREVALON_TRY(auto json, parseJsonRefusingDuplicates(body));
+    return decode(json);
 }
 
 bool Manifest::namesEveryDigest() const {

@@ -21,7 +21,7 @@ using namespace brevalon;
 namespace {
 
 const std::string base = "https://updates.test/hot";
-const std::string manifestURL = base + "/stable/version.json";
+const std::string stableManifestURL = base + "/stable/version.json";
 
 class RootModelTest : public testing::Test {
 protected:
@@ -33,7 +33,7 @@ protected:
 
     // Lets the engine download a package as an automatic check does.
     void downloadPackage(const std::string& version, const std::string& url) {
-        http.routeBody(manifestURL,
+        http.routeBody(stableManifestURL,
                        compactJson(Json{{"version", "1.0.1"}, {"ipa", Json{{"version", version}, {"url", url}}}}));
         engine->checkForUpdate();
         queue.runPending();

@@ -22,7 +22,7 @@ const LocalDate day3 = day1.addingDays(2);
 Json item(const std::string& id, const LocalDate& due, const std::string& text = "练习") {
     return Json{{"id", id}, {"text", text}, {"subject", "数学"}, {"due", due.text()}};
 }
-Json message(Json items) {
+Json remindersMessage(Json items) {
     return Json{{"type", "reminders"}, {"items", std::move(items)}};
 }
 
@@ -74,14 +74,14 @@ protected:
 
     void enableWithItems(Json items) {
         make();
-        handle(message(std::move(items)));
+        handle(remindersMessage(std::move(items)));
         scheduler->setEnabled(true);
     }
 };
 
 TEST_F(ReminderSchedulerTest, StaysQuietWhileOff) {
     make();
-    handle(message(Json::array({item("a", day2)})));
+    handle(remindersMessage(Json::array({item("a", day2)})));
     EXPECT_FALSE(scheduler->enabled());
     EXPECT_EQ(scheduler->minuteOfDay(), 19 * 60);
     EXPECT_FALSE(scheduler->nextReminder());
@@ -107,7 +107,7 @@ TEST_F(ReminderSchedulerTest, RemindsAtTheSetTimeOfOpenItemsThenAgainTheNextDay)
     EXPECT_EQ(titles().back(), "1 项作业已逾期，今天还有 2 项要交，明天还有 1 项");
 
     // The page's list is all done now: the day passes without a notice.
-    handle(message(Json::array()));
+    handle(remindersMessage(Json::array()));
     passUntil(at(day3, 23, 0));
     EXPECT_EQ(notifier.shown.size(), 2u) << "nothing open on day 3: no notice";
     EXPECT_EQ(settings.text(ReminderScheduler::lastDayKey), day3.text()) << "the empty day was handled";
@@ -115,21 +115,21 @@ TEST_F(ReminderSchedulerTest, RemindsAtTheSetTimeOfOpenItemsThenAgainTheNextDay)
 
 TEST_F(ReminderSchedulerTest, KeepsItemsUpToAMonthLate) {
     make();
-    handle(message(Json::array({item("late", day1.addingDays(-reminders::overdueDays)),
-                                item("forgotten", day1.addingDays(-reminders::overdueDays - 1))})));
+    handle(remindersMessage(Json::array({item("late", day1.addingDays(-reminders::overdueDays)),
+                                         item("forgotten", day1.addingDays(-reminders::overdueDays - 1))})));
     ASSERT_EQ(scheduler->reminders().size(), 1u);
     EXPECT_EQ(scheduler->reminders()[0].id, "late");
 }
 
 TEST_F(ReminderSchedulerTest, ANewListReplacesTheOldOneBeforeTheReminder) {
     enableWithItems(Json::array({item("a", day2), item("b", day2)}));
-    handle(message(Json::array({item("b", day2, "只剩这个")})));
+    handle(remindersMessage(Json::array({item("b", day2, "只剩这个")})));
     passUntil(at(day1, 19, 0) + 1);
     ASSERT_EQ(notifier.shown.size(), 1u);
     EXPECT_EQ(notifier.shown[0].title, "明天有 1 项作业未完成");
     EXPECT_EQ(notifier.shown[0].body, "数学：只剩这个");
 
-    handle(message(Json::array()));
+    handle(remindersMessage(Json::array()));
     passUntil(at(day2, 19, 0) + 1);
     EXPECT_EQ(notifier.shown.size(), 1u) << "all done: nothing to remind of";
 }
@@ -229,7 +229,7 @@ TEST_F(ReminderSchedulerTest, MidnightAndDaylightSavingDaysGiveTheTimeOnTheWall)
         calendar.offsetAfter = c.offsetAfter;
         clock.seconds = at(day1, 22, 0);
         make();
-        handle(message(Json::array({item("c", day2), item("a", day3), item("b", day2.addingDays(2))})));
+        handle(remindersMessage(Json::array({item("c", day2), item("a", day3), item("b", day2.addingDays(2))})));
         scheduler->setTime(c.time);
         scheduler->setEnabled(true);  // day 1's time has passed: reminds of day 2 at once
         ASSERT_EQ(notifier.shown.size(), 1u);
@@ -268,9 +268,9 @@ TEST_F(ReminderSchedulerTest, KeepsThePagesListAcrossRestartsAndRefusesBadOnes) 
     make();
     int publishes = 0;
     auto changes = scheduler->subscribe([&] { ++publishes; });
-    handle(message(Json::array({item("a", day2), item("b", day3)})));
+    handle(remindersMessage(Json::array({item("a", day2), item("b", day3)})));
     EXPECT_EQ(publishes, 1);
-    handle(message(Json::array({item("a", day2), item("b", day3)})));
+    handle(remindersMessage(Json::array({item("a", day2), item("b", day3)})));
     EXPECT_EQ(publishes, 1) << "the same list again changes nothing";
     int writes = files.atomicWrites;
 
@@ -292,7 +292,7 @@ TEST_F(ReminderSchedulerTest, KeepsThePagesListAcrossRestartsAndRefusesBadOnes) 
     auto aside = listFile;
     aside += ".unreadable";
     EXPECT_EQ(files.read(listFile), "{not json") << "untouched until a list is saved over it";
-    handle(message(Json::array({item("a", day2)})));
+    handle(remindersMessage(Json::array({item("a", day2)})));
     EXPECT_EQ(files.read(aside), "{not json") << "an unreadable list is kept aside, not lost";
     EXPECT_EQ(scheduler->reminders().size(), 1u);
 }

@@ -13,7 +13,7 @@ using namespace brevalon;
 
 namespace {
 
-const std::string page = "<!doctype html><script>window.__brevalon = {};</script>";
+const std::string boardPage = "<!doctype html><script>window.__brevalon = {};</script>";
 
 struct ChannelTreeTest : testing::Test {
     fakes::TempFiles files;
@@ -25,7 +25,7 @@ struct ChannelTreeTest : testing::Test {
         ChannelTree::Release r;
         r.channel = "stable";
         r.version = std::move(version);
-        r.board = page;
+        r.board = boardPage;
         r.publishedAt = "2026-03-01";
         return r;
     }
@@ -65,7 +65,7 @@ TEST_F(ChannelTreeTest, ReleaseWritesVersionedFilesAndAManifestTheShellReads) {
     EXPECT_FALSE(manifest.force);
     ASSERT_TRUE(manifest.board && manifest.config);
     EXPECT_EQ(manifest.board->rfind("releases/1.0.2/board.", 0), 0u) << *manifest.board;
-    EXPECT_EQ(files.read(root / "stable" / *manifest.board), page);
+    EXPECT_EQ(files.read(root / "stable" / *manifest.board), boardPage);
     EXPECT_EQ(files.read(root / "stable" / *manifest.config), r.config);
     ASSERT_TRUE(manifest.notesList);
     EXPECT_EQ(*manifest.notesList, (std::vector<ReleaseEntry>{{"1.0.2", "新的作业板", "2026-03-01", "stable"}}));
@@ -98,13 +98,13 @@ TEST_F(ChannelTreeTest, HistoryIsKeptNewestFirstAndInstallerAndConfigCarryOver) 
     // The same version again (forced) replaces its history entry instead of adding one.
     auto again = release("1.0.3");
     again.notes = "二（修正）";
-    again.board = page + "<!-- fixed -->";
+    again.board = boardPage + "<!-- fixed -->";
     again.force = true;
     publish(again);
     manifest = published();
     EXPECT_EQ(manifest.force, true);
     EXPECT_NE(manifest.board, plan.manifest.board) << "other bytes never reuse a name that may be cached";
-    EXPECT_EQ(files.read(root / "stable" / *plan.manifest.board), page) << "the earlier file stays for caches";
+    EXPECT_EQ(files.read(root / "stable" / *plan.manifest.board), boardPage) << "the earlier file stays for caches";
     ASSERT_EQ(manifest.notesList->size(), 2u);
     EXPECT_EQ((*manifest.notesList)[0].notes, "二（修正）");
 }
@@ -250,7 +250,7 @@ TEST_F(ChannelTreeTest, CheckSaysWhatAShellWouldDo) {
 }
 
 TEST_F(ChannelTreeTest, CheckRefusesBoardPathsOutsideTheChannel) {
-    files.put(root / "secret.html", page);
+    files.put(root / "secret.html", boardPage);
     files.put(root / "stable" / "version.json", R"({"version":"2","board":"../secret.html"})");
     auto report = tree.checkChannel("stable");
     ASSERT_EQ(report.problems.size(), 1u);
@@ -266,7 +266,7 @@ TEST_F(ChannelTreeTest, ReleaseRecordsTheDigestOfEachFile) {
         Digest256 d = sha256(bytes);
         return lowerHex(d);
     };
-    EXPECT_EQ(manifest.boardSHA256, digest(page));
+    EXPECT_EQ(manifest.boardSHA256, digest(boardPage));
     EXPECT_EQ(manifest.configSHA256, digest("{}"));
     EXPECT_TRUE(tree.checkChannel("stable").ok());
 
@@ -275,7 +275,7 @@ TEST_F(ChannelTreeTest, ReleaseRecordsTheDigestOfEachFile) {
     EXPECT_EQ(published().configSHA256, digest("{}"));
 
     // A file changed on the server after publishing is a problem, as shells would refuse it.
-    files.put(root / "stable" / *published().board, page + " ");
+    files.put(root / "stable" / *published().board, boardPage + " ");
     auto report = tree.checkChannel("stable");
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_NE(report.problems[0].find("does not match its digest"), std::string::npos);

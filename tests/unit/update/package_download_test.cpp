@@ -17,8 +17,8 @@ using fakes::ScriptedHttp;
 
 namespace {
 
-const std::string base = "https://updates.test/hot";
-const std::string manifestURL = base + "/stable/version.json";
+const std::string hotBase = "https://updates.test/hot";
+const std::string manifestURL = hotBase + "/stable/version.json";
 const std::string packageURL = "https://downloads.test/Brevalon.ipa";
 
 std::string manifestWithPackage(const std::string& version, const std::string& url = packageURL,
@@ -33,7 +33,7 @@ protected:
         subscription = center.addObserver(notifications::ipaDownloaded, [this](const NotificationObject& object) {
             announced.push_back(std::get<std::filesystem::path>(object));
         });
-        engine = HotUpdate::create({settings, files, http, queue, center, trust}, {base, files.root() / "web"});
+        engine = HotUpdate::create({settings, files, http, queue, center, trust}, {hotBase, files.root() / "web"});
     }
     void serve(const std::string& manifest) { http.routeBody(manifestURL, manifest); }
     void automaticCheck() {
@@ -241,7 +241,7 @@ TEST_F(PackageDownloadTest, PartialDownloadsAreRemovedAtStart) {
     files.put(hot(".download-zz"), "");
     files.put(hot("Brevalon_1.1.0.ipa"), "a whole package");
     files.put(hot("keep") / ".download-nested", "not ours to judge");
-    auto fresh = HotUpdate::create({settings, files, http, queue, center, trust}, {base, files.root() / "web"});
+    auto fresh = HotUpdate::create({settings, files, http, queue, center, trust}, {hotBase, files.root() / "web"});
     EXPECT_FALSE(std::filesystem::exists(hot(".download-a1B2c3")));
     EXPECT_FALSE(std::filesystem::exists(hot(".download-zz")));
     EXPECT_EQ(files.read(hot("Brevalon_1.1.0.ipa")), "a whole package");
