@@ -18,14 +18,18 @@ const SUBJECT_GROUPS = [
   ['信息', '信息技术', '信', 'IT'], ['书法', '写字'], ['劳动', '劳技'], ['综合实践'], ['心理'], ['其他', '其它']
 ];
 // Labels that head a line without naming a subject.
-const NOT_SUBJECT = /^(要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知)$/;
+const NOT_SUBJECT = /^(必做|必作|选做|选作|拓展|提高|基础|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知)$/;
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
 const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|老师|课代表)/;
 // Notes that are not homework: things to bring or wear, school news.
-const NOTE = /温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|文具|红领巾|校服|跳绳|水杯)|穿[^，。；,;]{0,8}(?:服|鞋)|红领巾|家长会|放学|开学|放假|体育课|升旗/;
+const NOTE = /温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|文具|红领巾|校服|跳绳|水杯)|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗/;
 const FOR_PARENTS = /家长|签字|签名|\bparents?\b|\bsign(?:ed|ature)?\b/i;
 const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:parents|students|families|all|everyone|class|boys and girls))?$/i;
-const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好)$/;
+const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好)$/;
+const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')[：:，,！!]\\s*(?=\\S)');
+const NOTES_HEADING = /^(?:温馨提示|友情提示|特别提醒|提醒|注意事项|其他事项|备注)$/;
+// What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到").
+const REPLY_WITH = '(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|\\d)?';
 // What closes a message rather than asking for work: thanks, "辛苦了", requests to reply or sign up
 // ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone.
 const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s])(?:' + [
@@ -36,15 +40,24 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s])(?:' + [
   '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:作业)?',
   '请?(?:各位)?家长(?:们)?多?(?:督促|监督)(?:一下|孩子(?:完成作业)?)?',
   '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|配合|费心)?(?:了|啦)?',
-  '(?:(?:收到|看到)的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:回复|接龙)(?:一下)?[“"「]?(?:收到|\\d)?[”"」]?',
-  '(?:收到|看到)(?:请|后)?(?:回复|接龙)[“"「]?(?:收到|\\d)?[”"」]?'
+  '(?:各位)?(?:家长|大家|老师)(?:们)?辛苦(?:了|啦)',
+  // Farewells and care: "周一见", "明天见", "注意安全", "早点休息".
+  '(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜',
+  '(?:周末|假期|路上|出行)?注意安全',
+  '(?:同学们|孩子们|宝贝们|大家)?(?:早点|早些)(?:休息|睡觉)(?:哦|吧|呀)?',
+  '(?:(?:收到|看到)的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:接龙)?(?:回复|接龙)(?:一下)?' + REPLY_WITH,
+  '(?:收到|看到)(?:请|后)?(?:接龙)?(?:回复|接龙)' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
 const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?|best wishes|(?:kind |best )?regards|cheers)(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "Miss Zhang".
 const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任)[^，,。；;]{0,6}|(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?)$/i;
-// Decoration after a sign-off: emoji, sticker codes as chat apps paste them ("[抱拳]"), tildes.
-const TRAILING_DECOR = /(?:\s|[~～]|\[[\u3400-\u9fffA-Za-z]{1,6}\]|[\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+$/;
+// "语文老师：李敏", "班主任：王芳": a teacher's title and a name of two or three characters with no work in it.
+const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}老师|班主任)\s*[：:]\s*([\u3400-\u9fff]{2,3})$/;
+function isSignature(line) {
+  const titled = TITLED_NAME.exec(line);
+  return SIGNATURE.test(line) || (!!titled && !WORK.test(titled[1]));
+}
 // The chat apps' own sticker codes, as they paste them. After a line's words they are decoration, whatever the
 // line says ("明天带红领巾[玫瑰]"); a bracket of the teacher's own ("[必做]") is text.
 const STICKERS = ('微笑 撇嘴 色 发呆 得意 流泪 害羞 闭嘴 睡 大哭 尴尬 发怒 调皮 呲牙 惊讶 难过 酷 冷汗 抓狂 吐 偷笑 愉快 ' +
@@ -53,30 +66,64 @@ const STICKERS = ('微笑 撇嘴 色 发呆 得意 流泪 害羞 闭嘴 睡 大�
   '蛋糕 闪电 炸弹 太阳 月亮 礼物 拥抱 强 弱 握手 胜利 抱拳 勾引 拳头 差劲 爱你 NO OK 爱情 飞吻 跳跳 发抖 怄火 ' +
   '转圈 磕头 回头 投降 激动 献吻 嘿哈 捂脸 奸笑 机智 皱眉 耶 吃瓜 加油 汗 天啊 Emm 社会社会 旺柴 好的 打脸 哇 ' +
   '翻白眼 666 让我看看 叹气 苦涩 裂开 合十 红包 福 烟花 爆竹 庆祝 破涕为笑 笑脸 脸红 无语 点赞 赞 鲜花 心').split(' ');
-const TRAILING_STICKERS = new RegExp('(?:\\s*\\[(?:' + STICKERS.join('|') + ')\\])+\\s*$');
+const STICKER_SET = new Set(STICKERS);
+// Decoration after a sign-off: emoji, sticker codes as chat apps paste them ("[抱拳]"), tildes.
+const DECOR_CHAR = /[\s~～\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]/;
+const BRACKETED = /^[\u3400-\u9fffA-Za-z]{1,6}$/;
+// Where a run of decoration closing text starts; only stickers when onlyStickers. Read from the end by a loop:
+// a pattern anchored at the end would retry at every character of a long run.
+function decorStart(text, onlyStickers) {
+  let i = text.length, kept = i;
+  while (i > 0) {
+    const c = text.charAt(i - 1);
+    if (/\s/.test(c)) { i--; continue; }
+    if (c === ']') {
+      const open = text.lastIndexOf('[', i - 2);
+      const inner = open >= 0 && i - 2 - open < 8 ? text.slice(open + 1, i - 1) : '';
+      if (onlyStickers ? STICKER_SET.has(inner) : BRACKETED.test(inner)) { i = open; kept = i; continue; }
+      break;
+    }
+    if (onlyStickers) break;
+    if (DECOR_CHAR.test(c)) { i--; kept = i; continue; }
+    if (/[\udc00-\udfff]/.test(c) && i > 1 && /[\ud83c-\ud83e]/.test(text.charAt(i - 2))) { i -= 2; kept = i; continue; }
+    break;
+  }
+  return onlyStickers ? kept : i;
+}
+// Sign-offs are short: their patterns read the end of the text only, so that a line of many in a row costs no
+// more than reading it once. A mark before the window keeps its first character from passing for the line's start.
+const SIGN_OFF_WINDOW = 160;
+function cutSignOff(text) {
+  const from = Math.max(0, text.length - SIGN_OFF_WINDOW);
+  const tail = (from ? '\u0001' : '') + text.slice(from);
+  const closing = SIGN_OFF.test(tail) ? SIGN_OFF : ENGLISH_SIGN_OFF.test(tail) ? ENGLISH_SIGN_OFF : null;
+  return closing ? text.slice(0, from) + tail.replace(closing, '').replace('\u0001', '') : null;
+}
 // A line without its closing chatter; a line with none keeps its own emoji ("读书笔记一篇✍️").
 function withoutSignOff(line) {
   let text = line;
-  const unstuck = line.replace(TRAILING_STICKERS, '');
+  const unstuck = line.slice(0, decorStart(line, true));
   if (unstuck !== line && hasWords(unstuck)) text = unstuck;
   for (;;) {
     // Separators left by a sign-off taken off are cut here by a loop: a pattern that took a run of them
     // would retry at every one of a long run.
-    const bare = stripEnd(text.replace(TRAILING_DECOR, ''), /[。.！!，,；;、\s]/);
-    const closing = SIGN_OFF.test(bare) ? SIGN_OFF : ENGLISH_SIGN_OFF.test(bare) ? ENGLISH_SIGN_OFF : null;
-    if (!closing) return text;
-    text = bare.replace(closing, '');
+    const bare = stripEnd(text.slice(0, decorStart(text, false)), /[。.！!，,；;、\s]/);
+    const cut = cutSignOff(bare);
+    if (cut === null) return text;
+    text = cut;
   }
 }
 // A subject marked as having nothing today: "生物：无", "语文：无作业".
-const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日)?(?:无|没有)(?:书面)?作业|none|nothing|no homework(?: today| tonight)?)$/i;
+const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日)?(?:无|没有|不布置|不留)(?:书面)?作业|none|nothing|no homework(?: today| tonight)?)$/i;
+// "今天没有书面作业，请孩子们回家读绘本": the clause saying there is none is no part of what follows.
+const NO_WORK_CLAUSE = /^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:书面|笔头)?作业[，,。！!]\s*(?=\S)/;
 function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_WORD), NOT_WORD)); }
 // A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "Homework for Monday".
 // A day as a heading writes it: "3月5日", "3.5", "（周三）".
 // Each run of spaces has one place in it, so that a long line that is no heading fails at once.
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
-const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面)' +
-  '[^，,。；;]{0,6}作业(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为)?(?:' + HEADING_DAY + ')*$' +
+const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面|\\d{1,2}[./]\\d{1,2})' +
+  '[^，,。；;]{0,6}(?:作业|任务|功课)(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:' + HEADING_DAY + ')*$' +
   '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^(?:今日|今天|家庭)?作业$' +
   // a class and its day with no other word: "高三(6)班 3月5日"
   '|^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*[（(]?\\d{1,2}[)）]?\\s*班(?:' + HEADING_DAY + ')*$' +
@@ -150,7 +197,7 @@ function stripStart(text, oneChar) {
 const SEPARATOR = /[\s，,；;、。：:]/, NOT_WORD = /[^0-9A-Za-z\u3400-\u9fff]/;
 const END_SEPARATOR = /[\s，,；;、。：:~～]/;      // a closing tilde is a tone of voice ("带好跳绳哦～"), no word
 function tidy(text) {
-  return stripEnd(stripEnd(stripStart(text.replace(/[ \t\u3000]+/g, ' '), SEPARATOR), END_SEPARATOR).replace(/([^.\d])\.$/, '$1'), END_SEPARATOR);
+  return stripEnd(stripEnd(stripStart(text.replace(/[ \t\u3000]+/g, ' '), SEPARATOR), END_SEPARATOR).replace(/([^.])\.$/, '$1'), END_SEPARATOR);
 }
 function hasWords(text) { return /[0-9A-Za-z\u3400-\u9fff\uf900-\ufaff]|[\ud800-\udbff]/.test(text); }
 // Splits a line at its numbering. A number at the start of the line may be any; inside the line only a
@@ -221,7 +268,7 @@ export function splitNotice(text, opts) {
       let after = seg.slice(seg.toLowerCase().indexOf(name.toLowerCase()) + name.length);
       if (h[3] && NAME_PART.test(after)) rest = seg;                 // "数学书P56": the name is part of the text
       let restMarked = LEAD_MARK.test(rest);
-      rest = rest.replace(LEAD_MARK, '');
+      rest = rest.replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '');
       cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked };
       if (saysNothing(rest)) cur.block = false;
       else if (tidy(rest)) push(cur.subject, cur.prefix + rest);
@@ -243,14 +290,21 @@ export function splitNotice(text, opts) {
       if (named.length === 1 && WORK.test(seg)) push(named[0], seg); else push(other, seg, { unsorted: true });
       return;
     }
-    push(cur.subject, cur.prefix + seg);
+    push(cur.subject, cur.prefix + seg, cur.note ? { note: true } : null);
   }
   let lines = src.split('\n');
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
-    // "今天没有书面作业，请孩子们回家读绘本": the clause saying there is none is no part of what follows
-    let line = withoutSignOff(lines[li]).trim().replace(/^(?:今天|今日|今晚)?(?:没有|无)(?:书面|笔头)?作业[，,。！!]\s*(?=\S)/, '');
+    let line = withoutSignOff(lines[li]).trim().replace(NO_WORK_CLAUSE, '');
     let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
-    if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || SIGNATURE.test(line)) continue;
+    if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line)) continue;
+    // "各位家长：明天上午体检…": an address before the message is no part of it; a bare "家长，" may be its subject
+    const greeted = GREETING_LEAD.exec(line);
+    if (greeted && greeted[1].length >= 3) {
+      line = line.slice(greeted[0].length);
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+    }
+    // "温馨提示：" alone heads notes that follow
+    if (NOTES_HEADING.test(core)) { cur = { subject: other, prefix: '', block: true, note: true }; continue; }
     if (m.listHeading.test(core)) { cur = null; continue; }
     // "今天语文学习了《荷叶圆圆》，回家请完成：": a line that opens a list of one subject's work heads it
     if (/(?:完成|如下|以下|作业|要求)[：:]$/.test(line) && !m.head.test(line)) {
@@ -272,6 +326,9 @@ export function splitNotice(text, opts) {
       } else cur = null;
       continue;
     }
+    // "各科作业及上交时间：": before any subject, a short line about the work that ends on a colon heads what follows
+    if (!cur && /[：:]$/.test(line) && core.length <= 16 && /作业|任务|功课/.test(core) && !m.head.test(core) &&
+        !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) continue;
     let lead = /^([^：:]{1,30})[：:]\s*(\S[\s\S]*)$/.exec(line);      // "今天作业：1.语文… 2.数学…"
     if (lead && isPreamble(stripEnd(lead[1], NOT_WORD)) && !m.head.test(line)) { cur = null; line = lead[2]; }
     if (ALL_DUE.test(core) || TOGETHER_DUE.test(core)) {   // "以上作业周五前完成": every item so far without a date gets this one
@@ -282,7 +339,7 @@ export function splitNotice(text, opts) {
     // "语文…；数学…；英语…。明天早读前交到组长处。": a closing sentence that only says when dates the line's
     // items and is left out, when the line holds several; one item keeps it in its text.
     const closing = /。\s*([^。]{2,24}?)[。.！!]*\s*$/.exec(line);
-    if (closing && DUE_SENTENCE.test(closing[1])) {
+    if (closing && (DUE_SENTENCE.test(closing[1]) || ALL_DUE.test(closing[1]))) {
       // The first try may join a due phrase onto the item before the line: a retry starts from it as it was.
       const before = cur, due = guessDue(closing[1], today), last = from ? Object.assign({}, out[from - 1]) : null;
       splitLine(line.slice(0, closing.index));

@@ -170,3 +170,34 @@ test('a heading or a closing sentence that says when dates the work it covers', 
     'without 统一 the phrase is the last item\'s');
   assert.deepEqual(split('数学作业（2页）\n练习册')[0][2], null, 'a bracket that names no day dates nothing');
 });
+
+test('farewells, named signatures, addresses, note headings and the labels of one subject\'s parts', () => {
+  const fri = '2025-03-07', tomorrow = '2025-03-06';
+  const cases = [
+    ['数学：口算\n家长辛苦啦～', [['数学', '口算', null]]],
+    ['注意安全，周一见！\n明天见[再见]\n晚安，同学们早点休息～', []],
+    ['收到请接龙回复“孩子姓名+收到”。', []],
+    ['语文：读《再见了，亲人》', [['语文', '读《再见了，亲人》', null]]],
+    ['数学：口算\n语文老师：李敏\n班主任：王芳', [['数学', '口算', null]]],
+    ['各位家长：明天上午体检，请吃早餐', [['其他', '明天上午体检，请吃早餐', tomorrow, 'unsure']]],
+    ['家长，请在试卷上签字', [['其他', '家长，请在试卷上签字', null, 'unsure']]],
+    ['数学：口算\n温馨提示：\n1. 明天穿校服\n2. 周五前交餐费', [['数学', '口算', null], ['其他', '明天穿校服', tomorrow, 'unsure'], ['其他', '周五前交餐费', fri, 'unsure']]],
+    ['3.5作业\n数学：口算', [['数学', '口算', null]]],
+    ['今天作业只有一项：数学口算题卡', [['数学', '口算题卡', null]]],
+    ['宝贝们今天的任务\n1. 英语：配音打卡', [['英语', '配音打卡', null]]],
+    ['各科作业及上交时间：\n语文：作文', [['语文', '作文', null]]],
+    ['数学：\n整理错题作业：', [['数学', '整理错题作业', null]]],
+    ['数学作业：\n必做：P60\n选做：拓展题\n另外，订正小测', [['数学', '必做：P60', null], ['数学', '选做：拓展题', null], ['数学', '另外，订正小测', null]]],
+    ['物理：不布置书面作业，复习本节\n化学：不布置作业', [['物理', '复习本节', null]]],
+    ['English:\n1. Finish p.20-21.\n2. Read more...', [['英语', 'Finish p.20-21', null], ['英语', 'Read more...', null]]],
+    ['数学：口算\n明天带一个空牛奶盒来学校', [['数学', '口算', null], ['其他', '明天带一个空牛奶盒来学校', tomorrow, 'unsure']]],
+    ['语文抄写生字，数学口算一页。以上作业明天交给组长。', [['语文', '抄写生字', tomorrow], ['数学', '口算一页', tomorrow]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('long runs of decoration or sign-offs are read to the end and cut as one', () => {
+  assert.deepEqual(split('数学：口算，' + '早点休息，'.repeat(4000)), [['数学', '口算', null]]);
+  assert.deepEqual(split('数学：口算' + '[玫瑰]'.repeat(3000) + 'x').length, 1);
+  assert.deepEqual(split('收到请回复' + '～'.repeat(19000)), []);
+});
