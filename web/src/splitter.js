@@ -27,7 +27,7 @@ const FOR_PARENTS = /家长|签字|签名|\bparents?\b|\bsign(?:ed|ature)?\b/i;
 const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:parents|students|families|all|everyone|class|boys and girls))?$/i;
 const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好)$/;
 const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')[：:，,！!]\\s*(?=\\S)');
-const NOTES_HEADING = /^(?:温馨提示|友情提示|特别提醒|提醒|注意事项|其他事项|备注)$/;
+const NOTES_HEADING = /^(?:(?:温馨|友情|特别)?(?:提示|提醒)|注意事项|其他事项|备注)$/;
 // What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到").
 const REPLY_WITH = '(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|\\d)?';
 // What closes a message rather than asking for work: thanks, "辛苦了", requests to reply or sign up
@@ -35,11 +35,13 @@ const REPLY_WITH = '(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|\\d)?';
 const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s])(?:' + [
   '(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?)?的?(?:(?:配合|支持|理解|关注)(?:[与和及、](?:配合|支持|理解|关注))?)?',
   '(?:晚安|早安|午安)',
-  '加油(?:哦|喔|呀|啊|吧|鸭)?',
+  '(?:继续|一起|大家)?加油(?:哦|喔|呀|啊|吧|鸭)?',
+  // "有问题可以私聊我"
+  '(?:有|如有)(?:任何)?(?:问题|疑问)(?:可以|请|欢迎)?(?:随时)?(?:私聊|私信|联系|找)(?:我|老师)?(?:哦|哈|吧)?',
   // Asking for work to be done on time, or parents to see to it, names no work: "请同学们按时完成".
   '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:作业)?',
   '请?(?:各位)?家长(?:们)?多?(?:督促|监督)(?:一下|孩子(?:完成作业)?)?',
-  '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|配合|费心)?(?:了|啦)?',
+  '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|监督|配合|费心|陪伴)?(?:了|啦)?',
   '(?:各位)?(?:家长|大家|老师)(?:们)?辛苦(?:了|啦)',
   // Farewells and care: "周一见", "明天见", "注意安全", "早点休息".
   '(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜',
@@ -113,6 +115,8 @@ function withoutSignOff(line) {
     text = cut;
   }
 }
+// A line naming pupils, for praise or a roll ("今天听写全对的同学：王一诺、李子涵"): news for the group, no work.
+const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单)们?[：:]\s*[\u3400-\u9fff]{2,4}(?:\s*[、，, ]\s*[\u3400-\u9fff]{2,4})+(?:等(?:同学)?)?$/;
 // A subject marked as having nothing today: "生物：无", "语文：无作业".
 const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日)?(?:无|没有|不布置|不留)(?:书面)?作业|none|nothing|no homework(?: today| tonight)?)$/i;
 // "今天没有书面作业，请孩子们回家读绘本": the clause saying there is none is no part of what follows.
@@ -129,6 +133,14 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
   '|^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*[（(]?\\d{1,2}[)）]?\\s*班(?:' + HEADING_DAY + ')*$' +
   // "Homework for Monday", "Hi parents, homework for tonight"
   '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+)?homework\\b', 'i');
+// What may follow a subject heading's name without being work: its day or its teacher ("语文（周三）：",
+// "英语作业 (Wednesday)", "数学（刘老师）：").
+const HEAD_DAY = '(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
+const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:' + HEAD_DAY + '|[^（()）]{0,6}老师)\\s*[)）])?';
+// After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
+const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后)?的?(?:作业|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
+// A heading that says when its work is handed in: "星期四要交的作业：".
+const HAND_IN_HEADING = /^(?:明天|后天|(?:下|本|这)?(?:周|星期)[一二三四五六日天]|\d{1,2}\s*月\s*\d{1,2}\s*[日号])(?:前|之前)?(?:要|需要|需)?(?:交|上交|提交|完成|检查)的(?:作业|任务)(?:如下|有)?$/;
 const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下下|下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号])';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上|上午|中午|下午|晚上|放学前)?' +
@@ -169,7 +181,7 @@ function subjectMatcher(subjects) {
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   let pattern = '(?:[【\\[〔]\\s*(' + all + ')\\s*(?:作业)?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后)?的?作业|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20})?)?\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后)?的?作业|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
     (han ? '|(' + han + ')(?:作业)?(?:\\s+|(?=\\S))' : '') +
     (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
@@ -296,7 +308,7 @@ export function splitNotice(text, opts) {
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
     let line = withoutSignOff(lines[li]).trim().replace(NO_WORK_CLAUSE, '');
     let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
-    if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line)) continue;
+    if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core)) continue;
     // "各位家长：明天上午体检…": an address before the message is no part of it; a bare "家长，" may be its subject
     const greeted = GREETING_LEAD.exec(line);
     if (greeted && greeted[1].length >= 3) {
@@ -311,6 +323,7 @@ export function splitNotice(text, opts) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && line.indexOf(s) >= 0);
       if (named.length === 1) { cur = { subject: named[0], prefix: '', block: true }; continue; }
     }
+    if (HAND_IN_HEADING.test(core)) { headingDue = guessDue(core, today); cur = null; continue; }
     const dated = /^(.*?)\s*[（(]([^（()）]{1,12})[）)][：:]?$/.exec(line);
     if (dated && DUE_ONLY.test(dated[2]) && isPreamble(stripEnd(dated[1], NOT_WORD))) {
       headingDue = guessDue(dated[2], today);
@@ -320,7 +333,7 @@ export function splitNotice(text, opts) {
     if (isPreamble(core)) {
       let titled = m.head.exec(core), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
       // "语文作业如下": a subject's own heading, its items follow
-      if (title && /^的?(?:今日|今天|今晚|家庭|周末|课后)?的?(?:作业)?(?:如下|布置|安排|清单)?$/.test(core.slice(core.indexOf(title) + title.length))) {
+      if (title && TITLE_TAIL.test(core.slice(core.indexOf(title) + title.length))) {
         let named = m.subjectOf(title);
         cur = { subject: named || other, prefix: named ? '' : title + '：', block: true };
       } else cur = null;

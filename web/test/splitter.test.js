@@ -191,7 +191,14 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['物理：不布置书面作业，复习本节\n化学：不布置作业', [['物理', '复习本节', null]]],
     ['English:\n1. Finish p.20-21.\n2. Read more...', [['英语', 'Finish p.20-21', null], ['英语', 'Read more...', null]]],
     ['数学：口算\n明天带一个空牛奶盒来学校', [['数学', '口算', null], ['其他', '明天带一个空牛奶盒来学校', tomorrow, 'unsure']]],
-    ['语文抄写生字，数学口算一页。以上作业明天交给组长。', [['语文', '抄写生字', tomorrow], ['数学', '口算一页', tomorrow]]]
+    ['语文抄写生字，数学口算一页。以上作业明天交给组长。', [['语文', '抄写生字', tomorrow], ['数学', '口算一页', tomorrow]]],
+    ['听写全对的同学：王一诺、李子涵，继续加油！\n有问题可以私聊我。\n辛苦各位家长监督！', []],
+    ['请同学：张三', [['其他', '请同学：张三', null]]],
+    ['语文（张老师）：\n1）背诵\n英语作业 (Wednesday)\n1. Copy the words\n数学（周三）：口算',
+      [['语文', '背诵', null], ['英语', 'Copy the words', null], ['数学', '口算', null]]],
+    ['English homework (Wednesday)\n1. Read p.5', [['英语', 'Read p.5', null]]],
+    ['星期四要交的作业：\n1. 物理 实验报告\n2. 化学 测试卷，周五交', [['物理', '实验报告', tomorrow], ['化学', '测试卷，周五交', fri]]],
+    ['各位家长晚上好，温馨提醒：\n1. 资料费45元\n今天作业：\n数学：口算', [['其他', '资料费45元', null, 'unsure'], ['数学', '口算', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
