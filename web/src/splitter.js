@@ -17,8 +17,9 @@ const SUBJECT_GROUPS = [
   ['科学', '科', 'Science', 'Sci'], ['音乐', '音', 'Music'], ['美术', '美', 'Art'], ['体育', '体', 'PE', 'P.E.'],
   ['信息', '信息技术', '信', 'IT'], ['书法', '写字'], ['劳动', '劳技'], ['综合实践'], ['心理'], ['其他', '其它']
 ];
+const SUBJECT_NAMES = new Set([].concat(...SUBJECT_GROUPS));
 // Labels that head a line without naming a subject.
-const NOT_SUBJECT = /^(必做|必作|选做|选作|拓展|提高|基础|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知)$/;
+const NOT_SUBJECT = /^(必做|必作|选做|选作|拓展|提高|基础|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
 const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|老师|课代表)/;
 // Notes that are not homework: things to bring or wear, school news.
@@ -27,9 +28,9 @@ const FOR_PARENTS = /家长|签字|签名|\bparents?\b|\bsign(?:ed|ature)?\b/i;
 const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:parents|students|families|all|everyone|class|boys and girls))?$/i;
 const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好)$/;
 const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')[：:，,！!]\\s*(?=\\S)');
-const NOTES_HEADING = /^(?:(?:温馨|友情|特别)?(?:提示|提醒)|注意事项|其他事项|备注)$/;
+const NOTES_HEADING = /^(?:(?:温馨|友情|特别)?(?:提示|提醒)|注意事项|其他事项|备注|通知|公告)$/;
 // What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到").
-const REPLY_WITH = '(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|\\d)?';
+const REPLY_WITH = '(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|\\d|(?:孩子|学生)的?(?:姓名|名字)(?:\\+?收到)?)?';
 // What closes a message rather than asking for work: thanks, "辛苦了", requests to reply or sign up
 // ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone.
 const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s])(?:' + [
@@ -51,14 +52,17 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s])(?:' + [
   '(?:收到|看到)(?:请|后)?(?:接龙)?(?:回复|接龙)' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?|best wishes|(?:kind |best )?regards|cheers)(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?|best wishes|(?:kind |best )?regards|cheers|see you)(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "Miss Zhang".
 const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任)[^，,。；;]{0,6}|(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?)$/i;
 // "语文老师：李敏", "班主任：王芳": a teacher's title and a name of two or three characters with no work in it.
 const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}老师|班主任)\s*[：:]\s*([\u3400-\u9fff]{2,3})$/;
+// "数学老师", "王老师" alone on the last lines: a subject's or a surname's teacher signs; "交给老师" is work.
+const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
 function isSignature(line) {
-  const titled = TITLED_NAME.exec(line);
-  return SIGNATURE.test(line) || (!!titled && !WORK.test(titled[1]));
+  const titled = TITLED_NAME.exec(line), bare = BARE_TEACHER.exec(line);
+  return SIGNATURE.test(line) || (!!titled && !WORK.test(titled[1])) ||
+    (!!bare && (!bare[1] || SUBJECT_NAMES.has(bare[1]) || (bare[1].length === 1 && !WORK.test(bare[1]))));
 }
 // The chat apps' own sticker codes, as they paste them. After a line's words they are decoration, whatever the
 // line says ("明天带红领巾[玫瑰]"); a bracket of the teacher's own ("[必做]") is text.
@@ -127,7 +131,7 @@ function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_W
 // Each run of spaces has one place in it, so that a long line that is no heading fails at once.
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
 const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面|\\d{1,2}[./]\\d{1,2})' +
-  '[^，,。；;]{0,6}(?:作业|任务|功课)(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:' + HEADING_DAY + ')*$' +
+  '[^，,。；;]{0,6}(?:作业|任务|功课)(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:' + HEADING_DAY + ')*$' +
   '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^(?:今日|今天|家庭)?作业$' +
   // a class and its day with no other word: "高三(6)班 3月5日"
   '|^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*[（(]?\\d{1,2}[)）]?\\s*班(?:' + HEADING_DAY + ')*$' +
@@ -180,7 +184,9 @@ function subjectMatcher(subjects) {
   let all = names.map(escRe).join('|');
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
-  let pattern = '(?:[【\\[〔]\\s*(' + all + ')\\s*(?:作业)?\\s*[】\\]〕]\\s*[：:]?\\s*' +
+  // "【高二(3)班 化学】": a class before the name in a bracketed heading
+  const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
+  let pattern = '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业)?\\s*[】\\]〕]\\s*[：:]?\\s*' +
     '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后)?的?作业|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
     (han ? '|(' + han + ')(?:作业)?(?:\\s+|(?=\\S))' : '') +
     (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
@@ -207,7 +213,7 @@ function stripStart(text, oneChar) {
   return text.slice(i);
 }
 const SEPARATOR = /[\s，,；;、。：:]/, NOT_WORD = /[^0-9A-Za-z\u3400-\u9fff]/;
-const END_SEPARATOR = /[\s，,；;、。：:~～]/;      // a closing tilde is a tone of voice ("带好跳绳哦～"), no word
+const END_SEPARATOR = /[\s，,；;、。：:~～!！]/;      // a closing tilde or ! is a tone of voice ("带好跳绳哦～"), no word
 function tidy(text) {
   return stripEnd(stripEnd(stripStart(text.replace(/[ \t\u3000]+/g, ' '), SEPARATOR), END_SEPARATOR).replace(/([^.])\.$/, '$1'), END_SEPARATOR);
 }
@@ -259,6 +265,10 @@ export function splitNotice(text, opts) {
     out.push(it);
     return it;
   }
+  function pushWork(body, flags) {
+    const it = push(cur.subject, body, flags);
+    if (it && !it.due && cur.due) it.due = cur.due;
+  }
   function piece(seg, numbered) {
     seg = seg.replace(BULLET, '');
     let marked = LEAD_MARK.test(seg);
@@ -282,8 +292,11 @@ export function splitNotice(text, opts) {
       let restMarked = LEAD_MARK.test(rest);
       rest = rest.replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '');
       cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked };
+      // "English homework for tomorrow:": the heading's day is when its work is due
+      const forTomorrow = /\bfor\s+tomorrow\b/i.exec(h[0]);
+      if (forTomorrow) cur.due = guessDue(forTomorrow[0], today);
       if (saysNothing(rest)) cur.block = false;
-      else if (tidy(rest)) push(cur.subject, cur.prefix + rest);
+      else if (tidy(rest)) pushWork(cur.prefix + rest);
       return;
     }
     let label = /^([\u3400-\u9fff]{2,4})\s*[：:]\s*(.*)$/.exec(seg);
@@ -302,7 +315,7 @@ export function splitNotice(text, opts) {
       if (named.length === 1 && WORK.test(seg)) push(named[0], seg); else push(other, seg, { unsorted: true });
       return;
     }
-    push(cur.subject, cur.prefix + seg, cur.note ? { note: true } : null);
+    pushWork(cur.prefix + seg, cur.note ? { note: true } : null);
   }
   let lines = src.split('\n');
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
@@ -348,6 +361,9 @@ export function splitNotice(text, opts) {
       let all = guessDue(core, today);
       if (all) { out.forEach(function (it) { if (!it.due) it.due = all; }); continue; }
     }
+    // "【高二(3)班 化学】": a line that is only a bracketed heading is read whole, the space in it is no boundary
+    const bracketed = /^[【\[〔]/.test(line) && m.head.exec(line);
+    if (bracketed && bracketed[1] && !hasWords(line.slice(bracketed[0].length))) { piece(line, false); continue; }
     const from = out.length;
     // "语文…；数学…；英语…。明天早读前交到组长处。": a closing sentence that only says when dates the line's
     // items and is left out, when the line holds several; one item keeps it in its text.

@@ -10,7 +10,7 @@ const secondary = corpus.subjectLists.secondary;
 
 // Words of the notice in no item, once numbering and subject names (which become the item's subject) and
 // the words a careful person leaves out are set aside.
-const NAMES = /道德与法治|信息技术|语文|数学|英语|物理|化学|生物|历史|地理|政治|道法|思品|科学|音乐|美术|体育|作业|homework|english|maths|math|chinese|science|physics|chemistry|biology|history|geography|\b(?:chem|bio|phys|hist|geog?|eng|sci)\b|\bpe\b|[语数英物化生政史地]/gi;
+const NAMES = /道德与法治|信息技术|语文|数学|英语|物理|化学|生物|历史|地理|政治|道法|思品|科学|音乐|美术|体育|作业|homework|english|maths|math|chinese|science|physics|chemistry|biology|history|geography|politics|\b(?:chem|bio|phys|hist|geog?|eng|sci)\b|\bpe\b|[语数英物化生政史地]/gi;
 const MARKS = /(^|[\s：:；;，,。])(?:\d{1,2}\s*[.、．)）](?!\d)|[（(]\d{1,2}[)）]|[一二三四五六七八九十]{1,3}[、．])|[①-⑳]/gm;
 function lostWords(notice, items, drop) {
   const pool = new Map();
@@ -198,7 +198,16 @@ test('farewells, named signatures, addresses, note headings and the labels of on
       [['语文', '背诵', null], ['英语', 'Copy the words', null], ['数学', '口算', null]]],
     ['English homework (Wednesday)\n1. Read p.5', [['英语', 'Read p.5', null]]],
     ['星期四要交的作业：\n1. 物理 实验报告\n2. 化学 测试卷，周五交', [['物理', '实验报告', tomorrow], ['化学', '测试卷，周五交', fri]]],
-    ['各位家长晚上好，温馨提醒：\n1. 资料费45元\n今天作业：\n数学：口算', [['其他', '资料费45元', null, 'unsure'], ['数学', '口算', null]]]
+    ['各位家长晚上好，温馨提醒：\n1. 资料费45元\n今天作业：\n数学：口算', [['其他', '资料费45元', null, 'unsure'], ['数学', '口算', null]]],
+    ['📢通知：\n明天运动会，穿运动服\n今日作业：\n数学：口算', [['其他', '明天运动会，穿运动服', tomorrow, 'unsure'], ['数学', '口算', null]]],
+    ['英语：\n作业一：抄写短语\n作业二：周报', [['英语', '作业一：抄写短语', null], ['英语', '作业二：周报', null]]],
+    ['English homework for tomorrow:\n- Workbook p.45\nSpelling test on Thursday!\nSee you tomorrow,\nMr Chen\nMaths: worksheet',
+      [['英语', 'Workbook p.45', tomorrow], ['英语', 'Spelling test on Thursday', tomorrow], ['数学', 'worksheet', null]]],
+    ['收到请回复孩子姓名', []],
+    ['数学：口算\n数学老师\n王老师', [['数学', '口算', null]]],
+    ['数学：口算\n交给老师', [['数学', '口算', null], ['数学', '交给老师', null]]],
+    ['亲爱的宝贝们，今天的小任务来啦💕\n①跳绳', [['其他', '跳绳', null, 'unsure']]],
+    ['【高二(3)班 化学】\n1. 课时作业', [['化学', '课时作业', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
