@@ -23,7 +23,7 @@ const NOT_SUBJECT = /^(必做|必作|选做|选作|拓展|提高|基础|要求|�
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
 const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|老师|课代表)/;
 // Notes that are not homework: things to bring or wear, school news.
-const NOTE = /温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|文具|红领巾|校服|跳绳|水杯)|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗/;
+const NOTE = /温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|文具|红领巾|校服|跳绳|水杯)|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)/;
 const FOR_PARENTS = /家长|签字|签名|\bparents?\b|\bsign(?:ed|ature)?\b/i;
 const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:parents|students|families|all|everyone|class|boys and girls))?$/i;
 const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好)$/;
@@ -47,12 +47,15 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s])(?:' + [
   // Farewells and care: "周一见", "明天见", "注意安全", "早点休息".
   '(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜',
   '(?:周末|假期|路上|出行)?注意安全',
-  '(?:同学们|孩子们|宝贝们|大家)?(?:早点|早些)(?:休息|睡觉)(?:哦|吧|呀)?',
+  '(?:同学们|孩子们|宝贝们|大家)?(?:早点|早些|好好)(?:休息|睡觉)(?:哦|吧|呀)?',
+  '不(?:要|许|准|能)(?:抄|抄袭|看|对)答案',
+  // Praise of the day: "今天孩子们在学校表现都很棒"
+  '[^，,。；;！!]{0,12}表现(?:都|得)?(?:很|非常|特别|真)?(?:棒|好|出色|优秀)(?:哦|呀|啊)?',
   '(?:(?:收到|看到)的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:接龙)?(?:回复|接龙)(?:一下)?' + REPLY_WITH,
   '(?:收到|看到)(?:请|后)?(?:接龙)?(?:回复|接龙)' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?|best wishes|(?:kind |best )?regards|cheers|see you)(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?|best wishes|(?:kind |best )?regards|cheers|see you|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "Miss Zhang".
 const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任)[^，,。；;]{0,6}|(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?)$/i;
 // "语文老师：李敏", "班主任：王芳": a teacher's title and a name of two or three characters with no work in it.
@@ -122,7 +125,7 @@ function withoutSignOff(line) {
 // A line naming pupils, for praise or a roll ("今天听写全对的同学：王一诺、李子涵"): news for the group, no work.
 const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单)们?[：:]\s*[\u3400-\u9fff]{2,4}(?:\s*[、，, ]\s*[\u3400-\u9fff]{2,4})+(?:等(?:同学)?)?$/;
 // A subject marked as having nothing today: "生物：无", "语文：无作业".
-const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日)?(?:无|没有|不布置|不留)(?:书面)?作业|none|nothing|no homework(?: today| tonight)?)$/i;
+const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚)?(?:无|没有|不布置|不留)(?:书面)?作业|none|nothing|no homework(?: today| tonight)?)$/i;
 // "今天没有书面作业，请孩子们回家读绘本": the clause saying there is none is no part of what follows.
 const NO_WORK_CLAUSE = /^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:书面|笔头)?作业[，,。！!]\s*(?=\S)/;
 function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_WORD), NOT_WORD)); }
@@ -162,7 +165,7 @@ const ALL_DUE = /^(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内
 // points at what follows ("请督促孩子完成以下作业").
 const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交/;
 function isPreamble(text) { return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)); }
-const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*)/;
+const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*)/;
 
 function escRe(s) { return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
 function isLatin(s) { return /^[A-Za-z.]+$/.test(s); }
@@ -188,7 +191,8 @@ function subjectMatcher(subjects) {
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   let pattern = '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业)?\\s*[】\\]〕]\\s*[：:]?\\s*' +
     '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后)?的?作业|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
-    (han ? '|(' + han + ')(?:作业)?(?:\\s+|(?=\\S))' : '') +
+    // "数学作业是练习册第10页", "今天语文作业是背诵": a day before the name only with 作业 after it
+    (han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')(?:作业(?:是|为)?)?(?:\\s+|(?=\\S))' : '') +
     (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
   return {
@@ -319,7 +323,11 @@ export function splitNotice(text, opts) {
   }
   let lines = src.split('\n');
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
-    let line = withoutSignOff(lines[li]).trim().replace(NO_WORK_CLAUSE, '');
+    // "@全体成员": a mention before the words addresses the group
+    let line = withoutSignOff(lines[li]).trim().replace(/^(?:@[^\s@]{1,12}\s*)+/, '').replace(NO_WORK_CLAUSE, '');
+    // "语 文：" spaced out to line up: one name
+    line = line.replace(/^([\u3400-\u9fff]) ([\u3400-\u9fff])(?=\s*[：:])/, (all, a, b) =>
+      SUBJECT_NAMES.has(a + b) || subjects.indexOf(a + b) >= 0 ? a + b : all);
     let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core)) continue;
     // "各位家长：明天上午体检…": an address before the message is no part of it; a bare "家长，" may be its subject
@@ -328,6 +336,7 @@ export function splitNotice(text, opts) {
       line = line.slice(greeted[0].length);
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     }
+    if (saysNothing(core)) continue;                 // "今晚不布置作业": no work, no item
     // "温馨提示：" alone heads notes that follow
     if (NOTES_HEADING.test(core)) { cur = { subject: other, prefix: '', block: true, note: true }; continue; }
     if (m.listHeading.test(core)) { cur = null; continue; }
@@ -379,6 +388,12 @@ export function splitNotice(text, opts) {
       out.length = from;
       if (last) out[from - 1] = last;
       cur = before;
+    }
+    // "…数学作业是练习册第10页。明天要带美术用品。": a closing note is its own item
+    if (closing && NOTE.test(closing[1]) && hasWords(line.slice(0, closing.index))) {
+      splitLine(line.slice(0, closing.index + 1));
+      push(other, closing[1], { note: true });
+      continue;
     }
     splitLine(line);
   }
