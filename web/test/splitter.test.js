@@ -217,7 +217,14 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['语 文：作文提纲\n数 学：订正\n一 二：三', [['语文', '作文提纲', null], ['数学', '订正', null], ['数学', '一 二：三', null]]],
     ['数学：订正\n请同学们独立完成，不要抄答案。\n今天孩子们在学校表现都很棒👍', [['数学', '订正', null]]],
     ['@全体家长\n@所有人 数学：口算', [['数学', '口算', null]]],
-    ['English: review Unit 3\nHave a nice evening!', [['英语', 'review Unit 3', null]]]
+    ['English: review Unit 3\nHave a nice evening!', [['英语', 'review Unit 3', null]]],
+    ['数学分层作业：\nA层：P72', [['数学', 'A层：P72', null]]],
+    ['【转发】学校通知：周五放假', [['其他', '学校通知：周五放假', fri, 'unsure']]],
+    ['1️⃣语文：抄写\n2️⃣数学：口算', [['语文', '抄写', null], ['数学', '口算', null]]],
+    ['数学：卷子\n请家长们看到回复一下\n今晚的作业有点多，大家抓紧时间哦\n孩子作业有困难的，请私信老师。', [['数学', '卷子', null]]],
+    ['英语：周报\n语文：作文\n明天早上课代表收齐交到办公室', [['英语', '周报', tomorrow], ['语文', '作文', tomorrow]]],
+    ['Please make sure your child:\n1. reads\nMs Zhou (English)', [['其他', 'reads', null, 'unsure']]],
+    ['Finish these:\nMaths: p.5', [['其他', 'Finish these', null, 'unsure'], ['数学', 'p.5', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
