@@ -216,6 +216,7 @@ test('farewells, named signatures, addresses, note headings and the labels of on
       ['其他', '今天未交作业的同学请明天补交', tomorrow, 'unsure'], ['其他', '明天有雨，记得带伞', tomorrow, 'unsure']]],
     ['语 文：作文提纲\n数 学：订正\n一 二：三', [['语文', '作文提纲', null], ['数学', '订正', null], ['数学', '一 二：三', null]]],
     ['数学：订正\n请同学们独立完成，不要抄答案。\n今天孩子们在学校表现都很棒👍', [['数学', '订正', null]]],
+    ['数学：订正，不要看答案', [['数学', '订正，不要看答案', null]]],
     ['@全体家长\n@所有人 数学：口算', [['数学', '口算', null]]],
     ['English: review Unit 3\nHave a nice evening!', [['英语', 'review Unit 3', null]]],
     ['数学分层作业：\nA层：P72', [['数学', 'A层：P72', null]]],
