@@ -204,7 +204,7 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['English homework for tomorrow:\n- Workbook p.45\nSpelling test on Thursday!\nSee you tomorrow,\nMr Chen\nMaths: worksheet',
       [['英语', 'Workbook p.45', tomorrow], ['英语', 'Spelling test on Thursday', tomorrow], ['数学', 'worksheet', null]]],
     ['收到请回复孩子姓名', []],
-    ['数学：口算\n数学老师\n王老师', [['数学', '口算', null]]],
+    ['数学：口算\n数学老师\n王老师\n——二（1）班', [['数学', '口算', null]]],
     ['数学：口算\n交给老师', [['数学', '口算', null], ['数学', '交给老师', null]]],
     ['亲爱的宝贝们，今天的小任务来啦💕\n①跳绳', [['其他', '跳绳', null, 'unsure']]],
     ['【高二(3)班 化学】\n1. 课时作业', [['化学', '课时作业', null]]],
