@@ -19,7 +19,7 @@ const SUBJECT_GROUPS = [
 ];
 const SUBJECT_NAMES = new Set([].concat(...SUBJECT_GROUPS));
 // Labels that head a line without naming a subject.
-const NOT_SUBJECT = /^(必做|必作|选做|选作|拓展|提高|基础|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
+const NOT_SUBJECT = /^((?:必做|必作|选做|选作|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
 const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|老师|课代表)/;
 // Notes that are not homework: things to bring or wear, school news.
@@ -40,7 +40,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s])(?:' + [
   // Offers of help and remarks on the evening's load name no work: "有问题可以私聊我", "今晚的作业有点多，大家抓紧时间哦".
   '(?:孩子|同学)?(?:作业|学习)?(?:有|如有)(?:任何)?(?:问题|疑问|困难)的?[，,]?(?:可以|请|欢迎)?(?:随时)?(?:私聊|私信|联系|找)(?:我|老师)?(?:哦|哈|吧)?',
   '(?:大家|同学们|孩子们)?抓紧时间(?:哦|哈|呀|啊|吧)?',
-  '(?:今天|今晚|今日)?的?作业(?:有点|有些|比较|稍微|不)?(?:多|少)(?:哦|哈|呀|啊|了)?',
+  '(?:今天|今晚|今日)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|不)?(?:多|少))(?:哦|哈|呀|啊|了)?',
   // Asking for work to be done on time, or parents to see to it, names no work: "请同学们按时完成".
   // …and "不要抄答案" after it; after a piece of work it is part of that work ("订正，不要看答案")
   '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:作业)?(?:[，,]\\s*不(?:要|许|准|能)(?:抄|抄袭|看|对)答案)?',
@@ -163,12 +163,14 @@ const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上�
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:交|上交|提交|收)(?:到|给)?[^，,。；;！!]{0,8}$');
 // A due line that says everything goes in together: "下周一早上统一交".
 const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统一|一起|一并|集中)(?:交|上交|提交|收|检查)|收齐)[^，,。；;]{0,8}$');
-const ALL_DUE = /^(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,12}$/;
+const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,12}' +
+  // "都是明天交"
+  '|(?:都是|都|均|一律)' + DATE_WORD + '(?:前|之前)?(?:交|上交|提交|收|检查))$');
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
 const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交/;
 function isPreamble(text) { return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)); }
-const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|\d\ufe0f?\u20e3\s*)/;
+const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+)/;
 
 function escRe(s) { return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
 function isLatin(s) { return /^[A-Za-z.]+$/.test(s); }
@@ -296,6 +298,7 @@ export function splitNotice(text, opts) {
       let rest = seg.slice(h[0].length);
       let after = seg.slice(seg.toLowerCase().indexOf(name.toLowerCase()) + name.length);
       if (h[3] && NAME_PART.test(after)) rest = seg;                 // "数学书P56": the name is part of the text
+      if (decorStart(rest, false) === 0) rest = '';              // "📚语文📚": decoration around a heading
       let restMarked = LEAD_MARK.test(rest);
       rest = rest.replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '');
       cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked };
@@ -350,7 +353,8 @@ export function splitNotice(text, opts) {
     }
     if (HAND_IN_HEADING.test(core)) { headingDue = guessDue(core, today); cur = null; continue; }
     const dated = /^(.*?)\s*[（(]([^（()）]{1,12})[）)][：:]?$/.exec(line);
-    if (dated && DUE_ONLY.test(dated[2]) && isPreamble(stripEnd(dated[1], NOT_WORD))) {
+    // "周末作业（周一交）" dates its work; a bare "（周三）" is only the heading's own day
+    if (dated && DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]) && isPreamble(stripEnd(dated[1], NOT_WORD))) {
       headingDue = guessDue(dated[2], today);
       cur = null;
       continue;

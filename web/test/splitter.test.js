@@ -10,7 +10,7 @@ const secondary = corpus.subjectLists.secondary;
 
 // Words of the notice in no item, once numbering and subject names (which become the item's subject) and
 // the words a careful person leaves out are set aside.
-const NAMES = /道德与法治|信息技术|语文|数学|英语|物理|化学|生物|历史|地理|政治|道法|思品|科学|音乐|美术|体育|作业|homework|english|maths|math|chinese|science|physics|chemistry|biology|history|geography|politics|\b(?:chem|bio|phys|hist|geog?|eng|sci)\b|\bpe\b|[语数英物化生政史地]/gi;
+const NAMES = /道德与法治|信息技术|语文|数学|英语|物理|化学|生物|历史|地理|政治|道法|思品|科学|音乐|美术|体育|其他|作业|homework|english|maths|math|chinese|science|physics|chemistry|biology|history|geography|politics|\b(?:chem|bio|phys|hist|geog?|eng|sci)\b|\bpe\b|[语数英物化生政史地]/gi;
 const MARKS = /(^|[\s：:；;，,。])(?:\d{1,2}\s*[.、．)）](?!\d)|[（(]\d{1,2}[)）]|[一二三四五六七八九十]{1,3}[、．])|[①-⑳]/gm;
 function lostWords(notice, items, drop) {
   const pool = new Map();
@@ -225,7 +225,13 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['数学：卷子\n请家长们看到回复一下\n今晚的作业有点多，大家抓紧时间哦\n孩子作业有困难的，请私信老师。', [['数学', '卷子', null]]],
     ['英语：周报\n语文：作文\n明天早上课代表收齐交到办公室', [['英语', '周报', tomorrow], ['语文', '作文', tomorrow]]],
     ['Please make sure your child:\n1. reads\nMs Zhou (English)', [['其他', 'reads', null, 'unsure']]],
-    ['Finish these:\nMaths: p.5', [['其他', 'Finish these', null, 'unsure'], ['数学', 'p.5', null]]]
+    ['Finish these:\nMaths: p.5', [['其他', 'Finish these', null, 'unsure'], ['数学', 'p.5', null]]],
+    ['今日作业（周三）\n数学：口算', [['数学', '口算', null]]],
+    ['数学：\n基础题：P102\n提高题：P103', [['数学', '基础题：P102', null], ['数学', '提高题：P103', null]]],
+    ['English:\nA. Finish p.33\nB. Preview Unit 7\nA.I. robots', [['英语', 'Finish p.33', null], ['英语', 'Preview Unit 7', null], ['英语', 'A.I. robots', null]]],
+    ['数学：\n（一）口算卡\n（二）应用题', [['数学', '口算卡', null], ['数学', '应用题', null]]],
+    ['物理：P15\n化学：P20\n都是明天交', [['物理', 'P15', tomorrow], ['化学', 'P20', tomorrow]]],
+    ['📚语文📚\n1.背诵\n地理：填图\n今天的作业就这些，早点休息', [['语文', '背诵', null], ['地理', '填图', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
