@@ -55,6 +55,8 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s])(?:' + [
   '[^，,。；;！!]{0,12}表现(?:都|得)?(?:很|非常|特别|真)?(?:棒|好|出色|优秀)(?:哦|呀|啊)?',
   '(?:(?:收到|看到)的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:接龙)?(?:回复|接龙)(?:一下)?' + REPLY_WITH,
   '(?:收到|看到)(?:请|后)?(?:接龙)?(?:回复|接龙)' + REPLY_WITH,
+  // "以上，收到回复": what is left once the request is taken off
+  '以上(?:就是|是)?(?:今天|今晚|今日)?的?(?:全部)?(?:作业|内容)?',
   '请?(?:各位)?(?:家长|同学)们?(?:看到|收到)后?请?(?:回复|接龙)(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
@@ -150,7 +152,9 @@ const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:' + HEAD_DAY + '|[^（()）]{0,6}老师)\
 // After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
 const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后)?的?(?:作业|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
 // A heading that says when its work is handed in: "星期四要交的作业：".
-const HAND_IN_HEADING = /^(?:明天|后天|(?:下|本|这)?(?:周|星期)[一二三四五六日天]|\d{1,2}\s*月\s*\d{1,2}\s*[日号])(?:前|之前)?(?:要|需要|需)?(?:交|上交|提交|完成|检查)的(?:作业|任务)(?:如下|有)?$/;
+// "周五（3月7日）前需完成：" heads its list the same way.
+const HAND_IN_HEADING = /^(?:明天|后天|(?:下|本|这)?(?:周|星期)[一二三四五六日天]|\d{1,2}\s*月\s*\d{1,2}\s*[日号])(?:\s*[（(][^（()）]{1,10}[)）])?(?:前|之前)?(?:要|需要|需)?(?:交|上交|提交|完成|检查)(?:的(?:作业|任务)(?:如下|有)?)?$/;
+const LEAD_IN = /[，,](?:(?:回家|课后)?请(?:孩子|同学们|同学|大家)们?(?:完成)?|(?:回家|课后)?请?(?:完成)?(?:以下|如下)?作业(?:如下)?)[：:]$/;
 const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下下|下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号])';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上|上午|中午|下午|晚上|放学前)?' +
@@ -163,6 +167,8 @@ const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上�
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:交|上交|提交|收)(?:到|给)?[^，,。；;！!]{0,8}$');
 // A due line that says everything goes in together: "下周一早上统一交".
 const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统一|一起|一并|集中)(?:交|上交|提交|收|检查)|收齐)[^，,。；;]{0,8}$');
+// "明天小测：化学方程式": a label that starts with a day names when, not a subject.
+const DATED_LABEL = new RegExp('^' + DATE_WORD);
 const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,12}' +
   // "都是明天交"
   '|(?:都是|都|均|一律)' + DATE_WORD + '(?:前|之前)?(?:交|上交|提交|收|检查))$');
@@ -170,7 +176,7 @@ const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作
 // points at what follows ("请督促孩子完成以下作业").
 const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交/;
 function isPreamble(text) { return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)); }
-const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+)/;
+const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
 function escRe(s) { return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
 function isLatin(s) { return /^[A-Za-z.]+$/.test(s); }
@@ -312,7 +318,7 @@ export function splitNotice(text, opts) {
     let label = /^([\u3400-\u9fff]{2,4})\s*[：:]\s*(.*)$/.exec(seg);
     let inBlock = cur && cur.block && (numbered || marked);
     if (NOTE.test(seg) && !inBlock) { push(other, seg, { note: true }); return; }
-    if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !FOR_PARENTS.test(label[1])) {
+    if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !FOR_PARENTS.test(label[1]) && !DATED_LABEL.test(label[1])) {
       cur = { subject: other, prefix: label[1] + '：', block: !tidy(label[2]) };   // a subject the list lacks
       if (tidy(label[2]) && !saysNothing(label[2])) push(other, seg);
       return;
@@ -325,6 +331,8 @@ export function splitNotice(text, opts) {
       if (named.length === 1 && WORK.test(seg)) push(named[0], seg); else push(other, seg, { unsorted: true });
       return;
     }
+    // "另外，…" after a one-line subject turns to something else; in a subject's block it is more of that subject
+    if (!cur.block && /^(?:另外|此外|另)[，,：:]/.test(seg)) { push(other, seg, { note: true }); return; }
     pushWork(cur.prefix + seg, cur.note ? { note: true } : null);
   }
   let lines = src.split('\n');
@@ -351,7 +359,24 @@ export function splitNotice(text, opts) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && line.indexOf(s) >= 0);
       if (named.length === 1) { cur = { subject: named[0], prefix: '', block: true }; continue; }
     }
-    if (HAND_IN_HEADING.test(core)) { headingDue = guessDue(core, today); cur = null; continue; }
+    // "今天讲了一元二次方程的解法，作业：", "…，回家请孩子：": a lead-in to the lines that follow, under the heading before it
+    if (LEAD_IN.test(line) && !m.head.test(line)) continue;
+    // "英语老师布置的作业：…": the teacher's subject heads what follows
+    const setBy = /^([^：:，,]{1,8}?)老师(?:今天|今晚)?(?:布置|留)的?(?:作业|任务)[：:]\s*/.exec(line);
+    if (setBy && m.subjectOf(setBy[1])) {
+      cur = { subject: m.subjectOf(setBy[1]), prefix: '', block: true };
+      line = line.slice(setBy[0].length);
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+      if (!hasWords(core)) continue;
+    }
+    // "【今日作业】语文：…": a bracketed heading before the first subject on its line
+    const tag = /^[【\[]([^】\]]{1,12})[】\]]\s*(?=\S)/.exec(line);
+    if (tag && isPreamble(tag[1]) && !m.head.test(line)) {
+      cur = null;
+      line = line.slice(tag[0].length);
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+    }
+    if (HAND_IN_HEADING.test(core) && (/[：:]$/.test(line) || /的(?:作业|任务)/.test(core))) { headingDue = guessDue(core, today); cur = null; continue; }
     const dated = /^(.*?)\s*[（(]([^（()）]{1,12})[）)][：:]?$/.exec(line);
     // "周末作业（周一交）" dates its work; a bare "（周三）" is only the heading's own day
     if (dated && DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]) && isPreamble(stripEnd(dated[1], NOT_WORD))) {

@@ -231,7 +231,15 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['English:\nA. Finish p.33\nB. Preview Unit 7\nA.I. robots', [['英语', 'Finish p.33', null], ['英语', 'Preview Unit 7', null], ['英语', 'A.I. robots', null]]],
     ['数学：\n（一）口算卡\n（二）应用题', [['数学', '口算卡', null], ['数学', '应用题', null]]],
     ['物理：P15\n化学：P20\n都是明天交', [['物理', 'P15', tomorrow], ['化学', 'P20', tomorrow]]],
-    ['📚语文📚\n1.背诵\n地理：填图\n今天的作业就这些，早点休息', [['语文', '背诵', null], ['地理', '填图', null]]]
+    ['📚语文📚\n1.背诵\n地理：填图\n今天的作业就这些，早点休息', [['语文', '背诵', null], ['地理', '填图', null]]],
+    ['今天的作业有两项：\n一是读课文\n二是背诵', [['其他', '读课文', null, 'unsure'], ['其他', '背诵', null, 'unsure']]],
+    ['【数学】\n今天讲了方程，作业：\n1. P42\n学习了《找春天》，回家请孩子：\n1. 朗读', [['数学', 'P42', null], ['数学', '朗读', null]]],
+    ['化学：预习\n另外，明天去实验室\n数学作业：\n另外，订正小测', [['化学', '预习', null], ['其他', '另外，明天去实验室', tomorrow, 'unsure'], ['数学', '另外，订正小测', null]]],
+    ['英语老师布置的作业：完成周报，周四交', [['英语', '完成周报，周四交', tomorrow]]],
+    ['周五（3月7日）前需完成：\n1. 语文读书笔记\n数学：口算\n周五前完成', [['语文', '读书笔记', fri], ['数学', '口算，周五前完成', fri]]],
+    ['【今日作业】语文：背诵；数学：P18', [['语文', '背诵', null], ['数学', 'P18', null]]],
+    ['政治：\n无\n以上，收到回复', []],
+    ['化学作业：\n①P88\n明天小测：方程式', [['化学', 'P88', null], ['化学', '明天小测：方程式', tomorrow]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
