@@ -24,7 +24,7 @@ const NOT_SUBJECT = /^((?:必做|必作|选做|选作|拓展|提高|基础|附�
 const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|老师|课代表|课)/;
 // Notes that are not homework: things to bring or wear, school news.
 const NOTE = /温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|文具|红领巾|校服|跳绳|水杯)|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)/;
-const FOR_PARENTS = /家长|签字|签名|\bparents?\b|\bsign(?:ed|ature)?\b/i;
+const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
 const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:parents|students|families|all|everyone|class|boys and girls))?$/i;
 const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')[：:，,！!]\\s*(?=\\S)');
@@ -47,20 +47,21 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s])(?:' + [
   '请?(?:各位)?家长(?:们)?多?(?:督促|监督)(?:一下|孩子(?:完成作业)?)?',
   '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|监督|配合|费心|陪伴)?(?:了|啦)?',
   '(?:各位)?(?:家长|大家|老师)(?:们)?辛苦(?:了|啦)',
+  '请?(?:各位)?家长(?:们)?多?(?:费心|操心)(?:了|啦)?',
   // Farewells and care: "周一见", "明天见", "注意安全", "早点休息".
   '(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜',
   '(?:周末|假期|路上|出行)?注意安全',
   '(?:同学们|孩子们|宝贝们|大家)?(?:早点|早些|好好)(?:休息|睡觉)(?:哦|吧|呀)?',
   // Praise of the day: "今天孩子们在学校表现都很棒"
   '[^，,。；;！!]{0,12}表现(?:都|得)?(?:很|非常|特别|真)?(?:棒|好|出色|优秀)(?:哦|呀|啊)?',
-  '(?:(?:收到|看到)的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:接龙)?(?:回复|接龙)(?:一下)?' + REPLY_WITH,
+  '(?:(?:收到|看到)的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:接龙)?(?:回复|接龙|回个|回一下)(?:一下)?' + REPLY_WITH,
   '(?:收到|看到)(?:请|后)?(?:接龙)?(?:回复|接龙)' + REPLY_WITH,
   // "以上，收到回复": what is left once the request is taken off
   '以上(?:就是|是)?(?:今天|今晚|今日)?的?(?:全部)?(?:作业|内容)?',
   '请?(?:各位)?(?:家长|同学)们?(?:看到|收到)后?请?(?:回复|接龙)(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?|best wishes|(?:kind |best )?regards|cheers|see you|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?|best wishes|(?:kind |best )?regards|cheers|see you|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "Miss Zhang".
 const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班)[^，,。；;]{0,6}|(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\))?)$/i;
 // "语文老师：李敏", "班主任：王芳": a teacher's title and a name of two or three characters with no work in it.
@@ -315,7 +316,7 @@ export function splitNotice(text, opts) {
       if (decorStart(rest, false) === 0) rest = '';              // "📚语文📚": decoration around a heading
       let restMarked = LEAD_MARK.test(rest);
       rest = rest.replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '');
-      cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked };
+      cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked, inline: !!tidy(rest), at: atLine };
       // "English homework for tomorrow:": the heading's day is when its work is due
       const forTomorrow = /\bfor\s+tomorrow\b/i.exec(h[0]);
       if (forTomorrow) cur.due = guessDue(forTomorrow[0], today);
@@ -331,7 +332,12 @@ export function splitNotice(text, opts) {
       if (tidy(label[2]) && !saysNothing(label[2])) push(other, seg);
       return;
     }
-    if (FOR_PARENTS.test(seg) && !(cur && cur.block)) { push(other, seg, cur ? null : { unsorted: true }); return; }
+    // A note to parents is the subject's inside its block; after a list written on the heading's own line
+    // ("英语：1.听录音 2.读单词") only a numbered line goes on with it.
+    if (FOR_PARENTS.test(seg) && !(cur && cur.block && (!cur.inline || numbered || marked))) {
+      push(other, seg, cur ? null : { unsorted: true });
+      return;
+    }
     // Before any heading, a line of work that names one of the user's subjects in its wording is that
     // subject's: "今晚8点前在小程序提交英语听力打卡". Naming none or several, it waits for the user.
     if (!cur) {
@@ -343,8 +349,9 @@ export function splitNotice(text, opts) {
     if (!cur.block && /^(?:另外|此外|另)[，,：:]/.test(seg)) { push(other, seg, { note: true }); return; }
     pushWork(cur.prefix + seg, cur.note ? { note: true } : null);
   }
-  let lines = src.split('\n');
+  let lines = src.split('\n'), atLine = -1;
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
+    atLine = li;
     // "@全体成员", "【转发】": marks before the words say who it is for and where it came from
     let line = withoutSignOff(lines[li]).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*)+/, '').replace(NO_WORK_CLAUSE, '');
     // "语 文：" spaced out to line up: one name
@@ -429,6 +436,12 @@ export function splitNotice(text, opts) {
     // "【高二(3)班 化学】": a line that is only a bracketed heading is read whole, the space in it is no boundary
     const bracketed = /^[【\[〔]/.test(line) && m.head.exec(line);
     if (bracketed && bracketed[1] && !hasWords(line.slice(bracketed[0].length))) { piece(line, false); continue; }
+    // "（不会的题标出来，明天讲）" under an item of the subject: a remark on it, and no date of its own
+    const last = out[out.length - 1];
+    if (/^[（(][^（()）]{1,30}[)）]$/.test(line) && !DUE_ONLY.test(line) && cur && last && last.subject === cur.subject) {
+      last.text = tidy(last.text + line);
+      continue;
+    }
     const from = out.length;
     // "语文…；数学…；英语…。明天早读前交到组长处。": a closing sentence that only says when dates the line's
     // items and is left out, when the line holds several; one item keeps it in its text.
@@ -464,6 +477,7 @@ export function splitNotice(text, opts) {
     // "1.语文… 2.数学… 3.英语… 明天交": a bare due phrase closing a one-line list is the whole list's date.
     const tail = pieces.filter((p) => p.numbered).length > 1 && LIST_DUE.exec(pieces[pieces.length - 1].text);
     const listDue = tail && guessDue(tail[1], today);
+    if (cur && cur.at === atLine && out.length > from) cur.inline = true;   // the heading's items were on its line
     if (listDue) out.slice(from).forEach((it) => { if (!it.due) it.due = listDue; });
   }
   return out;

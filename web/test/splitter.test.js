@@ -247,7 +247,14 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['历史、地理：复习本周内容', [['历史', '复习本周内容', null], ['地理', '复习本周内容', null]]],
     ['同学们，今天的作业是写一篇日记', [['其他', '写一篇日记', null, 'unsure']]],
     ['语文：作文\n（今天考试，作业少）\n（明天抽查）', [['语文', '作文（明天抽查）', tomorrow]]],
-    ['致家长：周四开会', [['其他', '周四开会', tomorrow, 'unsure']]]
+    ['致家长：周四开会', [['其他', '周四开会', tomorrow, 'unsure']]],
+    ['英语：1.听录音 2.读单词\n家长签字', [['英语', '听录音', null], ['英语', '读单词', null], ['其他', '家长签字', null]]],
+    ['英语：1.听录音\n2.家长签字', [['英语', '听录音', null], ['英语', '家长签字', null]]],
+    ['英语：\n1.听录音\n家长签字', [['英语', '听录音', null], ['英语', '家长签字', null]]],
+    ['数学：口算\n请督促孩子按时完成，谢谢！', [['数学', '口算', null], ['其他', '请督促孩子按时完成', null]]],
+    ['物理：\n课时练P20\n（不会的题标出来，明天讲）\n（以上作业明天交）', [['物理', '课时练P20（不会的题标出来，明天讲）', tomorrow]]],
+    ['今天作业比较多，请家长多费心。\n化学：P90\n收到的同学回个“1”', [['化学', 'P90', null]]],
+    ['English: WB p.23\nPlease finish on time.', [['英语', 'WB p.23', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
