@@ -138,10 +138,12 @@ function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_W
 // A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "Homework for Monday".
 // A day as a heading writes it: "3月5日", "3.5", "（周三）".
 // Each run of spaces has one place in it, so that a long line that is no heading fails at once.
-const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
+const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
 const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面|\\d{1,2}[./]\\d{1,2})' +
   '[^，,。；;]{0,6}(?:作业|任务|功课)(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:' + HEADING_DAY + ')*$' +
   '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^(?:今日|今天|家庭)?作业$' +
+  // a day alone: "【2025.3.5 周三】"
+  '|^(?:' + HEADING_DAY + ')+$' +
   // a class and its day with no other word: "高三(6)班 3月5日"
   '|^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*[（(]?\\d{1,2}[)）]?\\s*班(?:' + HEADING_DAY + ')*$' +
   // "Homework for Monday", "Hi parents, homework for tonight"
@@ -149,7 +151,7 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
 // What may follow a subject heading's name without being work: its day or its teacher ("语文（周三）：",
 // "英语作业 (Wednesday)", "数学（刘老师）：").
 const HEAD_DAY = '(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
-const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:' + HEAD_DAY + '|[^（()）]{0,6}老师)\\s*[)）])?';
+const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:' + HEAD_DAY + '|[^（()）]{0,6}老师|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
 // After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
 const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后)?的?(?:作业|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
 // A heading that says when its work is handed in: "星期四要交的作业：".
@@ -205,10 +207,10 @@ function subjectMatcher(subjects) {
   // "【高二(3)班 化学】": a class before the name in a bracketed heading
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   let pattern = '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业)?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
     HAN_HEAD + (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
-  // Inside a line a name running into its lesson or its teacher ("，语文课要讲节气") starts nothing.
-  const inlinePattern = pattern.replace(HAN_HEAD, hanHead('(?!课(?![本文外时])|老师|课代表)'));
+  // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing.
+  const inlinePattern = pattern.replace(HAN_HEAD, hanHead('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测)'));
   pattern = pattern.replace(HAN_HEAD, hanHead(''));
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
   return {
@@ -312,14 +314,18 @@ export function splitNotice(text, opts) {
       let subject = m.subjectOf(name);
       let rest = seg.slice(h[0].length);
       let after = seg.slice(seg.toLowerCase().indexOf(name.toLowerCase()) + name.length);
-      if (h[3] && NAME_PART.test(after)) rest = seg;                 // "数学书P56": the name is part of the text
+      const wording = !!h[3] && NAME_PART.test(after);
+      if (wording) rest = seg;                                         // "数学书P56": the name is part of the text
       if (decorStart(rest, false) === 0) rest = '';              // "📚语文📚": decoration around a heading
       let restMarked = LEAD_MARK.test(rest);
       rest = rest.replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '');
-      cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked, inline: !!tidy(rest), at: atLine };
-      // "English homework for tomorrow:": the heading's day is when its work is due
-      const forTomorrow = /\bfor\s+tomorrow\b/i.exec(h[0]);
-      if (forTomorrow) cur.due = guessDue(forTomorrow[0], today);
+      cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked, inline: !!tidy(rest), at: atLine,
+        byNumber: (marked || numbered) && !wording };
+      // "English homework for tomorrow:", "Maths homework due Friday:", "生物作业（明天交）：": the heading's day is
+      // when its work is due
+      const forDay = /\b(?:for\s+tomorrow|due\s+[a-z]+)\b/i.exec(h[0]), noted = /[（(]([^（()）]+)[)）]/.exec(h[0]);
+      if (forDay) cur.due = guessDue(forDay[0], today);
+      else if (noted && DUE_ONLY.test(noted[1]) && /交|前|检查|完成/.test(noted[1])) cur.due = guessDue(noted[1], today);
       if (saysNothing(rest)) cur.block = false;
       else if (tidy(rest)) pushWork(cur.prefix + rest);
       return;
@@ -345,6 +351,8 @@ export function splitNotice(text, opts) {
       if (named.length === 1 && WORK.test(seg)) push(named[0], seg); else push(other, seg, { unsorted: true });
       return;
     }
+    // "3、英语 抄写单词 4、阅读打卡": in a list numbered by subject, a number with none is no one subject's
+    if (cur.byNumber && (marked || numbered)) { push(other, seg, { unsorted: true }); return; }
     // "另外，…" after a one-line subject turns to something else; in a subject's block it is more of that subject
     if (!cur.block && /^(?:另外|此外|另)[，,：:]/.test(seg)) { push(other, seg, { note: true }); return; }
     pushWork(cur.prefix + seg, cur.note ? { note: true } : null);
@@ -405,6 +413,9 @@ export function splitNotice(text, opts) {
       line = line.slice(tag[0].length);
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     }
+    // "本周作业提交截止时间：周五晚8点": the deadline of all that follows
+    const deadline = /^[^：:]{0,12}(?:截止|截至|上交|提交)(?:时间|日期)[：:]\s*(\S.{0,16})$/.exec(line);
+    if (deadline && guessDue(deadline[1], today)) { headingDue = guessDue(deadline[1], today); cur = null; continue; }
     if (HAND_IN_HEADING.test(core) && (/[：:]$/.test(line) || /的(?:作业|任务)/.test(core))) { headingDue = guessDue(core, today); cur = null; continue; }
     const dated = /^(.*?)\s*[（(]([^（()）]{1,12})[）)][：:]?$/.exec(line);
     // "周末作业（周一交）" dates its work; a bare "（周三）" is only the heading's own day
@@ -438,6 +449,7 @@ export function splitNotice(text, opts) {
     if (bracketed && bracketed[1] && !hasWords(line.slice(bracketed[0].length))) { piece(line, false); continue; }
     // "（不会的题标出来，明天讲）" under an item of the subject: a remark on it, and no date of its own
     const last = out[out.length - 1];
+    if (/^[（(][^（()）]{1,30}[)）]$/.test(line) && !hasWords(withoutSignOff(line.slice(1, -1)))) continue;   // "（辛苦啦～）"
     if (/^[（(][^（()）]{1,30}[)）]$/.test(line) && !DUE_ONLY.test(line) && cur && last && last.subject === cur.subject) {
       last.text = tidy(last.text + line);
       continue;

@@ -254,7 +254,15 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['数学：口算\n请督促孩子按时完成，谢谢！', [['数学', '口算', null], ['其他', '请督促孩子按时完成', null]]],
     ['物理：\n课时练P20\n（不会的题标出来，明天讲）\n（以上作业明天交）', [['物理', '课时练P20（不会的题标出来，明天讲）', tomorrow]]],
     ['今天作业比较多，请家长多费心。\n化学：P90\n收到的同学回个“1”', [['化学', 'P90', null]]],
-    ['English: WB p.23\nPlease finish on time.', [['英语', 'WB p.23', null]]]
+    ['English: WB p.23\nPlease finish on time.', [['英语', 'WB p.23', null]]],
+    ['【2025.3.5 周三】\n数学：口算', [['数学', '口算', null]]],
+    ['1、语文 背诵\n2、英语 抄写\n3、阅读打卡', [['语文', '背诵', null], ['英语', '抄写', null], ['其他', '阅读打卡', null, 'unsure']]],
+    ['数学：\n①数学书P46\n②错题订正', [['数学', '数学书P46', null], ['数学', '错题订正', null]]],
+    ['Maths homework due Friday:\n- Worksheet 4', [['数学', 'Worksheet 4', fri]]],
+    ['请同学们明天带好计算器，数学考试用。', [['其他', '请同学们明天带好计算器，数学考试用', tomorrow, 'unsure']]],
+    ['历史：手抄报\n（辛苦啦～）', [['历史', '手抄报', null]]],
+    ['生物作业（明天交）：学案第7页', [['生物', '学案第7页', tomorrow]]],
+    ['本周作业提交截止时间：周五晚8点\n语文：读书笔记', [['语文', '读书笔记', fri]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
