@@ -316,10 +316,11 @@ export function splitNotice(text, opts) {
       const wording = !!h[3] && NAME_PART.test(after);
       if (wording) rest = seg;                                         // "数学书P56": the name is part of the text
       if (decorStart(rest, false) === 0) rest = '';              // "📚语文📚": decoration around a heading
+      if (wording && cur && cur.subject === (subject || other)) { pushWork(seg); return; }   // more of the same subject
       let restMarked = LEAD_MARK.test(rest);
       rest = rest.replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '');
       cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked, inline: !!tidy(rest), at: atLine,
-        byNumber: (marked || numbered) && !wording };
+        byNumber: (marked || numbered) && !wording, wording: wording };
       // "English homework for tomorrow:", "Maths homework due Friday:", "生物作业（明天交）：": the heading's day is
       // when its work is due
       const forDay = /\b(?:for\s+tomorrow|due\s+[a-z]+)\b/i.exec(h[0]), noted = /[（(]([^（()）]+)[)）]/.exec(h[0]);
@@ -349,6 +350,11 @@ export function splitNotice(text, opts) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0);
       if (named.length === 1 && WORK.test(seg)) push(named[0], seg); else push(other, seg, { unsorted: true });
       return;
+    }
+    // "2. 英语单词抄写 3. 预习语文第7课": after a name that was only wording, a line naming another subject is that one's
+    if (cur.wording) {
+      const named = subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0);
+      if (named.length === 1 && named[0] !== cur.subject && WORK.test(seg)) { push(named[0], seg); return; }
     }
     // "3、英语 抄写单词 4、阅读打卡": in a list numbered by subject, a number with none is no one subject's
     if (cur.byNumber && (marked || numbered)) { push(other, seg, { unsorted: true }); return; }
@@ -469,8 +475,8 @@ export function splitNotice(text, opts) {
       if (last) out[from - 1] = last;
       cur = before;
     }
-    // "…数学作业是练习册第10页。明天要带美术用品。": a closing note is its own item
-    if (closing && NOTE.test(closing[1]) && hasWords(line.slice(0, closing.index))) {
+    // "…数学作业是练习册第10页。明天要带美术用品。", "…英语读Unit 2。家长签字。": a closing note is its own item
+    if (closing && (NOTE.test(closing[1]) || FOR_PARENTS.test(closing[1])) && m.head.test(line.slice(0, closing.index).trim())) {
       splitLine(line.slice(0, closing.index + 1));
       push(other, closing[1], { note: true });
       continue;

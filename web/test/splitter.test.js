@@ -262,7 +262,11 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['请同学们明天带好计算器，数学考试用。', [['其他', '请同学们明天带好计算器，数学考试用', tomorrow, 'unsure']]],
     ['历史：手抄报\n（辛苦啦～）', [['历史', '手抄报', null]]],
     ['生物作业（明天交）：学案第7页', [['生物', '学案第7页', tomorrow]]],
-    ['本周作业提交截止时间：周五晚8点\n语文：读书笔记', [['语文', '读书笔记', fri]]]
+    ['本周作业提交截止时间：周五晚8点\n语文：读书笔记', [['语文', '读书笔记', fri]]],
+    ['语文背诵，英语读Unit 2。家长签字。', [['语文', '背诵', null], ['英语', '读Unit 2', null], ['其他', '家长签字', null, 'unsure']]],
+    ['明天春游。请家长准备午餐。', [['其他', '明天春游。请家长准备午餐', tomorrow, 'unsure']]],
+    ['1. 完成数学练习册\n2. 英语单词抄写\n3. 预习语文第7课\n4. 英语单词默写', [['数学', '完成数学练习册', null],
+      ['英语', '英语单词抄写', null], ['语文', '预习语文第7课', null], ['英语', '英语单词默写', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
