@@ -88,7 +88,9 @@ function dateOf(m, today) {
 // 7-8 month and day written 3.8 or 3/8: only right before 交/前/检查…, where it can be nothing else
 // (a page "P3.2", a score "3/5" or an exercise "3.2" stays text).
 const DATE_MENTION = /大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|\b(?:tomorrow|today|tonight)\b|(下下|下|本|这)?(?:周|星期|礼拜)([一二三四五六日天])|(\d{1,2})\s*月\s*(\d{1,2})\s*[日号]|(\d{1,2})\s*[日号](?=前|之前|以前|交|上交|检查|截止|带|[\s，,。；;）)]|$)|\b(mon|tues|wednes|thurs|fri|satur|sun)day\b|(?<![\d.\/A-Za-z])(\d{1,2})[.\/](\d{1,2})(?=\s*(?:前|之前|以前|交|上交|提交|检查|截止|完成|默写|听写|小测|测验))/gi;
-const DUE_AFTER = /^\s*(?:前|之前|以前|交|上交|提交|检查|截止|抽查|抽背|默写|听写|小测|测验|讲评|上课前|课前)/;
+// "明天早读收": the morning reading lesson is when work is collected
+// "今晚听写本订正": the dictation notebook is no dictation.
+const DUE_AFTER = /^\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|抽查|抽背|默写(?![本纸])|听写(?![本纸])|小测|测验|讲评|上课前|课前|早读)/;
 
 // "今天" and "今日" are the time of the work, not its due date, when wording follows them ("订正今天的小测",
 // "完成今天课堂没写完的练习"); "今天完成", "今天交", "今晚" at the end are due dates.

@@ -17,34 +17,62 @@ const SUBJECT_GROUPS = [
   ['科学', '科', 'Science', 'Sci'], ['音乐', '音', 'Music'], ['美术', '美', 'Art'], ['体育', '体', 'PE', 'P.E.'],
   ['信息', '信息技术', '信', 'IT'], ['书法', '写字'], ['劳动', '劳技'], ['综合实践'], ['心理'], ['其他', '其它']
 ];
+const SUBJECT_NAMES = new Set([].concat(...SUBJECT_GROUPS));
 // Labels that head a line without naming a subject.
-const NOT_SUBJECT = /^(要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知)$/;
+const NOT_SUBJECT = /^((?:必做|必作|选做|选作|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
-const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|老师|课代表)/;
+const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|老师|课代表|课)/;
 // Notes that are not homework: things to bring or wear, school news.
-const NOTE = /温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|文具|红领巾|校服|跳绳|水杯)|穿[^，。；,;]{0,8}(?:服|鞋)|红领巾|家长会|放学|开学|放假|体育课|升旗/;
-const FOR_PARENTS = /家长|签字|签名|\bparents?\b|\bsign(?:ed|ature)?\b/i;
+const NOTE = /温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|文具|红领巾|校服|跳绳|水杯)|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)/;
+const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
 const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:parents|students|families|all|everyone|class|boys and girls))?$/i;
-const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好)$/;
+const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
+const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')[：:，,！!]\\s*(?=\\S)');
+const NOTES_HEADING = /^(?:(?:温馨|友情|特别)?(?:提示|提醒)|注意事项|其他事项|备注|通知|公告)$/;
+// What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到").
+const REPLY_WITH = '(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|\\d|(?:孩子|学生)的?(?:姓名|名字)(?:\\+?收到)?)?';
 // What closes a message rather than asking for work: thanks, "辛苦了", requests to reply or sign up
 // ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone.
 const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s])(?:' + [
   '(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?)?的?(?:(?:配合|支持|理解|关注)(?:[与和及、](?:配合|支持|理解|关注))?)?',
   '(?:晚安|早安|午安)',
-  '加油(?:哦|喔|呀|啊|吧|鸭)?',
+  '(?:继续|一起|大家)?加油(?:哦|喔|呀|啊|吧|鸭)?',
+  // Offers of help and remarks on the evening's load name no work: "有问题可以私聊我", "今晚的作业有点多，大家抓紧时间哦".
+  '(?:孩子|同学)?(?:作业|学习)?(?:有|如有)(?:任何)?(?:问题|疑问|困难)的?[，,]?(?:可以|请|欢迎)?(?:随时)?(?:私聊|私信|联系|找)(?:我|老师)?(?:哦|哈|吧)?',
+  '(?:大家|同学们|孩子们)?抓紧时间(?:哦|哈|呀|啊|吧)?',
+  '(?:今天|今晚|今日)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|不)?(?:多|少))(?:哦|哈|呀|啊|了)?',
   // Asking for work to be done on time, or parents to see to it, names no work: "请同学们按时完成".
-  '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:作业)?',
+  // …and "不要抄答案" after it; after a piece of work it is part of that work ("订正，不要看答案")
+  '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:作业)?(?:[，,]\\s*不(?:要|许|准|能)(?:抄|抄袭|看|对)答案)?',
   '请?(?:各位)?家长(?:们)?多?(?:督促|监督)(?:一下|孩子(?:完成作业)?)?',
-  '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|配合|费心)?(?:了|啦)?',
-  '(?:(?:收到|看到)的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:回复|接龙)(?:一下)?[“"「]?(?:收到|\\d)?[”"」]?',
-  '(?:收到|看到)(?:请|后)?(?:回复|接龙)[“"「]?(?:收到|\\d)?[”"」]?'
+  '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|监督|配合|费心|陪伴)?(?:了|啦)?',
+  '(?:各位)?(?:家长|大家|老师)(?:们)?辛苦(?:了|啦)',
+  '请?(?:各位)?家长(?:们)?多?(?:费心|操心)(?:了|啦)?',
+  // Farewells and care: "周一见", "明天见", "注意安全", "早点休息".
+  '(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜',
+  '(?:周末|假期|路上|出行)?注意安全',
+  '(?:同学们|孩子们|宝贝们|大家)?(?:早点|早些|好好)(?:休息|睡觉)(?:哦|吧|呀)?',
+  // Praise of the day: "今天孩子们在学校表现都很棒"
+  '[^，,。；;！!]{0,12}表现(?:都|得)?(?:很|非常|特别|真)?(?:棒|好|出色|优秀)(?:哦|呀|啊)?',
+  '(?:(?:收到|看到)的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:接龙)?(?:回复|接龙|回个|回一下)(?:一下)?' + REPLY_WITH,
+  '(?:收到|看到)(?:请|后)?(?:接龙)?(?:回复|接龙)' + REPLY_WITH,
+  // "以上，收到回复": what is left once the request is taken off
+  '以上(?:就是|是)?(?:今天|今晚|今日)?的?(?:全部)?(?:作业|内容)?',
+  '请?(?:各位)?(?:家长|同学)们?(?:看到|收到)后?请?(?:回复|接龙)(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?|best wishes|(?:kind |best )?regards|cheers)(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
-// A line that only signs the notice: "——班主任 王老师", "Miss Zhang".
-const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任)[^，,。；;]{0,6}|(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?)$/i;
-// Decoration after a sign-off: emoji, sticker codes as chat apps paste them ("[抱拳]"), tildes.
-const TRAILING_DECOR = /(?:\s|[~～]|\[[\u3400-\u9fffA-Za-z]{1,6}\]|[\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+$/;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?|best wishes|(?:kind |best )?regards|cheers|see you|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+// A line that only signs the notice: "——班主任 王老师", "——二（1）班", "Miss Zhang".
+const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班)[^，,。；;]{0,6}|(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\))?)$/i;
+// "语文老师：李敏", "班主任：王芳": a teacher's title and a name of two or three characters with no work in it.
+const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}老师|班主任)\s*[：:]\s*([\u3400-\u9fff]{2,3})$/;
+// "数学老师", "王老师" alone on the last lines: a subject's or a surname's teacher signs; "交给老师" is work.
+const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
+function isSignature(line) {
+  const titled = TITLED_NAME.exec(line), bare = BARE_TEACHER.exec(line);
+  return SIGNATURE.test(line) || (!!titled && !WORK.test(titled[1])) ||
+    (!!bare && (!bare[1] || SUBJECT_NAMES.has(bare[1]) || (bare[1].length === 1 && !WORK.test(bare[1]))));
+}
 // The chat apps' own sticker codes, as they paste them. After a line's words they are decoration, whatever the
 // line says ("明天带红领巾[玫瑰]"); a bracket of the teacher's own ("[必做]") is text.
 const STICKERS = ('微笑 撇嘴 色 发呆 得意 流泪 害羞 闭嘴 睡 大哭 尴尬 发怒 调皮 呲牙 惊讶 难过 酷 冷汗 抓狂 吐 偷笑 愉快 ' +
@@ -53,35 +81,83 @@ const STICKERS = ('微笑 撇嘴 色 发呆 得意 流泪 害羞 闭嘴 睡 大�
   '蛋糕 闪电 炸弹 太阳 月亮 礼物 拥抱 强 弱 握手 胜利 抱拳 勾引 拳头 差劲 爱你 NO OK 爱情 飞吻 跳跳 发抖 怄火 ' +
   '转圈 磕头 回头 投降 激动 献吻 嘿哈 捂脸 奸笑 机智 皱眉 耶 吃瓜 加油 汗 天啊 Emm 社会社会 旺柴 好的 打脸 哇 ' +
   '翻白眼 666 让我看看 叹气 苦涩 裂开 合十 红包 福 烟花 爆竹 庆祝 破涕为笑 笑脸 脸红 无语 点赞 赞 鲜花 心').split(' ');
-const TRAILING_STICKERS = new RegExp('(?:\\s*\\[(?:' + STICKERS.join('|') + ')\\])+\\s*$');
+const STICKER_SET = new Set(STICKERS);
+// Decoration after a sign-off: emoji, sticker codes as chat apps paste them ("[抱拳]"), tildes.
+const DECOR_CHAR = /[\s~～\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]/;
+const BRACKETED = /^[\u3400-\u9fffA-Za-z]{1,6}$/;
+// Where a run of decoration closing text starts; only stickers when onlyStickers. Read from the end by a loop:
+// a pattern anchored at the end would retry at every character of a long run.
+function decorStart(text, onlyStickers) {
+  let i = text.length, kept = i;
+  while (i > 0) {
+    const c = text.charAt(i - 1);
+    if (/\s/.test(c)) { i--; continue; }
+    if (c === ']') {
+      const open = text.lastIndexOf('[', i - 2);
+      const inner = open >= 0 && i - 2 - open < 8 ? text.slice(open + 1, i - 1) : '';
+      if (onlyStickers ? STICKER_SET.has(inner) : BRACKETED.test(inner)) { i = open; kept = i; continue; }
+      break;
+    }
+    if (onlyStickers) break;
+    if (DECOR_CHAR.test(c)) { i--; kept = i; continue; }
+    if (/[\udc00-\udfff]/.test(c) && i > 1 && /[\ud83c-\ud83e]/.test(text.charAt(i - 2))) { i -= 2; kept = i; continue; }
+    break;
+  }
+  return onlyStickers ? kept : i;
+}
+// Sign-offs are short: their patterns read the end of the text only, so that a line of many in a row costs no
+// more than reading it once. A mark before the window keeps its first character from passing for the line's start.
+const SIGN_OFF_WINDOW = 160;
+function cutSignOff(text) {
+  const from = Math.max(0, text.length - SIGN_OFF_WINDOW);
+  const tail = (from ? '\u0001' : '') + text.slice(from);
+  const closing = SIGN_OFF.test(tail) ? SIGN_OFF : ENGLISH_SIGN_OFF.test(tail) ? ENGLISH_SIGN_OFF : null;
+  return closing ? text.slice(0, from) + tail.replace(closing, '').replace('\u0001', '') : null;
+}
 // A line without its closing chatter; a line with none keeps its own emoji ("读书笔记一篇✍️").
 function withoutSignOff(line) {
   let text = line;
-  const unstuck = line.replace(TRAILING_STICKERS, '');
+  const unstuck = line.slice(0, decorStart(line, true));
   if (unstuck !== line && hasWords(unstuck)) text = unstuck;
   for (;;) {
     // Separators left by a sign-off taken off are cut here by a loop: a pattern that took a run of them
     // would retry at every one of a long run.
-    const bare = stripEnd(text.replace(TRAILING_DECOR, ''), /[。.！!，,；;、\s]/);
-    const closing = SIGN_OFF.test(bare) ? SIGN_OFF : ENGLISH_SIGN_OFF.test(bare) ? ENGLISH_SIGN_OFF : null;
-    if (!closing) return text;
-    text = bare.replace(closing, '');
+    const bare = stripEnd(text.slice(0, decorStart(text, false)), /[。.！!，,；;、\s]/);
+    const cut = cutSignOff(bare);
+    if (cut === null) return text;
+    text = cut;
   }
 }
+// A line naming pupils, for praise or a roll ("今天听写全对的同学：王一诺、李子涵"): news for the group, no work.
+const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单)们?[：:]\s*[\u3400-\u9fff]{2,4}(?:\s*[、，, ]\s*[\u3400-\u9fff]{2,4})+(?:等(?:同学)?)?$/;
 // A subject marked as having nothing today: "生物：无", "语文：无作业".
-const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日)?(?:无|没有)(?:书面)?作业|none|nothing|no homework(?: today| tonight)?)$/i;
+const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚)?(?:无|没有|不布置|不留)(?:书面)?作业|none|nothing|no homework(?: today| tonight)?)$/i;
+// "今天没有书面作业，请孩子们回家读绘本": the clause saying there is none is no part of what follows.
+const NO_WORK_CLAUSE = /^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:书面|笔头)?作业[，,。！!]\s*(?=\S)/;
 function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_WORD), NOT_WORD)); }
 // A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "Homework for Monday".
 // A day as a heading writes it: "3月5日", "3.5", "（周三）".
 // Each run of spaces has one place in it, so that a long line that is no heading fails at once.
-const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
-const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面)' +
-  '[^，,。；;]{0,6}作业(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为)?(?:' + HEADING_DAY + ')*$' +
+const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
+const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面|\\d{1,2}[./]\\d{1,2})' +
+  '[^，,。；;]{0,6}(?:作业|任务|功课)(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:' + HEADING_DAY + ')*$' +
   '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^(?:今日|今天|家庭)?作业$' +
+  // a day alone: "【2025.3.5 周三】"
+  '|^(?:' + HEADING_DAY + ')+$' +
   // a class and its day with no other word: "高三(6)班 3月5日"
   '|^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*[（(]?\\d{1,2}[)）]?\\s*班(?:' + HEADING_DAY + ')*$' +
   // "Homework for Monday", "Hi parents, homework for tonight"
   '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+)?homework\\b', 'i');
+// What may follow a subject heading's name without being work: its day or its teacher ("语文（周三）：",
+// "英语作业 (Wednesday)", "数学（刘老师）：").
+const HEAD_DAY = '(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
+const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:' + HEAD_DAY + '|[^（()）]{0,6}老师|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
+// After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
+const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后)?的?(?:作业|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
+// A heading that says when its work is handed in: "星期四要交的作业：".
+// "周五（3月7日）前需完成：" heads its list the same way.
+const HAND_IN_HEADING = /^(?:明天|后天|(?:下|本|这)?(?:周|星期)[一二三四五六日天]|\d{1,2}\s*月\s*\d{1,2}\s*[日号])(?:\s*[（(][^（()）]{1,10}[)）])?(?:前|之前)?(?:要|需要|需)?(?:交|上交|提交|完成|检查)(?:的(?:作业|任务)(?:如下|有)?)?$/;
+const LEAD_IN = /[，,](?:(?:回家|课后)?请(?:孩子|同学们|同学|大家)们?(?:完成)?|(?:回家|课后)?请?(?:完成)?(?:以下|如下)?作业(?:如下)?)[：:]$/;
 const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下下|下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号])';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上|上午|中午|下午|晚上|放学前)?' +
@@ -93,13 +169,17 @@ const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bf
 const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:交|上交|提交|收)(?:到|给)?[^，,。；;！!]{0,8}$');
 // A due line that says everything goes in together: "下周一早上统一交".
-const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:统一|一起|一并|集中)(?:交|上交|提交|收|检查)[^，,。；;]{0,8}$');
-const ALL_DUE = /^(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,12}$/;
+const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统一|一起|一并|集中)(?:交|上交|提交|收|检查)|收齐)[^，,。；;]{0,8}$');
+// "明天小测：化学方程式": a label that starts with a day names when, not a subject.
+const DATED_LABEL = new RegExp('^' + DATE_WORD);
+const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,12}' +
+  // "都是明天交"
+  '|(?:都是|都|均|一律)' + DATE_WORD + '(?:前|之前)?(?:交|上交|提交|收|检查))$');
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
 const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交/;
 function isPreamble(text) { return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)); }
-const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*)/;
+const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
 function escRe(s) { return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
 function isLatin(s) { return /^[A-Za-z.]+$/.test(s); }
@@ -121,16 +201,26 @@ function subjectMatcher(subjects) {
   let all = names.map(escRe).join('|');
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
-  let pattern = '(?:[【\\[〔]\\s*(' + all + ')\\s*(?:作业)?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后)?的?作业|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20})?)?\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
-    (han ? '|(' + han + ')(?:作业)?(?:\\s+|(?=\\S))' : '') +
-    (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
+  // "数学作业是练习册第10页", "今天语文作业是背诵": a day before the name only with 作业 after it
+  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:是|为)?)?(?:\\s+|(?=\\S))' : '';
+  // "【高二(3)班 化学】": a class before the name in a bracketed heading
+  const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
+  const headPattern = (hanGuard) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业)?\\s*[】\\]〕]\\s*[：:]?\\s*' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
+    hanHead(hanGuard) + (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
+  const pattern = headPattern('');
+  // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing.
+  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测)');
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
   return {
     head: new RegExp('^' + pattern, 'i'),
     // "语、数、英作业": a heading naming several subjects, whose own lines follow
     listHeading: new RegExp('^(?:' + all + ')(?:\\s*[、，,和及与/]\\s*(?:' + all + '))+\\s*的?(?:作业|homework)(?:如下)?$', 'i'),
-    inline: new RegExp('(^|[\\s；;。，,！!？?])(?=' + pattern + ')', 'gi'),
+    inline: new RegExp('(^|[\\s；;。，,！!？?])(?=' + inlinePattern + ')', 'gi'),
+    // "数学试卷一张、英语作文一篇": in a line that opens with a subject, 、 parts subjects too
+    inlineList: new RegExp('(^|[\\s；;。，,！!？?、])(?=' + inlinePattern + ')', 'gi'),
+    // "历史、地理：复习本周所学内容": one piece of work for several subjects
+    sharedHead: new RegExp('^((?:' + all + ')(?:\\s*[、，,和及与/]\\s*(?:' + all + '))+)\\s*[：:]\\s*(\\S[\\s\\S]*)$', 'i'),
     subjectOf: function (name) { let s = lookup[name.toLowerCase()]; return s === undefined ? null : s; },
     other: other
   };
@@ -148,9 +238,9 @@ function stripStart(text, oneChar) {
   return text.slice(i);
 }
 const SEPARATOR = /[\s，,；;、。：:]/, NOT_WORD = /[^0-9A-Za-z\u3400-\u9fff]/;
-const END_SEPARATOR = /[\s，,；;、。：:~～]/;      // a closing tilde is a tone of voice ("带好跳绳哦～"), no word
+const END_SEPARATOR = /[\s，,；;、。：:~～!！]/;      // a closing tilde or ! is a tone of voice ("带好跳绳哦～"), no word
 function tidy(text) {
-  return stripEnd(stripEnd(stripStart(text.replace(/[ \t\u3000]+/g, ' '), SEPARATOR), END_SEPARATOR).replace(/([^.\d])\.$/, '$1'), END_SEPARATOR);
+  return stripEnd(stripEnd(stripStart(text.replace(/[ \t\u3000]+/g, ' '), SEPARATOR), END_SEPARATOR).replace(/([^.])\.$/, '$1'), END_SEPARATOR);
 }
 function hasWords(text) { return /[0-9A-Za-z\u3400-\u9fff\uf900-\ufaff]|[\ud800-\udbff]/.test(text); }
 // Splits a line at its numbering. A number at the start of the line may be any; inside the line only a
@@ -200,6 +290,10 @@ export function splitNotice(text, opts) {
     out.push(it);
     return it;
   }
+  function pushWork(body, flags) {
+    const it = push(cur.subject, body, flags);
+    if (it && !it.due && cur.due) it.due = cur.due;
+  }
   function piece(seg, numbered) {
     seg = seg.replace(BULLET, '');
     let marked = LEAD_MARK.test(seg);
@@ -219,23 +313,37 @@ export function splitNotice(text, opts) {
       let subject = m.subjectOf(name);
       let rest = seg.slice(h[0].length);
       let after = seg.slice(seg.toLowerCase().indexOf(name.toLowerCase()) + name.length);
-      if (h[3] && NAME_PART.test(after)) rest = seg;                 // "数学书P56": the name is part of the text
+      const wording = !!h[3] && NAME_PART.test(after);
+      if (wording) rest = seg;                                         // "数学书P56": the name is part of the text
+      if (decorStart(rest, false) === 0) rest = '';              // "📚语文📚": decoration around a heading
+      if (wording && cur && cur.subject === (subject || other)) { pushWork(seg); return; }   // more of the same subject
       let restMarked = LEAD_MARK.test(rest);
-      rest = rest.replace(LEAD_MARK, '');
-      cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked };
+      rest = rest.replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '');
+      cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked, inline: !!tidy(rest), at: atLine,
+        byNumber: (marked || numbered) && !wording, wording: wording };
+      // "English homework for tomorrow:", "Maths homework due Friday:", "生物作业（明天交）：": the heading's day is
+      // when its work is due
+      const forDay = /\b(?:for\s+tomorrow|due\s+[a-z]+)\b/i.exec(h[0]), noted = /[（(]([^（()）]+)[)）]/.exec(h[0]);
+      if (forDay) cur.due = guessDue(forDay[0], today);
+      else if (noted && DUE_ONLY.test(noted[1]) && /交|前|检查|完成/.test(noted[1])) cur.due = guessDue(noted[1], today);
       if (saysNothing(rest)) cur.block = false;
-      else if (tidy(rest)) push(cur.subject, cur.prefix + rest);
+      else if (tidy(rest)) pushWork(cur.prefix + rest);
       return;
     }
     let label = /^([\u3400-\u9fff]{2,4})\s*[：:]\s*(.*)$/.exec(seg);
     let inBlock = cur && cur.block && (numbered || marked);
     if (NOTE.test(seg) && !inBlock) { push(other, seg, { note: true }); return; }
-    if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !FOR_PARENTS.test(label[1])) {
+    if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !FOR_PARENTS.test(label[1]) && !DATED_LABEL.test(label[1])) {
       cur = { subject: other, prefix: label[1] + '：', block: !tidy(label[2]) };   // a subject the list lacks
       if (tidy(label[2]) && !saysNothing(label[2])) push(other, seg);
       return;
     }
-    if (FOR_PARENTS.test(seg) && !(cur && cur.block)) { push(other, seg, cur ? null : { unsorted: true }); return; }
+    // A note to parents is the subject's inside its block; after a list written on the heading's own line
+    // ("英语：1.听录音 2.读单词") only a numbered line goes on with it.
+    if (FOR_PARENTS.test(seg) && !(cur && cur.block && (!cur.inline || numbered || marked))) {
+      push(other, seg, cur ? null : { unsorted: true });
+      return;
+    }
     // Before any heading, a line of work that names one of the user's subjects in its wording is that
     // subject's: "今晚8点前在小程序提交英语听力打卡". Naming none or several, it waits for the user.
     if (!cur) {
@@ -243,22 +351,80 @@ export function splitNotice(text, opts) {
       if (named.length === 1 && WORK.test(seg)) push(named[0], seg); else push(other, seg, { unsorted: true });
       return;
     }
-    push(cur.subject, cur.prefix + seg);
+    // "2. 英语单词抄写 3. 预习语文第7课": after a name that was only wording, a line naming another subject is that one's
+    if (cur.wording) {
+      const named = subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0);
+      if (named.length === 1 && named[0] !== cur.subject && WORK.test(seg)) { push(named[0], seg); return; }
+    }
+    // "3、英语 抄写单词 4、阅读打卡": in a list numbered by subject, a number with none is no one subject's
+    if (cur.byNumber && (marked || numbered)) { push(other, seg, { unsorted: true }); return; }
+    // "另外，…" after a one-line subject turns to something else; in a subject's block it is more of that subject
+    if (!cur.block && /^(?:另外|此外|另)[，,：:]/.test(seg)) { push(other, seg, { note: true }); return; }
+    pushWork(cur.prefix + seg, cur.note ? { note: true } : null);
   }
-  let lines = src.split('\n');
+  let lines = src.split('\n'), atLine = -1;
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
-    // "今天没有书面作业，请孩子们回家读绘本": the clause saying there is none is no part of what follows
-    let line = withoutSignOff(lines[li]).trim().replace(/^(?:今天|今日|今晚)?(?:没有|无)(?:书面|笔头)?作业[，,。！!]\s*(?=\S)/, '');
+    atLine = li;
+    // "@全体成员", "【转发】": marks before the words say who it is for and where it came from
+    let line = withoutSignOff(lines[li]).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*)+/, '').replace(NO_WORK_CLAUSE, '');
+    // "语 文：" spaced out to line up: one name
+    line = line.replace(/^([\u3400-\u9fff]) ([\u3400-\u9fff])(?=\s*[：:])/, (all, a, b) =>
+      SUBJECT_NAMES.has(a + b) || subjects.indexOf(a + b) >= 0 ? a + b : all);
     let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
-    if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || SIGNATURE.test(line)) continue;
+    if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core)) continue;
+    // "各位家长：明天上午体检…": an address before the message is no part of it; a bare "家长，" may be its subject
+    const greeted = GREETING_LEAD.exec(line);
+    if (greeted && greeted[1].length >= 3) {
+      line = line.slice(greeted[0].length);
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+    }
+    if (saysNothing(core)) continue;                 // "今晚不布置作业": no work, no item
+    // "（今天考试，作业少）": an aside about the homework in brackets is no work
+    if (/^[（(][^（()）]{1,20}[)）]$/.test(line) && /作业/.test(line) && !WORK.test(line)) continue;
+    // "今天的作业是写一篇日记": the words that introduce the work
+    const intro = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|为)(?![：:])\s*(?=\S)/.exec(line);
+    if (intro) { cur = null; line = line.slice(intro[0].length); core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD); }
+    const shared = m.sharedHead.exec(line);
+    if (shared && !m.listHeading.test(core)) {
+      shared[1].split(/\s*[、，,和及与/]\s*/).forEach((name) => {
+        const subject = m.subjectOf(name);
+        push(subject || other, (subject ? '' : name + '：') + shared[2]);
+      });
+      cur = null;
+      continue;
+    }
+    // "温馨提示：" alone heads notes that follow
+    if (NOTES_HEADING.test(core)) { cur = { subject: other, prefix: '', block: true, note: true }; continue; }
     if (m.listHeading.test(core)) { cur = null; continue; }
     // "今天语文学习了《荷叶圆圆》，回家请完成：": a line that opens a list of one subject's work heads it
     if (/(?:完成|如下|以下|作业|要求)[：:]$/.test(line) && !m.head.test(line)) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && line.indexOf(s) >= 0);
       if (named.length === 1) { cur = { subject: named[0], prefix: '', block: true }; continue; }
     }
+    // "今天讲了一元二次方程的解法，作业：", "…，回家请孩子：": a lead-in to the lines that follow, under the heading before it
+    if (LEAD_IN.test(line) && !m.head.test(line)) continue;
+    // "英语老师布置的作业：…": the teacher's subject heads what follows
+    const setBy = /^([^：:，,]{1,8}?)老师(?:今天|今晚)?(?:布置|留)的?(?:作业|任务)[：:]\s*/.exec(line);
+    if (setBy && m.subjectOf(setBy[1])) {
+      cur = { subject: m.subjectOf(setBy[1]), prefix: '', block: true };
+      line = line.slice(setBy[0].length);
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+      if (!hasWords(core)) continue;
+    }
+    // "【今日作业】语文：…": a bracketed heading before the first subject on its line
+    const tag = /^[【\[]([^】\]]{1,12})[】\]]\s*(?=\S)/.exec(line);
+    if (tag && isPreamble(tag[1]) && !m.head.test(line)) {
+      cur = null;
+      line = line.slice(tag[0].length);
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+    }
+    // "本周作业提交截止时间：周五晚8点": the deadline of all that follows
+    const deadline = /^[^：:]{0,12}(?:截止|截至|上交|提交)(?:时间|日期)[：:]\s*(\S.{0,16})$/.exec(line);
+    if (deadline && guessDue(deadline[1], today)) { headingDue = guessDue(deadline[1], today); cur = null; continue; }
+    if (HAND_IN_HEADING.test(core) && (/[：:]$/.test(line) || /的(?:作业|任务)/.test(core))) { headingDue = guessDue(core, today); cur = null; continue; }
     const dated = /^(.*?)\s*[（(]([^（()）]{1,12})[）)][：:]?$/.exec(line);
-    if (dated && DUE_ONLY.test(dated[2]) && isPreamble(stripEnd(dated[1], NOT_WORD))) {
+    // "周末作业（周一交）" dates its work; a bare "（周三）" is only the heading's own day
+    if (dated && DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]) && isPreamble(stripEnd(dated[1], NOT_WORD))) {
       headingDue = guessDue(dated[2], today);
       cur = null;
       continue;
@@ -266,23 +432,38 @@ export function splitNotice(text, opts) {
     if (isPreamble(core)) {
       let titled = m.head.exec(core), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
       // "语文作业如下": a subject's own heading, its items follow
-      if (title && /^的?(?:今日|今天|今晚|家庭|周末|课后)?的?(?:作业)?(?:如下|布置|安排|清单)?$/.test(core.slice(core.indexOf(title) + title.length))) {
+      if (title && TITLE_TAIL.test(core.slice(core.indexOf(title) + title.length))) {
         let named = m.subjectOf(title);
         cur = { subject: named || other, prefix: named ? '' : title + '：', block: true };
       } else cur = null;
       continue;
     }
+    // "Please make sure your child:" before a numbered list and any subject only leads into it
+    if (!cur && /^[A-Za-z][A-Za-z ,'’]{2,40}:$/.test(line) && !m.head.test(line) && LEAD_MARK.test((lines[li + 1] || '').trim())) continue;
+    // "各科作业及上交时间：": before any subject, a short line about the work that ends on a colon heads what follows
+    if (!cur && /[：:]$/.test(line) && core.length <= 16 && /作业|任务|功课/.test(core) && !m.head.test(core) &&
+        !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) continue;
     let lead = /^([^：:]{1,30})[：:]\s*(\S[\s\S]*)$/.exec(line);      // "今天作业：1.语文… 2.数学…"
     if (lead && isPreamble(stripEnd(lead[1], NOT_WORD)) && !m.head.test(line)) { cur = null; line = lead[2]; }
     if (ALL_DUE.test(core) || TOGETHER_DUE.test(core)) {   // "以上作业周五前完成": every item so far without a date gets this one
       let all = guessDue(core, today);
       if (all) { out.forEach(function (it) { if (!it.due) it.due = all; }); continue; }
     }
+    // "【高二(3)班 化学】": a line that is only a bracketed heading is read whole, the space in it is no boundary
+    const bracketed = /^[【\[〔]/.test(line) && m.head.exec(line);
+    if (bracketed && bracketed[1] && !hasWords(line.slice(bracketed[0].length))) { piece(line, false); continue; }
+    // "（不会的题标出来，明天讲）" under an item of the subject: a remark on it, and no date of its own
+    const last = out[out.length - 1];
+    if (/^[（(][^（()）]{1,30}[)）]$/.test(line) && !hasWords(withoutSignOff(line.slice(1, -1)))) continue;   // "（辛苦啦～）"
+    if (/^[（(][^（()）]{1,30}[)）]$/.test(line) && !DUE_ONLY.test(line) && cur && last && last.subject === cur.subject) {
+      last.text = tidy(last.text + line);
+      continue;
+    }
     const from = out.length;
     // "语文…；数学…；英语…。明天早读前交到组长处。": a closing sentence that only says when dates the line's
     // items and is left out, when the line holds several; one item keeps it in its text.
     const closing = /。\s*([^。]{2,24}?)[。.！!]*\s*$/.exec(line);
-    if (closing && DUE_SENTENCE.test(closing[1])) {
+    if (closing && (DUE_SENTENCE.test(closing[1]) || ALL_DUE.test(closing[1]))) {
       // The first try may join a due phrase onto the item before the line: a retry starts from it as it was.
       const before = cur, due = guessDue(closing[1], today), last = from ? Object.assign({}, out[from - 1]) : null;
       splitLine(line.slice(0, closing.index));
@@ -294,19 +475,26 @@ export function splitNotice(text, opts) {
       if (last) out[from - 1] = last;
       cur = before;
     }
+    // "…数学作业是练习册第10页。明天要带美术用品。", "…英语读Unit 2。家长签字。": a closing note is its own item
+    if (closing && (NOTE.test(closing[1]) || FOR_PARENTS.test(closing[1])) && m.head.test(line.slice(0, closing.index).trim())) {
+      splitLine(line.slice(0, closing.index + 1));
+      push(other, closing[1], { note: true });
+      continue;
+    }
     splitLine(line);
   }
   function splitLine(line) {
     const pieces = splitNumbered(line), from = out.length;
     pieces.forEach(function (p) {
       p.text.split(/[；;]/).forEach(function (part, pi) {
-        let segs = part.replace(m.inline, '$1\u0000').split('\u0000');
+        let segs = part.replace(m.head.test(part.trim()) ? m.inlineList : m.inline, '$1\u0000').split('\u0000');
         segs.forEach(function (s, si) { piece(s, p.numbered && pi === 0 && si === 0); });
       });
     });
     // "1.语文… 2.数学… 3.英语… 明天交": a bare due phrase closing a one-line list is the whole list's date.
     const tail = pieces.filter((p) => p.numbered).length > 1 && LIST_DUE.exec(pieces[pieces.length - 1].text);
     const listDue = tail && guessDue(tail[1], today);
+    if (cur && cur.at === atLine && out.length > from) cur.inline = true;   // the heading's items were on its line
     if (listDue) out.slice(from).forEach((it) => { if (!it.due) it.due = listDue; });
   }
   return out;

@@ -47,6 +47,9 @@ test('due phrases name the day they mean', () => {
     ['每周一默写', null],
     ['第3号元素', null],
     ['read it by Friday', '2025-03-07'],
+    ['今晚完成课时练，明天早读收', '2025-03-06'],   // the day it is collected, not the evening it is done
+    ['今晚完成课时练，明天上课讲', '2025-03-05'],
+    ['今晚听写本订正，明早交', '2025-03-06'],
     ['Unit 3 单词', null]
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);

@@ -10,7 +10,7 @@ const secondary = corpus.subjectLists.secondary;
 
 // Words of the notice in no item, once numbering and subject names (which become the item's subject) and
 // the words a careful person leaves out are set aside.
-const NAMES = /道德与法治|信息技术|语文|数学|英语|物理|化学|生物|历史|地理|政治|道法|思品|科学|音乐|美术|体育|作业|homework|english|maths|math|chinese|science|physics|chemistry|biology|history|geography|\b(?:chem|bio|phys|hist|geog?|eng|sci)\b|\bpe\b|[语数英物化生政史地]/gi;
+const NAMES = /道德与法治|信息技术|语文|数学|英语|物理|化学|生物|历史|地理|政治|道法|思品|科学|音乐|美术|体育|其他|作业|homework|english|maths|math|chinese|science|physics|chemistry|biology|history|geography|politics|\b(?:chem|bio|phys|hist|geog?|eng|sci)\b|\bpe\b|[语数英物化生政史地]/gi;
 const MARKS = /(^|[\s：:；;，,。])(?:\d{1,2}\s*[.、．)）](?!\d)|[（(]\d{1,2}[)）]|[一二三四五六七八九十]{1,3}[、．])|[①-⑳]/gm;
 function lostWords(notice, items, drop) {
   const pool = new Map();
@@ -169,4 +169,110 @@ test('a heading or a closing sentence that says when dates the work it covers', 
   assert.deepEqual(split('1.语文：作文\n2.数学：卷子\n下周一交'), [['语文', '作文', null], ['数学', '卷子，下周一交', '2025-03-10']],
     'without 统一 the phrase is the last item\'s');
   assert.deepEqual(split('数学作业（2页）\n练习册')[0][2], null, 'a bracket that names no day dates nothing');
+});
+
+test('farewells, named signatures, addresses, note headings and the labels of one subject\'s parts', () => {
+  const fri = '2025-03-07', tomorrow = '2025-03-06';
+  const cases = [
+    ['数学：口算\n家长辛苦啦～', [['数学', '口算', null]]],
+    ['注意安全，周一见！\n明天见[再见]\n晚安，同学们早点休息～', []],
+    ['收到请接龙回复“孩子姓名+收到”。', []],
+    ['语文：读《再见了，亲人》', [['语文', '读《再见了，亲人》', null]]],
+    ['数学：口算\n语文老师：李敏\n班主任：王芳', [['数学', '口算', null]]],
+    ['各位家长：明天上午体检，请吃早餐', [['其他', '明天上午体检，请吃早餐', tomorrow, 'unsure']]],
+    ['家长，请在试卷上签字', [['其他', '家长，请在试卷上签字', null, 'unsure']]],
+    ['数学：口算\n温馨提示：\n1. 明天穿校服\n2. 周五前交餐费', [['数学', '口算', null], ['其他', '明天穿校服', tomorrow, 'unsure'], ['其他', '周五前交餐费', fri, 'unsure']]],
+    ['3.5作业\n数学：口算', [['数学', '口算', null]]],
+    ['今天作业只有一项：数学口算题卡', [['数学', '口算题卡', null]]],
+    ['宝贝们今天的任务\n1. 英语：配音打卡', [['英语', '配音打卡', null]]],
+    ['各科作业及上交时间：\n语文：作文', [['语文', '作文', null]]],
+    ['数学：\n整理错题作业：', [['数学', '整理错题作业', null]]],
+    ['数学作业：\n必做：P60\n选做：拓展题\n另外，订正小测', [['数学', '必做：P60', null], ['数学', '选做：拓展题', null], ['数学', '另外，订正小测', null]]],
+    ['物理：不布置书面作业，复习本节\n化学：不布置作业', [['物理', '复习本节', null]]],
+    ['English:\n1. Finish p.20-21.\n2. Read more...', [['英语', 'Finish p.20-21', null], ['英语', 'Read more...', null]]],
+    ['数学：口算\n明天带一个空牛奶盒来学校', [['数学', '口算', null], ['其他', '明天带一个空牛奶盒来学校', tomorrow, 'unsure']]],
+    ['语文抄写生字，数学口算一页。以上作业明天交给组长。', [['语文', '抄写生字', tomorrow], ['数学', '口算一页', tomorrow]]],
+    ['听写全对的同学：王一诺、李子涵，继续加油！\n有问题可以私聊我。\n辛苦各位家长监督！', []],
+    ['请同学：张三', [['其他', '请同学：张三', null]]],
+    ['语文（张老师）：\n1）背诵\n英语作业 (Wednesday)\n1. Copy the words\n数学（周三）：口算',
+      [['语文', '背诵', null], ['英语', 'Copy the words', null], ['数学', '口算', null]]],
+    ['English homework (Wednesday)\n1. Read p.5', [['英语', 'Read p.5', null]]],
+    ['星期四要交的作业：\n1. 物理 实验报告\n2. 化学 测试卷，周五交', [['物理', '实验报告', tomorrow], ['化学', '测试卷，周五交', fri]]],
+    ['各位家长晚上好，温馨提醒：\n1. 资料费45元\n今天作业：\n数学：口算', [['其他', '资料费45元', null, 'unsure'], ['数学', '口算', null]]],
+    ['📢通知：\n明天运动会，穿运动服\n今日作业：\n数学：口算', [['其他', '明天运动会，穿运动服', tomorrow, 'unsure'], ['数学', '口算', null]]],
+    ['英语：\n作业一：抄写短语\n作业二：周报', [['英语', '作业一：抄写短语', null], ['英语', '作业二：周报', null]]],
+    ['English homework for tomorrow:\n- Workbook p.45\nSpelling test on Thursday!\nSee you tomorrow,\nMr Chen\nMaths: worksheet',
+      [['英语', 'Workbook p.45', tomorrow], ['英语', 'Spelling test on Thursday', tomorrow], ['数学', 'worksheet', null]]],
+    ['收到请回复孩子姓名', []],
+    ['数学：口算\n数学老师\n王老师\n——二（1）班', [['数学', '口算', null]]],
+    ['数学：口算\n交给老师', [['数学', '口算', null], ['数学', '交给老师', null]]],
+    ['亲爱的宝贝们，今天的小任务来啦💕\n①跳绳', [['其他', '跳绳', null, 'unsure']]],
+    ['【高二(3)班 化学】\n1. 课时作业', [['化学', '课时作业', null]]],
+    ['今天语文作业是背诵第5课，数学作业是口算一页。明天要带美术用品。',
+      [['语文', '背诵第5课', null], ['数学', '口算一页', null], ['其他', '明天要带美术用品', tomorrow, 'unsure']]],
+    ['第一、语文 作文\n第二、数学 口算', [['语文', '作文', null], ['数学', '口算', null]]],
+    ['今晚不布置作业，孩子们好好休息！明天见～\n今天没有作业', []],
+    ['数学：口算\n今天未交作业的同学请明天补交\n明天有雨，记得带伞', [['数学', '口算', null],
+      ['其他', '今天未交作业的同学请明天补交', tomorrow, 'unsure'], ['其他', '明天有雨，记得带伞', tomorrow, 'unsure']]],
+    ['语 文：作文提纲\n数 学：订正\n一 二：三', [['语文', '作文提纲', null], ['数学', '订正', null], ['数学', '一 二：三', null]]],
+    ['数学：订正\n请同学们独立完成，不要抄答案。\n今天孩子们在学校表现都很棒👍', [['数学', '订正', null]]],
+    ['数学：订正，不要看答案', [['数学', '订正，不要看答案', null]]],
+    ['@全体家长\n@所有人 数学：口算', [['数学', '口算', null]]],
+    ['English: review Unit 3\nHave a nice evening!', [['英语', 'review Unit 3', null]]],
+    ['数学分层作业：\nA层：P72', [['数学', 'A层：P72', null]]],
+    ['【转发】学校通知：周五放假', [['其他', '学校通知：周五放假', fri, 'unsure']]],
+    ['1️⃣语文：抄写\n2️⃣数学：口算', [['语文', '抄写', null], ['数学', '口算', null]]],
+    ['数学：卷子\n请家长们看到回复一下\n今晚的作业有点多，大家抓紧时间哦\n孩子作业有困难的，请私信老师。', [['数学', '卷子', null]]],
+    ['英语：周报\n语文：作文\n明天早上课代表收齐交到办公室', [['英语', '周报', tomorrow], ['语文', '作文', tomorrow]]],
+    ['Please make sure your child:\n1. reads\nMs Zhou (English)', [['其他', 'reads', null, 'unsure']]],
+    ['Finish these:\nMaths: p.5', [['其他', 'Finish these', null, 'unsure'], ['数学', 'p.5', null]]],
+    ['今日作业（周三）\n数学：口算', [['数学', '口算', null]]],
+    ['数学：\n基础题：P102\n提高题：P103', [['数学', '基础题：P102', null], ['数学', '提高题：P103', null]]],
+    ['English:\nA. Finish p.33\nB. Preview Unit 7\nA.I. robots', [['英语', 'Finish p.33', null], ['英语', 'Preview Unit 7', null], ['英语', 'A.I. robots', null]]],
+    ['数学：\n（一）口算卡\n（二）应用题', [['数学', '口算卡', null], ['数学', '应用题', null]]],
+    ['物理：P15\n化学：P20\n都是明天交', [['物理', 'P15', tomorrow], ['化学', 'P20', tomorrow]]],
+    ['📚语文📚\n1.背诵\n地理：填图\n今天的作业就这些，早点休息', [['语文', '背诵', null], ['地理', '填图', null]]],
+    ['今天的作业有两项：\n一是读课文\n二是背诵', [['其他', '读课文', null, 'unsure'], ['其他', '背诵', null, 'unsure']]],
+    ['【数学】\n今天讲了方程，作业：\n1. P42\n学习了《找春天》，回家请孩子：\n1. 朗读', [['数学', 'P42', null], ['数学', '朗读', null]]],
+    ['化学：预习\n另外，明天去实验室\n数学作业：\n另外，订正小测', [['化学', '预习', null], ['其他', '另外，明天去实验室', tomorrow, 'unsure'], ['数学', '另外，订正小测', null]]],
+    ['英语老师布置的作业：完成周报，周四交', [['英语', '完成周报，周四交', tomorrow]]],
+    ['周五（3月7日）前需完成：\n1. 语文读书笔记\n数学：口算\n周五前完成', [['语文', '读书笔记', fri], ['数学', '口算，周五前完成', fri]]],
+    ['【今日作业】语文：背诵；数学：P18', [['语文', '背诵', null], ['数学', 'P18', null]]],
+    ['政治：\n无\n以上，收到回复', []],
+    ['化学作业：\n①P88\n明天小测：方程式', [['化学', 'P88', null], ['化学', '明天小测：方程式', tomorrow]]],
+    ['数学小练习：\n1. 25+37=', [['数学', '25+37=', null]]],
+    ['明天是惊蛰，语文课要讲节气，请孩子查一查资料', [['语文', '明天是惊蛰，语文课要讲节气，请孩子查一查资料', tomorrow]]],
+    ['今天的作业有：数学口算一页、英语作文一篇。明天早上交。', [['数学', '口算一页', tomorrow], ['英语', '作文一篇', tomorrow]]],
+    ['复习语文、数学的错题', [['其他', '复习语文、数学的错题', null, 'unsure']]],
+    ['历史、地理：复习本周内容', [['历史', '复习本周内容', null], ['地理', '复习本周内容', null]]],
+    ['同学们，今天的作业是写一篇日记', [['其他', '写一篇日记', null, 'unsure']]],
+    ['语文：作文\n（今天考试，作业少）\n（明天抽查）', [['语文', '作文（明天抽查）', tomorrow]]],
+    ['致家长：周四开会', [['其他', '周四开会', tomorrow, 'unsure']]],
+    ['英语：1.听录音 2.读单词\n家长签字', [['英语', '听录音', null], ['英语', '读单词', null], ['其他', '家长签字', null]]],
+    ['英语：1.听录音\n2.家长签字', [['英语', '听录音', null], ['英语', '家长签字', null]]],
+    ['英语：\n1.听录音\n家长签字', [['英语', '听录音', null], ['英语', '家长签字', null]]],
+    ['数学：口算\n请督促孩子按时完成，谢谢！', [['数学', '口算', null], ['其他', '请督促孩子按时完成', null]]],
+    ['物理：\n课时练P20\n（不会的题标出来，明天讲）\n（以上作业明天交）', [['物理', '课时练P20（不会的题标出来，明天讲）', tomorrow]]],
+    ['今天作业比较多，请家长多费心。\n化学：P90\n收到的同学回个“1”', [['化学', 'P90', null]]],
+    ['English: WB p.23\nPlease finish on time.', [['英语', 'WB p.23', null]]],
+    ['【2025.3.5 周三】\n数学：口算', [['数学', '口算', null]]],
+    ['1、语文 背诵\n2、英语 抄写\n3、阅读打卡', [['语文', '背诵', null], ['英语', '抄写', null], ['其他', '阅读打卡', null, 'unsure']]],
+    ['数学：\n①数学书P46\n②错题订正', [['数学', '数学书P46', null], ['数学', '错题订正', null]]],
+    ['Maths homework due Friday:\n- Worksheet 4', [['数学', 'Worksheet 4', fri]]],
+    ['请同学们明天带好计算器，数学考试用。', [['其他', '请同学们明天带好计算器，数学考试用', tomorrow, 'unsure']]],
+    ['历史：手抄报\n（辛苦啦～）', [['历史', '手抄报', null]]],
+    ['生物作业（明天交）：学案第7页', [['生物', '学案第7页', tomorrow]]],
+    ['本周作业提交截止时间：周五晚8点\n语文：读书笔记', [['语文', '读书笔记', fri]]],
+    ['语文背诵，英语读Unit 2。家长签字。', [['语文', '背诵', null], ['英语', '读Unit 2', null], ['其他', '家长签字', null, 'unsure']]],
+    ['明天春游。请家长准备午餐。', [['其他', '明天春游。请家长准备午餐', tomorrow, 'unsure']]],
+    ['1. 完成数学练习册\n2. 英语单词抄写\n3. 预习语文第7课\n4. 英语单词默写', [['数学', '完成数学练习册', null],
+      ['英语', '英语单词抄写', null], ['语文', '预习语文第7课', null], ['英语', '英语单词默写', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('long runs of decoration or sign-offs are read to the end and cut as one', () => {
+  assert.deepEqual(split('数学：口算，' + '早点休息，'.repeat(4000)), [['数学', '口算', null]]);
+  assert.deepEqual(split('数学：口算' + '[玫瑰]'.repeat(3000) + 'x').length, 1);
+  assert.deepEqual(split('收到请回复' + '～'.repeat(19000)), []);
 });
