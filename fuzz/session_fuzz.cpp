@@ -65,23 +65,22 @@ struct World {
 
     // What an earlier run left on disk: 0 nothing downloaded, 1 a new release over one that
     // started, 2 a release that started, 3 a new release whose last start ended under watch
-    // (after 0 or 1 failed starts before it).
+    // (after 0 or 1 failed starts before it). Written plainly: the engine's own writes are what
+    // is under test, and this is the most frequent work of the target.
     void leaveOnDisk(int state, int failedBefore) {
         (void)files.removeAll(hotDir);
         settings = std::make_unique<fakes::MemorySettings>();
         if (state == 0) return;
-        HotRelease release(files, hotDir);
-        release.load("stable", std::nullopt, std::nullopt);
-        auto before = release.stage(page("v1"), std::string("{}"));
-        auto fresh = release.stage(page("v2"), std::string("{}"));
-        FUZZ_CHECK(before && fresh);
-        HotRelease::Entry proven{"1.0.0", before.value(), true};
-        auto record = state == 2 ? HotRelease::Record{"stable", {"2.0.0", fresh.value(), true}, proven}
-                                 : HotRelease::Record{"stable", {"2.0.0", fresh.value(), false}, proven};
-        FUZZ_CHECK(release.commit(record));
+        for (const char* folder : {"release-before", "release-fresh"}) {
+            files.put(hotDir / folder / HotRelease::pageName, page(folder));
+            files.put(hotDir / folder / HotRelease::configName, "{}");
+        }
+        HotRelease::Record record{
+            "stable", {"2.0.0", "release-fresh", state == 2}, HotRelease::Entry{"1.0.0", "release-before", true}};
+        files.put(hotDir / HotRelease::recordName, compactJson(HotRelease::encode(record)));
         if (state == 3) {
             Json marker{{"version", "2.0.0"}, {"failedStarts", failedBefore}, {"underWatch", true}};
-            FUZZ_CHECK(files.writeAtomic(hotDir / "watch.json", compactJson(marker)));
+            files.put(hotDir / "watch.json", compactJson(marker));
         }
     }
 
@@ -116,11 +115,11 @@ struct World {
         hot->checkForUpdate();
     }
 
-    // The engine names a page that is there to load, and the version it reports is the one the
-    // release record on disk gives it.
-    void checkRelease() const {
-        auto shown = hot->boardPageURL();
-        FUZZ_CHECK(files.exists(shown));
+    // The engine names a page that is there to load.
+    void checkPage() const { FUZZ_CHECK(files.exists(hot->boardPageURL())); }
+    // The release record on disk reads, and the version the engine reports is the one it gives.
+    void checkRecord() const {
+        checkPage();
         auto text = files.read(hotDir / HotRelease::recordName);
         if (!text) return;
         auto json = parseJson(*text);
@@ -180,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     auto view = std::make_shared<fakes::RecordingWebView>();
     auto session = w.makeSession(view);
     FUZZ_CHECK(view->loads.size() == 1);
-    w.checkRelease();
+    w.checkRecord();
 
     while (input.remaining_bytes() > 0) {
         switch (input.ConsumeIntegralInRange(0, 9)) {
@@ -224,10 +223,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
                 w.startEngine();
                 view = std::make_shared<fakes::RecordingWebView>();
                 session = w.makeSession(view);
+                w.checkRecord();
                 break;
         }
-        w.checkRelease();
+        w.checkPage();
     }
+    w.checkRecord();
     w.queue.runPending();
     session.reset();
     // Timers the input left behind (a start under watch, a retry) run now rather than pile up
