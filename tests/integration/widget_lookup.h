@@ -39,6 +39,9 @@ double savePng(GtkWidget* widget, const std::filesystem::path& file);
 // window's _NET_WM_STATE full-screen or not, as a window manager does when its own
 // full-screen key is pressed (or when it grants the app's request).
 void windowManagerSetsFullscreen(GtkWindow* window, bool on);
+// A tap in the middle of the window, sent as the X server's own input (XTEST), so that the
+// web engine takes it as a user's: it then asks its web process whether it still answers.
+void tapMiddleOf(GtkWindow* window);
 
 // The directory screenshots are kept in for people to look at (build/artefacts).
 std::filesystem::path artefactDirectory();
