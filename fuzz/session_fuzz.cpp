@@ -181,6 +181,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     FUZZ_CHECK(view->loads.size() == 1);
     w.checkRecord();
 
+    // Applies and starts cost a hundred times a message: two of each per input reach every rule
+    // (two failed starts block a version, an apply over an apply), and more only slow the search.
+    int applies = 0, starts = 0;
     while (input.remaining_bytes() > 0) {
         switch (input.ConsumeIntegralInRange(0, 9)) {
             case 0:
@@ -214,11 +217,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
                 }
                 break;
             case 8:
+                if (++applies > 2) break;
                 w.offerRelease();
                 w.queue.runPending();
                 break;
             default:
                 // The app ends by whatever route (nothing is shut down in order) and starts again.
+                if (++starts > 2) break;
                 session.reset();
                 w.startEngine();
                 view = std::make_shared<fakes::RecordingWebView>();
