@@ -280,8 +280,8 @@ TEST_F(BoardStart, AWebProcessThatDiesAfterReadyIsStartedAgainWithThePage) {
 }
 
 // A page that, after "ready", stops answering: its script runs for ever from the first tap on.
-// (A web process paused from outside is not one: the engine takes a stopped process for one
-// under a debugger and never calls it unresponsive.)
+// (A web process paused from outside, SIGSTOP, will not do: this engine never calls a stopped
+// process unresponsive, taps or not.)
 std::string pageThatHangsWhenTapped(const std::string& title) {
     return "<!doctype html><title>" + title +
            "</title><script>window.__brevalon = {};"
