@@ -21,7 +21,7 @@ run_packages=(
 test_packages=(
   git clang-format-14 clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xauth dbus-x11 gnome-keyring at-spi2-core
+  xauth dbus-x11 gnome-keyring at-spi2-core libxtst6
   nginx-light python3 curl
   nodejs esbuild
   dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin locales

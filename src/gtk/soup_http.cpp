@@ -203,7 +203,7 @@ std::optional<HttpErrorKind> overLimit(const Transfer& transfer, std::int64_t to
 bool belowRateFloor(const Transfer& transfer) {
     const auto floor = transfer.request.minimumRate;
     const double seconds = static_cast<double>(g_get_monotonic_time() - transfer.startedAt) / G_USEC_PER_SEC;
-    if (floor <= 0 || seconds < static_cast<double>(HttpRequest::rateGrace.count())) return false;
+    if (floor <= 0 || seconds * 1000 < static_cast<double>(transfer.request.rateGrace.count())) return false;
     return static_cast<double>(transfer.received) < static_cast<double>(floor) * seconds;
 }
 

@@ -33,6 +33,7 @@
 #include "update/hot_update.h"
 #include "update/update_trust.h"
 #include "web_harness.h"
+#include "widget_lookup.h"
 
 using namespace brevalon;
 using brevalon::testing::WebHarness;
@@ -282,4 +283,70 @@ TEST_F(BoardStart, AWebProcessThatDiesAfterReadyIsStartedAgainWithThePage) {
     EXPECT_EQ(title(), "v2");
     EXPECT_EQ(posted, std::vector<std::string>{notifications::boardRestart});
     EXPECT_TRUE(hotUpdate->blockedVersions().empty());
+}
+
+// A page that, after "ready", stops answering: its script runs for ever from the first tap on.
+// (A web process paused from outside, SIGSTOP, will not do: this engine never calls a stopped
+// process unresponsive, taps or not.)
+std::string pageThatHangsWhenTapped(const std::string& title) {
+    return "<!doctype html><title>" + title +
+           "</title><script>window.__brevalon = {};"
+           "addEventListener('load', function () {"
+           "  webkit.messageHandlers.brevalon.postMessage({type: 'ready'});"
+           "  document.addEventListener('mousedown', function () { for (;;) {} });"
+           "});</script>";
+}
+
+TEST_F(BoardStart, APageThatStopsAnsweringAfterReadyIsLoadedAgainInAFreshProcess) {
+    install(pageThatHangsWhenTapped("v2"));
+    HotUpdate::Options options;
+    // The rule, not the default's length, is under test here.
+    options.hangLimit = 5s;
+    start(options);
+    ASSERT_TRUE(waitForReady(1));
+    auto hung = webProcesses();
+    ASSERT_FALSE(hung.empty());
+    // The user taps the board, once a second: the first tap hangs the page, the next ones are
+    // what the engine finds unanswered.
+    guint taps = g_timeout_add(
+        1000,
+        +[](gpointer data) -> gboolean {
+            brevalon::testing::tapMiddleOf(static_cast<GtkWindow*>(data));
+            return G_SOURCE_CONTINUE;
+        },
+        window);
+    bool replaced = waitForReady(2, 60s);
+    g_source_remove(taps);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(title(), "v2");
+    EXPECT_EQ(posted, std::vector<std::string>{notifications::boardRestart});
+    for (pid_t pid : hung) EXPECT_NE(::kill(pid, 0), 0) << "the hung process was ended";
+    EXPECT_TRUE(hotUpdate->blockedVersions().empty());
+    EXPECT_EQ(hotUpdate->localVersion(), "2.0.0");
+}
+
+TEST_F(BoardStart, APageThatKeepsHangingAfterReadyIsAFailedStart) {
+    install(pageThatHangsWhenTapped("v2"));
+    HotUpdate::Options options;
+    options.hangLimit = 5s;
+    start(options);
+    ASSERT_TRUE(waitForReady(1));
+    guint taps = g_timeout_add(
+        1000,
+        +[](gpointer data) -> gboolean {
+            brevalon::testing::tapMiddleOf(static_cast<GtkWindow*>(data));
+            return G_SOURCE_CONTINUE;
+        },
+        window);
+    // Loaded again each time it hangs, a few times; then the page before it, which answers.
+    const std::size_t loads = HotUpdate::restartsPerStart + 1;
+    bool fellBack = WebHarness::spinUntil([&] { return readies > loads; }, 150s);
+    g_source_remove(taps);
+    ASSERT_TRUE(fellBack);
+    EXPECT_EQ(title(), "v1");
+    std::vector<std::string> expected(HotUpdate::restartsPerStart, notifications::boardRestart);
+    expected.push_back(notifications::hotUpdateRolledBack);
+    EXPECT_EQ(posted, expected);
+    EXPECT_EQ(hotUpdate->status(), "v2.0.0 本次未能启动，已暂时换回上一版本");
+    EXPECT_TRUE(hotUpdate->blockedVersions().empty()) << "one failed start does not disown a release";
 }

@@ -294,11 +294,14 @@ TEST_F(HotUpdateOverHttps, FailedPackagesLeaveNoFileAndSayWhy) {
                    Case{"package-http", "已是最新（v1.0.1 · stable）"},
                    Case{"package-redirect", "安装包下载失败：拒绝了不安全的重定向"},
                    Case{"package-huge", "安装包下载失败：响应过大"}, Case{"package-hugecl", "安装包下载失败：响应过大"},
-                   Case{"package-stall", "安装包下载失败：请求超时"}}) {
+                   Case{"package-stall", "安装包下载失败：请求超时"},
+                   // Never silent for the stall limit: only the floor on its rate ends it.
+                   Case{"package-drip", "安装包下载失败：请求超时"}}) {
         SCOPED_TRACE(c.fault);
         HotUpdate::Options options{server.origin() + "/" + c.fault, files.root() / "web"};
         options.packageMaxBytes = 1 << 20;
         options.packageStallLimit = std::chrono::milliseconds(700);
+        options.packageRateGrace = std::chrono::milliseconds(1000);
         auto engine = engineWith(options);
         gint64 started = g_get_monotonic_time();
         manualCheck(*engine);

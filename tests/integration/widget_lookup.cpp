@@ -121,6 +121,7 @@ std::filesystem::path artefactDirectory() {
 
 // Xlib's macros (Status, None, Bool…) come in last, so nothing above meets them.
 #include <X11/Xatom.h>
+#include <dlfcn.h>
 #include <gdk/x11/gdkx.h>
 
 namespace brevalon::testing {
@@ -145,6 +146,29 @@ void windowManagerSetsMaximized(GtkWindow* window, bool on) {
                         gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_STATE_MAXIMIZED_HORZ")};
     XChangeProperty(x, gdk_x11_surface_get_xid(surface), state, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(maximized), on ? 2 : 0);
+    XFlush(x);
+}
+
+// XTEST is opened at run time: its library comes with the X libraries, its headers would be
+// one more package for one call.
+void tapMiddleOf(GtkWindow* window) {
+    using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
+    using FakeButton = int (*)(Display*, unsigned int, int, unsigned long);
+    static void* xtst = ::dlopen("libXtst.so.6", RTLD_NOW);
+    ASSERT_TRUE(xtst) << ::dlerror();
+    auto motion = reinterpret_cast<FakeMotion>(::dlsym(xtst, "XTestFakeMotionEvent"));
+    auto button = reinterpret_cast<FakeButton>(::dlsym(xtst, "XTestFakeButtonEvent"));
+    ASSERT_TRUE(motion && button);
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
+    Display* x = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(x, gdk_x11_surface_get_xid(surface), DefaultRootWindow(x),
+                          gtk_widget_get_width(GTK_WIDGET(window)) / 2, gtk_widget_get_height(GTK_WIDGET(window)) / 2,
+                          &rootX, &rootY, &child);
+    motion(x, -1, rootX, rootY, 0);
+    button(x, 1, True, 0);
+    button(x, 1, False, 0);
     XFlush(x);
 }
 

@@ -41,6 +41,9 @@ double savePng(GtkWidget* widget, const std::filesystem::path& file);
 void windowManagerSetsFullscreen(GtkWindow* window, bool on);
 // The same for the maximized state (as the user unmaximizes by the title bar).
 void windowManagerSetsMaximized(GtkWindow* window, bool on);
+// A tap in the middle of the window, sent as the X server's own input (XTEST), so that the
+// web engine takes it as a user's: it then asks its web process whether it still answers.
+void tapMiddleOf(GtkWindow* window);
 
 // The directory screenshots are kept in for people to look at (build/artefacts).
 std::filesystem::path artefactDirectory();

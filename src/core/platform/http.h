@@ -29,7 +29,7 @@ struct HttpRequest {
     // from the start once rateGrace has passed, fails as a timeout; zero means no floor. With
     // the stall limit, it bounds how long a server that sends a byte now and then holds it.
     std::int64_t minimumRate = 0;
-    static constexpr std::chrono::seconds rateGrace{60};
+    std::chrono::milliseconds rateGrace{60000};
     // The body's SHA-256 is taken as it arrives (HttpResponse::sha256), so that a file checked
     // against its digest is not read a second time once whole.
     bool digest = false;

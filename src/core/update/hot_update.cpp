@@ -676,6 +676,7 @@ bool HotUpdate::startPackageDownload(const IPAInfo& package) {
     request.url = package.url;
     request.stallLimit = m_options.packageStallLimit;
     request.minimumRate = m_options.packageRateFloor;
+    request.rateGrace = m_options.packageRateGrace;
     request.maxBodyBytes = m_options.packageMaxBytes;
     std::weak_ptr<HotUpdate> weak = weak_from_this();
     // Each download keeps the name it started with, so two versions in flight land apart.

@@ -54,9 +54,11 @@ public:
         // Whole-request limit of each board file, so a trickling server cannot hold an apply open.
         std::chrono::milliseconds boardFileTimeLimit{60000};
         // An installer package download fails when no byte arrives for this long, or when it
-        // arrives slower than packageRateFloor on average (counted after the first minute).
+        // arrives slower than packageRateFloor bytes a second on average (counted once
+        // packageRateGrace has passed).
         std::chrono::milliseconds packageStallLimit{60000};
         std::int64_t packageRateFloor = 4096;
+        std::chrono::milliseconds packageRateGrace{60000};
         // Largest installer package fetched (the transport also keeps the disk from filling).
         std::int64_t packageMaxBytes = std::int64_t{1} << 30;
         // A new page that has not posted "ready" after this much time in which its web process

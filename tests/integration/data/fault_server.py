@@ -30,6 +30,8 @@ The first path segment picks the fault; the rest of the path is the channel tree
                  package-huge      3 MiB with no Content-Length
                  package-hugecl    3 MiB with its Content-Length
                  package-stall     Content-Length 100000, 1000 bytes, then nothing
+                 package-drip      Content-Length 100000, then one byte every 0.2 s: never
+                                   silent for long, never done
   cutpage/     version.json is good (2.0.0, board.html with its boardSHA256); board.html
                sends 30 000 of its 70 000 bytes with no Content-Length, then a clean TLS
                close, so the transfer looks complete
@@ -96,8 +98,9 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_body(200, GOOD_PAGE, "text/html")
         self.send_body(404, b"<html>no such file</html>", "text/html")
 
-    def trickle(self, length):
-        """Headers promising length bytes, then one byte a second until the client gives up."""
+    def trickle(self, length, every=1.0):
+        """Headers promising length bytes, then one byte every `every` seconds until the client
+        gives up."""
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
         self.send_header("Content-Length", str(length))
@@ -106,7 +109,7 @@ class Handler(BaseHTTPRequestHandler):
             for _ in range(length):
                 self.wfile.write(b"_")
                 self.wfile.flush()
-                NEVER.wait(1)
+                NEVER.wait(every)
         except OSError:
             pass
 
@@ -144,6 +147,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_body(200, b"\0" * (3 << 20), "application/octet-stream")
         if how == "stall":
             return self.stall_after(100000, 1000)
+        if how == "drip":
+            return self.trickle(100000, 0.2)
         self.send_body(404, b"<html>no such package</html>", "text/html")
 
     def cut_without_length(self, body, sent):
