@@ -262,7 +262,7 @@ void BrevalonApplication::configureInstance() {
 void BrevalonApplication::startEngine(gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
     if (self->m_engine) return;
-    AppPaths paths = pathsFor(self->m_options.profile);
+    const AppPaths& paths = self->m_paths.emplace(pathsFor(self->m_options.profile));
     self->m_engine = std::make_unique<BoardEngine>(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit",
                                                    self->m_environment.softwareRendering);
     self->m_engine->startNetworkProcess();
@@ -331,7 +331,7 @@ void BrevalonApplication::keepBoardPicture() {
 
 void BrevalonApplication::compose() {
     startEngine(this);
-    m_parts = std::make_unique<Parts>(pathsFor(m_options.profile), *m_engine, m_environment);
+    m_parts = std::make_unique<Parts>(*m_paths, *m_engine, m_environment);
     Parts& p = *m_parts;
     p.notifier = std::make_unique<GioDesktopNotifier>(G_APPLICATION(m_app));
     p.composition = std::make_unique<Composition>(

@@ -10,6 +10,7 @@
 #include "base/local_date.h"
 #include "base/observable.h"
 #include "gtk/launch_environment.h"
+#include "posix/app_paths.h"
 
 namespace brevalon {
 class BrevalonApp;
@@ -116,7 +117,8 @@ private:
     bool m_held = false;
     Subscription m_readyWatch;
 
-    // Made as the primary instance starts up, before the toolkit does; the parts use it.
+    // Made as the primary instance starts up, before the toolkit does; the parts use both.
+    std::optional<AppPaths> m_paths;
     std::unique_ptr<BoardEngine> m_engine;
     struct Parts;
     std::unique_ptr<Parts> m_parts;
