@@ -297,6 +297,17 @@ std::string pageThatHangsWhenTapped(const std::string& title) {
            "});</script>";
 }
 
+// A user tapping the board once a second, until the source is removed.
+static guint tapEverySecond(GtkWindow* window) {
+    return g_timeout_add(
+        1000,
+        +[](gpointer data) -> gboolean {
+            brevalon::testing::tapMiddleOf(static_cast<GtkWindow*>(data));
+            return G_SOURCE_CONTINUE;
+        },
+        window);
+}
+
 TEST_F(BoardStart, APageThatStopsAnsweringAfterReadyIsLoadedAgainInAFreshProcess) {
     install(pageThatHangsWhenTapped("v2"));
     HotUpdate::Options options;
@@ -308,13 +319,7 @@ TEST_F(BoardStart, APageThatStopsAnsweringAfterReadyIsLoadedAgainInAFreshProcess
     ASSERT_FALSE(hung.empty());
     // The user taps the board, once a second: the first tap hangs the page, the next ones are
     // what the engine finds unanswered.
-    guint taps = g_timeout_add(
-        1000,
-        +[](gpointer data) -> gboolean {
-            brevalon::testing::tapMiddleOf(static_cast<GtkWindow*>(data));
-            return G_SOURCE_CONTINUE;
-        },
-        window);
+    guint taps = tapEverySecond(window);
     bool replaced = waitForReady(2, 60s);
     g_source_remove(taps);
     ASSERT_TRUE(replaced);
@@ -331,13 +336,7 @@ TEST_F(BoardStart, APageThatKeepsHangingAfterReadyIsAFailedStart) {
     options.hangLimit = 5s;
     start(options);
     ASSERT_TRUE(waitForReady(1));
-    guint taps = g_timeout_add(
-        1000,
-        +[](gpointer data) -> gboolean {
-            brevalon::testing::tapMiddleOf(static_cast<GtkWindow*>(data));
-            return G_SOURCE_CONTINUE;
-        },
-        window);
+    guint taps = tapEverySecond(window);
     // Loaded again each time it hangs, a few times; then the page before it, which answers.
     const std::size_t loads = HotUpdate::restartsPerStart + 1;
     bool fellBack = WebHarness::spinUntil([&] { return readies > loads; }, 150s);
