@@ -1,6 +1,7 @@
 #include "base/utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace brevalon {
 
@@ -8,6 +9,16 @@ bool isValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     const std::size_t n = bytes.size();
     while (i < n) {
+        // Pages are mostly ASCII markup: eight such bytes are passed at once (a page of
+        // megabytes is judged on the main thread as it arrives).
+        if (n - i >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         auto b0 = static_cast<std::uint8_t>(bytes[i]);
         if (b0 < 0x80) {
             ++i;

@@ -7,7 +7,6 @@
 #include "base/url.h"
 #include "base/utf8.h"
 #include "build_info.h"
-#include "platform/dispatch_group.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/main_queue.h"
@@ -48,7 +47,7 @@ struct HotUpdate::ApplyState {
     bool digestMismatch = false;
 };
 
-// The manifest and, with a public key, its signature, fetched side by side.
+// The manifest and, with a public key, its signature, fetched one after the other.
 struct HotUpdate::ManifestFetch {
     std::string channel;  // whose directory it came from
     HttpResponse manifest;
@@ -188,24 +187,27 @@ void HotUpdate::check(CheckKind kind, std::function<void(bool)> completion) {
     };
     auto fetch = std::make_shared<ManifestFetch>();
     fetch->channel = m_checkChannel;
-    auto group = std::make_shared<DispatchGroup>(m_mainQueue);
-    group->enter();
-    m_http.get(request, [fetch, group](HttpResponse response) {
-        fetch->manifest = std::move(response);
-        group->leave();
-    });
+    // The signature is asked for once the manifest is in, so it comes over the manifest's
+    // connection: every new TLS connection costs the main thread a read of the system's whole
+    // trust store (several milliseconds), more than the round trip an overlap would save.
+    // A manifest without a body is judged without one.
+    std::optional<HttpRequest> signature;
     if (m_trust.signingRequired()) {
-        HttpRequest signature = request;
-        signature.url += ".sig";
-        signature.maxBodyBytes = signatureMaxBytes;
-        group->enter();
-        m_http.get(signature, [fetch, group](HttpResponse response) {
-            fetch->signature = std::move(response);
-            group->leave();
-        });
+        signature = request;
+        signature->url += ".sig";
+        signature->maxBodyBytes = signatureMaxBytes;
     }
-    group->notify([weak, kind, fetch, finished = std::move(finished)]() mutable {
-        if (auto self = weak.lock()) self->judgeManifest(kind, *fetch, std::move(finished));
+    m_http.get(request, [weak, kind, fetch, signature = std::move(signature),
+                         finished = std::move(finished)](HttpResponse response) mutable {
+        fetch->manifest = std::move(response);
+        auto self = weak.lock();
+        if (!self) return;
+        if (!signature || !fetch->manifest.body) return self->judgeManifest(kind, *fetch, std::move(finished));
+        self->m_http.get(*signature,
+                         [weak, kind, fetch, finished = std::move(finished)](HttpResponse response) mutable {
+                             fetch->signature = std::move(response);
+                             if (auto self = weak.lock()) self->judgeManifest(kind, *fetch, std::move(finished));
+                         });
     });
 }
 
@@ -330,30 +332,42 @@ void HotUpdate::mergeHistory(const Manifest& manifest) {
 
 void HotUpdate::applyManifest(const Manifest& manifest, std::function<void(bool)> completion) {
     setStatus("下载 v" + manifest.version + "…");
-    auto group = std::make_shared<DispatchGroup>(m_mainQueue);
     auto state = std::make_shared<ApplyState>();
-    if (manifest.board) fetchBoardFile(*manifest.board, true, manifest.boardSHA256, state, group);
-    if (manifest.config) fetchBoardFile(*manifest.config, false, manifest.configSHA256, state, group);
     std::weak_ptr<HotUpdate> weak = weak_from_this();
-    group->notify([weak, version = manifest.version, state, completion = std::move(completion)] {
+    auto finish = [weak, version = manifest.version, state, completion = std::move(completion)] {
         if (auto self = weak.lock()) self->finishApply(version, *state, completion);
-    });
+    };
+    // One file after the other over one connection, as the manifest and its signature came (a
+    // new connection costs more than the overlap saves). The page goes first: once it is
+    // refused the release cannot go in, so its configuration is not fetched at all. Both
+    // addresses are taken now, so a channel switched meanwhile cannot mix two channels' files.
+    const auto channelBase = m_base + "/" + currentChannel() + "/";
+    std::optional<std::string> configURL;
+    if (manifest.config) configURL = channelBase + *manifest.config;
+    auto fetchConfig = [weak, configURL, digest = manifest.configSHA256, state, finish] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!configURL || state->pageRefused) return finish();
+        self->fetchBoardFile(*configURL, false, digest, state, finish);
+    };
+    if (manifest.board)
+        fetchBoardFile(channelBase + *manifest.board, true, manifest.boardSHA256, state, fetchConfig);
+    else
+        fetchConfig();
 }
 
-void HotUpdate::fetchBoardFile(const std::string& relativePath, bool pageFile, const std::optional<std::string>& digest,
-                               std::shared_ptr<ApplyState> state, std::shared_ptr<DispatchGroup> group) {
-    group->enter();
+void HotUpdate::fetchBoardFile(const std::string& url, bool pageFile, const std::optional<std::string>& digest,
+                               std::shared_ptr<ApplyState> state, std::function<void()> then) {
     HttpRequest request;
-    request.url = m_base + "/" + currentChannel() + "/" + relativePath;
+    request.url = url;
     request.timeLimit = m_options.boardFileTimeLimit;
     request.maxBodyBytes = boardFileMaxBytes;
     request.digest = digest.has_value();
     if (!isFormableHttpURL(request.url)) {
         if (pageFile) state->pageRefused = true;
-        group->leave();
-        return;
+        return then();
     }
-    m_http.get(request, [pageFile, digest, state, group](HttpResponse response) {
+    m_http.get(request, [pageFile, digest, state, then = std::move(then)](HttpResponse response) {
         auto& body = response.body;
         bool usable = body && isValidUtf8(*body) && (!pageFile || body->find(pageMarker) != std::string::npos);
         // A file that is not what the manifest promised was changed on the way or on the server.
@@ -367,7 +381,7 @@ void HotUpdate::fetchBoardFile(const std::string& relativePath, bool pageFile, c
         } else if (usable) {
             state->config = std::move(body);
         }
-        group->leave();
+        then();
     });
 }
 

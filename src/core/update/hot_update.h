@@ -17,7 +17,6 @@
 
 namespace brevalon {
 
-class DispatchGroup;
 class Files;
 class Http;
 class MainQueue;
@@ -170,8 +169,9 @@ private:
     void judgeManifest(CheckKind kind, const ManifestFetch& fetch, std::function<void(bool)> completion);
     // Why a read manifest fetched from channel is not to be used; nullopt when it is.
     std::optional<std::string> manifestRefusal(const ManifestFetch& fetch, const Manifest& manifest) const;
-    void fetchBoardFile(const std::string& relativePath, bool pageFile, const std::optional<std::string>& digest,
-                        std::shared_ptr<ApplyState> state, std::shared_ptr<DispatchGroup> group);
+    // Fetches and judges one file of a release into state, then runs then.
+    void fetchBoardFile(const std::string& url, bool pageFile, const std::optional<std::string>& digest,
+                        std::shared_ptr<ApplyState> state, std::function<void()> then);
     void finishApply(const std::string& version, ApplyState& state, const std::function<void(bool)>& completion);
     // The record of a release of version whose files are in folder (none: the same as now).
     HotRelease::Record recordFor(const std::string& version, std::optional<std::string> folder, bool proven) const;

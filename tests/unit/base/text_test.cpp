@@ -20,6 +20,20 @@ TEST(Utf8, AcceptsOnlyWellFormedText) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(isValidUtf8(bad));
     }
+    // Inside long ASCII runs, which are passed several bytes at a time: a sequence is judged
+    // the same wherever it starts, across the edges of those steps too.
+    for (std::size_t at = 0; at < 17; ++at) {
+        SCOPED_TRACE(at);
+        auto within = [at](const std::string& sequence) {
+            return std::string(at, 'a') + sequence + std::string(20, 'b');
+        };
+        EXPECT_TRUE(isValidUtf8(within("岫")));
+        EXPECT_TRUE(isValidUtf8(within("\xf0\x9f\x98\x80")));
+        EXPECT_FALSE(isValidUtf8(within("\xff")));
+        EXPECT_FALSE(isValidUtf8(within("\xe5\xb2")));
+        EXPECT_FALSE(isValidUtf8(within("\xed\xa0\x80")));
+        EXPECT_FALSE(isValidUtf8(std::string(at, 'a') + "\xe5\xb2"));  // cut short at the very end
+    }
 }
 
 TEST(UpdateServer, FileNamesStayInsideTheirDirectory) {

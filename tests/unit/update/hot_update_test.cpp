@@ -183,24 +183,25 @@ TEST_F(HotUpdateTest, NewerManifestWithoutFilesIsAppliedAtOnce) {
     EXPECT_EQ(http.requests.size(), 1u);
 }
 
-TEST_F(HotUpdateTest, AppliesBothFilesFetchedTogether) {
+TEST_F(HotUpdateTest, AppliesBothFilesFetchedOneAfterTheOther) {
     serveManifest(R"({"version":"2.0.0","board":"pages/v2/board.html","config":"conf/c.json"})");
     engine().checkForUpdate();
     queue.runPending();
     EXPECT_EQ(engine().status(), "下载 v2.0.0…");
-    // Neither file waits for the other.
-    ASSERT_EQ(http.pendingGets.size(), 2u);
+    // The page first, alone, so both come over one connection.
+    ASSERT_EQ(http.pendingGets.size(), 1u);
     EXPECT_EQ(http.pendingGets[0].request.url, channelURL("pages/v2/board.html"));
-    EXPECT_EQ(http.pendingGets[1].request.url, channelURL("conf/c.json"));
     EXPECT_FALSE(http.pendingGets[0].request.bypassCache);
     EXPECT_TRUE(http.pendingGets[0].request.headers.empty());
 
-    http.respond(channelURL("conf/c.json"), ScriptedHttp::ok("{\"k\":\"值\"}"));
+    http.respond(channelURL("pages/v2/board.html"), ScriptedHttp::ok(page));
     queue.runPending();
     // Both files are written together once both are judged, never half a release.
-    EXPECT_FALSE(hotFile("config.json"));
+    EXPECT_FALSE(hotFile("board.html"));
     EXPECT_EQ(engine().localVersion(), "1.0.1");
-    http.respond(channelURL("pages/v2/board.html"), ScriptedHttp::ok(page));
+    ASSERT_EQ(http.pendingGets.size(), 1u);
+    EXPECT_EQ(http.pendingGets[0].request.url, channelURL("conf/c.json"));
+    http.respond(channelURL("conf/c.json"), ScriptedHttp::ok("{\"k\":\"值\"}"));
     queue.runPending();
 
     EXPECT_EQ(hotFile("board.html"), page);
@@ -245,6 +246,7 @@ TEST_F(HotUpdateTest, ARefusedPageKeepsTheCurrentOneAndItsConfig) {
         EXPECT_EQ(hotFile("board.html", engine.get()), "current __brevalon");
         EXPECT_EQ(hotFile("config.json", engine.get()), "old config") << "a release goes in whole or not at all";
         EXPECT_TRUE(posted.empty());
+        EXPECT_EQ(http.countRequests(channelURL("config.json")), 0u) << "nothing more of a release that cannot go in";
     }
 }
 
@@ -413,7 +415,9 @@ TEST_F(HotUpdateTest, ChannelSwitchFallsBackToBuiltInAndFetchesTheNewChannel) {
 }
 
 TEST_F(HotUpdateTest, ChannelSwitchDuringAnApplyRecordsUnderTheNewChannel) {
-    serveManifest(R"({"version":"2.0.0","board":"board.html"})");
+    serveManifest(R"({"version":"2.0.0","board":"board.html","config":"config.json"})");
+    http.routeBody(channelURL("config.json"), "{}");
+    http.routeBody(channelURL("config.json", "preview"), "{}");
     engine().checkForUpdate();
     queue.runPending();
     ASSERT_EQ(http.pendingGets.size(), 1u);
@@ -425,6 +429,9 @@ TEST_F(HotUpdateTest, ChannelSwitchDuringAnApplyRecordsUnderTheNewChannel) {
 
     http.respond(channelURL("board.html"), ScriptedHttp::ok(page));
     queue.runPending();
+    // The configuration, asked for after the switch, still comes from the page's channel.
+    EXPECT_EQ(http.countRequests(channelURL("config.json")), 1u);
+    EXPECT_EQ(http.countRequests(channelURL("config.json", "preview")), 0u);
     EXPECT_EQ(settings.text("hot.localVersion.preview"), "2.1.0");
     EXPECT_FALSE(settings.values.count("hot.localVersion.stable"));
     EXPECT_EQ(http.countRequests(channelURL("version.json", "preview")), 1u);
@@ -619,12 +626,39 @@ TEST_F(HotUpdateTest, WithAKeyOnlyASignedManifestIsRead) {
             }
         }
     }
-    // Both are fetched together, the signature by the same rules as the manifest.
+    // The signature by the same rules as the manifest.
     auto signatureRequest = std::find_if(http.requests.begin(), http.requests.end(),
                                          [](const HttpRequest& r) { return r.url == channelURL("version.json.sig"); });
     ASSERT_NE(signatureRequest, http.requests.end());
     EXPECT_TRUE(signatureRequest->bypassCache);
     EXPECT_EQ(signatureRequest->maxBodyBytes, HotUpdate::signatureMaxBytes);
+}
+
+TEST_F(HotUpdateTest, WithAKeyTheSignatureIsAskedForOnceTheManifestIsIn) {
+    auto keys = ed25519::generate().value();
+    const std::string manifest = stamped(R"("version":"2.0.0")");
+    auto engine = make({true, {keys.publicBase64}});
+    engine->checkForUpdate();
+    queue.runPending();
+    // One after the other, so the signature comes over the manifest's connection.
+    ASSERT_EQ(http.pendingGets.size(), 1u);
+    EXPECT_EQ(http.pendingGets[0].request.url, channelURL("version.json"));
+    ASSERT_TRUE(http.respond(channelURL("version.json"), ScriptedHttp::ok(manifest)));
+    queue.runPending();
+    ASSERT_EQ(http.pendingGets.size(), 1u);
+    EXPECT_EQ(http.pendingGets[0].request.url, channelURL("version.json.sig"));
+    ASSERT_TRUE(http.respond(channelURL("version.json.sig"),
+                             ScriptedHttp::ok(ed25519::sign(keys.privatePem, manifest).value())));
+    queue.runPending();
+    EXPECT_EQ(engine->status(), "已更新至 v2.0.0（stable）");
+
+    // A manifest that did not come has nothing to verify: no signature is asked for.
+    http.route(channelURL("version.json"), ScriptedHttp::failure(HttpErrorKind::Timeout));
+    std::size_t before = http.countRequests(channelURL("version.json.sig"));
+    engine->checkForUpdate();
+    queue.runPending();
+    EXPECT_EQ(engine->status(), "检查失败：" + std::string(describeHttpError(HttpErrorKind::Timeout)));
+    EXPECT_EQ(http.countRequests(channelURL("version.json.sig")), before);
 }
 
 TEST_F(HotUpdateTest, WithoutAKeySignaturesAreNotFetched) {
