@@ -2,7 +2,7 @@
 //   roundtrip: page → shell → page "storeGet" through the real coordinator, against a bare
 //              handler that answers every message with the same reply script;
 //   hotupdate: checkForUpdate to "hotUpdateApplied" over HTTPS from nginx on 127.0.0.1, against
-//              curl fetching the same three files;
+//              curl fetching the same four files;
 //   bigset:    the longest the main thread is blocked by one "storeSet" of 1, 8 and 64 MiB
 //              (until the value is on disk), against a bare handler that takes the same
 //              messages and does nothing (the engine's own delivery), and what each step of
@@ -198,7 +198,7 @@ void roundTrip(int batches, int perBatch) {
     std::fflush(stdout);
 }
 
-// curl with the test CA, fetching the manifest, the page and the configuration into dir.
+// curl with the test CA, fetching the manifest, its signature, the page and the configuration into dir.
 double curlOnce(const std::string& origin, const fs::path& caFile, const fs::path& dir) {
     std::vector<std::string> argv = {"curl",
                                      "-sS",
