@@ -140,7 +140,12 @@ std::string adaptedSite(const fs::path& siteFile, int port, const fs::path& root
         std::string_view word = start == std::string::npos ? "" : std::string_view(line).substr(start);
         std::string indent(start == std::string::npos ? 0 : start, ' ');
         if (word.rfind("listen ", 0) == 0) {
-            if (!listening) out += indent + "listen 127.0.0.1:" + std::to_string(port) + " ssl;\n";
+            // The address is this server's; what follows it (ssl, http2) is the site's.
+            std::string_view rest = word.substr(std::string_view("listen ").size());
+            auto flags = rest.find(' ');
+            if (!listening)
+                out += indent + "listen 127.0.0.1:" + std::to_string(port) +
+                       std::string(flags == std::string_view::npos ? ";" : rest.substr(flags)) + "\n";
             listening = true;
         } else if (word.rfind("ssl_certificate ", 0) == 0) {
             out += indent + "ssl_certificate " + ca.serverCert.string() + ";\n";
@@ -172,8 +177,9 @@ Nginx::Nginx(const fs::path& dir, const fs::path& root, const TestCA& ca, const 
          << "  fastcgi_temp_path " << d << "/temp/fastcgi;\n  uwsgi_temp_path " << d << "/temp/uwsgi;\n"
          << "  scgi_temp_path " << d << "/temp/scgi;\n  default_type application/octet-stream;\n";
     if (siteFile.empty())
-        conf << "  server {\n    listen 127.0.0.1:" << m_port << " ssl;\n    ssl_certificate " << ca.serverCert.string()
-             << ";\n    ssl_certificate_key " << ca.serverKey.string() << ";\n    root " << root.string() << ";\n  }\n";
+        conf << "  server {\n    listen 127.0.0.1:" << m_port << " ssl http2;\n    ssl_certificate "
+             << ca.serverCert.string() << ";\n    ssl_certificate_key " << ca.serverKey.string() << ";\n    root "
+             << root.string() << ";\n  }\n";
     else
         conf << adaptedSite(siteFile, m_port, root, ca);
     conf << "}\n";

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 
@@ -53,9 +55,13 @@ protected:
         EXPECT_TRUE(spinUntil([&] { return result.has_value(); })) << "the check never ended";
         return result.value_or(false);
     }
+    // The response's status line and headers, lower-cased: header names are case-insensitive,
+    // and HTTP/2 sends them in lower case.
     std::string header(const std::string& url, const std::string& method = "GET") {
         auto run =
             runTool({"curl", "-s", "-o", "/dev/null", "-D", "-", "-X", method, "--cacert", ca.caFile.string(), url});
+        std::transform(run.out.begin(), run.out.end(), run.out.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return run.out;
     }
 
@@ -130,12 +136,13 @@ TEST_F(PublishedTree, ReleasesServedByTheSampleNginxSiteReachTheEngine) {
 
     // The sample site's caching and methods.
     auto manifestHeaders = header(nginx.origin() + "/hot/stable/version.json");
-    EXPECT_NE(manifestHeaders.find("Cache-Control: no-store"), std::string::npos) << manifestHeaders;
-    EXPECT_NE(header(nginx.origin() + "/hot/stable/docs.json").find("Cache-Control: no-store"), std::string::npos);
+    EXPECT_NE(manifestHeaders.find("cache-control: no-store"), std::string::npos) << manifestHeaders;
+    EXPECT_EQ(manifestHeaders.rfind("http/2 ", 0), 0u) << "one connection carries the files fetched side by side";
+    EXPECT_NE(header(nginx.origin() + "/hot/stable/docs.json").find("cache-control: no-store"), std::string::npos);
     auto manifest = Manifest::parse(files.read(www / "hot" / "stable" / "version.json").value()).value();
     auto boardHeaders = header(nginx.origin() + "/hot/stable/" + *manifest.board);
     EXPECT_NE(boardHeaders.find("200"), std::string::npos) << boardHeaders;
-    EXPECT_NE(boardHeaders.find("Cache-Control: public, max-age=31536000, immutable"), std::string::npos)
+    EXPECT_NE(boardHeaders.find("cache-control: public, max-age=31536000, immutable"), std::string::npos)
         << boardHeaders;
     EXPECT_NE(header(nginx.origin() + "/hot/stable/version.json", "POST").find(" 405"), std::string::npos);
     EXPECT_NE(header(nginx.origin() + "/hot/stable/").find(" 404"), std::string::npos) << "no listing";

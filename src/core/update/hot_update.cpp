@@ -7,6 +7,7 @@
 #include "base/url.h"
 #include "base/utf8.h"
 #include "build_info.h"
+#include "platform/dispatch_group.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/main_queue.h"
@@ -337,23 +338,20 @@ void HotUpdate::applyManifest(const Manifest& manifest, std::function<void(bool)
     auto finish = [weak, version = manifest.version, state, completion = std::move(completion)] {
         if (auto self = weak.lock()) self->finishApply(version, *state, completion);
     };
-    // One file after the other over one connection, as the manifest and its signature came (a
-    // new connection costs more than the overlap saves). The page goes first: once it is
-    // refused the release cannot go in, so its configuration is not fetched at all. Both
-    // addresses are taken now, so a channel switched meanwhile cannot mix two channels' files.
+    // The page and its configuration are fetched side by side; both addresses are taken now, so
+    // a channel switched meanwhile cannot mix two channels' files.
     const auto channelBase = m_base + "/" + currentChannel() + "/";
-    std::optional<std::string> configURL;
-    if (manifest.config) configURL = channelBase + *manifest.config;
-    auto fetchConfig = [weak, configURL, digest = manifest.configSHA256, state, finish] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!configURL || state->pageRefused) return finish();
-        self->fetchBoardFile(*configURL, false, digest, state, finish);
-    };
-    if (manifest.board)
-        fetchBoardFile(channelBase + *manifest.board, true, manifest.boardSHA256, state, fetchConfig);
-    else
-        fetchConfig();
+    auto group = std::make_shared<DispatchGroup>(m_mainQueue);
+    auto leave = [group] { group->leave(); };
+    if (manifest.board) {
+        group->enter();
+        fetchBoardFile(channelBase + *manifest.board, true, manifest.boardSHA256, state, leave);
+    }
+    if (manifest.config) {
+        group->enter();
+        fetchBoardFile(channelBase + *manifest.config, false, manifest.configSHA256, state, leave);
+    }
+    group->notify(std::move(finish));
 }
 
 void HotUpdate::fetchBoardFile(const std::string& url, bool pageFile, const std::optional<std::string>& digest,

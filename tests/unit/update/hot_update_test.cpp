@@ -183,25 +183,24 @@ TEST_F(HotUpdateTest, NewerManifestWithoutFilesIsAppliedAtOnce) {
     EXPECT_EQ(http.requests.size(), 1u);
 }
 
-TEST_F(HotUpdateTest, AppliesBothFilesFetchedOneAfterTheOther) {
+TEST_F(HotUpdateTest, AppliesBothFilesFetchedTogether) {
     serveManifest(R"({"version":"2.0.0","board":"pages/v2/board.html","config":"conf/c.json"})");
     engine().checkForUpdate();
     queue.runPending();
     EXPECT_EQ(engine().status(), "下载 v2.0.0…");
-    // The page first, alone, so both come over one connection.
-    ASSERT_EQ(http.pendingGets.size(), 1u);
+    // Neither file waits for the other.
+    ASSERT_EQ(http.pendingGets.size(), 2u);
     EXPECT_EQ(http.pendingGets[0].request.url, channelURL("pages/v2/board.html"));
+    EXPECT_EQ(http.pendingGets[1].request.url, channelURL("conf/c.json"));
     EXPECT_FALSE(http.pendingGets[0].request.bypassCache);
     EXPECT_TRUE(http.pendingGets[0].request.headers.empty());
 
-    http.respond(channelURL("pages/v2/board.html"), ScriptedHttp::ok(page));
+    http.respond(channelURL("conf/c.json"), ScriptedHttp::ok("{\"k\":\"值\"}"));
     queue.runPending();
     // Both files are written together once both are judged, never half a release.
-    EXPECT_FALSE(hotFile("board.html"));
+    EXPECT_FALSE(hotFile("config.json"));
     EXPECT_EQ(engine().localVersion(), "1.0.1");
-    ASSERT_EQ(http.pendingGets.size(), 1u);
-    EXPECT_EQ(http.pendingGets[0].request.url, channelURL("conf/c.json"));
-    http.respond(channelURL("conf/c.json"), ScriptedHttp::ok("{\"k\":\"值\"}"));
+    http.respond(channelURL("pages/v2/board.html"), ScriptedHttp::ok(page));
     queue.runPending();
 
     EXPECT_EQ(hotFile("board.html"), page);
@@ -246,7 +245,6 @@ TEST_F(HotUpdateTest, ARefusedPageKeepsTheCurrentOneAndItsConfig) {
         EXPECT_EQ(hotFile("board.html", engine.get()), "current __brevalon");
         EXPECT_EQ(hotFile("config.json", engine.get()), "old config") << "a release goes in whole or not at all";
         EXPECT_TRUE(posted.empty());
-        EXPECT_EQ(http.countRequests(channelURL("config.json")), 0u) << "nothing more of a release that cannot go in";
     }
 }
 
@@ -429,7 +427,7 @@ TEST_F(HotUpdateTest, ChannelSwitchDuringAnApplyRecordsUnderTheNewChannel) {
 
     http.respond(channelURL("board.html"), ScriptedHttp::ok(page));
     queue.runPending();
-    // The configuration, asked for after the switch, still comes from the page's channel.
+    // The configuration came from the page's channel, whatever the switch.
     EXPECT_EQ(http.countRequests(channelURL("config.json")), 1u);
     EXPECT_EQ(http.countRequests(channelURL("config.json", "preview")), 0u);
     EXPECT_EQ(settings.text("hot.localVersion.preview"), "2.1.0");
