@@ -23,18 +23,22 @@ const NOT_SUBJECT = /^((?:必做|必作|选做|选作|拓展|提高|基础|附�
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
 const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|老师|课代表|课)/;
 // Notes that are not homework: things to bring or wear, school news.
-const NOTE = /温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|文具|红领巾|校服|跳绳|水杯)|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)/;
+const NOTE = /温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上)(?:哦|呀|啊)?[。！!～~]*$|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)/;
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
-const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:parents|students|families|all|everyone|class|boys and girls))?$/i;
+const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:parents|students|families|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|boys and girls))?$/i;
 const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')[：:，,！!]\\s*(?=\\S)');
-const NOTES_HEADING = /^(?:(?:温馨|友情|特别)?(?:提示|提醒)|注意事项|其他事项|备注|通知|公告)$/;
+// "安全提醒", "高三(1)班通知": a kind of notice, or a class's, heads notes too
+const NOTES_HEADING = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注)$/;
 // What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到").
 const REPLY_WITH = '(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|\\d|(?:孩子|学生)的?(?:姓名|名字)(?:\\+?收到)?)?';
 // What closes a message rather than asking for work: thanks, "辛苦了", requests to reply or sign up
 // ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone.
 const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s])(?:' + [
-  '(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?)?的?(?:(?:配合|支持|理解|关注)(?:[与和及、](?:配合|支持|理解|关注))?)?',
+  '(?:谢谢|感谢|感恩)(?:大家|各位家长|各位|您|家长们?)?的?(?:(?:配合|支持|理解|关注|付出)(?:[与和及、](?:配合|支持|理解|关注|付出))?)?',
+  // "已交的家长请忽略", "请各位家长知悉": the notice's own footnotes name no work
+  '[^，,。；;！!\\s]{0,6}已(?:经)?[^，,。；;！!]{1,6}的(?:家长|同学)?们?请?忽略(?:此(?:条|消息|信息))?',
+  '请?(?:各位)?(?:家长|同学)们?(?:知悉|周知|悉知)|特此通知',
   '(?:晚安|早安|午安)',
   '(?:继续|一起|大家)?加油(?:哦|喔|呀|啊|吧|鸭)?',
   // Offers of help and remarks on the evening's load name no work: "有问题可以私聊我", "今晚的作业有点多，大家抓紧时间哦".
@@ -68,7 +72,10 @@ const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任
 const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}老师|班主任)\s*[：:]\s*([\u3400-\u9fff]{2,3})$/;
 // "数学老师", "王老师" alone on the last lines: a subject's or a surname's teacher signs; "交给老师" is work.
 const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
+// "李老师 18:32", "王老师（数学） 3月5日 18:35": the name and time a forwarded chat puts over each message.
+const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任)(?:\s*[（(][^（()）]{1,6}[)）])?\s+(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
 function isSignature(line) {
+  if (CHAT_HEADER.test(line)) return true;
   const titled = TITLED_NAME.exec(line), bare = BARE_TEACHER.exec(line);
   return SIGNATURE.test(line) || (!!titled && !WORK.test(titled[1])) ||
     (!!bare && (!bare[1] || SUBJECT_NAMES.has(bare[1]) || (bare[1].length === 1 && !WORK.test(bare[1]))));
@@ -131,7 +138,8 @@ function withoutSignOff(line) {
 // A line naming pupils, for praise or a roll ("今天听写全对的同学：王一诺、李子涵"): news for the group, no work.
 const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单)们?[：:]\s*[\u3400-\u9fff]{2,4}(?:\s*[、，, ]\s*[\u3400-\u9fff]{2,4})+(?:等(?:同学)?)?$/;
 // A subject marked as having nothing today: "生物：无", "语文：无作业".
-const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚)?(?:无|没有|不布置|不留)(?:书面)?作业|none|nothing|no homework(?: today| tonight)?)$/i;
+// "运动会当天不布置作业": the day may be named by what happens on it
+const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业|none|nothing|no homework(?: today| tonight)?)$/i;
 // "今天没有书面作业，请孩子们回家读绘本": the clause saying there is none is no part of what follows.
 const NO_WORK_CLAUSE = /^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:书面|笔头)?作业[，,。！!]\s*(?=\S)/;
 function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_WORD), NOT_WORD)); }
@@ -151,14 +159,16 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
 // What may follow a subject heading's name without being work: its day or its teacher ("语文（周三）：",
 // "英语作业 (Wednesday)", "数学（刘老师）：").
 const HEAD_DAY = '(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
-const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:' + HEAD_DAY + '|[^（()）]{0,6}老师|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
+const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:' + HEAD_DAY + '|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
 // After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
 const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后)?的?(?:作业|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
 // A heading that says when its work is handed in: "星期四要交的作业：".
 // "周五（3月7日）前需完成：" heads its list the same way.
 const HAND_IN_HEADING = /^(?:明天|后天|(?:下|本|这)?(?:周|星期)[一二三四五六日天]|\d{1,2}\s*月\s*\d{1,2}\s*[日号])(?:\s*[（(][^（()）]{1,10}[)）])?(?:前|之前)?(?:要|需要|需)?(?:交|上交|提交|完成|检查)(?:的(?:作业|任务)(?:如下|有)?)?$/;
 const LEAD_IN = /[，,](?:(?:回家|课后)?请(?:孩子|同学们|同学|大家)们?(?:完成)?|(?:回家|课后)?请?(?:完成)?(?:以下|如下)?作业(?:如下)?)[：:]$/;
-const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下下|下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号])';
+// "3.10交": a day written M.D only right before what is done on it
+const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下下|下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号]|' +
+  '(?<![\\d.])\\d{1,2}[./]\\d{1,2}(?=\\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|完成)))';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:交|上交|提交|收|检查|抽查|默写|听写|小测|测验|讲评|背诵|完成|截止)?\\s*[）)】\\]]?[。.！!]*$');
@@ -174,7 +184,9 @@ const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统�
 const DATED_LABEL = new RegExp('^' + DATE_WORD);
 const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,12}' +
   // "都是明天交"
-  '|(?:都是|都|均|一律)' + DATE_WORD + '(?:前|之前)?(?:交|上交|提交|收|检查))$');
+  '|(?:都是|都|均|一律)' + DATE_WORD + '(?:前|之前)?(?:交|上交|提交|收|检查)' +
+  // "各科作业请按时完成，明早7:20前交到课代表处"
+  '|(?:以上|上述|所有|全部|这些|各科)的?(?:作业|各项|内容)(?:请|要|需)?(?:按时|认真|及时|独立)?完成[，,]\\s*' + DUE_SENTENCE.source.slice(1, -1) + ')$');
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
 const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交/;
@@ -320,7 +332,7 @@ export function splitNotice(text, opts) {
       let restMarked = LEAD_MARK.test(rest);
       rest = rest.replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '');
       cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked, inline: !!tidy(rest), at: atLine,
-        byNumber: (marked || numbered) && !wording, wording: wording };
+        byNumber: (marked || numbered) && !wording && !!tidy(rest), wording: wording };
       // "English homework for tomorrow:", "Maths homework due Friday:", "生物作业（明天交）：": the heading's day is
       // when its work is due
       const forDay = /\b(?:for\s+tomorrow|due\s+[a-z]+)\b/i.exec(h[0]), noted = /[（(]([^（()）]+)[)）]/.exec(h[0]);
@@ -480,6 +492,16 @@ export function splitNotice(text, opts) {
       splitLine(line.slice(0, closing.index + 1));
       push(other, closing[1], { note: true });
       continue;
+    }
+    // "1.背诵…；2.…；3.预习第7课。明天听写…": a list whose items close on ； ends at the 。, and what follows is
+    // the subject's next piece of work
+    if (closing) {
+      const pieces = splitNumbered(line.slice(0, closing.index)).filter((p) => p.numbered);
+      if (pieces.length > 1 && pieces.slice(0, -1).every((p) => /[；;]\s*$/.test(p.text))) {
+        splitLine(line.slice(0, closing.index + 1));
+        piece(closing[1], false);
+        continue;
+      }
     }
     splitLine(line);
   }
