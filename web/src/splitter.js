@@ -33,11 +33,12 @@ const NOTES_HEADING = /^(?:(?:[初高][一二三]|[一二三四五六七八九]�
 // What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到").
 const REPLY_WITH = '(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|\\d|(?:孩子|学生)的?(?:姓名|名字)(?:\\+?收到)?)?';
 // What closes a message rather than asking for work: thanks, "辛苦了", requests to reply or sign up
-// ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone.
-const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s])(?:' + [
+// ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone; a
+// tilde ends a phrase as a full stop does ("好好休息～明天见！").
+const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:谢谢|感谢|感恩)(?:大家|各位家长|各位|您|家长们?)?的?(?:(?:配合|支持|理解|关注|付出)(?:[与和及、](?:配合|支持|理解|关注|付出))?)?',
   // "已交的家长请忽略", "请各位家长知悉": the notice's own footnotes name no work
-  '[^，,。；;！!\\s]{0,6}已(?:经)?[^，,。；;！!]{1,6}的(?:家长|同学)?们?请?忽略(?:此(?:条|消息|信息))?',
+  '[^，,。；;！!\\s]{0,6}(?:已|不|没有?)[^，,。；;！!]{0,6}的(?:家长|同学)?们?(?:请|可以|可)?(?:忽略|不填|不用填|无需填写|不用回复|无需回复)(?:此(?:条|消息|信息))?',
   '请?(?:各位)?(?:家长|同学)们?(?:知悉|周知|悉知)|特此通知',
   '(?:晚安|早安|午安)',
   '(?:继续|一起|大家)?加油(?:哦|喔|呀|啊|吧|鸭)?',
@@ -139,7 +140,7 @@ function withoutSignOff(line) {
 const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单)们?[：:]\s*[\u3400-\u9fff]{2,4}(?:\s*[、，, ]\s*[\u3400-\u9fff]{2,4})+(?:等(?:同学)?)?$/;
 // A subject marked as having nothing today: "生物：无", "语文：无作业".
 // "运动会当天不布置作业": the day may be named by what happens on it
-const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业|none|nothing|no homework(?: today| tonight)?)$/i;
+const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|none|nothing|no homework(?: today| tonight)?)$/i;
 // "今天没有书面作业，请孩子们回家读绘本": the clause saying there is none is no part of what follows.
 const NO_WORK_CLAUSE = /^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:书面|笔头)?作业[，,。！!]\s*(?=\S)/;
 function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_WORD), NOT_WORD)); }
@@ -149,7 +150,7 @@ function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_W
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
 const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面|\\d{1,2}[./]\\d{1,2})' +
   '[^，,。；;]{0,6}(?:作业|任务|功课)(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:' + HEADING_DAY + ')*$' +
-  '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^(?:今日|今天|家庭)?作业$' +
+  '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
   // a day alone: "【2025.3.5 周三】"
   '|^(?:' + HEADING_DAY + ')+$' +
   // a class and its day with no other word: "高三(6)班 3月5日"
@@ -165,7 +166,7 @@ const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|�
 // A heading that says when its work is handed in: "星期四要交的作业：".
 // "周五（3月7日）前需完成：" heads its list the same way.
 const HAND_IN_HEADING = /^(?:明天|后天|(?:下|本|这)?(?:周|星期)[一二三四五六日天]|\d{1,2}\s*月\s*\d{1,2}\s*[日号])(?:\s*[（(][^（()）]{1,10}[)）])?(?:前|之前)?(?:要|需要|需)?(?:交|上交|提交|完成|检查)(?:的(?:作业|任务)(?:如下|有)?)?$/;
-const LEAD_IN = /[，,](?:(?:回家|课后)?请(?:孩子|同学们|同学|大家)们?(?:完成)?|(?:回家|课后)?请?(?:完成)?(?:以下|如下)?作业(?:如下)?)[：:]$/;
+const LEAD_IN = /[，,](?:(?:回家|课后)?请(?:孩子|同学们|同学|大家)们?(?:完成)?|请?(?:各位)?(?:家长)?们?(?:督促|提醒)(?:孩子|学生)们?(?:认真|按时|及时)?完成|(?:回家|课后)?请?(?:完成)?(?:以下|如下)?作业(?:如下)?)[：:]$/;
 // "3.10交": a day written M.D only right before what is done on it
 const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下下|下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号]|' +
   '(?<![\\d.])\\d{1,2}[./]\\d{1,2}(?=\\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|完成)))';
@@ -182,11 +183,13 @@ const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上�
 const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统一|一起|一并|集中)(?:交|上交|提交|收|检查)|收齐)[^，,。；;]{0,8}$');
 // "明天小测：化学方程式": a label that starts with a day names when, not a subject.
 const DATED_LABEL = new RegExp('^' + DATE_WORD);
-const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,12}' +
+const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,20}' +
   // "都是明天交"
   '|(?:都是|都|均|一律)' + DATE_WORD + '(?:前|之前)?(?:交|上交|提交|收|检查)' +
   // "各科作业请按时完成，明早7:20前交到课代表处"
   '|(?:以上|上述|所有|全部|这些|各科)的?(?:作业|各项|内容)(?:请|要|需)?(?:按时|认真|及时|独立)?完成[，,]\\s*' + DUE_SENTENCE.source.slice(1, -1) + ')$');
+// "Due: tomorrow morning.", "All due on Friday": the same in English
+const ENGLISH_ALL_DUE = /^(?:(?:all|everything) (?:is )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
 const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交/;
@@ -218,7 +221,7 @@ function subjectMatcher(subjects) {
   // "【高二(3)班 化学】": a class before the name in a bracketed heading
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业)?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
     hanHead(hanGuard) + (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   const pattern = headPattern('');
   // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing.
@@ -258,14 +261,16 @@ function hasWords(text) { return /[0-9A-Za-z\u3400-\u9fff\uf900-\ufaff]|[\ud800-
 // Splits a line at its numbering. A number at the start of the line may be any; inside the line only a
 // run 1, 2, 3… counts (a lone "1." is as likely a unit as a list), circled numbers always do.
 function splitNumbered(line) {
-  let re = /(^|[\s：:；;，,。.!！?？)）】])(?:(\d{1,2})\s*[.、．)）](?!\d)|[（(]\s*(\d{1,2})\s*[)）]|([一二三四五六七八九十]{1,3})\s*[、．])|([①-⑳])/g;
+  // "（1）口算（2）出题": a bracketed number shows where it starts, so one going on with a run needs no separator
+  let re = /(^|[\s：:；;，,。.!！?？)）】])?(?:(\d{1,2})\s*[.、．)）](?!\d)|[（(]\s*(\d{1,2})\s*[)）]|([一二三四五六七八九十]{1,3})\s*[、．])|([①-⑳])/g;
   let found = [], m;
   while ((m = re.exec(line))) {
     let at = m.index + (m[1] || '').length;
     let kind = m[2] ? 'd' : m[3] ? 'p' : m[4] ? 'c' : 'o';
     let n = m[2] ? +m[2] : m[3] ? +m[3] : m[4] ? '一二三四五六七八九十'.indexOf(m[4]) + 1 : 0;
     if (kind === 'c' && m[4].length > 1) n = 0;
-    found.push({ at: at, kind: kind, n: n });
+    if (m[1] === undefined && m.index > 0 && kind !== 'o' && kind !== 'p') { re.lastIndex = m.index + 1; continue; }
+    found.push({ at: at, kind: kind, n: n, bare: m[1] === undefined && m.index > 0 });
     if (re.lastIndex === m.index) re.lastIndex++;
   }
   let cuts = [], next = {}, lastTwo = {}, start = line.search(/\S/);
@@ -273,7 +278,7 @@ function splitNumbered(line) {
   found.forEach(function (f, i) {
     if (f.kind === 'o') { cuts.push(f.at); return; }
     let atStart = f.at <= start;
-    let ok = atStart ? true : next[f.kind] !== undefined ? f.n === next[f.kind] : f.n === 1 && lastTwo[f.kind] > i;
+    let ok = atStart ? true : next[f.kind] !== undefined ? f.n === next[f.kind] && (!f.bare || f.n > 1) : f.n === 1 && !f.bare && lastTwo[f.kind] > i;
     if (ok) { cuts.push(f.at); next[f.kind] = f.n + 1; }
   });
   let pieces = [], from = 0;
@@ -457,7 +462,7 @@ export function splitNotice(text, opts) {
         !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) continue;
     let lead = /^([^：:]{1,30})[：:]\s*(\S[\s\S]*)$/.exec(line);      // "今天作业：1.语文… 2.数学…"
     if (lead && isPreamble(stripEnd(lead[1], NOT_WORD)) && !m.head.test(line)) { cur = null; line = lead[2]; }
-    if (ALL_DUE.test(core) || TOGETHER_DUE.test(core)) {   // "以上作业周五前完成": every item so far without a date gets this one
+    if (ALL_DUE.test(core) || TOGETHER_DUE.test(core) || ENGLISH_ALL_DUE.test(core)) {   // "以上作业周五前完成": every item so far without a date gets this one
       let all = guessDue(core, today);
       if (all) { out.forEach(function (it) { if (!it.due) it.due = all; }); continue; }
     }

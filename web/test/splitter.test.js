@@ -108,6 +108,10 @@ test('subject names before a dash, in either language, and one-character names',
 test('one-line lists numbered 一、 or (1), and a due phrase closing a list dates all of it', () => {
   assert.deepEqual(split('语文：一、背诵课文 二、抄写生字'), [['语文', '背诵课文', null], ['语文', '抄写生字', null]]);
   assert.deepEqual(split('数学：（1）练习册第5页 （2）订正错题'), [['数学', '练习册第5页', null], ['数学', '订正错题', null]]);
+  // a bracketed number going on with a run shows its own start; one opening a run, or in wording, needs a separator
+  assert.deepEqual(split('数学：（1）口算（2）出题'), [['数学', '口算', null], ['数学', '出题', null]]);
+  assert.deepEqual(split('完成练习（1）和练习（2）'), [['其他', '完成练习（1）和练习（2）', null, 'unsure']]);
+  assert.deepEqual(split('数学：P45）2.练习'), [['数学', 'P45）2.练习', null]]);
   assert.deepEqual(split('复习第一、二单元'), [['其他', '复习第一、二单元', null, 'unsure']], '一、二 inside wording is no list');
   const tomorrow = '2025-03-06';
   assert.deepEqual(split('1.语文 背诵课文 2.数学 练习册 3.英语 背诵 明天交'),
@@ -280,7 +284,12 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['语文：作文\n英语：周报\n各科作业请按时完成，明早7:20前交到课代表处。', [['语文', '作文', tomorrow], ['英语', '周报', tomorrow]]],
     // A list whose items close on ； ends at its 。; one whose items are parted by spaces runs on through it
     ['语文：1.背诵；2.抄写。明天听写第6课，请复习。', [['语文', '背诵', null], ['语文', '抄写', null], ['语文', '明天听写第6课，请复习', tomorrow]]],
-    ['语文：1.背诵 2.抄写。明天听写第6课，请复习。', [['语文', '背诵', null], ['语文', '抄写。明天听写第6课，请复习', tomorrow]]]
+    ['语文：1.背诵 2.抄写。明天听写第6课，请复习。', [['语文', '背诵', null], ['语文', '抄写。明天听写第6课，请复习', tomorrow]]],
+    ['English Homework for Class 2:\n1. Read\nDue: tomorrow morning.', [['英语', 'Read', tomorrow]]],
+    ['【作业布置】3月5日\n各位家长，以下是今天的各科作业，请督促孩子完成：\n语文：读', [['语文', '读', null]]],
+    ['校服征订，请于周五前填写尺码。\n不需要的可以不填。\n今天没有作业哦，好好休息～明天见！', [['其他', '校服征订，请于周五前填写尺码', fri, 'unsure']]],
+    ['不会的可以不做', [['其他', '不会的可以不做', null, 'unsure']]],
+    ['语文：小练笔\n以上作业请于明天早上8点前上传至班级圈。', [['语文', '小练笔', tomorrow]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
