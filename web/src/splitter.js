@@ -19,16 +19,18 @@ const SUBJECT_GROUPS = [
 ];
 const SUBJECT_NAMES = new Set([].concat(...SUBJECT_GROUPS));
 // Labels that head a line without naming a subject.
-const NOT_SUBJECT = /^((?:必做|必作|选做|选作|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
+const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
-const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|老师|课代表|课)/;
+const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|老师|课代表|单元|测试|测验|考试|月考|课)/;
 // Notes that are not homework: things to bring or wear, school news.
-const NOTE = /温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上)(?:哦|呀|啊)?[。！!～~]*$|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)/;
+const NOTE = /^(?:PS|P\.S\.)\s*[：:.]|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上)(?:哦|呀|啊)?[。！!～~]*$|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)/;
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
 const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:parents|students|families|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|boys and girls))?$/i;
 const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')[：:，,！!]\\s*(?=\\S)');
 // "安全提醒", "高三(1)班通知": a kind of notice, or a class's, heads notes too
+const NOTICE_KIND = /^[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知)$/;
+const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today) we (?:are learning|are studying|learned|learnt|have learned|studied)\b[^.!?,，;；]{0,60})$/i;
 const NOTES_HEADING = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注)$/;
 // What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到").
 const REPLY_WITH = '(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|\\d|(?:孩子|学生)的?(?:姓名|名字)(?:\\+?收到)?)?';
@@ -43,19 +45,21 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:晚安|早安|午安)',
   '(?:继续|一起|大家)?加油(?:哦|喔|呀|啊|吧|鸭)?',
   // Offers of help and remarks on the evening's load name no work: "有问题可以私聊我", "今晚的作业有点多，大家抓紧时间哦".
-  '(?:孩子|同学)?(?:作业|学习)?(?:有|如有)(?:任何)?(?:问题|疑问|困难)的?[，,]?(?:可以|请|欢迎)?(?:随时)?(?:私聊|私信|联系|找)(?:我|老师)?(?:哦|哈|吧)?',
+  '(?:孩子|同学)?(?:作业|学习)?(?:有|如有)(?:任何)?(?:问题|疑问|困难|特殊情况|其他情况)的?[，,]?(?:可以|请|欢迎)?(?:随时)?(?:私聊|私信|联系|找)(?:我|老师)?(?:哦|哈|吧)?',
   '(?:大家|同学们|孩子们)?抓紧时间(?:哦|哈|呀|啊|吧)?',
   '(?:今天|今晚|今日)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|不)?(?:多|少))(?:哦|哈|呀|啊|了)?',
   // Asking for work to be done on time, or parents to see to it, names no work: "请同学们按时完成".
   // …and "不要抄答案" after it; after a piece of work it is part of that work ("订正，不要看答案")
-  '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:作业)?(?:[，,]\\s*不(?:要|许|准|能)(?:抄|抄袭|看|对)答案)?',
+  '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:[^，,。；;！!]{0,4}作业)?(?:[，,]\\s*不(?:要|许|准|能)(?:抄|抄袭|看|对)答案)?',
   '请?(?:各位)?家长(?:们)?多?(?:督促|监督)(?:一下|孩子(?:完成作业)?)?',
   '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|监督|配合|费心|陪伴)?(?:了|啦)?',
   '(?:各位)?(?:家长|大家|老师)(?:们)?辛苦(?:了|啦)',
   '请?(?:各位)?家长(?:们)?多?(?:费心|操心)(?:了|啦)?',
   // Farewells and care: "周一见", "明天见", "注意安全", "早点休息".
   '(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜',
-  '(?:周末|假期|路上|出行)?注意安全',
+  '(?:周末|假期|路上|出行)?(?:请|要)?注意安全',
+  // A word on how the class went: "孩子们课堂上很积极"
+  '(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
   '(?:同学们|孩子们|宝贝们|大家)?(?:早点|早些|好好)(?:休息|睡觉)(?:哦|吧|呀)?',
   // Praise of the day: "今天孩子们在学校表现都很棒"
   '[^，,。；;！!]{0,12}表现(?:都|得)?(?:很|非常|特别|真)?(?:棒|好|出色|优秀)(?:哦|呀|啊)?',
@@ -160,7 +164,7 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
 // What may follow a subject heading's name without being work: its day or its teacher ("语文（周三）：",
 // "英语作业 (Wednesday)", "数学（刘老师）：").
 const HEAD_DAY = '(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
-const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:' + HEAD_DAY + '|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
+const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:' + HEAD_DAY + '|(?:约|预计)?\\d{1,3}\\s*(?:分钟|min)|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
 // After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
 const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后)?的?(?:作业|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
 // A heading that says when its work is handed in: "星期四要交的作业：".
@@ -183,6 +187,7 @@ const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上�
 const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统一|一起|一并|集中)(?:交|上交|提交|收|检查)|收齐)[^，,。；;]{0,8}$');
 // "明天小测：化学方程式": a label that starts with a day names when, not a subject.
 const DATED_LABEL = new RegExp('^' + DATE_WORD);
+const DATE_IN = new RegExp(DATE_WORD);
 const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,20}' +
   // "都是明天交"
   '|(?:都是|都|均|一律)' + DATE_WORD + '(?:前|之前)?(?:交|上交|提交|收|检查)' +
@@ -220,17 +225,20 @@ function subjectMatcher(subjects) {
   const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:是|为)?)?(?:\\s+|(?=\\S))' : '';
   // "【高二(3)班 化学】": a class before the name in a bracketed heading
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
-  const headPattern = (hanGuard) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业)?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
+  const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业)?\\s*[】\\]〕]\\s*[：:]?\\s*' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
     hanHead(hanGuard) + (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   const pattern = headPattern('');
-  // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing.
-  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测)');
+  // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing,
+  // nor one ending it ("label 5 places in English") unless it says it heads work ("英语作业 English Homework").
+  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测)', true);
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
   return {
     head: new RegExp('^' + pattern, 'i'),
     // "语、数、英作业": a heading naming several subjects, whose own lines follow
     listHeading: new RegExp('^(?:' + all + ')(?:\\s*[、，,和及与/]\\s*(?:' + all + '))+\\s*的?(?:作业|homework)(?:如下)?$', 'i'),
+    // "高一数学 3月5日": a subject and the day, a heading over the lines that follow
+    dayHeading: new RegExp('^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*(' + all + ')\\s*(?:作业)?(?:' + HEADING_DAY + ')+$', 'i'),
     inline: new RegExp('(^|[\\s；;。，,！!？?])(?=' + inlinePattern + ')', 'gi'),
     // "数学试卷一张、英语作文一篇": in a line that opens with a subject, 、 parts subjects too
     inlineList: new RegExp('(^|[\\s；;。，,！!？?、])(?=' + inlinePattern + ')', 'gi'),
@@ -410,8 +418,21 @@ export function splitNotice(text, opts) {
       cur = null;
       continue;
     }
-    // "温馨提示：" alone heads notes that follow
-    if (NOTES_HEADING.test(core)) { cur = { subject: other, prefix: '', block: true, note: true }; continue; }
+    // "温馨提示：" alone heads notes that follow, numbered too ("二、温馨提示"); so does any kind of reminder or notice
+    // that names no subject and no work ("防溺水安全提醒")
+    const unmarked = core.replace(LEAD_MARK, '');
+    if (NOTES_HEADING.test(unmarked) || (NOTICE_KIND.test(unmarked) && !/作业|任务|请|家长|孩子|同学/.test(unmarked) && !WORK.test(unmarked) && !DATE_IN.test(unmarked) && !m.head.test(unmarked))) {
+      cur = { subject: other, prefix: '', block: true, note: true };
+      continue;
+    }
+    // "今天我们学习了《雷雨》", "This week we are learning Unit 3": what the class did is news, no work
+    if (LESSON_NEWS.test(core)) continue;
+    const dayHeading = m.dayHeading.exec(core);
+    if (dayHeading) {
+      const named = m.subjectOf(dayHeading[1]);
+      cur = { subject: named || other, prefix: named ? '' : dayHeading[1] + '：', block: true };
+      continue;
+    }
     if (m.listHeading.test(core)) { cur = null; continue; }
     // "今天语文学习了《荷叶圆圆》，回家请完成：": a line that opens a list of one subject's work heads it
     if (/(?:完成|如下|以下|作业|要求)[：:]$/.test(line) && !m.head.test(line)) {
@@ -461,7 +482,11 @@ export function splitNotice(text, opts) {
     if (!cur && /[：:]$/.test(line) && core.length <= 16 && /作业|任务|功课/.test(core) && !m.head.test(core) &&
         !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) continue;
     let lead = /^([^：:]{1,30})[：:]\s*(\S[\s\S]*)$/.exec(line);      // "今天作业：1.语文… 2.数学…"
-    if (lead && isPreamble(stripEnd(lead[1], NOT_WORD)) && !m.head.test(line)) { cur = null; line = lead[2]; }
+    // "作业：…" under a subject's own heading is more of that subject
+    if (lead && isPreamble(stripEnd(lead[1], NOT_WORD)) && !m.head.test(line)) {
+      if (!(cur && cur.block && /^(?:今日|今天|家庭)?作业$/.test(stripEnd(lead[1], NOT_WORD)))) cur = null;
+      line = lead[2];
+    }
     if (ALL_DUE.test(core) || TOGETHER_DUE.test(core) || ENGLISH_ALL_DUE.test(core)) {   // "以上作业周五前完成": every item so far without a date gets this one
       let all = guessDue(core, today);
       if (all) { out.forEach(function (it) { if (!it.due) it.due = all; }); continue; }

@@ -289,7 +289,20 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['【作业布置】3月5日\n各位家长，以下是今天的各科作业，请督促孩子完成：\n语文：读', [['语文', '读', null]]],
     ['校服征订，请于周五前填写尺码。\n不需要的可以不填。\n今天没有作业哦，好好休息～明天见！', [['其他', '校服征订，请于周五前填写尺码', fri, 'unsure']]],
     ['不会的可以不做', [['其他', '不会的可以不做', null, 'unsure']]],
-    ['语文：小练笔\n以上作业请于明天早上8点前上传至班级圈。', [['语文', '小练笔', tomorrow]]]
+    ['语文：小练笔\n以上作业请于明天早上8点前上传至班级圈。', [['语文', '小练笔', tomorrow]]],
+    ['数学：订正\n如有特殊情况请私聊老师~\n假期请注意安全，按时完成假期作业。', [['数学', '订正', null]]],
+    ['今天我们学习了《雷雨》，孩子们课堂上很积极！\nThis week we are learning Unit 3.\n语文：读', [['语文', '读', null]]],
+    ['今天学了第5课，回家读三遍\nThis week we learned the past tense, please review it.', [['其他', '今天学了第5课，回家读三遍', null, 'unsure'],
+      ['其他', 'This week we learned the past tense, please review it', null, 'unsure']]],
+    ['化学：方程式\nPS：明天周测，带好铅笔', [['化学', '方程式', null], ['其他', 'PS：明天周测，带好铅笔', tomorrow, 'unsure']]],
+    ['语文：\n必背：《游子吟》\n选背：《春晓》', [['语文', '必背：《游子吟》', null], ['语文', '选背：《春晓》', null]]],
+    ['高一数学 3月5日\n作业：P5\n语文（20分钟）：读', [['数学', 'P5', null], ['语文', '读', null]]],
+    ['语文单元测试卷订正', [['语文', '语文单元测试卷订正', null]]],
+    // A reminder's or notice's kind heads notes; one with a day, or one that asks something, is itself a note
+    ['⚠️防溺水安全提醒⚠️\n不到水边玩耍\n一、今日作业\n1. 数学：P3\n二、温馨提示\n1. 带伞\n明天考试提醒\n订正后请家长提醒',
+      [['其他', '不到水边玩耍', null, 'unsure'], ['数学', 'P3', null], ['其他', '带伞', null, 'unsure'], ['其他', '明天考试提醒', tomorrow, 'unsure'],
+        ['其他', '订正后请家长提醒', null, 'unsure']]],
+    ['Label the places in English\n英语作业 English Homework\n1. Read', [['其他', 'Label the places in English', null, 'unsure'], ['英语', 'Read', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
