@@ -11,7 +11,7 @@ export const DEFAULT_SUBJECTS = ['语文', '数学', '英语', '物理', '化学
 // the user lists; otherwise the item goes to "其他" with the name kept in front. One-character and English
 // names count only before a separator, so "数" in "数一数" or "Art" in "Article" start nothing.
 const SUBJECT_GROUPS = [
-  ['语文', '语', 'Chinese'], ['数学', '数', 'Maths', 'Math', 'Mathematics'], ['英语', '英', 'English', 'Eng'],
+  ['语文', '语', 'Chinese', '拼音'], ['数学', '数', 'Maths', 'Math', 'Mathematics'], ['英语', '英', 'English', 'Eng'],
   ['物理', '物', '理', 'Physics', 'Phys'], ['化学', '化', 'Chemistry', 'Chem'], ['生物', '生', 'Biology', 'Bio'],
   ['历史', '史', '历', 'History', 'Hist'], ['地理', '地', 'Geography', 'Geog', 'Geo'], ['政治', '道法', '道德与法治', '思品', '思政', '品德', '政', 'Politics'],
   ['科学', '科', 'Science', 'Sci'], ['音乐', '音', 'Music'], ['美术', '美', 'Art'], ['体育', '体', 'PE', 'P.E.'],
@@ -19,7 +19,7 @@ const SUBJECT_GROUPS = [
 ];
 const SUBJECT_NAMES = new Set([].concat(...SUBJECT_GROUPS));
 // Labels that head a line without naming a subject.
-const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
+const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|订正|抄写|朗读|听力|写作|生字|词语|摘抄|积累|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
 const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|老师|课代表|单元|测试|测验|考试|月考|课)/;
 // Notes that are not homework: things to bring or wear, school news.
@@ -29,6 +29,7 @@ const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(
 const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')[：:，,！!]\\s*(?=\\S)');
 // "安全提醒", "高三(1)班通知": a kind of notice, or a class's, heads notes too
+const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基础|提高|拓展|挑战)(?:部分|作业))$/;
 const NOTICE_KIND = /^[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知)$/;
 const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today) we (?:are learning|are studying|learned|learnt|have learned|studied)\b[^.!?,，;；]{0,60})$/i;
 const NOTES_HEADING = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注)$/;
@@ -43,7 +44,8 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '[^，,。；;！!\\s]{0,6}(?:已|不|没有?)[^，,。；;！!]{0,6}的(?:家长|同学)?们?(?:请|可以|可)?(?:忽略|不填|不用填|无需填写|不用回复|无需回复)(?:此(?:条|消息|信息))?',
   '请?(?:各位)?(?:家长|同学)们?(?:知悉|周知|悉知)|特此通知',
   '(?:晚安|早安|午安)',
-  '(?:继续|一起|大家)?加油(?:哦|喔|呀|啊|吧|鸭)?',
+  // "明天月考加油": cheering for a test names no work
+  '(?:(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])?的?(?:考试|月考|期中|期末|比赛|运动会|测试|测验|小测))?(?:继续|一起|大家)?加油(?:哦|喔|呀|啊|吧|鸭)?',
   // Offers of help and remarks on the evening's load name no work: "有问题可以私聊我", "今晚的作业有点多，大家抓紧时间哦".
   '(?:孩子|同学)?(?:作业|学习)?(?:有|如有)(?:任何)?(?:问题|疑问|困难|特殊情况|其他情况)的?[，,]?(?:可以|请|欢迎)?(?:随时)?(?:私聊|私信|联系|找)(?:我|老师)?(?:哦|哈|吧)?',
   '(?:大家|同学们|孩子们)?抓紧时间(?:哦|哈|呀|啊|吧)?',
@@ -60,7 +62,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:周末|假期|路上|出行)?(?:请|要)?注意安全',
   // A word on how the class went: "孩子们课堂上很积极"
   '(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
-  '(?:同学们|孩子们|宝贝们|大家)?(?:早点|早些|好好)(?:休息|睡觉)(?:哦|吧|呀)?',
+  '(?:今晚|今天)?(?:同学们|孩子们|宝贝们|大家)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
   // Praise of the day: "今天孩子们在学校表现都很棒"
   '[^，,。；;！!]{0,12}表现(?:都|得)?(?:很|非常|特别|真)?(?:棒|好|出色|优秀)(?:哦|呀|啊)?',
   '(?:(?:收到|看到)的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:接龙)?(?:回复|接龙|回个|回一下)(?:一下)?' + REPLY_WITH,
@@ -70,7 +72,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:看到|收到)后?请?(?:回复|接龙)(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?|best wishes|(?:kind |best )?regards|cheers|see you|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?|best wishes|(?:kind |best )?regards|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "Miss Zhang".
 const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班)[^，,。；;]{0,6}|(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\))?)$/i;
 // "语文老师：李敏", "班主任：王芳": a teacher's title and a name of two or three characters with no work in it.
@@ -307,6 +309,7 @@ export function splitNotice(text, opts) {
     .replace(/ {2,}/g, ' ');   // items keep one space of a run, and long runs would make the patterns retry
   let out = [], cur = null;           // cur: the subject that lines without one belong to
   let headingDue = null;              // a date the heading gives all the work: "周末作业（周一交）"
+  let topSections = false;            // 必做/选做 parts above the subjects
   function push(subject, body, flags) {
     body = tidy(body);
     if (!hasWords(body) || out.length >= MAX_SPLIT_ITEMS) return null;
@@ -425,6 +428,12 @@ export function splitNotice(text, opts) {
       cur = { subject: other, prefix: '', block: true, note: true };
       continue;
     }
+    // "【必做】", "选做：" alone head a part of the work. Over the subjects (the first before any) each one starts
+    // afresh; inside a subject's block they go on with it.
+    if (SECTION.test(core)) {
+      if (!cur || topSections) { topSections = true; cur = null; }
+      continue;
+    }
     // "今天我们学习了《雷雨》", "This week we are learning Unit 3": what the class did is news, no work
     if (LESSON_NEWS.test(core)) continue;
     const dayHeading = m.dayHeading.exec(core);
@@ -502,10 +511,10 @@ export function splitNotice(text, opts) {
       continue;
     }
     const from = out.length;
-    // "语文…；数学…；英语…。明天早读前交到组长处。": a closing sentence that only says when dates the line's
-    // items and is left out, when the line holds several; one item keeps it in its text.
+    // "语文…；数学…；英语…。明天早读前交到组长处。", "…3、预习第四单元。明天检查。": a closing sentence that only
+    // says when dates the line's items and is left out, when the line holds several; one item keeps it in its text.
     const closing = /。\s*([^。]{2,24}?)[。.！!]*\s*$/.exec(line);
-    if (closing && (DUE_SENTENCE.test(closing[1]) || ALL_DUE.test(closing[1]))) {
+    if (closing && (DUE_SENTENCE.test(closing[1]) || ALL_DUE.test(closing[1]) || DUE_ONLY.test(closing[1]))) {
       // The first try may join a due phrase onto the item before the line: a retry starts from it as it was.
       const before = cur, due = guessDue(closing[1], today), last = from ? Object.assign({}, out[from - 1]) : null;
       splitLine(line.slice(0, closing.index));

@@ -302,7 +302,13 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['⚠️防溺水安全提醒⚠️\n不到水边玩耍\n一、今日作业\n1. 数学：P3\n二、温馨提示\n1. 带伞\n明天考试提醒\n订正后请家长提醒',
       [['其他', '不到水边玩耍', null, 'unsure'], ['数学', 'P3', null], ['其他', '带伞', null, 'unsure'], ['其他', '明天考试提醒', tomorrow, 'unsure'],
         ['其他', '订正后请家长提醒', null, 'unsure']]],
-    ['Label the places in English\n英语作业 English Homework\n1. Read', [['其他', 'Label the places in English', null, 'unsure'], ['英语', 'Read', null]]]
+    ['Label the places in English\n英语作业 English Homework\n1. Read', [['其他', 'Label the places in English', null, 'unsure'], ['英语', 'Read', null]]],
+    ['拼音作业：\n1. 读熟 b p m f\n明天月考加油\n今晚早点睡\nGood night, everyone!', [['语文', '读熟 b p m f', null]]],
+    // 必做/选做 alone over the subjects start each part afresh; inside a subject's block they go on with it
+    ['【必做】\n语文：背诵\n【选做】\n课外阅读', [['语文', '背诵', null], ['其他', '课外阅读', null, 'unsure']]],
+    ['数学作业：\n【必做】\nP60\n【选做】\n拓展题', [['数学', 'P60', null], ['数学', '拓展题', null]]],
+    ['语文：\n订正：错题\n抄写：生字', [['语文', '订正：错题', null], ['语文', '抄写：生字', null]]],
+    ['数学：1、P19 2、P20。明天检查。\n英语：P19。明天检查。', [['数学', 'P19', tomorrow], ['数学', 'P20', tomorrow], ['英语', 'P19。明天检查', tomorrow]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
