@@ -26,7 +26,7 @@ const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|�
 const NOTE = /^(?:PS|P\.S\.)\s*[：:.]|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上)(?:哦|呀|啊)?[。！!～~]*$|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)/;
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
 const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:parents|students|families|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|boys and girls))?$/i;
-const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
+const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')[：:，,！!]\\s*(?=\\S)');
 // "安全提醒", "高三(1)班通知": a kind of notice, or a class's, heads notes too
 const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基础|提高|拓展|挑战)(?:部分|作业))$/;
@@ -60,6 +60,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // Farewells and care: "周一见", "明天见", "注意安全", "早点休息".
   '(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜',
   '(?:周末|假期|路上|出行)?(?:请|要)?注意安全',
+  '(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])(?:照常|正常)(?:上课|上学|到校)',
   // A word on how the class went: "孩子们课堂上很积极"
   '(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
   '(?:今晚|今天)?(?:同学们|孩子们|宝贝们|大家)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
@@ -241,9 +242,9 @@ function subjectMatcher(subjects) {
     listHeading: new RegExp('^(?:' + all + ')(?:\\s*[、，,和及与/]\\s*(?:' + all + '))+\\s*的?(?:作业|homework)(?:如下)?$', 'i'),
     // "高一数学 3月5日": a subject and the day, a heading over the lines that follow
     dayHeading: new RegExp('^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*(' + all + ')\\s*(?:作业)?(?:' + HEADING_DAY + ')+$', 'i'),
-    inline: new RegExp('(^|[\\s；;。，,！!？?])(?=' + inlinePattern + ')', 'gi'),
+    inline: new RegExp('(^|[\\s；;。，,！!？?|｜])(?=' + inlinePattern + ')', 'gi'),
     // "数学试卷一张、英语作文一篇": in a line that opens with a subject, 、 parts subjects too
-    inlineList: new RegExp('(^|[\\s；;。，,！!？?、])(?=' + inlinePattern + ')', 'gi'),
+    inlineList: new RegExp('(^|[\\s；;。，,！!？?、|｜])(?=' + inlinePattern + ')', 'gi'),
     // "历史、地理：复习本周所学内容": one piece of work for several subjects
     sharedHead: new RegExp('^((?:' + all + ')(?:\\s*[、，,和及与/]\\s*(?:' + all + '))+)\\s*[：:]\\s*(\\S[\\s\\S]*)$', 'i'),
     subjectOf: function (name) { let s = lookup[name.toLowerCase()]; return s === undefined ? null : s; },
@@ -262,8 +263,9 @@ function stripStart(text, oneChar) {
   while (i < text.length && oneChar.test(text.charAt(i))) i++;
   return text.slice(i);
 }
-const SEPARATOR = /[\s，,；;、。：:]/, NOT_WORD = /[^0-9A-Za-z\u3400-\u9fff]/;
-const END_SEPARATOR = /[\s，,；;、。：:~～!！]/;      // a closing tilde or ! is a tone of voice ("带好跳绳哦～"), no word
+// "背课文 | 数学：口算": a bar parts pieces of work as a semicolon does
+const SEPARATOR = /[\s，,；;、。：:|｜]/, NOT_WORD = /[^0-9A-Za-z\u3400-\u9fff]/;
+const END_SEPARATOR = /[\s，,；;、。：:|｜~～!！]/;      // a closing tilde or ! is a tone of voice ("带好跳绳哦～"), no word
 function tidy(text) {
   return stripEnd(stripEnd(stripStart(text.replace(/[ \t\u3000]+/g, ' '), SEPARATOR), END_SEPARATOR).replace(/([^.])\.$/, '$1'), END_SEPARATOR);
 }
@@ -395,6 +397,9 @@ export function splitNotice(text, opts) {
     atLine = li;
     // "@全体成员", "【转发】": marks before the words say who it is for and where it came from
     let line = withoutSignOff(lines[li]).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*)+/, '').replace(NO_WORK_CLAUSE, '');
+    // "王老师：今天作业：…": who speaks, as a chat copies it, before the message; a subject's teacher heads its work
+    const speaker = /^([\u3400-\u9fff])老师[：:]\s*(?=\S)/.exec(line);
+    if (speaker && !SUBJECT_NAMES.has(speaker[1]) && !TITLED_NAME.test(line)) line = line.slice(speaker[0].length);
     // "语 文：" spaced out to line up: one name
     line = line.replace(/^([\u3400-\u9fff]) ([\u3400-\u9fff])(?=\s*[：:])/, (all, a, b) =>
       SUBJECT_NAMES.has(a + b) || subjects.indexOf(a + b) >= 0 ? a + b : all);

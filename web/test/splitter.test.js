@@ -308,7 +308,11 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['【必做】\n语文：背诵\n【选做】\n课外阅读', [['语文', '背诵', null], ['其他', '课外阅读', null, 'unsure']]],
     ['数学作业：\n【必做】\nP60\n【选做】\n拓展题', [['数学', 'P60', null], ['数学', '拓展题', null]]],
     ['语文：\n订正：错题\n抄写：生字', [['语文', '订正：错题', null], ['语文', '抄写：生字', null]]],
-    ['数学：1、P19 2、P20。明天检查。\n英语：P19。明天检查。', [['数学', 'P19', tomorrow], ['数学', 'P20', tomorrow], ['英语', 'P19。明天检查', tomorrow]]]
+    ['数学：1、P19 2、P20。明天检查。\n英语：P19。明天检查。', [['数学', 'P19', tomorrow], ['数学', 'P20', tomorrow], ['英语', 'P19。明天检查', tomorrow]]],
+    ['王老师：今天作业：语文读课文，数学口算一页。', [['语文', '读课文', null], ['数学', '口算一页', null]]],
+    ['各位家长，打扰了！请今晚完成安全学习\n今日无作业，明天正常上课。\n明天正常上课，请带齐课本',
+      [['其他', '请今晚完成安全学习', today, 'unsure'], ['其他', '明天正常上课，请带齐课本', tomorrow, 'unsure']]],
+    ['语文：背课文 | 数学：口算｜英语：读单词', [['语文', '背课文', null], ['数学', '口算', null], ['英语', '读单词', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
