@@ -312,7 +312,15 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['王老师：今天作业：语文读课文，数学口算一页。', [['语文', '读课文', null], ['数学', '口算一页', null]]],
     ['各位家长，打扰了！请今晚完成安全学习\n今日无作业，明天正常上课。\n明天正常上课，请带齐课本',
       [['其他', '请今晚完成安全学习', today, 'unsure'], ['其他', '明天正常上课，请带齐课本', tomorrow, 'unsure']]],
-    ['语文：背课文 | 数学：口算｜英语：读单词', [['语文', '背课文', null], ['数学', '口算', null], ['英语', '读单词', null]]]
+    ['语文：背课文 | 数学：口算｜英语：读单词', [['语文', '背课文', null], ['数学', '口算', null], ['英语', '读单词', null]]],
+    ['数学：练习册P8\n收到\n收到👌\n好的老师\n收到，谢谢老师\n好好读书', [['数学', '练习册P8', null], ['数学', '好好读书', null]]],
+    // a day's label says when the work is done, and stays; a day on which everything goes in overrides it
+    ['周六：完成数学周末卷\n周日：写一篇英语日记\n周一统一交', [['数学', '周六：完成数学周末卷', '2025-03-10'], ['英语', '周日：写一篇英语日记', '2025-03-10']]],
+    ['周六：完成数学周末卷', [['数学', '周六：完成数学周末卷', '2025-03-08']]],
+    ['明早英语晨读：\n背单词\n物理：P1\n化学：P2\n（选考科目作业，明早交）', [['英语', '背单词', tomorrow], ['物理', 'P1', tomorrow], ['化学', 'P2', tomorrow]]],
+    ['数学周末作业（3月8日-9日）：\n周末卷\n【语文·张老师】读\n【物理·赵老师】无\n【一年级2班 家校通知】\n明天穿校服',
+      [['数学', '周末卷', null], ['语文', '读', null], ['其他', '明天穿校服', tomorrow, 'unsure']]],
+    ['美术课需要：彩笔，请周四带来\n明天带英汉词典', [['其他', '美术课需要：彩笔，请周四带来', tomorrow, 'unsure'], ['其他', '明天带英汉词典', tomorrow, 'unsure']]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
