@@ -187,7 +187,10 @@ const LIST_DUE = new RegExp('[\\s，,]\\s*(' + DATE_WORD + '(?:前|之前|以前
 const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
 // A sentence that only says when the work is handed in: "明天早读前交到组长处".
 const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
-  '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:交|上交|提交|收)(?:到|给)?[^，,。；;！!]{0,8}$');
+  '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:到|给)?[^，,。；;！!]{0,8}$');
+// Only when and where, nothing handed in named: "今晚22:00前在钉钉提交", "明早交到课代表处".
+const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+  '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:(?:到|给|至)[^，,。；;！!]{1,8})?$');
 // A due line that says everything goes in together: "下周一早上统一交".
 const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统一|一起|一并|集中)(?:交|上交|提交|收|检查)|收齐)[^，,。；;]{0,8}$');
 // "明天小测：化学方程式": a label that starts with a day names when, not a subject.
@@ -205,6 +208,8 @@ const ENGLISH_ALL_DUE = /^(?:(?:all|everything) (?:is )?)?(?:due|hand (?:it|them
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
 const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交/;
+// "下周一数学单元测验": a test of a subject is that subject's, as its work is
+const TEST = /测验|考试|测试|小测|检测|月考|周测/;
 function isPreamble(text) { return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)); }
 const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
@@ -369,7 +374,10 @@ export function splitNotice(text, opts) {
     let label = /^([\u3400-\u9fff]{2,4})\s*[：:]\s*(.*)$/.exec(seg);
     let inBlock = cur && cur.block && (numbered || marked);
     if (NOTE.test(seg) && !inBlock) { push(other, seg, { note: true }); return; }
-    if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !FOR_PARENTS.test(label[1]) && !DATED_LABEL.test(label[1])) {
+    // Inside a subject's own block a label is a part of its work ("小练笔：写一写…"), not a subject it lacks
+    const ownBlock = cur && cur.block && !cur.inline && cur.subject !== other;
+    if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !ownBlock && !FOR_PARENTS.test(label[1]) &&
+        !DATED_LABEL.test(label[1])) {
       cur = { subject: other, prefix: label[1] + '：', block: !tidy(label[2]) };   // a subject the list lacks
       if (tidy(label[2]) && !saysNothing(label[2])) push(other, seg);
       return;
@@ -384,7 +392,7 @@ export function splitNotice(text, opts) {
     // subject's: "今晚8点前在小程序提交英语听力打卡". Naming none or several, it waits for the user.
     if (!cur) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0);
-      if (named.length === 1 && WORK.test(seg)) push(named[0], seg); else push(other, seg, { unsorted: true });
+      if (named.length === 1 && (WORK.test(seg) || TEST.test(seg))) push(named[0], seg); else push(other, seg, { unsorted: true });
       return;
     }
     // "2. 英语单词抄写 3. 预习语文第7课": after a name that was only wording, a line naming another subject is that one's
@@ -517,7 +525,9 @@ export function splitNotice(text, opts) {
     // "以上作业周五前完成", "（选考科目作业，明早交）": every item so far without a date gets this one, and so do those
     // whose date only said when to do them
     const allWork = /^([\u3400-\u9fff]{0,8})作业[，,]\s*(\S.*)$/.exec(core);
+    // "今晚22:00前在钉钉提交" after a subject's block: when and where its work goes in
     if (ALL_DUE.test(core) || TOGETHER_DUE.test(core) || ENGLISH_ALL_DUE.test(core) ||
+        (cur && cur.block && !cur.inline && cur.subject !== other && HAND_IN_AT.test(core) && !DUE_ONLY.test(core)) ||
         (allWork && DUE_ONLY.test(allWork[2]) && /交|收|检查/.test(allWork[2]) && !m.head.test(allWork[1]) &&
          !subjects.some((s) => s.length > 1 && allWork[1].indexOf(s) >= 0))) {
       let all = guessDue(core, today);

@@ -50,6 +50,9 @@ test('due phrases name the day they mean', () => {
     ['今晚完成课时练，明天早读收', '2025-03-06'],   // the day it is collected, not the evening it is done
     ['今晚完成课时练，明天上课讲', '2025-03-05'],
     ['今晚听写本订正，明早交', '2025-03-06'],
+    ['今晚完成第5课，明早组长收', '2025-03-06'],
+    ['今天下午5点前填好交回', '2025-03-05'],
+    ['订正今天下午的小测', null],
     ['Unit 3 单词', null]
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);

@@ -320,7 +320,14 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['明早英语晨读：\n背单词\n物理：P1\n化学：P2\n（选考科目作业，明早交）', [['英语', '背单词', tomorrow], ['物理', 'P1', tomorrow], ['化学', 'P2', tomorrow]]],
     ['数学周末作业（3月8日-9日）：\n周末卷\n【语文·张老师】读\n【物理·赵老师】无\n【一年级2班 家校通知】\n明天穿校服',
       [['数学', '周末卷', null], ['语文', '读', null], ['其他', '明天穿校服', tomorrow, 'unsure']]],
-    ['美术课需要：彩笔，请周四带来\n明天带英汉词典', [['其他', '美术课需要：彩笔，请周四带来', tomorrow, 'unsure'], ['其他', '明天带英汉词典', tomorrow, 'unsure']]]
+    ['美术课需要：彩笔，请周四带来\n明天带英汉词典', [['其他', '美术课需要：彩笔，请周四带来', tomorrow, 'unsure'], ['其他', '明天带英汉词典', tomorrow, 'unsure']]],
+    // when and where a block's work goes in dates it; a line that names what goes in is work of its own
+    ['物理：\n1. P56\n2. P57\n今晚22:00前在钉钉提交', [['物理', 'P56', today], ['物理', 'P57', today]]],
+    ['数学：\n1. P5\n周五前交回执', [['数学', 'P5', null], ['数学', '周五前交回执', fri]]],
+    ['下周一（3月10日）数学单元测验', [['数学', '下周一（3月10日）数学单元测验', '2025-03-10']]],
+    // a label in a subject's own block is part of its work; after a one-line subject it is a subject the list lacks
+    ['语文：\n☆ 背诵\n☆ 小练笔：写一写\n数学：P5\n阅读：读书', [['语文', '背诵', null], ['语文', '小练笔：写一写', null], ['数学', 'P5', null],
+      ['其他', '阅读：读书', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
