@@ -67,7 +67,9 @@ function dateOf(m, today) {
     if (m[1] === '下' || m[1] === '下下') {
       return addDays(addDays(today, ((8 - weekday(today)) % 7) || 7), (day + 6) % 7 + (m[1] === '下下' ? 7 : 0));
     }
-    return addDays(today, ((day - weekday(today) + 7) % 7) || 7);
+    // "本周三" said on a Wednesday is today; a bare "周三" then is the coming one
+    const ahead = (day - weekday(today) + 7) % 7;
+    return addDays(today, ahead || (m[1] === '本' || m[1] === '这' ? 0 : 7));
   }
   const y = +today.slice(0, 4);
   const month = m[3] || m[7], date = m[4] || m[8];

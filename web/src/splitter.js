@@ -150,8 +150,9 @@ const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单)们?[：:]\s
 // A subject marked as having nothing today: "生物：无", "语文：无作业".
 // "运动会当天不布置作业": the day may be named by what happens on it
 const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|none|nothing|no homework(?: today| tonight)?)$/i;
-// "今天没有书面作业，请孩子们回家读绘本": the clause saying there is none is no part of what follows.
-const NO_WORK_CLAUSE = /^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:书面|笔头)?作业[，,。！!]\s*(?=\S)/;
+// "今天没有书面作业，请孩子们回家读绘本", "这周的作业比较少，…": the clause saying there is none, or little, is no part
+// of what follows.
+const NO_WORK_CLAUSE = /^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:书面|笔头)?作业[，,。！!]\s*(?=\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微)?(?:多|少)(?:哦|啦)?[，,。！!]\s*(?=\S)/;
 function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_WORD), NOT_WORD)); }
 // A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "Homework for Monday".
 // A day as a heading writes it: "3月5日", "3.5", "（周三）".
@@ -159,7 +160,7 @@ function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_W
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
 const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面|\\d{1,2}[./]\\d{1,2})' +
   '[^，,。；;]{0,6}(?:作业|任务|功课)(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:' + HEADING_DAY + ')*$' +
-  '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
+  '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^.{0,12}作业(?:内容)?(?:见|在)(?:下图|图片|截图|附件|群文件|下方|下面|群相册)$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
   // a day alone: "【2025.3.5 周三】"
   '|^(?:' + HEADING_DAY + ')+$' +
   // a class and its day with no other word: "高三(6)班 3月5日"
@@ -213,6 +214,8 @@ const TEST = /测验|考试|测试|小测|检测|月考|周测/;
 function isPreamble(text) { return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)); }
 const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
+// What joins subjects' names in one heading: "历史、地理", "Maths and English"
+const JOINED = '(?:\\s*[、，,和及与/&]\\s*|\\s+and\\s+)';
 function escRe(s) { return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
 function isLatin(s) { return /^[A-Za-z.]+$/.test(s); }
 function subjectMatcher(subjects) {
@@ -255,7 +258,7 @@ function subjectMatcher(subjects) {
     // "数学试卷一张、英语作文一篇": in a line that opens with a subject, 、 parts subjects too
     inlineList: new RegExp('(^|[\\s；;。，,！!？?、|｜])(?=' + inlinePattern + ')', 'gi'),
     // "历史、地理：复习本周所学内容": one piece of work for several subjects
-    sharedHead: new RegExp('^((?:' + all + ')(?:\\s*[、，,和及与/]\\s*(?:' + all + '))+)\\s*[：:]\\s*(\\S[\\s\\S]*)$', 'i'),
+    sharedHead: new RegExp('^((?:' + all + ')(?:' + JOINED + '(?:' + all + '))+)\\s*[：:]\\s*(\\S[\\s\\S]*)$', 'i'),
     subjectOf: function (name) { let s = lookup[name.toLowerCase()]; return s === undefined ? null : s; },
     other: other
   };
@@ -359,7 +362,7 @@ export function splitNotice(text, opts) {
       if (wording && cur && cur.subject === (subject || other)) { pushWork(seg); return; }   // more of the same subject
       if (wording && NOTE.test(seg)) { push(other, seg, { note: true }); return; }   // "美术课需要：彩笔…，请周四带来"
       let restMarked = LEAD_MARK.test(rest);
-      rest = rest.replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '');
+      rest = rest.replace(BULLET, '').replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '');   // "语文 ✓ 读课文"
       cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked, inline: !!tidy(rest), at: atLine,
         byNumber: (marked || numbered) && !wording && !!tidy(rest), wording: wording };
       // "English homework for tomorrow:", "Maths homework due Friday:", "生物作业（明天交）：": the heading's day is
@@ -423,7 +426,7 @@ export function splitNotice(text, opts) {
     // "各位家长：明天上午体检…": an address before the message is no part of it; a bare "家长，" may be its subject
     const greeted = GREETING_LEAD.exec(line);
     if (greeted && greeted[1].length >= 3) {
-      line = line.slice(greeted[0].length);
+      line = line.slice(greeted[0].length).replace(NO_WORK_CLAUSE, '');
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     }
     if (saysNothing(core)) continue;                 // "今晚不布置作业": no work, no item
@@ -434,7 +437,7 @@ export function splitNotice(text, opts) {
     if (intro) { cur = null; line = line.slice(intro[0].length); core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD); }
     const shared = m.sharedHead.exec(line);
     if (shared && !m.listHeading.test(core)) {
-      shared[1].split(/\s*[、，,和及与/]\s*/).forEach((name) => {
+      shared[1].split(new RegExp(JOINED, 'i')).forEach((name) => {
         const subject = m.subjectOf(name);
         push(subject || other, (subject ? '' : name + '：') + shared[2]);
       });

@@ -41,6 +41,8 @@ test('due phrases name the day they mean', () => {
     ['下周三交', '2025-03-12'],
     ['下下周一前交', '2025-03-17'],
     ['周三交', '2025-03-12'],                 // today is Wednesday: the next one
+    ['本周三交', today],
+    ['这周五前交', '2025-03-07'],
     ['3月10日前完成', '2025-03-10'],
     ['8号交', '2025-03-08'],
     ['1号交', '2025-04-01'],                  // passed this month: next month's

@@ -327,7 +327,12 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['下周一（3月10日）数学单元测验', [['数学', '下周一（3月10日）数学单元测验', '2025-03-10']]],
     // a label in a subject's own block is part of its work; after a one-line subject it is a subject the list lacks
     ['语文：\n☆ 背诵\n☆ 小练笔：写一写\n数学：P5\n阅读：读书', [['语文', '背诵', null], ['语文', '小练笔：写一写', null], ['数学', 'P5', null],
-      ['其他', '阅读：读书', null]]]
+      ['其他', '阅读：读书', null]]],
+    ['今天的作业见下图⬇️\n看下图完成作业', [['其他', '看下图完成作业', null, 'unsure']]],
+    ['各位家长，这周的作业比较少，周末请带孩子去户外走走。\n作业比较多的同学请抓紧', [['其他', '周末请带孩子去户外走走', null, 'unsure'],
+      ['其他', '作业比较多的同学请抓紧', null, 'unsure']]],
+    ['语文 ✓ 读课文\nMaths and English: revise\nMaths & Physics: test', [['语文', '读课文', null], ['数学', 'revise', null], ['英语', 'revise', null],
+      ['数学', 'test', null], ['物理', 'test', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
