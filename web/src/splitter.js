@@ -30,7 +30,7 @@ const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝
 const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')[：:，,！!]\\s*(?=\\S)');
 // "安全提醒", "高三(1)班通知": a kind of notice, or a class's, heads notes too
 const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基础|提高|拓展|挑战)(?:部分|作业))$/;
-const NOTICE_KIND = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知)$/;
+const NOTICE_KIND = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知|事项)$/;
 const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today) we (?:are learning|are studying|learned|learnt|have learned|studied)\b[^.!?,，;；]{0,60})$/i;
 const NOTES_HEADING = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注)$/;
 // What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到").
@@ -209,10 +209,11 @@ const ENGLISH_ALL_DUE = /^(?:(?:all|everything) (?:is )?)?(?:due|hand (?:it|them
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
 const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交/;
+const ENGLISH_WORK = /\b(?:read|write|writing|finish|complete|copy|recite|review|revise|practi[cs]e|prepare|hand in|learn|listen|worksheet|workbook|essay|test|quiz|dictation)\b/i;
 // "下周一数学单元测验": a test of a subject is that subject's, as its work is
 const TEST = /测验|考试|测试|小测|检测|月考|周测/;
 function isPreamble(text) { return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)); }
-const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
+const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
 // What joins subjects' names in one heading: "历史、地理", "Maths and English"
 const JOINED = '(?:\\s*[、，,和及与/&]\\s*|\\s+and\\s+)';
@@ -241,7 +242,7 @@ function subjectMatcher(subjects) {
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
     hanHead(hanGuard) + (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   const pattern = headPattern('');
   // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing,
@@ -333,6 +334,14 @@ export function splitNotice(text, opts) {
     out.push(it);
     return it;
   }
+  // The user's subjects an English line names by their English names, written as names are ("English", not "english").
+  const latinNames = [].concat(...SUBJECT_GROUPS).filter((n) => n.length >= 4 && /^[A-Z][a-z]+$/.test(n) && m.subjectOf(n) && m.subjectOf(n) !== other)
+    .map((n) => [new RegExp('\\b' + n + '\\b'), m.subjectOf(n)]);
+  function englishNames(seg) {
+    const found = [];
+    latinNames.forEach(([re, s]) => { if (found.indexOf(s) < 0 && re.test(seg)) found.push(s); });
+    return found;
+  }
   function pushWork(body, flags) {
     const it = push(cur.subject, body, flags);
     if (it && !it.due && cur.due) it.due = cur.due;
@@ -393,9 +402,12 @@ export function splitNotice(text, opts) {
     }
     // Before any heading, a line of work that names one of the user's subjects in its wording is that
     // subject's: "今晚8点前在小程序提交英语听力打卡". Naming none or several, it waits for the user.
+    // An English line may name its subject in English ("English writing: …, hand in on Monday").
     if (!cur) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0);
-      if (named.length === 1 && (WORK.test(seg) || TEST.test(seg))) push(named[0], seg); else push(other, seg, { unsorted: true });
+      if (!named.length) englishNames(seg).forEach((s) => { if (named.indexOf(s) < 0) named.push(s); });
+      if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg))) push(named[0], seg);
+      else push(other, seg, { unsorted: true });
       return;
     }
     // "2. 英语单词抄写 3. 预习语文第7课": after a name that was only wording, a line naming another subject is that one's
@@ -417,6 +429,8 @@ export function splitNotice(text, opts) {
     // "王老师：今天作业：…": who speaks, as a chat copies it, before the message; a subject's teacher heads its work
     const speaker = /^([\u3400-\u9fff])老师[：:]\s*(?=\S)/.exec(line);
     if (speaker && !SUBJECT_NAMES.has(speaker[1]) && !TITLED_NAME.test(line)) line = line.slice(speaker[0].length);
+    // "１．语文：…": full-width numbering reads as any other
+    line = line.replace(/^[０-９]{1,2}(?=\s*[.、．)）])/, (d) => String.fromCharCode(...[...d].map((c) => c.charCodeAt(0) - 0xfee0)));
     // "语 文：" spaced out to line up: one name
     line = line.replace(/^([\u3400-\u9fff]) ([\u3400-\u9fff])(?=\s*[：:])/, (all, a, b) =>
       SUBJECT_NAMES.has(a + b) || subjects.indexOf(a + b) >= 0 ? a + b : all);
@@ -503,10 +517,11 @@ export function splitNotice(text, opts) {
       cur = null;
       continue;
     }
-    if (isPreamble(core)) {
-      let titled = m.head.exec(core), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
+    const bare = core.replace(LEAD_MARK, '');        // "一、作业" numbered too
+    if (isPreamble(bare)) {
+      let titled = m.head.exec(bare), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
       // "语文作业如下": a subject's own heading, its items follow
-      if (title && TITLE_TAIL.test(core.slice(core.indexOf(title) + title.length))) {
+      if (title && TITLE_TAIL.test(bare.slice(bare.indexOf(title) + title.length))) {
         let named = m.subjectOf(title);
         cur = { subject: named || other, prefix: named ? '' : title + '：', block: true };
       } else cur = null;

@@ -332,7 +332,12 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['各位家长，这周的作业比较少，周末请带孩子去户外走走。\n作业比较多的同学请抓紧', [['其他', '周末请带孩子去户外走走', null, 'unsure'],
       ['其他', '作业比较多的同学请抓紧', null, 'unsure']]],
     ['语文 ✓ 读课文\nMaths and English: revise\nMaths & Physics: test', [['语文', '读课文', null], ['数学', 'revise', null], ['英语', 'revise', null],
-      ['数学', 'test', null], ['物理', 'test', null]]]
+      ['数学', 'test', null], ['物理', 'test', null]]],
+    // an English line names its subject by the name as it is written; a hyphen between words parts nothing
+    ['English writing: My Dream Job, hand in on Monday', [['英语', 'English writing: My Dream Job, hand in on Monday', '2025-03-10']]],
+    ['Chinese-English translation\nfinish it tonight', [['其他', 'Chinese-English translation', null, 'unsure'], ['其他', 'finish it tonight', today, 'unsure']]],
+    ['【高一(7)班 周末事项】\n一、作业\n１．语文：读课文\n—数学：口算\n二、其他\n1. 周日返校', [['语文', '读课文', null], ['数学', '口算', null],
+      ['其他', '周日返校', '2025-03-09']]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
