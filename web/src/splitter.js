@@ -60,6 +60,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // Farewells and care: "周一见", "明天见", "注意安全", "早点休息".
   '(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜',
   '(?:周末|假期|路上|出行)?(?:请|要)?注意安全',
+  '(?:祝(?:大家|各位|孩子们|同学们)?)?(?:周末|假期|节日)(?:愉快|快乐)',
   '(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])(?:照常|正常)(?:上课|上学|到校)',
   // A word on how the class went: "孩子们课堂上很积极"
   '(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
@@ -452,6 +453,7 @@ export function splitNotice(text, opts) {
     const shared = m.sharedHead.exec(line);
     if (shared && !m.listHeading.test(core)) {
       shared[1].split(new RegExp(JOINED, 'i')).forEach((name) => {
+        if (saysNothing(shared[2])) return;                // "政治、历史：无"
         const subject = m.subjectOf(name);
         push(subject || other, (subject ? '' : name + '：') + shared[2]);
       });
@@ -507,8 +509,17 @@ export function splitNotice(text, opts) {
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     }
     // "本周作业提交截止时间：周五晚8点": the deadline of all that follows
-    const deadline = /^[^：:]{0,12}(?:截止|截至|上交|提交)(?:时间|日期)[：:]\s*(\S.{0,16})$/.exec(line);
-    if (deadline && guessDue(deadline[1], today)) { headingDue = guessDue(deadline[1], today); cur = null; continue; }
+    // "【家校本】数学 | 截止时间：03-06 20:00": an app's task heading, the subject before its deadline heading the work
+    const deadline = /^([^：:]{0,12}?)(?:截止|截至|上交|提交)(?:时间|日期)[：:]\s*(\S.{0,16})$/.exec(line);
+    const deadlineDue = deadline && (guessDue(deadline[2], today) ||
+      guessDue(deadline[2].replace(/^(\d{1,2})[-/.](\d{1,2})(?!\d)/, (all, mo, d) => +mo + '月' + +d + '日'), today));
+    if (deadlineDue) {
+      headingDue = deadlineDue;
+      const owner = stripEnd(deadline[1].replace(/[【\[][^】\]]{0,10}[】\]]/g, ''), /[\s|｜，,、·]/).trim(), oh = owner && m.head.exec(owner);
+      const ownerName = oh && (oh[1] || oh[2] || oh[3] || oh[4]);
+      cur = ownerName && !tidy(owner.slice(oh[0].length)) ? { subject: m.subjectOf(ownerName) || other, prefix: m.subjectOf(ownerName) ? '' : ownerName + '：', block: true } : null;
+      continue;
+    }
     if (HAND_IN_HEADING.test(core) && (/[：:]$/.test(line) || /的(?:作业|任务)/.test(core))) { headingDue = guessDue(core, today); cur = null; continue; }
     const dated = /^(.*?)\s*[（(]([^（()）]{1,12})[）)][：:]?$/.exec(line);
     // "周末作业（周一交）" dates its work; a bare "（周三）" is only the heading's own day
