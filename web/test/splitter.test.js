@@ -339,7 +339,10 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['【高一(7)班 周末事项】\n一、作业\n１．语文：读课文\n—数学：口算\n二、其他\n1. 周日返校', [['语文', '读课文', null], ['数学', '口算', null],
       ['其他', '周日返校', '2025-03-09']]],
     ['【家校本】数学 | 截止时间：03-06 20:00\n完成课本P45练习一\n政治、历史：无', [['数学', '完成课本P45练习一', tomorrow]]],
-    ['英语：\n1. 听读\n周一交，周末愉快！\n今天放学时间：16:30', [['英语', '听读，周一交', '2025-03-10'], ['其他', '今天放学时间：16:30', today, 'unsure']]]
+    ['英语：\n1. 听读\n周一交，周末愉快！\n今天放学时间：16:30', [['英语', '听读，周一交', '2025-03-10'], ['其他', '今天放学时间：16:30', today, 'unsure']]],
+    ['Hello parents! Tomorrow is our English Day, please prepare a song.\nHello Kitty 贴纸', [['英语', 'Tomorrow is our English Day, please prepare a song', tomorrow],
+      ['其他', 'Hello Kitty 贴纸', null, 'unsure']]],
+    ['今天的作业：\n1. 口算（数学）第12页', [['数学', '口算（数学）第12页', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
