@@ -47,7 +47,9 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:知悉|周知|悉知)|特此通知',
   '(?:晚安|早安|午安)',
   // "明天月考加油": cheering for a test names no work
-  '(?:(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])?的?(?:考试|月考|期中|期末|比赛|运动会|测试|测验|小测))?(?:继续|一起|大家)?加油(?:哦|喔|呀|啊|吧|鸭)?',
+  '(?:(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])?的?(?:考试|月考|期中|期末|比赛|运动会|测试|测验|小测))?(?:继续|一起|大家|同学们|孩子们|宝贝们)?加油(?:哦|喔|呀|啊|吧|鸭)?',
+  // "距离期中考试还有10天"
+  '(?:距离?|离)[^，,。；;！!]{1,8}(?:还有|仅剩|只剩|剩)\\d{1,3}天',
   // Offers of help and remarks on the evening's load name no work: "有问题可以私聊我", "今晚的作业有点多，大家抓紧时间哦".
   '(?:孩子|同学)?(?:作业|学习)?(?:有|如有)(?:任何)?(?:问题|疑问|困难|特殊情况|其他情况)的?[，,]?(?:可以|请|欢迎)?(?:随时)?(?:私聊|私信|联系|找)(?:我|老师)?(?:哦|哈|吧)?',
   '(?:大家|同学们|孩子们)?抓紧时间(?:哦|哈|呀|啊|吧)?',
@@ -155,6 +157,8 @@ const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单)们?[：:]\s
 const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|none|nothing|no homework(?: today| tonight)?)$/i;
 // "今天没有书面作业，请孩子们回家读绘本", "这周的作业比较少，…": the clause saying there is none, or little, is no part
 // of what follows.
+// "今天的作业是写一篇日记", and after a heading ("数学：今天的作业是…"): the words that introduce the work
+const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|为)(?![：:])\s*(?=\S)/;
 const NO_WORK_CLAUSE = /^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:书面|笔头)?作业[，,。！!]\s*(?=\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微)?(?:多|少)(?:哦|啦)?[，,。！!]\s*(?=\S)/;
 function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_WORD), NOT_WORD)); }
 // A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "Homework for Monday".
@@ -374,7 +378,7 @@ export function splitNotice(text, opts) {
       if (wording && cur && cur.subject === (subject || other)) { pushWork(seg); return; }   // more of the same subject
       if (wording && NOTE.test(seg)) { push(other, seg, { note: true }); return; }   // "美术课需要：彩笔…，请周四带来"
       let restMarked = LEAD_MARK.test(rest);
-      rest = rest.replace(BULLET, '').replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '');   // "语文 ✓ 读课文"
+      rest = rest.replace(BULLET, '').replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '').replace(INTRO, '');   // "语文 ✓ 读课文"
       cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked, inline: !!tidy(rest), at: atLine,
         byNumber: (marked || numbered) && !wording && !!tidy(rest), wording: wording };
       // "English homework for tomorrow:", "Maths homework due Friday:", "生物作业（明天交）：": the heading's day is
@@ -399,7 +403,8 @@ export function splitNotice(text, opts) {
     }
     // A note to parents is the subject's inside its block; after a list written on the heading's own line
     // ("英语：1.听录音 2.读单词") only a numbered line goes on with it.
-    if (FOR_PARENTS.test(seg) && !(cur && cur.block && (!cur.inline || numbered || marked))) {
+    const namedHere = !cur ? subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0) : [];
+    if (FOR_PARENTS.test(seg) && !(cur && cur.block && (!cur.inline || numbered || marked)) && !(namedHere.length === 1 && WORK.test(seg))) {
       push(other, seg, cur ? null : { unsorted: true });
       return;
     }
@@ -424,11 +429,12 @@ export function splitNotice(text, opts) {
     if (!cur.block && /^(?:另外|此外|另)[，,：:]/.test(seg)) { push(other, seg, { note: true }); return; }
     pushWork(cur.prefix + seg, cur.note ? { note: true } : null);
   }
-  let lines = src.split('\n'), atLine = -1;
+  let lines = src.split('\n'), atLine = -1, lineDue = null;
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
     atLine = li;
+    lineDue = null;
     // "@全体成员", "【转发】": marks before the words say who it is for and where it came from
-    let line = withoutSignOff(lines[li]).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*)+/, '').replace(NO_WORK_CLAUSE, '');
+    let line = withoutSignOff(lines[li]).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*|\[\d{1,2}:\d{2}(?::\d{2})?\]\s*)+/, '').replace(NO_WORK_CLAUSE, '');
     // "王老师：今天作业：…": who speaks, as a chat copies it, before the message; a subject's teacher heads its work
     const speaker = /^([\u3400-\u9fff])老师[：:]\s*(?=\S)/.exec(line);
     if (speaker && !SUBJECT_NAMES.has(speaker[1]) && !TITLED_NAME.test(line)) line = line.slice(speaker[0].length);
@@ -454,7 +460,7 @@ export function splitNotice(text, opts) {
     // "（今天考试，作业少）": an aside about the homework in brackets is no work
     if (/^[（(][^（()）]{1,20}[)）]$/.test(line) && /作业/.test(line) && !WORK.test(line)) continue;
     // "今天的作业是写一篇日记": the words that introduce the work
-    const intro = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|为)(?![：:])\s*(?=\S)/.exec(line);
+    const intro = INTRO.exec(line);
     if (intro) { cur = null; line = line.slice(intro[0].length); core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD); }
     const shared = m.sharedHead.exec(line);
     if (shared && !m.listHeading.test(core)) {
@@ -550,6 +556,8 @@ export function splitNotice(text, opts) {
     if (!cur && /[：:]$/.test(line) && core.length <= 16 && /作业|任务|功课/.test(core) && !m.head.test(core) &&
         !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) continue;
     let lead = /^([^：:]{1,30})[：:]\s*(\S[\s\S]*)$/.exec(line);      // "今天作业：1.语文… 2.数学…"
+    // "后天交：英语手抄报": the day it goes in, for the work on its line
+    if (lead && HAND_IN_HEADING.test(stripEnd(lead[1], NOT_WORD))) { lineDue = guessDue(lead[1], today); line = lead[2]; lead = null; }
     // "作业：…" under a subject's own heading is more of that subject
     // "周六：完成数学周末卷": a day alone before work that names no subject heading says when it is done, and stays
     const dayLabel = lead && DAY_ONLY.test(lead[1]) && !m.head.test(lead[2]);
@@ -624,7 +632,7 @@ export function splitNotice(text, opts) {
     const tail = pieces.filter((p) => p.numbered).length > 1 && LIST_DUE.exec(pieces[pieces.length - 1].text);
     const listDue = tail && guessDue(tail[1], today);
     if (cur && cur.at === atLine && out.length > from) cur.inline = true;   // the heading's items were on its line
-    if (listDue) out.slice(from).forEach((it) => { if (!it.due) it.due = listDue; });
+    if (listDue || lineDue) out.slice(from).forEach((it) => { if (!it.due) it.due = listDue || lineDue; });
   }
   return out;
 }

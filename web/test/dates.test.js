@@ -49,6 +49,8 @@ test('due phrases name the day they mean', () => {
     ['每周一默写', null],
     ['第3号元素', null],
     ['read it by Friday', '2025-03-07'],
+    ['poster due Fri. (A3)', '2025-03-07'],
+    ['He sat on the mat in the sun', null],
     ['今晚完成课时练，明天早读收', '2025-03-06'],   // the day it is collected, not the evening it is done
     ['今晚完成课时练，明天上课讲', '2025-03-05'],
     ['今晚听写本订正，明早交', '2025-03-06'],

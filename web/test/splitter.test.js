@@ -342,7 +342,12 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['英语：\n1. 听读\n周一交，周末愉快！\n今天放学时间：16:30', [['英语', '听读，周一交', '2025-03-10'], ['其他', '今天放学时间：16:30', today, 'unsure']]],
     ['Hello parents! Tomorrow is our English Day, please prepare a song.\nHello Kitty 贴纸', [['英语', 'Tomorrow is our English Day, please prepare a song', tomorrow],
       ['其他', 'Hello Kitty 贴纸', null, 'unsure']]],
-    ['今天的作业：\n1. 口算（数学）第12页', [['数学', '口算（数学）第12页', null]]]
+    ['今天的作业：\n1. 口算（数学）第12页', [['数学', '口算（数学）第12页', null]]],
+    ['后天交：英语手抄报\n数学：今天的作业是完成数学书第22页\n距离期中考试还有10天，同学们加油！',
+      [['英语', '英语手抄报', fri], ['数学', '完成数学书第22页', null]]],
+    ['距离学校还有3公里', [['其他', '距离学校还有3公里', null, 'unsure']]],
+    ['[18:30] 王老师：今天作业是抄写词语表第6课', [['其他', '抄写词语表第6课', null, 'unsure']]],
+    ['请家长检查孩子的数学作业并签字\n请家长在试卷上签字', [['数学', '请家长检查孩子的数学作业并签字', null], ['其他', '请家长在试卷上签字', null, 'unsure']]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
