@@ -215,12 +215,12 @@ const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作
 const ENGLISH_ALL_DUE = /^(?:(?:all|everything) (?:is )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
-const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交|口算|计算/;
+const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交|口算|计算|作文/;
 const ENGLISH_WORK = /\b(?:read|write|writing|finish|complete|copy|recite|review|revise|practi[cs]e|prepare|hand in|learn|listen|worksheet|workbook|essay|test|quiz|dictation)\b/i;
 // "下周一数学单元测验": a test of a subject is that subject's, as its work is
 const TEST = /测验|考试|测试|小测|检测|月考|周测/;
 function isPreamble(text) { return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)); }
-const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
+const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*(?:[、．]|\.(?![\d.]))\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
 // What joins subjects' names in one heading: "历史、地理", "Maths and English"
 const JOINED = '(?:\\s*[、，,和及与/&]\\s*|\\s+and\\s+)';
@@ -328,7 +328,9 @@ export function splitNotice(text, opts) {
   let m = subjectMatcher(subjects);
   let other = m.other;
   let src = wellFormed(cutText(String(text == null ? '' : text), MAX_SPLIT_CHARS)).replace(/\r\n?/g, '\n').replace(/[\u00a0\u3000\t]/g, ' ')
-    .replace(/ {2,}/g, ' ');   // items keep one space of a run, and long runs would make the patterns retry
+    .replace(/ {2,}/g, ' ')    // items keep one space of a run, and long runs would make the patterns retry
+    // "明天降温，请加衣服。另外，明天下午开家长会…": "另外" after a full stop turns to another matter, as a new line does
+    .replace(/。(?=\s*(?:另外|此外)[，,]|\s*另[：:])/g, '。\n');
   let out = [], cur = null;           // cur: the subject that lines without one belong to
   let headingDue = null;              // a date the heading gives all the work: "周末作业（周一交）"
   let topSections = false;            // 必做/选做 parts above the subjects
@@ -460,6 +462,14 @@ export function splitNotice(text, opts) {
     // "（今天考试，作业少）": an aside about the homework in brackets is no work
     if (/^[（(][^（()）]{1,20}[)）]$/.test(line) && /作业/.test(line) && !WORK.test(line)) continue;
     // "今天的作业是写一篇日记": the words that introduce the work
+    // "今天数学课讲了分数的初步认识，作业是课本第91页": the lesson named, its subject's work follows
+    const afterNews = /^(.{2,30}?(?:讲了|学了|学习了|复习了)[^，,。；;]{0,20})[，,](?:今天的?|回家的?)?作业(?:是|为|[：:])\s*(?=\S)/.exec(line);
+    if (afterNews) {
+      const named = subjects.filter((s) => s.length > 1 && s !== other && afterNews[1].indexOf(s) >= 0);
+      cur = named.length === 1 ? { subject: named[0], prefix: '', block: false } : null;
+      line = line.slice(afterNews[0].length);
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+    }
     const intro = INTRO.exec(line);
     if (intro) { cur = null; line = line.slice(intro[0].length); core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD); }
     const shared = m.sharedHead.exec(line);
@@ -560,7 +570,9 @@ export function splitNotice(text, opts) {
     if (lead && HAND_IN_HEADING.test(stripEnd(lead[1], NOT_WORD))) { lineDue = guessDue(lead[1], today); line = lead[2]; lead = null; }
     // "作业：…" under a subject's own heading is more of that subject
     // "周六：完成数学周末卷": a day alone before work that names no subject heading says when it is done, and stays
-    const dayLabel = lead && DAY_ONLY.test(lead[1]) && !m.head.test(lead[2]);
+    // ("周四：数学练习册P20" too: a name there with no colon of its own is wording, not a heading)
+    const restHead = lead && m.head.exec(lead[2]);
+    const dayLabel = lead && DAY_ONLY.test(lead[1]) && !(restHead && /[：:】\]〕]\s*$/.test(restHead[0]));
     if (lead && !dayLabel && isPreamble(stripEnd(lead[1], NOT_WORD)) && !m.head.test(line)) {
       if (!(cur && cur.block && /^(?:今日|今天|家庭)?作业$/.test(stripEnd(lead[1], NOT_WORD)))) cur = null;
       line = lead[2];

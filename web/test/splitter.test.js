@@ -347,6 +347,12 @@ test('farewells, named signatures, addresses, note headings and the labels of on
       [['英语', '英语手抄报', fri], ['数学', '完成数学书第22页', null]]],
     ['距离学校还有3公里', [['其他', '距离学校还有3公里', null, 'unsure']]],
     ['[18:30] 王老师：今天作业是抄写词语表第6课', [['其他', '抄写词语表第6课', null, 'unsure']]],
+    // a day's label before a name that heads nothing stays; before a heading of its own it is that heading's day
+    ['周四：数学练习册P20\n周五：语文作文\n3月5日：英语：读', [['数学', '周四：数学练习册P20', tomorrow], ['语文', '周五：语文作文', fri], ['英语', '读', null]]],
+    ['一.语文：读课文\n明天降温，请加衣服。另外，明天开家长会。', [['语文', '读课文', null], ['其他', '明天降温，请加衣服', tomorrow, 'unsure'],
+      ['其他', '另外，明天开家长会', tomorrow, 'unsure']]],
+    ['各位家长好！今天数学课讲了分数，作业是课本第91页做一做。\n今天复习了第三单元，作业是练习卷一张', [['数学', '课本第91页做一做', null],
+      ['其他', '练习卷一张', null, 'unsure']]],
     ['请家长检查孩子的数学作业并签字\n请家长在试卷上签字', [['数学', '请家长检查孩子的数学作业并签字', null], ['其他', '请家长在试卷上签字', null, 'unsure']]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
