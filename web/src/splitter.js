@@ -13,7 +13,7 @@ export const DEFAULT_SUBJECTS = ['语文', '数学', '英语', '物理', '化学
 const SUBJECT_GROUPS = [
   ['语文', '语', 'Chinese', '拼音'], ['数学', '数', 'Maths', 'Math', 'Mathematics'], ['英语', '英', 'English', 'Eng'],
   ['物理', '物', '理', 'Physics', 'Phys'], ['化学', '化', 'Chemistry', 'Chem'], ['生物', '生', 'Biology', 'Bio'],
-  ['历史', '史', '历', 'History', 'Hist'], ['地理', '地', 'Geography', 'Geog', 'Geo'], ['政治', '道法', '道德与法治', '思品', '思政', '品德', '政', 'Politics'],
+  ['历史', '史', '历', 'History', 'Hist'], ['地理', '地', 'Geography', 'Geog', 'Geo'], ['政治', '道法', '道德与法治', '思想政治', '思品', '思政', '品德', '政', 'Politics'],
   ['科学', '科', 'Science', 'Sci'], ['音乐', '音', 'Music'], ['美术', '美', 'Art'], ['体育', '体', 'PE', 'P.E.'],
   ['信息', '信息技术', '信', 'IT'], ['书法', '写字'], ['劳动', '劳技'], ['综合实践'], ['心理'], ['其他', '其它']
 ];
