@@ -200,6 +200,8 @@ const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上�
 // Only when and where, nothing handed in named: "今晚22:00前在钉钉提交", "明早交到课代表处".
 const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:(?:到|给|至)[^，,。；;！!]{1,8})?$');
+// "请课代表明早收作业": who collects the work, and when
+const COLLECTED = new RegExp('^请?(?:各科)?(?:课代表|科代表|小?组长|班长)[^，,。；;]{0,4}?' + DATE_WORD + '[^，,。；;]{0,6}?(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?$');
 // A due line that says everything goes in together: "下周一早上统一交".
 const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统一|一起|一并|集中)(?:交|上交|提交|收|检查)|收齐)[^，,。；;]{0,8}$');
 // "明天小测：化学方程式": a label that starts with a day names when, not a subject.
@@ -584,6 +586,7 @@ export function splitNotice(text, opts) {
     // "今晚22:00前在钉钉提交" after a subject's block: when and where its work goes in
     if (ALL_DUE.test(core) || TOGETHER_DUE.test(core) || ENGLISH_ALL_DUE.test(core) ||
         (cur && cur.block && !cur.inline && cur.subject !== other && HAND_IN_AT.test(core) && !DUE_ONLY.test(core)) ||
+        (out.length && COLLECTED.test(core)) ||
         (allWork && DUE_ONLY.test(allWork[2]) && /交|收|检查/.test(allWork[2]) && !m.head.test(allWork[1]) &&
          !subjects.some((s) => s.length > 1 && allWork[1].indexOf(s) >= 0))) {
       let all = guessDue(core, today);

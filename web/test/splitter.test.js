@@ -355,6 +355,9 @@ test('farewells, named signatures, addresses, note headings and the labels of on
       ['其他', '练习卷一张', null, 'unsure']]],
     ['今天没有语文作业，数学：练习册P5\n物理实验报告明天交', [['数学', '练习册P5', null], ['物理', '物理实验报告明天交', tomorrow]]],
     ['思想政治：背诵第二课', [['政治', '背诵第二课', null]]],
+    // who collects the work and when dates the work before; alone it is a note of its own
+    ['化学：\n1. P102\n请课代表明早收作业。', [['化学', 'P102', tomorrow]]],
+    ['请课代表明早收作业。', [['其他', '请课代表明早收作业', tomorrow, 'unsure']]],
     ['化学：P56\n——化学组\n周末作业已发到班级群文件，请同学们按时完成。周末注意安全！\n作业本已发到群里', [['化学', 'P56', null],
       ['其他', '作业本已发到群里', null, 'unsure']]],
     ['请家长检查孩子的数学作业并签字\n请家长在试卷上签字', [['数学', '请家长检查孩子的数学作业并签字', null], ['其他', '请家长在试卷上签字', null, 'unsure']]]
