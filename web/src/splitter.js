@@ -192,7 +192,7 @@ const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚
   '(?<![\\d.])\\d{1,2}[./]\\d{1,2}(?=\\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|完成)))';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上|上午|中午|下午|晚上|放学前)?' +
-  '(?:交|上交|提交|收|检查|抽查|默写|听写|小测|测验|讲评|背诵|完成|截止)?\\s*[）)】\\]]?[。.！!]*$');
+  '(?:交|上交|提交|收|检查|抽查|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 const LIST_DUE = new RegExp('[\\s，,]\\s*(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
 const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
@@ -211,7 +211,9 @@ const DATED_LABEL = new RegExp('^' + DATE_WORD);
 const DATE_IN = new RegExp(DATE_WORD);
 const DAY_LABEL = new RegExp('^' + DATE_WORD + '\\s*[：:]');
 const DAY_ONLY = new RegExp('^\\s*(?:' + DATE_WORD + ')\\s*$');
+// "以上作业明天早上交给组长，组长收齐后交给课代表": who hands it on after is part of saying when
 const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,20}' +
+  '(?:[，,][^，,。；;]{0,12}(?:收齐|统一|交给|交到|上交)[^，,。；;]{0,10})?' +
   // "都是明天交"
   '|(?:都是|都|均|一律)' + DATE_WORD + '(?:前|之前)?(?:交|上交|提交|收|检查)' +
   // "各科作业请按时完成，明早7:20前交到课代表处"
@@ -299,7 +301,7 @@ function hasWords(text) { return /[0-9A-Za-z\u3400-\u9fff\uf900-\ufaff]|[\ud800-
 // run 1, 2, 3… counts (a lone "1." is as likely a unit as a list), circled numbers always do.
 function splitNumbered(line) {
   // "（1）口算（2）出题": a bracketed number shows where it starts, so one going on with a run needs no separator
-  let re = /(^|[\s：:；;，,。.!！?？)）】])?(?:(\d{1,2})\s*[.、．)）](?!\d)|[（(]\s*(\d{1,2})\s*[)）]|([一二三四五六七八九十]{1,3})\s*[、．])|([①-⑳])/g;
+  let re = /(^|[\s：:；;，,。.!！?？)）】》」”])?(?:(\d{1,2})\s*[.、．)）](?!\d)|[（(]\s*(\d{1,2})\s*[)）]|([一二三四五六七八九十]{1,3})\s*[、．])|([①-⑳])/g;
   let found = [], m;
   while ((m = re.exec(line))) {
     let at = m.index + (m[1] || '').length;

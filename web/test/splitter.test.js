@@ -361,6 +361,9 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     // school as usual is chatter once there is no work, and part of a notice it closes
     ['今日无作业，明天正常上课。\n本周五停课一天，下周一正常上课。', [['其他', '本周五停课一天，下周一正常上课', fri, 'unsure']]],
     ['五（3）班的家长朋友们，晚上好！\nHello everyone👋 明天英语课要检查背诵\n今天孩子们都很棒，早点休息哦～', [['英语', '明天英语课要检查背诵', tomorrow]]],
+    ['语文：1.背诵《静夜思》2.默写《静夜思》\n地理：\n1. P40\n周五检查背诵\n以上作业明天早上交给组长，组长收齐后交给课代表。',
+      [['语文', '背诵《静夜思》', tomorrow], ['语文', '默写《静夜思》', tomorrow], ['地理', 'P40，周五检查背诵', fri]]],
+    ['语文：作文\n以上作业明天交，请家长签字', [['语文', '作文', null], ['其他', '以上作业明天交，请家长签字', tomorrow]]],
     ['化学：P56\n——化学组\n周末作业已发到班级群文件，请同学们按时完成。周末注意安全！\n作业本已发到群里', [['化学', 'P56', null],
       ['其他', '作业本已发到群里', null, 'unsure']]],
     ['请家长检查孩子的数学作业并签字\n请家长在试卷上签字', [['数学', '请家长检查孩子的数学作业并签字', null], ['其他', '请家长在试卷上签字', null, 'unsure']]]
