@@ -25,7 +25,7 @@ const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|�
 // Notes that are not homework: things to bring or wear, school news.
 const NOTE = /^(?:PS|P\.S\.)\s*[：:.]|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)/;
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
-const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:parents|students|families|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|boys and girls))?$/i;
+const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:parents|students|families|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|boys and girls))?$/i;
 const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 // "Hello parents! Tomorrow is…": the same before an English message
 const ENGLISH_GREETING_LEAD = new RegExp('^(' + ENGLISH_GREETING.source.slice(1, -1) + ')(?:[,!.:]|\\s*(?:[\\ud83c-\\ud83e][\\udc00-\\udfff]|[\\u2600-\\u27bf]\\ufe0f?)+)\\s*(?=\\S)', 'i');
@@ -159,6 +159,8 @@ const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单)们?[：:]\s
 const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|none|nothing|no homework(?: today| tonight)?)$/i;
 // "今天的作业是写一篇日记", and after a heading ("数学：今天的作业是…"): the words that introduce the work
 const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|为)(?![：:])\s*(?=\S)/;
+// "【语文】今天的作业：读课文": after a subject's heading, "作业：" only says what follows
+const HEADED_INTRO = /^(?:(?:今天|今日|今晚)的?)?(?:家庭)?作业(?:是|为)?\s*[：:]\s*(?=\S)/;
 // "今天没有书面作业，请孩子们回家读绘本", "今天没有语文作业，数学：…", "这周的作业比较少，…": the clause saying there
 // is none, or little, is no part of what follows.
 const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:' +
@@ -368,7 +370,8 @@ export function splitNotice(text, opts) {
     seg = seg.replace(LEAD_MARK, '').trim();
     if (!hasWords(seg)) return;
     let last = out[out.length - 1];
-    if (DUE_ONLY.test(seg) && last) {
+    // A due phrase joins the item before it; a numbered test of its own ("3.周五听写") is an item
+    if (DUE_ONLY.test(seg) && last && !(marked && /听写|默写|小测|测验|背诵/.test(seg))) {
       let bracket = /^[（(【\[]/.test(seg);
       last.text = tidy(last.text + (bracket ? '' : '，') + stripEnd(seg, /[。.！!]/));
       last.due = guessDue(seg, today) || last.due;
@@ -387,7 +390,7 @@ export function splitNotice(text, opts) {
       if (wording && cur && cur.subject === (subject || other)) { pushWork(seg); return; }   // more of the same subject
       if (wording && NOTE.test(seg)) { push(other, seg, { note: true }); return; }   // "美术课需要：彩笔…，请周四带来"
       let restMarked = LEAD_MARK.test(rest);
-      rest = rest.replace(BULLET, '').replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '').replace(INTRO, '');   // "语文 ✓ 读课文"
+      rest = rest.replace(BULLET, '').replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '').replace(INTRO, '').replace(HEADED_INTRO, '');   // "语文 ✓ 读课文"
       cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked, inline: !!tidy(rest), at: atLine,
         byNumber: (marked || numbered) && !wording && !!tidy(rest), wording: wording };
       // "English homework for tomorrow:", "Maths homework due Friday:", "生物作业（明天交）：": the heading's day is
