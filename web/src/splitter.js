@@ -30,13 +30,16 @@ const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2
 // "Hello parents! Tomorrow is…": the same before an English message
 const ENGLISH_GREETING_LEAD = new RegExp('^(' + ENGLISH_GREETING.source.slice(1, -1) + ')(?:[,!.:]|\\s*(?:[\\ud83c-\\ud83e][\\udc00-\\udfff]|[\\u2600-\\u27bf]\\ufe0f?)+)\\s*(?=\\S)', 'i');
 const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')[：:，,！!]\\s*(?=\\S)');
-// "安全提醒", "高三(1)班通知": a kind of notice, or a class's, heads notes too
+// "【必做】", "选做：" alone: a part of the work, not a subject.
 const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基础|提高|拓展|挑战)(?:部分|作业))$/;
+// "防溺水安全提醒", "家校通知", "周末事项": a kind of notice, a class's too, heads the notes under it.
 const NOTICE_KIND = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九])?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知|事项)$/;
+// What the class did today is news, no work: "今天我们学习了《雷雨》", "This week we are learning Unit 3".
 const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today) we (?:are learning|are studying|learned|learnt|have learned|studied)\b[^.!?,，;；]{0,60})$/i;
+// "温馨提示", "高三(1)班通知": headings of the notes that follow.
 const NOTES_HEADING = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九](?=\s*[（(]?\d))?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注)$/;
-// What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到").
-// "请家长接龙回复：孩子姓名+已阅": after a colon too.
+// What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到"), after a colon too
+// ("请家长接龙回复：孩子姓名+已阅").
 const REPLY_WITH = '(?:[：:]\\s*)?(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|已阅|\\d|(?:孩子|学生)的?(?:姓名|名字)(?:\\+?(?:收到|已阅|已读))?)?';
 // What closes a message rather than asking for work: thanks, "辛苦了", requests to reply or sign up
 // ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone; a
