@@ -184,10 +184,10 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
   '|^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*[（(]?\\d{1,2}[)）]?\\s*班(?:' + HEADING_DAY + ')*$' +
   // "Homework for Monday", "Hi parents, homework for tonight"
   '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+)?homework\\b', 'i');
-// What may follow a subject heading's name without being work: its day or its teacher ("语文（周三）：",
-// "英语作业 (Wednesday)", "数学（刘老师）：").
+// What may follow a subject heading's name without being work: its day, its teacher or its class ("语文（周三）：",
+// "英语作业 (Wednesday)", "数学（刘老师）：", "Science (Year 5):").
 const HEAD_DAY = '(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
-const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:' + HEAD_DAY + '(?:\\s*[-~～至到—]\\s*(?:' + HEAD_DAY + '|\\d{1,2}\\s*[日号]))?|(?:约|预计)?\\d{1,3}\\s*(?:分钟|min)|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
+const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?|' + HEAD_DAY + '(?:\\s*[-~～至到—]\\s*(?:' + HEAD_DAY + '|\\d{1,2}\\s*[日号]))?|(?:约|预计)?\\d{1,3}\\s*(?:分钟|min)|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
 // After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
 const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后|本周|这周)?的?(?:作业|任务|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
 // A heading that says when its work is handed in: "星期四要交的作业：".
@@ -421,7 +421,10 @@ export function splitNotice(text, opts) {
     // A note to parents is the subject's inside its block; after a list written on the heading's own line
     // ("英语：1.听录音 2.读单词") only a numbered line goes on with it.
     const namedHere = !cur ? subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0) : [];
-    if (FOR_PARENTS.test(seg) && !(cur && cur.block && (!cur.inline || numbered || marked)) && !(namedHere.length === 1 && WORK.test(seg))) {
+    // On the heading's own line it is that subject's still ("English: …; parents please sign").
+    const onHeadingLine = cur && cur.at === atLine;
+    if (FOR_PARENTS.test(seg) && !(cur && cur.block && (!cur.inline || numbered || marked)) && !onHeadingLine &&
+        !(namedHere.length === 1 && WORK.test(seg))) {
       push(other, seg, cur ? null : { unsorted: true });
       return;
     }

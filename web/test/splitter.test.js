@@ -367,6 +367,9 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['语文：1.读课文；2.周五听写。\n生物：\n1. 画图\n2. 下周二交', [['语文', '读课文', null], ['语文', '周五听写', fri], ['生物', '画图，下周二交', '2025-03-11']]],
     ['六（2）班通知：\n1. 周五拍毕业照\n请家长接龙回复：孩子姓名+已阅\n请家长接龙报名春游\n英语本周任务：\n周四：听写',
       [['其他', '周五拍毕业照', fri, 'unsure'], ['其他', '请家长接龙报名春游', null, 'unsure'], ['英语', '周四：听写', tomorrow]]],
+    // a note to parents on the heading's own line is the subject's; on the next line, after a one-line list, it is no one's
+    ['English: Listen and repeat; parents please sign.\nMaths (Class 3B): worksheet', [['英语', 'Listen and repeat', null],
+      ['英语', 'parents please sign', null], ['数学', 'worksheet', null]]],
     ['明天要交的作业：\n1. 数学练习卷\n2. 英语作文一篇', [['数学', '数学练习卷', tomorrow], ['英语', '作文一篇', tomorrow]]],
     ['语文：作文\n以上作业明天交，请家长签字', [['语文', '作文', null], ['其他', '以上作业明天交，请家长签字', tomorrow]]],
     ['化学：P56\n——化学组\n周末作业已发到班级群文件，请同学们按时完成。周末注意安全！\n作业本已发到群里', [['化学', 'P56', null],
