@@ -137,6 +137,7 @@ test('headings of other shapes, English sign-offs and exhortations are no items;
     ['数学：口算\n请同学们按时完成，家长督促一下，谢谢～', [['数学', '口算', null]]],
     ['辛苦各位家长，晚安🌙', []],
     ['收到请回复1', []],
+    ['晚安宝贝们🌙\n感谢各位家长一直以来的付出！', []],
     ['谢谢各位家长的支持与配合[抱拳]', []],
     ['各位同学注意[发呆]\nChem: lab report', [['化学', 'lab report', null]]],
     ['明天带红领巾[玫瑰]', [['其他', '明天带红领巾', '2025-03-06', 'unsure']]],
