@@ -62,12 +62,15 @@ function dateOf(m, today) {
   if (/^(明天|明早|明晚|明日|tomorrow)$/.test(w)) return addDays(today, 1);
   if (w === '后天') return addDays(today, 2);
   if (w === '大后天') return addDays(today, 3);
-  const day = m[2] ? WEEKDAY_NUMBER[m[2]] : (m[6] ? ENGLISH_DAYS.indexOf(m[6].toLowerCase()) : -1);
+  const day = m[2] ? WEEKDAY_NUMBER[m[2]] : m[6] ? ENGLISH_DAYS.indexOf(m[6].toLowerCase()) :
+    m[9] ? ['sun', 'mon', 'tue', 'wed', 'thu', 'fri', 'sat'].indexOf(m[9].slice(0, 3).toLowerCase()) : -1;
   if (day >= 0) {
     if (m[1] === '下' || m[1] === '下下') {
       return addDays(addDays(today, ((8 - weekday(today)) % 7) || 7), (day + 6) % 7 + (m[1] === '下下' ? 7 : 0));
     }
-    return addDays(today, ((day - weekday(today) + 7) % 7) || 7);
+    // "本周三" said on a Wednesday is today; a bare "周三" then is the coming one
+    const ahead = (day - weekday(today) + 7) % 7;
+    return addDays(today, ahead || (m[1] === '本' || m[1] === '这' ? 0 : 7));
   }
   const y = +today.slice(0, 4);
   const month = m[3] || m[7], date = m[4] || m[8];
@@ -85,16 +88,19 @@ function dateOf(m, today) {
   return null;
 }
 // Groups: 1 下下/下/本/这, 2 weekday, 3-4 month and day (3月8日), 5 day of this month (8号), 6 English weekday,
+// 9 an English weekday cut short, only after a word that makes it a day ("due Fri.": "sat" alone is a verb),
 // 7-8 month and day written 3.8 or 3/8: only right before 交/前/检查…, where it can be nothing else
 // (a page "P3.2", a score "3/5" or an exercise "3.2" stays text).
-const DATE_MENTION = /大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|\b(?:tomorrow|today|tonight)\b|(下下|下|本|这)?(?:周|星期|礼拜)([一二三四五六日天])|(\d{1,2})\s*月\s*(\d{1,2})\s*[日号]|(\d{1,2})\s*[日号](?=前|之前|以前|交|上交|检查|截止|带|[\s，,。；;）)]|$)|\b(mon|tues|wednes|thurs|fri|satur|sun)day\b|(?<![\d.\/A-Za-z])(\d{1,2})[.\/](\d{1,2})(?=\s*(?:前|之前|以前|交|上交|提交|检查|截止|完成|默写|听写|小测|测验))/gi;
+const DATE_MENTION = /大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|\b(?:tomorrow|today|tonight)\b|(下下|下|本|这)?(?:周|星期|礼拜)([一二三四五六日天])|(\d{1,2})\s*月\s*(\d{1,2})\s*[日号]|(\d{1,2})\s*[日号](?=前|之前|以前|交|上交|检查|截止|带|[\s，,。；;）)]|$)|\b(mon|tues|wednes|thurs|fri|satur|sun)day\b|(?<![\d.\/A-Za-z])(\d{1,2})[.\/](\d{1,2})(?=\s*(?:前|之前|以前|交|上交|提交|检查|截止|完成|默写|听写|小测|测验))|\b(?:due|by|on|before|until)\s+(mon|tue|tues|wed|thu|thur|thurs|fri|sat|sun)\b\.?/gi;
 // "明天早读收": the morning reading lesson is when work is collected
 // "今晚听写本订正": the dictation notebook is no dictation.
-const DUE_AFTER = /^\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|抽查|抽背|默写(?![本纸])|听写(?![本纸])|小测|测验|讲评|上课前|课前|早读)/;
+// "明早组长收": who collects it may come between the day and the collecting
+const DUE_AFTER = /^\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|抽查|抽背|默写(?![本纸])|听写(?![本纸])|小测|测验|讲评|上课前|课前|早读|(?:由)?(?:小?组长|课代表|科代表|班长|老师)(?:统一)?(?:收|检查|批改))/;
 
 // "今天" and "今日" are the time of the work, not its due date, when wording follows them ("订正今天的小测",
 // "完成今天课堂没写完的练习"); "今天完成", "今天交", "今晚" at the end are due dates.
-const TODAY_AS_DUE = /^(?:\s*$|[\s，,。；;！!）)]|前|之前|以前|交|上交|提交|完成|检查|截止|内|之内|晚上|放学前)/;
+// "今天下午5点前" too: an hour before 前 makes the day a deadline.
+const TODAY_AS_DUE = /^(?:\s*$|[\s，,。；;！!）)]|前|之前|以前|交|上交|提交|完成|检查|截止|内|之内|晚上|(?:上午|中午|下午)?放学|(?:上午|中午|下午)?\s*(?:\d{1,2}(?:[:：]\d{2}|点半?)\s*)?(?:之前|以前|前))/;
 
 // The due date a text names: a date followed by 交/前/检查… wins, else the first date named.
 export function guessDue(text, today) {

@@ -11,64 +11,88 @@ export const DEFAULT_SUBJECTS = ['语文', '数学', '英语', '物理', '化学
 // the user lists; otherwise the item goes to "其他" with the name kept in front. One-character and English
 // names count only before a separator, so "数" in "数一数" or "Art" in "Article" start nothing.
 const SUBJECT_GROUPS = [
-  ['语文', '语', 'Chinese'], ['数学', '数', 'Maths', 'Math', 'Mathematics'], ['英语', '英', 'English', 'Eng'],
+  ['语文', '语', 'Chinese', '拼音'], ['数学', '数', 'Maths', 'Math', 'Mathematics'], ['英语', '英', 'English', 'Eng'],
   ['物理', '物', '理', 'Physics', 'Phys'], ['化学', '化', 'Chemistry', 'Chem'], ['生物', '生', 'Biology', 'Bio'],
-  ['历史', '史', '历', 'History', 'Hist'], ['地理', '地', 'Geography', 'Geog', 'Geo'], ['政治', '道法', '道德与法治', '思品', '思政', '品德', '政', 'Politics'],
+  ['历史', '史', '历', 'History', 'Hist'], ['地理', '地', 'Geography', 'Geog', 'Geo'], ['政治', '道法', '道德与法治', '思想政治', '思品', '思政', '品德', '政', 'Politics'],
   ['科学', '科', 'Science', 'Sci'], ['音乐', '音', 'Music'], ['美术', '美', 'Art'], ['体育', '体', 'PE', 'P.E.'],
   ['信息', '信息技术', '信', 'IT'], ['书法', '写字'], ['劳动', '劳技'], ['综合实践'], ['心理'], ['其他', '其它']
 ];
 const SUBJECT_NAMES = new Set([].concat(...SUBJECT_GROUPS));
 // Labels that head a line without naming a subject.
-const NOT_SUBJECT = /^((?:必做|必作|选做|选作|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
+const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|订正|抄写|朗读|听力|写作|生字|词语|摘抄|积累|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
-const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|老师|课代表|课)/;
+const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|实验|课)/;
 // Notes that are not homework: things to bring or wear, school news.
-const NOTE = /温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|文具|红领巾|校服|跳绳|水杯)|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)/;
+const NOTE = /^(?:PS|P\.S\.)\s*[：:.]|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)/;
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
-const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:parents|students|families|all|everyone|class|boys and girls))?$/i;
-const GREETING = /^(?:(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意)?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
+const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:parents|students|families|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|boys and girls))?$/i;
+const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
+// "Hello parents! Tomorrow is…": the same before an English message
+const ENGLISH_GREETING_LEAD = new RegExp('^(' + ENGLISH_GREETING.source.slice(1, -1) + ')(?:[,!.:]|\\s*(?:[\\ud83c-\\ud83e][\\udc00-\\udfff]|[\\u2600-\\u27bf]\\ufe0f?)+)\\s*(?=\\S)', 'i');
 const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')[：:，,！!]\\s*(?=\\S)');
-const NOTES_HEADING = /^(?:(?:温馨|友情|特别)?(?:提示|提醒)|注意事项|其他事项|备注|通知|公告)$/;
-// What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到").
-const REPLY_WITH = '(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|\\d|(?:孩子|学生)的?(?:姓名|名字)(?:\\+?收到)?)?';
+// "【必做】", "选做：" alone: a part of the work, not a subject.
+const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基础|提高|拓展|挑战)(?:部分|作业))$/;
+// "防溺水安全提醒", "家校通知", "周末事项": a kind of notice, a class's too, heads the notes under it.
+const NOTICE_KIND = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九])?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知|事项)$/;
+// What the class did today is news, no work: "今天我们学习了《雷雨》", "This week we are learning Unit 3".
+const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today) we (?:are learning|are studying|learned|learnt|have learned|studied)\b[^.!?,，;；]{0,60})$/i;
+// "温馨提示", "高三(1)班通知": headings of the notes that follow.
+const NOTES_HEADING = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九](?=\s*[（(]?\d))?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注)$/;
+// What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到"), after a colon too
+// ("请家长接龙回复：孩子姓名+已阅").
+const REPLY_WITH = '(?:[：:]\\s*)?(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|已阅|\\d|(?:孩子|学生)的?(?:姓名|名字)(?:\\+?(?:收到|已阅|已读))?)?';
 // What closes a message rather than asking for work: thanks, "辛苦了", requests to reply or sign up
-// ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone.
-const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;\\s])(?:' + [
-  '(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?)?的?(?:(?:配合|支持|理解|关注)(?:[与和及、](?:配合|支持|理解|关注))?)?',
-  '(?:晚安|早安|午安)',
-  '(?:继续|一起|大家)?加油(?:哦|喔|呀|啊|吧|鸭)?',
+// ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone; a
+// tilde ends a phrase as a full stop does ("好好休息～明天见！").
+const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
+  '(?:谢谢|感谢|感恩)(?:大家|各位家长|各位|您|家长们?)?(?:一直以来|长期以来|这段时间)?的?(?:(?:配合|支持|理解|关注|付出)(?:[与和及、](?:配合|支持|理解|关注|付出))?)?',
+  // "已交的家长请忽略", "请各位家长知悉": the notice's own footnotes name no work
+  '[^，,。；;！!\\s]{0,6}(?:已|不|没有?)[^，,。；;！!]{0,6}的(?:家长|同学)?们?(?:请|可以|可)?(?:忽略|不填|不用填|无需填写|不用回复|无需回复)(?:此(?:条|消息|信息))?',
+  '请?(?:各位)?(?:家长|同学)们?(?:知悉|周知|悉知)|特此通知',
+  '(?:晚安|早安|午安)(?:宝贝们|孩子们|同学们|大家|各位)?',
+  // "明天月考加油": cheering for a test names no work
+  '(?:(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])?的?(?:考试|月考|期中|期末|比赛|运动会|测试|测验|小测))?(?:继续|一起|大家|同学们|孩子们|宝贝们)?加油(?:哦|喔|呀|啊|吧|鸭)?',
+  // "距离期中考试还有10天"
+  '(?:距离?|离)[^，,。；;！!]{1,8}(?:还有|仅剩|只剩|剩)\\d{1,3}天',
   // Offers of help and remarks on the evening's load name no work: "有问题可以私聊我", "今晚的作业有点多，大家抓紧时间哦".
-  '(?:孩子|同学)?(?:作业|学习)?(?:有|如有)(?:任何)?(?:问题|疑问|困难)的?[，,]?(?:可以|请|欢迎)?(?:随时)?(?:私聊|私信|联系|找)(?:我|老师)?(?:哦|哈|吧)?',
+  '(?:孩子|同学)?(?:作业|学习)?(?:有|如有)(?:任何)?(?:问题|疑问|困难|特殊情况|其他情况)的?[，,]?(?:可以|请|欢迎)?(?:随时)?(?:私聊|私信|联系|找)(?:我|老师)?(?:哦|哈|吧)?',
   '(?:大家|同学们|孩子们)?抓紧时间(?:哦|哈|呀|啊|吧)?',
   '(?:今天|今晚|今日)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|不)?(?:多|少))(?:哦|哈|呀|啊|了)?',
   // Asking for work to be done on time, or parents to see to it, names no work: "请同学们按时完成".
   // …and "不要抄答案" after it; after a piece of work it is part of that work ("订正，不要看答案")
-  '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:作业)?(?:[，,]\\s*不(?:要|许|准|能)(?:抄|抄袭|看|对)答案)?',
+  '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:[^，,。；;！!]{0,4}作业)?(?:[，,]\\s*不(?:要|许|准|能)(?:抄|抄袭|看|对)答案)?',
   '请?(?:各位)?家长(?:们)?多?(?:督促|监督)(?:一下|孩子(?:完成作业)?)?',
   '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|监督|配合|费心|陪伴)?(?:了|啦)?',
   '(?:各位)?(?:家长|大家|老师)(?:们)?辛苦(?:了|啦)',
   '请?(?:各位)?家长(?:们)?多?(?:费心|操心)(?:了|啦)?',
   // Farewells and care: "周一见", "明天见", "注意安全", "早点休息".
   '(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜',
-  '(?:周末|假期|路上|出行)?注意安全',
-  '(?:同学们|孩子们|宝贝们|大家)?(?:早点|早些|好好)(?:休息|睡觉)(?:哦|吧|呀)?',
+  '(?:周末|假期|路上|出行)?(?:请|要)?注意安全',
+  '(?:祝(?:大家|各位|孩子们|同学们)?)?(?:周末|假期|节日)(?:愉快|快乐)',
+  // A word on how the class went: "孩子们课堂上很积极"
+  '(?:今天|今日)?(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
+  '(?:今晚|今天)?(?:同学们|孩子们|宝贝们|大家)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
   // Praise of the day: "今天孩子们在学校表现都很棒"
   '[^，,。；;！!]{0,12}表现(?:都|得)?(?:很|非常|特别|真)?(?:棒|好|出色|优秀)(?:哦|呀|啊)?',
   '(?:(?:收到|看到)的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:接龙)?(?:回复|接龙|回个|回一下)(?:一下)?' + REPLY_WITH,
   '(?:收到|看到)(?:请|后)?(?:接龙)?(?:回复|接龙)' + REPLY_WITH,
   // "以上，收到回复": what is left once the request is taken off
   '以上(?:就是|是)?(?:今天|今晚|今日)?的?(?:全部)?(?:作业|内容)?',
-  '请?(?:各位)?(?:家长|同学)们?(?:看到|收到)后?请?(?:回复|接龙)(?:一下)?' + REPLY_WITH
+  '请?(?:各位)?(?:家长|同学)们?(?:看到|收到)后?请?(?:回复|接龙)(?:一下)?' + REPLY_WITH,
+  '请?(?:各位)?(?:家长|同学)们?(?:及时)?(?:在群里)?接龙(?:回复)?(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?|best wishes|(?:kind |best )?regards|cheers|see you|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
-// A line that only signs the notice: "——班主任 王老师", "——二（1）班", "Miss Zhang".
-const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班)[^，,。；;]{0,6}|(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\))?)$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?|best wishes|(?:kind |best )?regards|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+// A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang".
+const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班|组)[^，,。；;]{0,6}|(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\))?)$/i;
 // "语文老师：李敏", "班主任：王芳": a teacher's title and a name of two or three characters with no work in it.
 const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}老师|班主任)\s*[：:]\s*([\u3400-\u9fff]{2,3})$/;
 // "数学老师", "王老师" alone on the last lines: a subject's or a surname's teacher signs; "交给老师" is work.
 const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
+// "李老师 18:32", "王老师（数学） 3月5日 18:35": the name and time a forwarded chat puts over each message.
+const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任)(?:\s*[（(][^（()）]{1,6}[)）])?\s+(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
 function isSignature(line) {
+  if (CHAT_HEADER.test(line)) return true;
   const titled = TITLED_NAME.exec(line), bare = BARE_TEACHER.exec(line);
   return SIGNATURE.test(line) || (!!titled && !WORK.test(titled[1])) ||
     (!!bare && (!bare[1] || SUBJECT_NAMES.has(bare[1]) || (bare[1].length === 1 && !WORK.test(bare[1]))));
@@ -128,12 +152,24 @@ function withoutSignOff(line) {
     text = cut;
   }
 }
+// What parents answer, when a notice is copied with the replies under it: "收到👌", "好的老师", "收到，谢谢老师".
+// "今日无作业，明天正常上课": once there is no work, school as usual is nothing to do; closing a notice
+// ("停课一天，下周一正常上课") it is part of it
+const AS_USUAL = /^(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])(?:照常|正常)(?:上课|上学|到校)$/;
+const REPLY = /^(?:收到|好的|好|嗯嗯?|明白|知道了|ok|okay)(?:了|啦|呢)?(?:[，,！!。～~ ]*(?:谢谢|辛苦了|[\u3400-\u9fff]?老师))*$/i;
 // A line naming pupils, for praise or a roll ("今天听写全对的同学：王一诺、李子涵"): news for the group, no work.
 const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单)们?[：:]\s*[\u3400-\u9fff]{2,4}(?:\s*[、，, ]\s*[\u3400-\u9fff]{2,4})+(?:等(?:同学)?)?$/;
 // A subject marked as having nothing today: "生物：无", "语文：无作业".
-const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚)?(?:无|没有|不布置|不留)(?:书面)?作业|none|nothing|no homework(?: today| tonight)?)$/i;
-// "今天没有书面作业，请孩子们回家读绘本": the clause saying there is none is no part of what follows.
-const NO_WORK_CLAUSE = /^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:书面|笔头)?作业[，,。！!]\s*(?=\S)/;
+// "运动会当天不布置作业": the day may be named by what happens on it
+const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|none|nothing|no homework(?: today| tonight)?)$/i;
+// "今天的作业是写一篇日记", and after a heading ("数学：今天的作业是…"): the words that introduce the work
+const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|为)(?![：:])\s*(?=\S)/;
+// "【语文】今天的作业：读课文": after a subject's heading, "作业：" only says what follows
+const HEADED_INTRO = /^(?:(?:今天|今日|今晚)的?)?(?:家庭)?作业(?:是|为)?\s*[：:]\s*(?=\S)/;
+// "今天没有书面作业，请孩子们回家读绘本", "今天没有语文作业，数学：…", "这周的作业比较少，…": the clause saying there
+// is none, or little, is no part of what follows.
+const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:' +
+  [...SUBJECT_NAMES].filter((n) => n.length > 1 && !/^[A-Za-z]/.test(n)).join('|') + ')?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)');
 function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_WORD), NOT_WORD)); }
 // A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "Homework for Monday".
 // A day as a heading writes it: "3月5日", "3.5", "（周三）".
@@ -141,46 +177,67 @@ function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_W
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
 const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面|\\d{1,2}[./]\\d{1,2})' +
   '[^，,。；;]{0,6}(?:作业|任务|功课)(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:' + HEADING_DAY + ')*$' +
-  '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^(?:今日|今天|家庭)?作业$' +
+  '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^.{0,12}作业(?:内容)?(?:已?(?:发|上传|放|布置)(?:到|在)|见|在)(?:班级)?(?:下图|图片|截图|附件|群文件|群里|下方|下面|群相册|钉钉|小程序|班级圈|班级群|群)$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
   // a day alone: "【2025.3.5 周三】"
   '|^(?:' + HEADING_DAY + ')+$' +
   // a class and its day with no other word: "高三(6)班 3月5日"
   '|^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*[（(]?\\d{1,2}[)）]?\\s*班(?:' + HEADING_DAY + ')*$' +
   // "Homework for Monday", "Hi parents, homework for tonight"
   '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+)?homework\\b', 'i');
-// What may follow a subject heading's name without being work: its day or its teacher ("语文（周三）：",
-// "英语作业 (Wednesday)", "数学（刘老师）：").
+// What may follow a subject heading's name without being work: its day, its teacher or its class ("语文（周三）：",
+// "英语作业 (Wednesday)", "数学（刘老师）：", "Science (Year 5):").
 const HEAD_DAY = '(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
-const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:' + HEAD_DAY + '|[^（()）]{0,6}老师|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
+const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?|' + HEAD_DAY + '(?:\\s*[-~～至到—]\\s*(?:' + HEAD_DAY + '|\\d{1,2}\\s*[日号]))?|(?:约|预计)?\\d{1,3}\\s*(?:分钟|min)|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
 // After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
-const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后)?的?(?:作业|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
+const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后|本周|这周)?的?(?:作业|任务|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
 // A heading that says when its work is handed in: "星期四要交的作业：".
 // "周五（3月7日）前需完成：" heads its list the same way.
 const HAND_IN_HEADING = /^(?:明天|后天|(?:下|本|这)?(?:周|星期)[一二三四五六日天]|\d{1,2}\s*月\s*\d{1,2}\s*[日号])(?:\s*[（(][^（()）]{1,10}[)）])?(?:前|之前)?(?:要|需要|需)?(?:交|上交|提交|完成|检查)(?:的(?:作业|任务)(?:如下|有)?)?$/;
-const LEAD_IN = /[，,](?:(?:回家|课后)?请(?:孩子|同学们|同学|大家)们?(?:完成)?|(?:回家|课后)?请?(?:完成)?(?:以下|如下)?作业(?:如下)?)[：:]$/;
-const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下下|下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号])';
+const LEAD_IN = /[，,](?:(?:回家|课后)?请(?:孩子|同学们|同学|大家)们?(?:完成)?|请?(?:各位)?(?:家长)?们?(?:督促|提醒)(?:孩子|学生)们?(?:认真|按时|及时)?完成|(?:回家|课后)?请?(?:完成)?(?:以下|如下)?作业(?:如下)?)[：:]$/;
+// "3.10交": a day written M.D only right before what is done on it
+const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下下|下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号]|' +
+  '(?<![\\d.])\\d{1,2}[./]\\d{1,2}(?=\\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|完成)))';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上|上午|中午|下午|晚上|放学前)?' +
-  '(?:交|上交|提交|收|检查|抽查|默写|听写|小测|测验|讲评|背诵|完成|截止)?\\s*[）)】\\]]?[。.！!]*$');
+  '(?:交|上交|提交|收|检查|抽查|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 const LIST_DUE = new RegExp('[\\s，,]\\s*(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
 const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
 // A sentence that only says when the work is handed in: "明天早读前交到组长处".
 const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
-  '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:交|上交|提交|收)(?:到|给)?[^，,。；;！!]{0,8}$');
+  '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:到|给)?[^，,。；;！!]{0,8}$');
+// Only when and where, nothing handed in named: "今晚22:00前在钉钉提交", "明早交到课代表处".
+const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+  '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:(?:到|给|至)[^，,。；;！!]{1,8})?$');
+// "请课代表明早收作业": who collects the work, and when
+const COLLECTED = new RegExp('^请?(?:各科)?(?:课代表|科代表|小?组长|班长)[^，,。；;]{0,4}?' + DATE_WORD + '[^，,。；;]{0,6}?(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?$');
 // A due line that says everything goes in together: "下周一早上统一交".
 const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统一|一起|一并|集中)(?:交|上交|提交|收|检查)|收齐)[^，,。；;]{0,8}$');
 // "明天小测：化学方程式": a label that starts with a day names when, not a subject.
 const DATED_LABEL = new RegExp('^' + DATE_WORD);
-const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,12}' +
+const DATE_IN = new RegExp(DATE_WORD);
+const DAY_LABEL = new RegExp('^' + DATE_WORD + '\\s*[：:]');
+const DAY_ONLY = new RegExp('^\\s*(?:' + DATE_WORD + ')\\s*$');
+// "以上作业明天早上交给组长，组长收齐后交给课代表": who hands it on after is part of saying when
+const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,20}' +
+  '(?:[，,][^，,。；;]{0,12}(?:收齐|统一|交给|交到|上交)[^，,。；;]{0,10})?' +
   // "都是明天交"
-  '|(?:都是|都|均|一律)' + DATE_WORD + '(?:前|之前)?(?:交|上交|提交|收|检查))$');
+  '|(?:都是|都|均|一律)' + DATE_WORD + '(?:前|之前)?(?:交|上交|提交|收|检查)' +
+  // "各科作业请按时完成，明早7:20前交到课代表处"
+  '|(?:以上|上述|所有|全部|这些|各科)的?(?:作业|各项|内容)(?:请|要|需)?(?:按时|认真|及时|独立)?完成[，,]\\s*' + DUE_SENTENCE.source.slice(1, -1) + ')$');
+// "Due: tomorrow morning.", "All due on Friday": the same in English
+const ENGLISH_ALL_DUE = /^(?:(?:all|everything) (?:is )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
-const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交/;
+const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交|口算|计算|作文/;
+const ENGLISH_WORK = /\b(?:read|write|writing|finish|complete|copy|recite|review|revise|practi[cs]e|prepare|hand in|learn|listen|worksheet|workbook|essay|test|quiz|dictation)\b/i;
+// "下周一数学单元测验": a test of a subject is that subject's, as its work is
+const TEST = /测验|考试|测试|小测|检测|月考|周测/;
 function isPreamble(text) { return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)); }
-const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*[、．]\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
+const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*(?:[、．]|\.(?![\d.]))\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
+// What joins subjects' names in one heading: "历史、地理", "Maths and English"
+const JOINED = '(?:\\s*[、，,和及与/&]\\s*|\\s+and\\s+)';
 function escRe(s) { return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
 function isLatin(s) { return /^[A-Za-z.]+$/.test(s); }
 function subjectMatcher(subjects) {
@@ -203,24 +260,27 @@ function subjectMatcher(subjects) {
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   // "数学作业是练习册第10页", "今天语文作业是背诵": a day before the name only with 作业 after it
   const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:是|为)?)?(?:\\s+|(?=\\S))' : '';
-  // "【高二(3)班 化学】": a class before the name in a bracketed heading
+  // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
-  const headPattern = (hanGuard) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业)?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z ]{1,20}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|[-–—－]{1,2}\\s*|$)' +
+  const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
     hanHead(hanGuard) + (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   const pattern = headPattern('');
-  // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing.
-  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测)');
+  // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing,
+  // nor one ending it ("label 5 places in English") unless it says it heads work ("英语作业 English Homework").
+  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测)', true);
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
   return {
     head: new RegExp('^' + pattern, 'i'),
     // "语、数、英作业": a heading naming several subjects, whose own lines follow
     listHeading: new RegExp('^(?:' + all + ')(?:\\s*[、，,和及与/]\\s*(?:' + all + '))+\\s*的?(?:作业|homework)(?:如下)?$', 'i'),
-    inline: new RegExp('(^|[\\s；;。，,！!？?])(?=' + inlinePattern + ')', 'gi'),
+    // "高一数学 3月5日": a subject and the day, a heading over the lines that follow
+    dayHeading: new RegExp('^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*(' + all + ')\\s*(?:作业)?(?:' + HEADING_DAY + ')+$', 'i'),
+    inline: new RegExp('(^|[\\s；;。，,！!？?|｜])(?=' + inlinePattern + ')', 'gi'),
     // "数学试卷一张、英语作文一篇": in a line that opens with a subject, 、 parts subjects too
-    inlineList: new RegExp('(^|[\\s；;。，,！!？?、])(?=' + inlinePattern + ')', 'gi'),
+    inlineList: new RegExp('(^|[\\s；;。，,！!？?、|｜])(?=' + inlinePattern + ')', 'gi'),
     // "历史、地理：复习本周所学内容": one piece of work for several subjects
-    sharedHead: new RegExp('^((?:' + all + ')(?:\\s*[、，,和及与/]\\s*(?:' + all + '))+)\\s*[：:]\\s*(\\S[\\s\\S]*)$', 'i'),
+    sharedHead: new RegExp('^((?:' + all + ')(?:' + JOINED + '(?:' + all + '))+)\\s*[：:]\\s*(\\S[\\s\\S]*)$', 'i'),
     subjectOf: function (name) { let s = lookup[name.toLowerCase()]; return s === undefined ? null : s; },
     other: other
   };
@@ -237,8 +297,9 @@ function stripStart(text, oneChar) {
   while (i < text.length && oneChar.test(text.charAt(i))) i++;
   return text.slice(i);
 }
-const SEPARATOR = /[\s，,；;、。：:]/, NOT_WORD = /[^0-9A-Za-z\u3400-\u9fff]/;
-const END_SEPARATOR = /[\s，,；;、。：:~～!！]/;      // a closing tilde or ! is a tone of voice ("带好跳绳哦～"), no word
+// "背课文 | 数学：口算": a bar parts pieces of work as a semicolon does
+const SEPARATOR = /[\s，,；;、。：:|｜]/, NOT_WORD = /[^0-9A-Za-z\u3400-\u9fff]/;
+const END_SEPARATOR = /[\s，,；;、。：:|｜~～!！]/;      // a closing tilde or ! is a tone of voice ("带好跳绳哦～"), no word
 function tidy(text) {
   return stripEnd(stripEnd(stripStart(text.replace(/[ \t\u3000]+/g, ' '), SEPARATOR), END_SEPARATOR).replace(/([^.])\.$/, '$1'), END_SEPARATOR);
 }
@@ -246,14 +307,16 @@ function hasWords(text) { return /[0-9A-Za-z\u3400-\u9fff\uf900-\ufaff]|[\ud800-
 // Splits a line at its numbering. A number at the start of the line may be any; inside the line only a
 // run 1, 2, 3… counts (a lone "1." is as likely a unit as a list), circled numbers always do.
 function splitNumbered(line) {
-  let re = /(^|[\s：:；;，,。.!！?？)）】])(?:(\d{1,2})\s*[.、．)）](?!\d)|[（(]\s*(\d{1,2})\s*[)）]|([一二三四五六七八九十]{1,3})\s*[、．])|([①-⑳])/g;
+  // "（1）口算（2）出题": a bracketed number shows where it starts, so one going on with a run needs no separator
+  let re = /(^|[\s：:；;，,。.!！?？)）】》」”])?(?:(\d{1,2})\s*[.、．)）](?!\d)|[（(]\s*(\d{1,2})\s*[)）]|([一二三四五六七八九十]{1,3})\s*[、．])|([①-⑳])/g;
   let found = [], m;
   while ((m = re.exec(line))) {
     let at = m.index + (m[1] || '').length;
     let kind = m[2] ? 'd' : m[3] ? 'p' : m[4] ? 'c' : 'o';
     let n = m[2] ? +m[2] : m[3] ? +m[3] : m[4] ? '一二三四五六七八九十'.indexOf(m[4]) + 1 : 0;
     if (kind === 'c' && m[4].length > 1) n = 0;
-    found.push({ at: at, kind: kind, n: n });
+    if (m[1] === undefined && m.index > 0 && kind !== 'o' && kind !== 'p') { re.lastIndex = m.index + 1; continue; }
+    found.push({ at: at, kind: kind, n: n, bare: m[1] === undefined && m.index > 0 });
     if (re.lastIndex === m.index) re.lastIndex++;
   }
   let cuts = [], next = {}, lastTwo = {}, start = line.search(/\S/);
@@ -261,7 +324,7 @@ function splitNumbered(line) {
   found.forEach(function (f, i) {
     if (f.kind === 'o') { cuts.push(f.at); return; }
     let atStart = f.at <= start;
-    let ok = atStart ? true : next[f.kind] !== undefined ? f.n === next[f.kind] : f.n === 1 && lastTwo[f.kind] > i;
+    let ok = atStart ? true : next[f.kind] !== undefined ? f.n === next[f.kind] && (!f.bare || f.n > 1) : f.n === 1 && !f.bare && lastTwo[f.kind] > i;
     if (ok) { cuts.push(f.at); next[f.kind] = f.n + 1; }
   });
   let pieces = [], from = 0;
@@ -279,16 +342,28 @@ export function splitNotice(text, opts) {
   let m = subjectMatcher(subjects);
   let other = m.other;
   let src = wellFormed(cutText(String(text == null ? '' : text), MAX_SPLIT_CHARS)).replace(/\r\n?/g, '\n').replace(/[\u00a0\u3000\t]/g, ' ')
-    .replace(/ {2,}/g, ' ');   // items keep one space of a run, and long runs would make the patterns retry
+    .replace(/ {2,}/g, ' ')    // items keep one space of a run, and long runs would make the patterns retry
+    // "明天降温，请加衣服。另外，明天下午开家长会…": "另外" after a full stop turns to another matter, as a new line does
+    .replace(/。(?=\s*(?:另外|此外)[，,]|\s*另[：:])/g, '。\n');
   let out = [], cur = null;           // cur: the subject that lines without one belong to
   let headingDue = null;              // a date the heading gives all the work: "周末作业（周一交）"
+  let topSections = false;            // 必做/选做 parts above the subjects
   function push(subject, body, flags) {
     body = tidy(body);
     if (!hasWords(body) || out.length >= MAX_SPLIT_ITEMS) return null;
     let it = { subject: subject, text: body, due: guessDue(body, today) || headingDue };
+    if (DAY_LABEL.test(body)) it.dayLabel = true;
     if (flags) for (let f in flags) it[f] = flags[f];
     out.push(it);
     return it;
+  }
+  // The user's subjects an English line names by their English names, written as names are ("English", not "english").
+  const latinNames = [].concat(...SUBJECT_GROUPS).filter((n) => n.length >= 4 && /^[A-Z][a-z]+$/.test(n) && m.subjectOf(n) && m.subjectOf(n) !== other)
+    .map((n) => [new RegExp('\\b' + n + '\\b'), m.subjectOf(n)]);
+  function englishNames(seg) {
+    const found = [];
+    latinNames.forEach(([re, s]) => { if (found.indexOf(s) < 0 && re.test(seg)) found.push(s); });
+    return found;
   }
   function pushWork(body, flags) {
     const it = push(cur.subject, body, flags);
@@ -300,7 +375,8 @@ export function splitNotice(text, opts) {
     seg = seg.replace(LEAD_MARK, '').trim();
     if (!hasWords(seg)) return;
     let last = out[out.length - 1];
-    if (DUE_ONLY.test(seg) && last) {
+    // A due phrase joins the item before it; a numbered test of its own ("3.周五听写") is an item
+    if (DUE_ONLY.test(seg) && last && !(marked && /听写|默写|小测|测验|背诵/.test(seg))) {
       let bracket = /^[（(【\[]/.test(seg);
       last.text = tidy(last.text + (bracket ? '' : '，') + stripEnd(seg, /[。.！!]/));
       last.due = guessDue(seg, today) || last.due;
@@ -317,10 +393,11 @@ export function splitNotice(text, opts) {
       if (wording) rest = seg;                                         // "数学书P56": the name is part of the text
       if (decorStart(rest, false) === 0) rest = '';              // "📚语文📚": decoration around a heading
       if (wording && cur && cur.subject === (subject || other)) { pushWork(seg); return; }   // more of the same subject
+      if (wording && NOTE.test(seg)) { push(other, seg, { note: true }); return; }   // "美术课需要：彩笔…，请周四带来"
       let restMarked = LEAD_MARK.test(rest);
-      rest = rest.replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '');
+      rest = rest.replace(BULLET, '').replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '').replace(INTRO, '').replace(HEADED_INTRO, '');   // "语文 ✓ 读课文"
       cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked, inline: !!tidy(rest), at: atLine,
-        byNumber: (marked || numbered) && !wording, wording: wording };
+        byNumber: (marked || numbered) && !wording && !!tidy(rest), wording: wording };
       // "English homework for tomorrow:", "Maths homework due Friday:", "生物作业（明天交）：": the heading's day is
       // when its work is due
       const forDay = /\b(?:for\s+tomorrow|due\s+[a-z]+)\b/i.exec(h[0]), noted = /[（(]([^（()）]+)[)）]/.exec(h[0]);
@@ -333,22 +410,32 @@ export function splitNotice(text, opts) {
     let label = /^([\u3400-\u9fff]{2,4})\s*[：:]\s*(.*)$/.exec(seg);
     let inBlock = cur && cur.block && (numbered || marked);
     if (NOTE.test(seg) && !inBlock) { push(other, seg, { note: true }); return; }
-    if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !FOR_PARENTS.test(label[1]) && !DATED_LABEL.test(label[1])) {
+    // Inside a subject's own block a label is a part of its work ("小练笔：写一写…"), not a subject it lacks
+    const ownBlock = cur && cur.block && !cur.inline && cur.subject !== other;
+    if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !ownBlock && !FOR_PARENTS.test(label[1]) &&
+        !DATED_LABEL.test(label[1])) {
       cur = { subject: other, prefix: label[1] + '：', block: !tidy(label[2]) };   // a subject the list lacks
       if (tidy(label[2]) && !saysNothing(label[2])) push(other, seg);
       return;
     }
     // A note to parents is the subject's inside its block; after a list written on the heading's own line
     // ("英语：1.听录音 2.读单词") only a numbered line goes on with it.
-    if (FOR_PARENTS.test(seg) && !(cur && cur.block && (!cur.inline || numbered || marked))) {
+    const namedHere = !cur ? subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0) : [];
+    // On the heading's own line it is that subject's still ("English: …; parents please sign").
+    const onHeadingLine = cur && cur.at === atLine;
+    if (FOR_PARENTS.test(seg) && !(cur && cur.block && (!cur.inline || numbered || marked)) && !onHeadingLine &&
+        !(namedHere.length === 1 && WORK.test(seg))) {
       push(other, seg, cur ? null : { unsorted: true });
       return;
     }
     // Before any heading, a line of work that names one of the user's subjects in its wording is that
     // subject's: "今晚8点前在小程序提交英语听力打卡". Naming none or several, it waits for the user.
+    // An English line may name its subject in English ("English writing: …, hand in on Monday").
     if (!cur) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0);
-      if (named.length === 1 && WORK.test(seg)) push(named[0], seg); else push(other, seg, { unsorted: true });
+      if (!named.length) englishNames(seg).forEach((s) => { if (named.indexOf(s) < 0) named.push(s); });
+      if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg))) push(named[0], seg);
+      else push(other, seg, { unsorted: true });
       return;
     }
     // "2. 英语单词抄写 3. 预习语文第7课": after a name that was only wording, a line naming another subject is that one's
@@ -362,44 +449,87 @@ export function splitNotice(text, opts) {
     if (!cur.block && /^(?:另外|此外|另)[，,：:]/.test(seg)) { push(other, seg, { note: true }); return; }
     pushWork(cur.prefix + seg, cur.note ? { note: true } : null);
   }
-  let lines = src.split('\n'), atLine = -1;
+  let lines = src.split('\n'), atLine = -1, lineDue = null;
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
     atLine = li;
+    lineDue = null;
     // "@全体成员", "【转发】": marks before the words say who it is for and where it came from
-    let line = withoutSignOff(lines[li]).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*)+/, '').replace(NO_WORK_CLAUSE, '');
+    let line = withoutSignOff(lines[li]).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*|\[\d{1,2}:\d{2}(?::\d{2})?\]\s*)+/, '').replace(NO_WORK_CLAUSE, '');
+    // "王老师：今天作业：…": who speaks, as a chat copies it, before the message; a subject's teacher heads its work
+    const speaker = /^([\u3400-\u9fff])老师[：:]\s*(?=\S)/.exec(line);
+    if (speaker && !SUBJECT_NAMES.has(speaker[1]) && !TITLED_NAME.test(line)) line = line.slice(speaker[0].length);
+    // "１．语文：…": full-width numbering reads as any other
+    line = line.replace(/^[０-９]{1,2}(?=\s*[.、．)）])/, (d) => String.fromCharCode(...[...d].map((c) => c.charCodeAt(0) - 0xfee0)));
     // "语 文：" spaced out to line up: one name
     line = line.replace(/^([\u3400-\u9fff]) ([\u3400-\u9fff])(?=\s*[：:])/, (all, a, b) =>
       SUBJECT_NAMES.has(a + b) || subjects.indexOf(a + b) >= 0 ? a + b : all);
     let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
-    if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core)) continue;
+    if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core) ||
+        REPLY.test(core) || AS_USUAL.test(core)) continue;
     // "各位家长：明天上午体检…": an address before the message is no part of it; a bare "家长，" may be its subject
     const greeted = GREETING_LEAD.exec(line);
-    if (greeted && greeted[1].length >= 3) {
-      line = line.slice(greeted[0].length);
+    const greetedInEnglish = ENGLISH_GREETING_LEAD.exec(line);
+    if (greetedInEnglish) {
+      line = line.slice(greetedInEnglish[0].length);
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+    } else if (greeted && greeted[1].length >= 3) {
+      line = line.slice(greeted[0].length).replace(NO_WORK_CLAUSE, '');
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     }
-    if (saysNothing(core)) continue;                 // "今晚不布置作业": no work, no item
+    if (saysNothing(core) || AS_USUAL.test(core)) continue;   // "今晚不布置作业": no work, no item
     // "（今天考试，作业少）": an aside about the homework in brackets is no work
     if (/^[（(][^（()）]{1,20}[)）]$/.test(line) && /作业/.test(line) && !WORK.test(line)) continue;
     // "今天的作业是写一篇日记": the words that introduce the work
-    const intro = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|为)(?![：:])\s*(?=\S)/.exec(line);
+    // "今天数学课讲了分数的初步认识，作业是课本第91页": the lesson named, its subject's work follows
+    const afterNews = /^(.{2,30}?(?:讲了|学了|学习了|复习了)[^，,。；;]{0,20})[，,](?:今天的?|回家的?)?作业(?:是|为|[：:])\s*(?=\S)/.exec(line);
+    if (afterNews) {
+      const named = subjects.filter((s) => s.length > 1 && s !== other && afterNews[1].indexOf(s) >= 0);
+      cur = named.length === 1 ? { subject: named[0], prefix: '', block: false } : null;
+      line = line.slice(afterNews[0].length);
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+    }
+    const intro = INTRO.exec(line);
     if (intro) { cur = null; line = line.slice(intro[0].length); core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD); }
     const shared = m.sharedHead.exec(line);
     if (shared && !m.listHeading.test(core)) {
-      shared[1].split(/\s*[、，,和及与/]\s*/).forEach((name) => {
+      shared[1].split(new RegExp(JOINED, 'i')).forEach((name) => {
+        if (saysNothing(shared[2])) return;                // "政治、历史：无"
         const subject = m.subjectOf(name);
         push(subject || other, (subject ? '' : name + '：') + shared[2]);
       });
       cur = null;
       continue;
     }
-    // "温馨提示：" alone heads notes that follow
-    if (NOTES_HEADING.test(core)) { cur = { subject: other, prefix: '', block: true, note: true }; continue; }
+    // "温馨提示：" alone heads notes that follow, numbered too ("二、温馨提示"); so does any kind of reminder or notice
+    // that names no subject and no work ("防溺水安全提醒")
+    const unmarked = core.replace(LEAD_MARK, '');
+    if (NOTES_HEADING.test(unmarked) || (NOTICE_KIND.test(unmarked) && !/作业|任务|请|家长|孩子|同学/.test(unmarked) && !WORK.test(unmarked) && !DATE_IN.test(unmarked) && !m.head.test(unmarked))) {
+      cur = { subject: other, prefix: '', block: true, note: true };
+      continue;
+    }
+    // "【必做】", "选做：" alone head a part of the work. Over the subjects (the first before any) each one starts
+    // afresh; inside a subject's block they go on with it.
+    if (SECTION.test(core)) {
+      if (!cur || topSections) { topSections = true; cur = null; }
+      continue;
+    }
+    // "今天我们学习了《雷雨》", "This week we are learning Unit 3": what the class did is news, no work
+    if (LESSON_NEWS.test(core)) continue;
+    const dayHeading = m.dayHeading.exec(core);
+    if (dayHeading) {
+      const named = m.subjectOf(dayHeading[1]);
+      cur = { subject: named || other, prefix: named ? '' : dayHeading[1] + '：', block: true };
+      continue;
+    }
     if (m.listHeading.test(core)) { cur = null; continue; }
-    // "今天语文学习了《荷叶圆圆》，回家请完成：": a line that opens a list of one subject's work heads it
-    if (/(?:完成|如下|以下|作业|要求)[：:]$/.test(line) && !m.head.test(line)) {
+    // "今天语文学习了《荷叶圆圆》，回家请完成：": a line that opens a list of one subject's work heads it; so does a
+    // short one naming it ("明早英语晨读："), whose day opening it is that work's
+    if ((/(?:完成|如下|以下|作业|要求)[：:]$/.test(line) || (/[：:]$/.test(line) && core.length <= 12)) && !m.head.test(line)) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && line.indexOf(s) >= 0);
-      if (named.length === 1) { cur = { subject: named[0], prefix: '', block: true }; continue; }
+      if (named.length === 1) {
+        cur = { subject: named[0], prefix: '', block: true, due: DATED_LABEL.test(core) ? guessDue(core, today) : null };
+        continue;
+      }
     }
     // "今天讲了一元二次方程的解法，作业：", "…，回家请孩子：": a lead-in to the lines that follow, under the heading before it
     if (LEAD_IN.test(line) && !m.head.test(line)) continue;
@@ -419,8 +549,17 @@ export function splitNotice(text, opts) {
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     }
     // "本周作业提交截止时间：周五晚8点": the deadline of all that follows
-    const deadline = /^[^：:]{0,12}(?:截止|截至|上交|提交)(?:时间|日期)[：:]\s*(\S.{0,16})$/.exec(line);
-    if (deadline && guessDue(deadline[1], today)) { headingDue = guessDue(deadline[1], today); cur = null; continue; }
+    // "【家校本】数学 | 截止时间：03-06 20:00": an app's task heading, the subject before its deadline heading the work
+    const deadline = /^([^：:]{0,12}?)(?:截止|截至|上交|提交)(?:时间|日期)[：:]\s*(\S.{0,16})$/.exec(line);
+    const deadlineDue = deadline && (guessDue(deadline[2], today) ||
+      guessDue(deadline[2].replace(/^(\d{1,2})[-/.](\d{1,2})(?!\d)/, (all, mo, d) => +mo + '月' + +d + '日'), today));
+    if (deadlineDue) {
+      headingDue = deadlineDue;
+      const owner = stripEnd(deadline[1].replace(/[【\[][^】\]]{0,10}[】\]]/g, ''), /[\s|｜，,、·]/).trim(), oh = owner && m.head.exec(owner);
+      const ownerName = oh && (oh[1] || oh[2] || oh[3] || oh[4]);
+      cur = ownerName && !tidy(owner.slice(oh[0].length)) ? { subject: m.subjectOf(ownerName) || other, prefix: m.subjectOf(ownerName) ? '' : ownerName + '：', block: true } : null;
+      continue;
+    }
     if (HAND_IN_HEADING.test(core) && (/[：:]$/.test(line) || /的(?:作业|任务)/.test(core))) { headingDue = guessDue(core, today); cur = null; continue; }
     const dated = /^(.*?)\s*[（(]([^（()）]{1,12})[）)][：:]?$/.exec(line);
     // "周末作业（周一交）" dates its work; a bare "（周三）" is only the heading's own day
@@ -429,10 +568,11 @@ export function splitNotice(text, opts) {
       cur = null;
       continue;
     }
-    if (isPreamble(core)) {
-      let titled = m.head.exec(core), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
+    const bare = core.replace(LEAD_MARK, '');        // "一、作业" numbered too
+    if (isPreamble(bare)) {
+      let titled = m.head.exec(bare), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
       // "语文作业如下": a subject's own heading, its items follow
-      if (title && TITLE_TAIL.test(core.slice(core.indexOf(title) + title.length))) {
+      if (title && TITLE_TAIL.test(bare.slice(bare.indexOf(title) + title.length))) {
         let named = m.subjectOf(title);
         cur = { subject: named || other, prefix: named ? '' : title + '：', block: true };
       } else cur = null;
@@ -444,10 +584,28 @@ export function splitNotice(text, opts) {
     if (!cur && /[：:]$/.test(line) && core.length <= 16 && /作业|任务|功课/.test(core) && !m.head.test(core) &&
         !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) continue;
     let lead = /^([^：:]{1,30})[：:]\s*(\S[\s\S]*)$/.exec(line);      // "今天作业：1.语文… 2.数学…"
-    if (lead && isPreamble(stripEnd(lead[1], NOT_WORD)) && !m.head.test(line)) { cur = null; line = lead[2]; }
-    if (ALL_DUE.test(core) || TOGETHER_DUE.test(core)) {   // "以上作业周五前完成": every item so far without a date gets this one
+    // "后天交：英语手抄报": the day it goes in, for the work on its line
+    if (lead && HAND_IN_HEADING.test(stripEnd(lead[1], NOT_WORD))) { lineDue = guessDue(lead[1], today); line = lead[2]; lead = null; }
+    // "作业：…" under a subject's own heading is more of that subject
+    // "周六：完成数学周末卷": a day alone before work that names no subject heading says when it is done, and stays
+    // ("周四：数学练习册P20" too: a name there with no colon of its own is wording, not a heading)
+    const restHead = lead && m.head.exec(lead[2]);
+    const dayLabel = lead && DAY_ONLY.test(lead[1]) && !(restHead && /[：:】\]〕]\s*$/.test(restHead[0]));
+    if (lead && !dayLabel && isPreamble(stripEnd(lead[1], NOT_WORD)) && !m.head.test(line)) {
+      if (!(cur && cur.block && /^(?:今日|今天|家庭)?作业$/.test(stripEnd(lead[1], NOT_WORD)))) cur = null;
+      line = lead[2];
+    }
+    // "以上作业周五前完成", "（选考科目作业，明早交）": every item so far without a date gets this one, and so do those
+    // whose date only said when to do them
+    const allWork = /^([\u3400-\u9fff]{0,8})作业[，,]\s*(\S.*)$/.exec(core);
+    // "今晚22:00前在钉钉提交" after a subject's block: when and where its work goes in
+    if (ALL_DUE.test(core) || TOGETHER_DUE.test(core) || ENGLISH_ALL_DUE.test(core) ||
+        (cur && cur.block && !cur.inline && cur.subject !== other && HAND_IN_AT.test(core) && !DUE_ONLY.test(core)) ||
+        (out.length && COLLECTED.test(core)) ||
+        (allWork && DUE_ONLY.test(allWork[2]) && /交|收|检查/.test(allWork[2]) && !m.head.test(allWork[1]) &&
+         !subjects.some((s) => s.length > 1 && allWork[1].indexOf(s) >= 0))) {
       let all = guessDue(core, today);
-      if (all) { out.forEach(function (it) { if (!it.due) it.due = all; }); continue; }
+      if (all) { out.forEach(function (it) { if (!it.due || it.dayLabel) it.due = all; }); continue; }
     }
     // "【高二(3)班 化学】": a line that is only a bracketed heading is read whole, the space in it is no boundary
     const bracketed = /^[【\[〔]/.test(line) && m.head.exec(line);
@@ -460,10 +618,10 @@ export function splitNotice(text, opts) {
       continue;
     }
     const from = out.length;
-    // "语文…；数学…；英语…。明天早读前交到组长处。": a closing sentence that only says when dates the line's
-    // items and is left out, when the line holds several; one item keeps it in its text.
+    // "语文…；数学…；英语…。明天早读前交到组长处。", "…3、预习第四单元。明天检查。": a closing sentence that only
+    // says when dates the line's items and is left out, when the line holds several; one item keeps it in its text.
     const closing = /。\s*([^。]{2,24}?)[。.！!]*\s*$/.exec(line);
-    if (closing && (DUE_SENTENCE.test(closing[1]) || ALL_DUE.test(closing[1]))) {
+    if (closing && (DUE_SENTENCE.test(closing[1]) || ALL_DUE.test(closing[1]) || DUE_ONLY.test(closing[1]))) {
       // The first try may join a due phrase onto the item before the line: a retry starts from it as it was.
       const before = cur, due = guessDue(closing[1], today), last = from ? Object.assign({}, out[from - 1]) : null;
       splitLine(line.slice(0, closing.index));
@@ -481,6 +639,16 @@ export function splitNotice(text, opts) {
       push(other, closing[1], { note: true });
       continue;
     }
+    // "1.背诵…；2.…；3.预习第7课。明天听写…": a list whose items close on ； ends at the 。, and what follows is
+    // the subject's next piece of work
+    if (closing) {
+      const pieces = splitNumbered(line.slice(0, closing.index)).filter((p) => p.numbered);
+      if (pieces.length > 1 && pieces.slice(0, -1).every((p) => /[；;]\s*$/.test(p.text))) {
+        splitLine(line.slice(0, closing.index + 1));
+        piece(closing[1], false);
+        continue;
+      }
+    }
     splitLine(line);
   }
   function splitLine(line) {
@@ -495,7 +663,7 @@ export function splitNotice(text, opts) {
     const tail = pieces.filter((p) => p.numbered).length > 1 && LIST_DUE.exec(pieces[pieces.length - 1].text);
     const listDue = tail && guessDue(tail[1], today);
     if (cur && cur.at === atLine && out.length > from) cur.inline = true;   // the heading's items were on its line
-    if (listDue) out.slice(from).forEach((it) => { if (!it.due) it.due = listDue; });
+    if (listDue || lineDue) out.slice(from).forEach((it) => { if (!it.due) it.due = listDue || lineDue; });
   }
   return out;
 }

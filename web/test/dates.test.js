@@ -41,15 +41,23 @@ test('due phrases name the day they mean', () => {
     ['下周三交', '2025-03-12'],
     ['下下周一前交', '2025-03-17'],
     ['周三交', '2025-03-12'],                 // today is Wednesday: the next one
+    ['本周三交', today],
+    ['这周五前交', '2025-03-07'],
     ['3月10日前完成', '2025-03-10'],
     ['8号交', '2025-03-08'],
     ['1号交', '2025-04-01'],                  // passed this month: next month's
     ['每周一默写', null],
     ['第3号元素', null],
     ['read it by Friday', '2025-03-07'],
+    ['poster due Fri. (A3)', '2025-03-07'],
+    ['He sat on the mat in the sun', null],
     ['今晚完成课时练，明天早读收', '2025-03-06'],   // the day it is collected, not the evening it is done
     ['今晚完成课时练，明天上课讲', '2025-03-05'],
     ['今晚听写本订正，明早交', '2025-03-06'],
+    ['今晚完成第5课，明早组长收', '2025-03-06'],
+    ['今天下午5点前填好交回', '2025-03-05'],
+    ['今天下午放学前收齐', '2025-03-05'],
+    ['订正今天下午的小测', null],
     ['Unit 3 单词', null]
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);

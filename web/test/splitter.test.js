@@ -108,6 +108,10 @@ test('subject names before a dash, in either language, and one-character names',
 test('one-line lists numbered 一、 or (1), and a due phrase closing a list dates all of it', () => {
   assert.deepEqual(split('语文：一、背诵课文 二、抄写生字'), [['语文', '背诵课文', null], ['语文', '抄写生字', null]]);
   assert.deepEqual(split('数学：（1）练习册第5页 （2）订正错题'), [['数学', '练习册第5页', null], ['数学', '订正错题', null]]);
+  // a bracketed number going on with a run shows its own start; one opening a run, or in wording, needs a separator
+  assert.deepEqual(split('数学：（1）口算（2）出题'), [['数学', '口算', null], ['数学', '出题', null]]);
+  assert.deepEqual(split('完成练习（1）和练习（2）'), [['其他', '完成练习（1）和练习（2）', null, 'unsure']]);
+  assert.deepEqual(split('数学：P45）2.练习'), [['数学', 'P45）2.练习', null]]);
   assert.deepEqual(split('复习第一、二单元'), [['其他', '复习第一、二单元', null, 'unsure']], '一、二 inside wording is no list');
   const tomorrow = '2025-03-06';
   assert.deepEqual(split('1.语文 背诵课文 2.数学 练习册 3.英语 背诵 明天交'),
@@ -133,6 +137,7 @@ test('headings of other shapes, English sign-offs and exhortations are no items;
     ['数学：口算\n请同学们按时完成，家长督促一下，谢谢～', [['数学', '口算', null]]],
     ['辛苦各位家长，晚安🌙', []],
     ['收到请回复1', []],
+    ['晚安宝贝们🌙\n感谢各位家长一直以来的付出！', []],
     ['谢谢各位家长的支持与配合[抱拳]', []],
     ['各位同学注意[发呆]\nChem: lab report', [['化学', 'lab report', null]]],
     ['明天带红领巾[玫瑰]', [['其他', '明天带红领巾', '2025-03-06', 'unsure']]],
@@ -266,7 +271,111 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['语文背诵，英语读Unit 2。家长签字。', [['语文', '背诵', null], ['英语', '读Unit 2', null], ['其他', '家长签字', null, 'unsure']]],
     ['明天春游。请家长准备午餐。', [['其他', '明天春游。请家长准备午餐', tomorrow, 'unsure']]],
     ['1. 完成数学练习册\n2. 英语单词抄写\n3. 预习语文第7课\n4. 英语单词默写', [['数学', '完成数学练习册', null],
-      ['英语', '英语单词抄写', null], ['语文', '预习语文第7课', null], ['英语', '英语单词默写', null]]]
+      ['英语', '英语单词抄写', null], ['语文', '预习语文第7课', null], ['英语', '英语单词默写', null]]],
+    ['数学：口算\n资料费已交的家长请忽略。\n请各位家长知悉。\n感恩家长们的付出[爱心]', [['数学', '口算', null]]],
+    ['已交的作业请订正', [['其他', '已交的作业请订正', null, 'unsure']]],
+    ['Good evening, Class 8-3!\nEnglish homework (due Thursday):\n- Workbook p.30', [['英语', 'Workbook p.30', tomorrow]]],
+    ['李老师 18:32\n数学：口算\n王老师（数学） 3月5日 18:35\n家长会 18:30', [['数学', '口算', null], ['其他', '家长会 18:30', null, 'unsure']]],
+    ['【安全提醒】\n1. 不到河边玩耍\n高三(1)班通知：\n周六模拟考', [['其他', '不到河边玩耍', null, 'unsure'], ['其他', '周六模拟考', '2025-03-08', 'unsure']]],
+    ['运动会当天不布置作业\n运动会当天带水杯', [['其他', '运动会当天带水杯', null, 'unsure']]],
+    ['周末作业（3.10交）\n语文：作文\n物理：习题3.2第1题', [['语文', '作文', '2025-03-10'], ['物理', '习题3.2第1题', '2025-03-10']]],
+    ['一、语文\n1.抄写\n二、数学\n1.练习册', [['语文', '抄写', null], ['数学', '练习册', null]]],
+    ['数学：\n课本P1\n明天数学课要用三角尺，请提醒孩子带好。\n1.带好课本',
+      [['数学', '课本P1', null], ['其他', '明天数学课要用三角尺，请提醒孩子带好', tomorrow, 'unsure'], ['数学', '带好课本', null]]],
+    ['语文：作文\n英语：周报\n各科作业请按时完成，明早7:20前交到课代表处。', [['语文', '作文', tomorrow], ['英语', '周报', tomorrow]]],
+    // A list whose items close on ； ends at its 。; one whose items are parted by spaces runs on through it
+    ['语文：1.背诵；2.抄写。明天听写第6课，请复习。', [['语文', '背诵', null], ['语文', '抄写', null], ['语文', '明天听写第6课，请复习', tomorrow]]],
+    ['语文：1.背诵 2.抄写。明天听写第6课，请复习。', [['语文', '背诵', null], ['语文', '抄写。明天听写第6课，请复习', tomorrow]]],
+    ['English Homework for Class 2:\n1. Read\nDue: tomorrow morning.', [['英语', 'Read', tomorrow]]],
+    ['【作业布置】3月5日\n各位家长，以下是今天的各科作业，请督促孩子完成：\n语文：读', [['语文', '读', null]]],
+    ['校服征订，请于周五前填写尺码。\n不需要的可以不填。\n今天没有作业哦，好好休息～明天见！', [['其他', '校服征订，请于周五前填写尺码', fri, 'unsure']]],
+    ['不会的可以不做', [['其他', '不会的可以不做', null, 'unsure']]],
+    ['语文：小练笔\n以上作业请于明天早上8点前上传至班级圈。', [['语文', '小练笔', tomorrow]]],
+    ['数学：订正\n如有特殊情况请私聊老师~\n假期请注意安全，按时完成假期作业。', [['数学', '订正', null]]],
+    ['今天我们学习了《雷雨》，孩子们课堂上很积极！\nThis week we are learning Unit 3.\n语文：读', [['语文', '读', null]]],
+    ['今天学了第5课，回家读三遍\nThis week we learned the past tense, please review it.', [['其他', '今天学了第5课，回家读三遍', null, 'unsure'],
+      ['其他', 'This week we learned the past tense, please review it', null, 'unsure']]],
+    ['化学：方程式\nPS：明天周测，带好铅笔', [['化学', '方程式', null], ['其他', 'PS：明天周测，带好铅笔', tomorrow, 'unsure']]],
+    ['语文：\n必背：《游子吟》\n选背：《春晓》', [['语文', '必背：《游子吟》', null], ['语文', '选背：《春晓》', null]]],
+    ['高一数学 3月5日\n作业：P5\n语文（20分钟）：读', [['数学', 'P5', null], ['语文', '读', null]]],
+    ['语文单元测试卷订正', [['语文', '语文单元测试卷订正', null]]],
+    // A reminder's or notice's kind heads notes; one with a day, or one that asks something, is itself a note
+    ['⚠️防溺水安全提醒⚠️\n不到水边玩耍\n一、今日作业\n1. 数学：P3\n二、温馨提示\n1. 带伞\n明天考试提醒\n订正后请家长提醒',
+      [['其他', '不到水边玩耍', null, 'unsure'], ['数学', 'P3', null], ['其他', '带伞', null, 'unsure'], ['其他', '明天考试提醒', tomorrow, 'unsure'],
+        ['其他', '订正后请家长提醒', null, 'unsure']]],
+    ['Label the places in English\n英语作业 English Homework\n1. Read', [['其他', 'Label the places in English', null, 'unsure'], ['英语', 'Read', null]]],
+    ['拼音作业：\n1. 读熟 b p m f\n明天月考加油\n今晚早点睡\nGood night, everyone!', [['语文', '读熟 b p m f', null]]],
+    // 必做/选做 alone over the subjects start each part afresh; inside a subject's block they go on with it
+    ['【必做】\n语文：背诵\n【选做】\n课外阅读', [['语文', '背诵', null], ['其他', '课外阅读', null, 'unsure']]],
+    ['数学作业：\n【必做】\nP60\n【选做】\n拓展题', [['数学', 'P60', null], ['数学', '拓展题', null]]],
+    ['语文：\n订正：错题\n抄写：生字', [['语文', '订正：错题', null], ['语文', '抄写：生字', null]]],
+    ['数学：1、P19 2、P20。明天检查。\n英语：P19。明天检查。', [['数学', 'P19', tomorrow], ['数学', 'P20', tomorrow], ['英语', 'P19。明天检查', tomorrow]]],
+    ['王老师：今天作业：语文读课文，数学口算一页。', [['语文', '读课文', null], ['数学', '口算一页', null]]],
+    ['各位家长，打扰了！请今晚完成安全学习\n今日无作业，明天正常上课。\n明天正常上课，请带齐课本',
+      [['其他', '请今晚完成安全学习', today, 'unsure'], ['其他', '明天正常上课，请带齐课本', tomorrow, 'unsure']]],
+    ['语文：背课文 | 数学：口算｜英语：读单词', [['语文', '背课文', null], ['数学', '口算', null], ['英语', '读单词', null]]],
+    ['数学：练习册P8\n收到\n收到👌\n好的老师\n收到，谢谢老师\n好好读书', [['数学', '练习册P8', null], ['数学', '好好读书', null]]],
+    // a day's label says when the work is done, and stays; a day on which everything goes in overrides it
+    ['周六：完成数学周末卷\n周日：写一篇英语日记\n周一统一交', [['数学', '周六：完成数学周末卷', '2025-03-10'], ['英语', '周日：写一篇英语日记', '2025-03-10']]],
+    ['周六：完成数学周末卷', [['数学', '周六：完成数学周末卷', '2025-03-08']]],
+    ['明早英语晨读：\n背单词\n物理：P1\n化学：P2\n（选考科目作业，明早交）', [['英语', '背单词', tomorrow], ['物理', 'P1', tomorrow], ['化学', 'P2', tomorrow]]],
+    ['数学周末作业（3月8日-9日）：\n周末卷\n【语文·张老师】读\n【物理·赵老师】无\n【一年级2班 家校通知】\n明天穿校服',
+      [['数学', '周末卷', null], ['语文', '读', null], ['其他', '明天穿校服', tomorrow, 'unsure']]],
+    ['美术课需要：彩笔，请周四带来\n明天带英汉词典', [['其他', '美术课需要：彩笔，请周四带来', tomorrow, 'unsure'], ['其他', '明天带英汉词典', tomorrow, 'unsure']]],
+    // when and where a block's work goes in dates it; a line that names what goes in is work of its own
+    ['物理：\n1. P56\n2. P57\n今晚22:00前在钉钉提交', [['物理', 'P56', today], ['物理', 'P57', today]]],
+    ['数学：\n1. P5\n周五前交回执', [['数学', 'P5', null], ['数学', '周五前交回执', fri]]],
+    ['下周一（3月10日）数学单元测验', [['数学', '下周一（3月10日）数学单元测验', '2025-03-10']]],
+    // a label in a subject's own block is part of its work; after a one-line subject it is a subject the list lacks
+    ['语文：\n☆ 背诵\n☆ 小练笔：写一写\n数学：P5\n阅读：读书', [['语文', '背诵', null], ['语文', '小练笔：写一写', null], ['数学', 'P5', null],
+      ['其他', '阅读：读书', null]]],
+    ['今天的作业见下图⬇️\n看下图完成作业', [['其他', '看下图完成作业', null, 'unsure']]],
+    ['各位家长，这周的作业比较少，周末请带孩子去户外走走。\n作业比较多的同学请抓紧', [['其他', '周末请带孩子去户外走走', null, 'unsure'],
+      ['其他', '作业比较多的同学请抓紧', null, 'unsure']]],
+    ['语文 ✓ 读课文\nMaths and English: revise\nMaths & Physics: test', [['语文', '读课文', null], ['数学', 'revise', null], ['英语', 'revise', null],
+      ['数学', 'test', null], ['物理', 'test', null]]],
+    // an English line names its subject by the name as it is written; a hyphen between words parts nothing
+    ['English writing: My Dream Job, hand in on Monday', [['英语', 'English writing: My Dream Job, hand in on Monday', '2025-03-10']]],
+    ['Chinese-English translation\nfinish it tonight', [['其他', 'Chinese-English translation', null, 'unsure'], ['其他', 'finish it tonight', today, 'unsure']]],
+    ['【高一(7)班 周末事项】\n一、作业\n１．语文：读课文\n—数学：口算\n二、其他\n1. 周日返校', [['语文', '读课文', null], ['数学', '口算', null],
+      ['其他', '周日返校', '2025-03-09']]],
+    ['【家校本】数学 | 截止时间：03-06 20:00\n完成课本P45练习一\n政治、历史：无', [['数学', '完成课本P45练习一', tomorrow]]],
+    ['英语：\n1. 听读\n周一交，周末愉快！\n今天放学时间：16:30', [['英语', '听读，周一交', '2025-03-10'], ['其他', '今天放学时间：16:30', today, 'unsure']]],
+    ['Hello parents! Tomorrow is our English Day, please prepare a song.\nHello Kitty 贴纸', [['英语', 'Tomorrow is our English Day, please prepare a song', tomorrow],
+      ['其他', 'Hello Kitty 贴纸', null, 'unsure']]],
+    ['今天的作业：\n1. 口算（数学）第12页', [['数学', '口算（数学）第12页', null]]],
+    ['后天交：英语手抄报\n数学：今天的作业是完成数学书第22页\n距离期中考试还有10天，同学们加油！',
+      [['英语', '英语手抄报', fri], ['数学', '完成数学书第22页', null]]],
+    ['距离学校还有3公里', [['其他', '距离学校还有3公里', null, 'unsure']]],
+    ['[18:30] 王老师：今天作业是抄写词语表第6课', [['其他', '抄写词语表第6课', null, 'unsure']]],
+    // a day's label before a name that heads nothing stays; before a heading of its own it is that heading's day
+    ['周四：数学练习册P20\n周五：语文作文\n3月5日：英语：读', [['数学', '周四：数学练习册P20', tomorrow], ['语文', '周五：语文作文', fri], ['英语', '读', null]]],
+    ['一.语文：读课文\n明天降温，请加衣服。另外，明天开家长会。', [['语文', '读课文', null], ['其他', '明天降温，请加衣服', tomorrow, 'unsure'],
+      ['其他', '另外，明天开家长会', tomorrow, 'unsure']]],
+    ['各位家长好！今天数学课讲了分数，作业是课本第91页做一做。\n今天复习了第三单元，作业是练习卷一张', [['数学', '课本第91页做一做', null],
+      ['其他', '练习卷一张', null, 'unsure']]],
+    ['今天没有语文作业，数学：练习册P5\n物理实验报告明天交', [['数学', '练习册P5', null], ['物理', '物理实验报告明天交', tomorrow]]],
+    ['思想政治：背诵第二课', [['政治', '背诵第二课', null]]],
+    // who collects the work and when dates the work before; alone it is a note of its own
+    ['化学：\n1. P102\n请课代表明早收作业。', [['化学', 'P102', tomorrow]]],
+    ['请课代表明早收作业。', [['其他', '请课代表明早收作业', tomorrow, 'unsure']]],
+    // school as usual is chatter once there is no work, and part of a notice it closes
+    ['今日无作业，明天正常上课。\n本周五停课一天，下周一正常上课。', [['其他', '本周五停课一天，下周一正常上课', fri, 'unsure']]],
+    ['五（3）班的家长朋友们，晚上好！\nHello everyone👋 明天英语课要检查背诵\n今天孩子们都很棒，早点休息哦～', [['英语', '明天英语课要检查背诵', tomorrow]]],
+    ['语文：1.背诵《静夜思》2.默写《静夜思》\n地理：\n1. P40\n周五检查背诵\n以上作业明天早上交给组长，组长收齐后交给课代表。',
+      [['语文', '背诵《静夜思》', tomorrow], ['语文', '默写《静夜思》', tomorrow], ['地理', 'P40，周五检查背诵', fri]]],
+    ['Hi Grade 8 parents,\nMaths: p.5\n【语文】今天的作业：读课文', [['数学', 'p.5', null], ['语文', '读课文', null]]],
+    ['语文：1.读课文；2.周五听写。\n生物：\n1. 画图\n2. 下周二交', [['语文', '读课文', null], ['语文', '周五听写', fri], ['生物', '画图，下周二交', '2025-03-11']]],
+    ['六（2）班通知：\n1. 周五拍毕业照\n请家长接龙回复：孩子姓名+已阅\n请家长接龙报名春游\n英语本周任务：\n周四：听写',
+      [['其他', '周五拍毕业照', fri, 'unsure'], ['其他', '请家长接龙报名春游', null, 'unsure'], ['英语', '周四：听写', tomorrow]]],
+    // a note to parents on the heading's own line is the subject's; on the next line, after a one-line list, it is no one's
+    ['English: Listen and repeat; parents please sign.\nMaths (Class 3B): worksheet', [['英语', 'Listen and repeat', null],
+      ['英语', 'parents please sign', null], ['数学', 'worksheet', null]]],
+    ['明天要交的作业：\n1. 数学练习卷\n2. 英语作文一篇', [['数学', '数学练习卷', tomorrow], ['英语', '作文一篇', tomorrow]]],
+    ['语文：作文\n以上作业明天交，请家长签字', [['语文', '作文', null], ['其他', '以上作业明天交，请家长签字', tomorrow]]],
+    ['化学：P56\n——化学组\n周末作业已发到班级群文件，请同学们按时完成。周末注意安全！\n作业本已发到群里', [['化学', 'P56', null],
+      ['其他', '作业本已发到群里', null, 'unsure']]],
+    ['请家长检查孩子的数学作业并签字\n请家长在试卷上签字', [['数学', '请家长检查孩子的数学作业并签字', null], ['其他', '请家长在试卷上签字', null, 'unsure']]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
