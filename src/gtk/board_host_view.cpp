@@ -64,6 +64,7 @@ BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) {
     gtk_widget_set_hexpand(m_board->widget(), TRUE);
     gtk_overlay_set_child(GTK_OVERLAY(overlay), m_board->widget());
     m_dark = context.darkAppearance;
+    m_keptPicture = context.keptPicture ? context.keptPicture : keptPictureTexture;
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay), makeCover());
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay), makeToast());
 
@@ -275,7 +276,7 @@ void BoardHostView::updateCover() {
     if (shown) file = shown->picture;
     if (host.coverShown() && file != m_pictureFile) {
         m_pictureFile = file;
-        GdkTexture* texture = file ? keptPictureTexture(*file) : nullptr;
+        GdkTexture* texture = file ? m_keptPicture(*file) : nullptr;
         boardCoverPictureSet(m_coverPicture, texture, shown ? shown->width : 0);
         if (texture) g_object_unref(texture);
     }

@@ -38,6 +38,9 @@ public:
         std::function<std::shared_ptr<BoardSession>(std::shared_ptr<WebView>)> makeSession;
         // Whether the platform draws dark now: the empty board's colours follow it.
         std::function<bool()> darkAppearance;
+        // The kept picture at a path, decoded (a reference of the caller's own, or null); none:
+        // keptPictureTexture.
+        std::function<GdkTexture*(const std::filesystem::path&)> keptPicture = {};
     };
 
     // switcherStack: the tabs' view stack, for the header's view switcher on wide windows;
@@ -86,6 +89,7 @@ private:
     GtkWidget* m_cover = nullptr;
     GtkWidget* m_coverPicture = nullptr;
     std::function<bool()> m_dark;
+    std::function<GdkTexture*(const std::filesystem::path&)> m_keptPicture;
     // The kept picture the cover was last given.
     std::optional<std::filesystem::path> m_pictureFile;
     Subscription m_changes;

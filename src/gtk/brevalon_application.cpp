@@ -12,7 +12,9 @@
 #include "app/reminder_activation.h"
 #include "app/root_model.h"
 #include "base/crypto.h"
+#include "board/board_snapshot.h"
 #include "board/page_messages.h"
+#include "gtk/board_cover_picture.h"
 #include "gtk/board_engine.h"
 #include "gtk/brevalon_window.h"
 #include "gtk/engine_first_application.h"
@@ -23,6 +25,7 @@
 #include "gtk/glib_local_calendar.h"
 #include "gtk/glib_main_queue.h"
 #include "gtk/gtk_accent_sink.h"
+#include "gtk/kept_picture_loader.h"
 #include "gtk/portal_file_chooser.h"
 #include "gtk/portal_file_launcher.h"
 #include "gtk/reminder_setup.h"
@@ -263,6 +266,9 @@ void BrevalonApplication::startEngine(gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
     if (self->m_engine) return;
     const AppPaths& paths = self->m_paths.emplace(pathsFor(self->m_options.profile));
+    if (!self->m_options.background)
+        self->m_keptPicture =
+            std::make_unique<KeptPictureLoader>(self->m_startWorker, paths.appDirectory() / BoardSnapshot::pictureName);
     self->m_engine = std::make_unique<BoardEngine>(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit",
                                                    self->m_environment.softwareRendering);
     self->m_engine->startNetworkProcess();
@@ -348,9 +354,14 @@ void BrevalonApplication::compose() {
         m_app,
         BoardHostView::Context{p.engine, p.opener, p.queue,
                                [&c](std::shared_ptr<WebView> view) { return c.makeBoardSession(std::move(view)); },
-                               [&c] { return c.darkAppearance(); }},
+                               [&c] { return c.darkAppearance(); },
+                               [this](const std::filesystem::path& file) {
+                                   return m_keptPicture ? m_keptPicture->take(file) : keptPictureTexture(file);
+                               }},
         c.root(), c.windowState(),
         BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
+    // The first look has been chosen: a picture decoded ahead and not taken is not needed.
+    m_keptPicture.reset();
     c.appTheme().applyAppearance();
     g_signal_connect_swapped(adw_style_manager_get_default(), "notify::dark",
                              G_CALLBACK(+[](BrevalonApplication* self) {
