@@ -41,6 +41,10 @@ public:
         // The kept picture at a path, decoded (a reference of the caller's own, or null); none:
         // keptPictureTexture.
         std::function<GdkTexture*(const std::filesystem::path&)> keptPicture = {};
+        // The board's view and session made ahead (its page already loading), for the first host
+        // made with this context; none: the host makes its own.
+        std::shared_ptr<WebKitBoardView> board = {};
+        std::shared_ptr<BoardSession> session = {};
     };
 
     // switcherStack: the tabs' view stack, for the header's view switcher on wide windows;

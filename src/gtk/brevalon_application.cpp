@@ -12,6 +12,7 @@
 #include "app/reminder_activation.h"
 #include "app/root_model.h"
 #include "base/crypto.h"
+#include "board/board_session.h"
 #include "board/board_snapshot.h"
 #include "board/page_messages.h"
 #include "gtk/board_cover_picture.h"
@@ -33,6 +34,7 @@
 #include "gtk/secret_service_credentials.h"
 #include "gtk/soup_http.h"
 #include "gtk/system_clock.h"
+#include "gtk/webkit_board_view.h"
 #include "gtk/webkit_website_data.h"
 #include "posix/app_paths.h"
 #include "posix/json_file_settings.h"
@@ -124,6 +126,9 @@ struct BrevalonApplication::Parts {
     // is asked for at each dialog; none yet means a dialog of its own).
     PortalFileChooser fileChooser{[this] { return window ? window->window() : nullptr; }};
     std::unique_ptr<Composition> composition;
+    // Made before the window, which takes them.
+    std::shared_ptr<WebKitBoardView> board;
+    std::shared_ptr<BoardSession> session;
     std::unique_ptr<BrevalonWindow> window;
 };
 
@@ -272,11 +277,12 @@ void BrevalonApplication::startEngine(gpointer data) {
     self->m_engine = std::make_unique<BoardEngine>(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit",
                                                    self->m_environment.softwareRendering);
     self->m_engine->startNetworkProcess();
+    if (!self->m_options.background) self->composeBoard();
 }
 
 void BrevalonApplication::onActivate(GApplication*, gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
-    if (!self->m_parts) self->compose();
+    if (!self->window()) self->compose();
     if (std::exchange(self->m_options.background, false)) {
         // Started at login: stay without a window, unless reminders no longer want that.
         if (self->reminders() && self->reminders()->keepsRunning())
@@ -291,7 +297,7 @@ void BrevalonApplication::onActivate(GApplication*, gpointer data) {
 
 void BrevalonApplication::onOpen(GApplication*, GFile** files, gint count, const gchar*, gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
-    if (!self->m_parts) self->compose();
+    if (!self->window()) self->compose();
     self->m_options.background = false;
     self->keepRunningWithoutWindow(false);
     self->m_parts->window->present();
@@ -315,7 +321,7 @@ void BrevalonApplication::onShutdown(GApplication*, gpointer data) {
 void BrevalonApplication::keepBoardPicture() {
     if (m_options.screenshot || m_options.startupReport || m_options.firstFrameScreenshot || m_options.firstFrameReport)
         return;
-    if (!m_parts || !gtk_widget_get_mapped(GTK_WIDGET(m_parts->window->window()))) return;
+    if (!window() || !gtk_widget_get_mapped(GTK_WIDGET(window()->window()))) return;
     struct Wait {
         bool over = false;
         guint timer = 0;
@@ -335,7 +341,9 @@ void BrevalonApplication::keepBoardPicture() {
     if (wait->timer) g_source_remove(wait->timer);
 }
 
-void BrevalonApplication::compose() {
+// The stores and the board's session on its web view, before the window: the page's load (and so
+// its web process) starts while libadwaita starts up and the window is built.
+void BrevalonApplication::composeBoard() {
     startEngine(this);
     m_parts = std::make_unique<Parts>(*m_paths, *m_engine, m_environment);
     Parts& p = *m_parts;
@@ -348,6 +356,13 @@ void BrevalonApplication::compose() {
             .reminders = reminderOptions(p.files, p.paths, applicationId, m_options.profile),
             .darkAppearance = [] { return adw_style_manager_get_dark(adw_style_manager_get_default()) != FALSE; },
             .today = m_options.today});
+    p.board = WebKitBoardView::create(p.engine, p.opener);
+    p.session = p.composition->makeBoardSession(p.board);
+}
+
+void BrevalonApplication::compose() {
+    if (!m_parts) composeBoard();
+    Parts& p = *m_parts;
     Composition& c = *p.composition;
 
     p.window = std::make_unique<BrevalonWindow>(
@@ -357,7 +372,8 @@ void BrevalonApplication::compose() {
                                [&c] { return c.darkAppearance(); },
                                [this](const std::filesystem::path& file) {
                                    return m_keptPicture ? m_keptPicture->take(file) : keptPictureTexture(file);
-                               }},
+                               },
+                               std::move(p.board), std::move(p.session)},
         c.root(), c.windowState(),
         BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
     // The first look has been chosen: a picture decoded ahead and not taken is not needed.
@@ -535,7 +551,7 @@ void BrevalonApplication::addReminderAction() {
     GSimpleAction* action = g_simple_action_new(reminders::showTomorrowAction, nullptr);
     g_signal_connect(action, "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
                          auto* self = static_cast<BrevalonApplication*>(data);
-                         if (!self->m_parts) self->compose();
+                         if (!self->window()) self->compose();
                          self->m_options.background = false;
                          self->keepRunningWithoutWindow(false);
                          self->m_parts->window->present();

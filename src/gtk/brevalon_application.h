@@ -95,6 +95,7 @@ private:
     static void onOpen(GApplication* app, GFile** files, gint count, const gchar* hint, gpointer self);
     static void onShutdown(GApplication* app, gpointer self);
     void configureInstance();
+    void composeBoard();
     void compose();
     void watchPhases();
     static void watchWindowPhase(GtkWindow* window, BrevalonApplication* self);
