@@ -266,7 +266,8 @@ void BrevalonApplication::configureInstance() {
 
 // Only the primary instance gets here (the single-instance rule has taken hold by start-up),
 // so a second one never starts a network process on the first one's data folder. The web
-// context, the session and its network process come up while the toolkit starts.
+// context, the session and its network process come up while the toolkit starts; for a start
+// with a window, the stores and the board's page load follow at once (composeBoard), before it.
 void BrevalonApplication::startEngine(gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
     if (self->m_engine) return;

@@ -120,7 +120,8 @@ private:
     bool m_held = false;
     Subscription m_readyWatch;
 
-    // Made as the primary instance starts up, before the toolkit does; the parts use both.
+    // Made as the primary instance starts up, before the toolkit does (and, for a start with a
+    // window, the parts with the board's session too); the parts use both.
     std::optional<AppPaths> m_paths;
     std::unique_ptr<BoardEngine> m_engine;
     // The board's kept picture, decoded meanwhile for the window's first frame.
