@@ -3,6 +3,7 @@
 #include "board/board_host.h"
 #include "board/board_session.h"
 #include "board/board_snapshot.h"
+#include "gtk/board_cover_picture.h"
 #include "gtk/render/leaf_widgets.h"
 #include "gtk/render/signal_actions.h"
 #include "gtk/render/symbol_icons.h"
@@ -32,37 +33,12 @@ constexpr const char* toastStyle = R"(
 .board-save-notice { padding: 8px 12px; }
 .board-loading-cue {
   border-radius: 999px;
-  padding: 6px 12px;
+  padding: 6px 14px;
   background-color: alpha(@window_bg_color, 0.7);
   font-size: 0.85em;
   opacity: 0.8;
 }
 )";
-
-// A kept picture is the app's own file, yet read as outside input: nothing far larger than a
-// screen's worth of pixels is decoded.
-constexpr std::int64_t largestPicture = 64 * 1024 * 1024;
-constexpr int widestPicture = 16384 * 4;
-
-// The texture as a cairo image (premultiplied ARGB in native order, which both share).
-cairo_surface_t* surfaceOf(const std::filesystem::path& file) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec || size == 0 || size > static_cast<std::uintmax_t>(largestPicture)) return nullptr;
-    GdkTexture* texture = gdk_texture_new_from_filename(file.c_str(), nullptr);
-    if (!texture) return nullptr;
-    int width = gdk_texture_get_width(texture), height = gdk_texture_get_height(texture);
-    cairo_surface_t* surface = nullptr;
-    if (width > 0 && height > 0 && width <= widestPicture && height <= widestPicture) {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        cairo_surface_flush(surface);
-        gdk_texture_download(texture, cairo_image_surface_get_data(surface),
-                             static_cast<gsize>(cairo_image_surface_get_stride(surface)));
-        cairo_surface_mark_dirty(surface);
-    }
-    g_object_unref(texture);
-    return surface;
-}
 
 void installToastStyle() {
     static bool installed = false;
@@ -80,14 +56,15 @@ void installToastStyle() {
 BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) {
     installToastStyle();
     // The session loads the page as it is made.
-    m_board = WebKitBoardView::create(context.engine, context.opener);
-    m_session = context.makeSession(m_board);
+    m_board = context.board ? std::move(context.board) : WebKitBoardView::create(context.engine, context.opener);
+    m_session = context.session ? std::move(context.session) : context.makeSession(m_board);
 
     GtkWidget* overlay = gtk_overlay_new();
     gtk_widget_set_vexpand(m_board->widget(), TRUE);
     gtk_widget_set_hexpand(m_board->widget(), TRUE);
     gtk_overlay_set_child(GTK_OVERLAY(overlay), m_board->widget());
     m_dark = context.darkAppearance;
+    m_keptPicture = context.keptPicture ? context.keptPicture : keptPictureTexture;
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay), makeCover());
     gtk_overlay_add_overlay(GTK_OVERLAY(overlay), makeToast());
 
@@ -103,7 +80,6 @@ BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) {
 
 BoardHostView::~BoardHostView() {
     m_changes.cancel();
-    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(m_coverArea), nullptr, nullptr, nullptr);
     if (GtkWidget* parent = gtk_widget_get_parent(m_root)) {
         if (GTK_IS_BOX(parent))
             gtk_box_remove(GTK_BOX(parent), m_root);
@@ -111,7 +87,6 @@ BoardHostView::~BoardHostView() {
             gtk_widget_unparent(m_root);
     }
     g_object_unref(m_root);
-    if (m_picture) cairo_surface_destroy(m_picture);
 }
 
 void BoardHostView::setTabsShown(bool shown) {
@@ -138,8 +113,16 @@ bool BoardHostView::coverShown() const {
     return gtk_revealer_get_reveal_child(GTK_REVEALER(m_cover));
 }
 
+bool BoardHostView::coverOnScreen() const {
+    return gtk_revealer_get_child_revealed(GTK_REVEALER(m_cover));
+}
+
 bool BoardHostView::coverShowsPicture() const {
-    return coverShown() && m_picture && gtk_widget_get_width(m_coverArea) == m_pictureWidth;
+    return coverOnScreen() && coverHoldsPicture();
+}
+
+bool BoardHostView::coverHoldsPicture() const {
+    return boardCoverPictureFits(m_coverPicture);
 }
 
 void BoardHostView::update() {
@@ -249,26 +232,25 @@ GtkWidget* BoardHostView::makeSaveNotice() {
 
 // Until the page is up, the board as the user last left it (or an empty one in the page's
 // colours): drawn before the web process has painted anything, taking every click and key, with
-// a quiet cue that the board is loading. At "ready" it fades away over the live page.
+// a quiet cue that the board is loading. At "ready" it fades away over the live page, still
+// showing the picture, which is let go once the fade is over.
+// The cue is words alone: a spinner's icon is the one picture of the start drawn from an SVG,
+// whose loader costs the first frame a library load and the process about 6 MiB, and it would
+// keep the window redrawing every frame while the web process starts beside it.
 GtkWidget* BoardHostView::makeCover() {
-    m_coverArea = gtk_drawing_area_new();
-    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(m_coverArea), &BoardHostView::drawCover, this, nullptr);
-    gtk_widget_set_hexpand(m_coverArea, TRUE);
-    gtk_widget_set_vexpand(m_coverArea, TRUE);
+    m_coverPicture = boardCoverPictureNew(m_dark);
+    gtk_widget_set_hexpand(m_coverPicture, TRUE);
+    gtk_widget_set_vexpand(m_coverPicture, TRUE);
 
-    GtkWidget* cue = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+    GtkWidget* cue = gtk_label_new("正在载入作业板…");
     gtk_widget_add_css_class(cue, "board-loading-cue");
-    GtkWidget* spinner = gtk_spinner_new();
-    gtk_spinner_start(GTK_SPINNER(spinner));
-    gtk_box_append(GTK_BOX(cue), spinner);
-    gtk_box_append(GTK_BOX(cue), gtk_label_new("正在载入作业板…"));
     gtk_widget_set_halign(cue, GTK_ALIGN_CENTER);
     gtk_widget_set_valign(cue, GTK_ALIGN_END);
     gtk_widget_set_margin_bottom(cue, 16);
     gtk_widget_set_can_target(cue, FALSE);
 
     GtkWidget* stack = gtk_overlay_new();
-    gtk_overlay_set_child(GTK_OVERLAY(stack), m_coverArea);
+    gtk_overlay_set_child(GTK_OVERLAY(stack), m_coverPicture);
     gtk_overlay_add_overlay(GTK_OVERLAY(stack), cue);
 
     m_cover = gtk_revealer_new();
@@ -276,23 +258,27 @@ GtkWidget* BoardHostView::makeCover() {
     gtk_revealer_set_transition_duration(GTK_REVEALER(m_cover), 250);
     gtk_revealer_set_child(GTK_REVEALER(m_cover), stack);
     gtk_revealer_set_reveal_child(GTK_REVEALER(m_cover), TRUE);
+    onNotify(m_cover, "child-revealed", [this] {
+        if (!gtk_revealer_get_child_revealed(GTK_REVEALER(m_cover))) boardCoverPictureSet(m_coverPicture, nullptr, 0);
+    });
     // Keys go nowhere either: the page under it cannot take the focus.
     gtk_widget_set_focusable(m_board->widget(), FALSE);
     gtk_widget_set_can_focus(m_board->widget(), FALSE);
     return m_cover;
 }
 
+// While the cover shows, it follows the picture the host names (none: another page is loading);
+// once the host lets it go, the picture stays until the cover has faded out.
 void BoardHostView::updateCover() {
     BoardHost& host = m_session->host();
     const auto& shown = host.coverPicture();
     std::optional<std::filesystem::path> file;
     if (shown) file = shown->picture;
-    if (file != m_pictureFile) {
+    if (host.coverShown() && file != m_pictureFile) {
         m_pictureFile = file;
-        if (m_picture) cairo_surface_destroy(m_picture);
-        m_picture = file ? surfaceOf(*file) : nullptr;
-        m_pictureWidth = shown ? shown->width : 0;
-        gtk_widget_queue_draw(m_coverArea);
+        GdkTexture* texture = file ? m_keptPicture(*file) : nullptr;
+        boardCoverPictureSet(m_coverPicture, texture, shown ? shown->width : 0);
+        if (texture) g_object_unref(texture);
     }
     if (!host.coverShown() && coverShown()) {
         gtk_revealer_set_reveal_child(GTK_REVEALER(m_cover), FALSE);
@@ -300,24 +286,6 @@ void BoardHostView::updateCover() {
         gtk_widget_set_can_focus(m_board->widget(), TRUE);
         gtk_widget_set_focusable(m_board->widget(), TRUE);
     }
-}
-
-// The picture only at the width it was laid out for; any other width gets the empty board.
-void BoardHostView::drawCover(GtkDrawingArea*, cairo_t* cr, int width, int height, gpointer data) {
-    auto* self = static_cast<BoardHostView*>(data);
-    bool dark = self->m_dark && self->m_dark();
-    const Color& empty = dark ? BoardSnapshot::emptyDark : BoardSnapshot::emptyLight;
-    cairo_set_source_rgb(cr, empty.red, empty.green, empty.blue);
-    cairo_paint(cr);
-    if (!self->m_picture || width != self->m_pictureWidth) return;
-    double scale = static_cast<double>(width) / cairo_image_surface_get_width(self->m_picture);
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, width, height);
-    cairo_clip(cr);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, self->m_picture, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
 }
 
 GtkWidget* BoardHostView::makeToast() {

@@ -38,6 +38,13 @@ public:
         std::function<std::shared_ptr<BoardSession>(std::shared_ptr<WebView>)> makeSession;
         // Whether the platform draws dark now: the empty board's colours follow it.
         std::function<bool()> darkAppearance;
+        // The kept picture at a path, decoded (a reference of the caller's own, or null); none:
+        // keptPictureTexture.
+        std::function<GdkTexture*(const std::filesystem::path&)> keptPicture = {};
+        // The board's view and session made ahead (its page already loading), for the first host
+        // made with this context; none: the host makes its own.
+        std::shared_ptr<WebKitBoardView> board = {};
+        std::shared_ptr<BoardSession> session = {};
     };
 
     // switcherStack: the tabs' view stack, for the header's view switcher on wide windows;
@@ -59,9 +66,13 @@ public:
     bool toastShown() const;
     std::string toastText() const;
     bool saveNoticeShown() const;
-    // The cover over the page until its "ready", and whether it draws the kept picture.
+    // The cover over the page until its "ready"; whether it is on screen drawing the kept picture
+    // (also while it fades out over the live page).
     bool coverShown() const;
+    bool coverOnScreen() const;
     bool coverShowsPicture() const;
+    // Whether the cover still holds the kept picture's pixels.
+    bool coverHoldsPicture() const;
 
 private:
     void update();
@@ -71,7 +82,6 @@ private:
     GtkWidget* menuButton();
     GtkWidget* makeCover();
     void updateCover();
-    static void drawCover(GtkDrawingArea* area, cairo_t* cr, int width, int height, gpointer self);
 
     std::shared_ptr<WebKitBoardView> m_board;
     std::shared_ptr<BoardSession> m_session;
@@ -81,11 +91,10 @@ private:
     GtkWidget* m_saveNotice = nullptr;
     AdwViewSwitcherTitle* m_switcherTitle = nullptr;
     GtkWidget* m_cover = nullptr;
-    GtkWidget* m_coverArea = nullptr;
+    GtkWidget* m_coverPicture = nullptr;
     std::function<bool()> m_dark;
-    // The kept picture as cairo draws it, and the width it fits.
-    cairo_surface_t* m_picture = nullptr;
-    int m_pictureWidth = 0;
+    std::function<GdkTexture*(const std::filesystem::path&)> m_keptPicture;
+    // The kept picture the cover was last given.
     std::optional<std::filesystem::path> m_pictureFile;
     Subscription m_changes;
 };

@@ -12,7 +12,10 @@
 #include "app/reminder_activation.h"
 #include "app/root_model.h"
 #include "base/crypto.h"
+#include "board/board_session.h"
+#include "board/board_snapshot.h"
 #include "board/page_messages.h"
+#include "gtk/board_cover_picture.h"
 #include "gtk/board_engine.h"
 #include "gtk/brevalon_window.h"
 #include "gtk/engine_first_application.h"
@@ -23,6 +26,7 @@
 #include "gtk/glib_local_calendar.h"
 #include "gtk/glib_main_queue.h"
 #include "gtk/gtk_accent_sink.h"
+#include "gtk/kept_picture_loader.h"
 #include "gtk/portal_file_chooser.h"
 #include "gtk/portal_file_launcher.h"
 #include "gtk/reminder_setup.h"
@@ -30,6 +34,7 @@
 #include "gtk/secret_service_credentials.h"
 #include "gtk/soup_http.h"
 #include "gtk/system_clock.h"
+#include "gtk/webkit_board_view.h"
 #include "gtk/webkit_website_data.h"
 #include "posix/app_paths.h"
 #include "posix/json_file_settings.h"
@@ -121,6 +126,9 @@ struct BrevalonApplication::Parts {
     // is asked for at each dialog; none yet means a dialog of its own).
     PortalFileChooser fileChooser{[this] { return window ? window->window() : nullptr; }};
     std::unique_ptr<Composition> composition;
+    // Made before the window, which takes them.
+    std::shared_ptr<WebKitBoardView> board;
+    std::shared_ptr<BoardSession> session;
     std::unique_ptr<BrevalonWindow> window;
 };
 
@@ -258,19 +266,24 @@ void BrevalonApplication::configureInstance() {
 
 // Only the primary instance gets here (the single-instance rule has taken hold by start-up),
 // so a second one never starts a network process on the first one's data folder. The web
-// context, the session and its network process come up while the toolkit starts.
+// context, the session and its network process come up while the toolkit starts; for a start
+// with a window, the stores and the board's page load follow at once (composeBoard), before it.
 void BrevalonApplication::startEngine(gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
     if (self->m_engine) return;
     const AppPaths& paths = self->m_paths.emplace(pathsFor(self->m_options.profile));
+    if (!self->m_options.background)
+        self->m_keptPicture =
+            std::make_unique<KeptPictureLoader>(self->m_startWorker, paths.appDirectory() / BoardSnapshot::pictureName);
     self->m_engine = std::make_unique<BoardEngine>(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit",
                                                    self->m_environment.softwareRendering);
     self->m_engine->startNetworkProcess();
+    if (!self->m_options.background) self->composeBoard();
 }
 
 void BrevalonApplication::onActivate(GApplication*, gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
-    if (!self->m_parts) self->compose();
+    if (!self->window()) self->compose();
     if (std::exchange(self->m_options.background, false)) {
         // Started at login: stay without a window, unless reminders no longer want that.
         if (self->reminders() && self->reminders()->keepsRunning())
@@ -285,7 +298,7 @@ void BrevalonApplication::onActivate(GApplication*, gpointer data) {
 
 void BrevalonApplication::onOpen(GApplication*, GFile** files, gint count, const gchar*, gpointer data) {
     auto* self = static_cast<BrevalonApplication*>(data);
-    if (!self->m_parts) self->compose();
+    if (!self->window()) self->compose();
     self->m_options.background = false;
     self->keepRunningWithoutWindow(false);
     self->m_parts->window->present();
@@ -309,7 +322,7 @@ void BrevalonApplication::onShutdown(GApplication*, gpointer data) {
 void BrevalonApplication::keepBoardPicture() {
     if (m_options.screenshot || m_options.startupReport || m_options.firstFrameScreenshot || m_options.firstFrameReport)
         return;
-    if (!m_parts || !gtk_widget_get_mapped(GTK_WIDGET(m_parts->window->window()))) return;
+    if (!window() || !gtk_widget_get_mapped(GTK_WIDGET(window()->window()))) return;
     struct Wait {
         bool over = false;
         guint timer = 0;
@@ -329,7 +342,9 @@ void BrevalonApplication::keepBoardPicture() {
     if (wait->timer) g_source_remove(wait->timer);
 }
 
-void BrevalonApplication::compose() {
+// The stores and the board's session on its web view, before the window: the page's load (and so
+// its web process) starts while libadwaita starts up and the window is built.
+void BrevalonApplication::composeBoard() {
     startEngine(this);
     m_parts = std::make_unique<Parts>(*m_paths, *m_engine, m_environment);
     Parts& p = *m_parts;
@@ -342,15 +357,28 @@ void BrevalonApplication::compose() {
             .reminders = reminderOptions(p.files, p.paths, applicationId, m_options.profile),
             .darkAppearance = [] { return adw_style_manager_get_dark(adw_style_manager_get_default()) != FALSE; },
             .today = m_options.today});
+    p.board = WebKitBoardView::create(p.engine, p.opener);
+    p.session = p.composition->makeBoardSession(p.board);
+}
+
+void BrevalonApplication::compose() {
+    if (!m_parts) composeBoard();
+    Parts& p = *m_parts;
     Composition& c = *p.composition;
 
     p.window = std::make_unique<BrevalonWindow>(
         m_app,
         BoardHostView::Context{p.engine, p.opener, p.queue,
                                [&c](std::shared_ptr<WebView> view) { return c.makeBoardSession(std::move(view)); },
-                               [&c] { return c.darkAppearance(); }},
+                               [&c] { return c.darkAppearance(); },
+                               [this](const std::filesystem::path& file) {
+                                   return m_keptPicture ? m_keptPicture->take(file) : keptPictureTexture(file);
+                               },
+                               std::move(p.board), std::move(p.session)},
         c.root(), c.windowState(),
         BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
+    // The first look has been chosen: a picture decoded ahead and not taken is not needed.
+    m_keptPicture.reset();
     c.appTheme().applyAppearance();
     g_signal_connect_swapped(adw_style_manager_get_default(), "notify::dark",
                              G_CALLBACK(+[](BrevalonApplication* self) {
@@ -524,7 +552,7 @@ void BrevalonApplication::addReminderAction() {
     GSimpleAction* action = g_simple_action_new(reminders::showTomorrowAction, nullptr);
     g_signal_connect(action, "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
                          auto* self = static_cast<BrevalonApplication*>(data);
-                         if (!self->m_parts) self->compose();
+                         if (!self->window()) self->compose();
                          self->m_options.background = false;
                          self->keepRunningWithoutWindow(false);
                          self->m_parts->window->present();

@@ -11,6 +11,7 @@
 #include "base/observable.h"
 #include "gtk/launch_environment.h"
 #include "posix/app_paths.h"
+#include "posix/thread_worker.h"
 
 namespace brevalon {
 class BrevalonApp;
@@ -23,6 +24,7 @@ namespace brevalon::gtk {
 
 class BoardEngine;
 class BrevalonWindow;
+class KeptPictureLoader;
 
 // The application on Linux: parses the command line, installs the platform, makes the
 // shared stores, shows the window and reports the window's phases, opened URLs and the end
@@ -93,6 +95,7 @@ private:
     static void onOpen(GApplication* app, GFile** files, gint count, const gchar* hint, gpointer self);
     static void onShutdown(GApplication* app, gpointer self);
     void configureInstance();
+    void composeBoard();
     void compose();
     void watchPhases();
     static void watchWindowPhase(GtkWindow* window, BrevalonApplication* self);
@@ -117,9 +120,13 @@ private:
     bool m_held = false;
     Subscription m_readyWatch;
 
-    // Made as the primary instance starts up, before the toolkit does; the parts use both.
+    // Made as the primary instance starts up, before the toolkit does (and, for a start with a
+    // window, the parts with the board's session too); the parts use both.
     std::optional<AppPaths> m_paths;
     std::unique_ptr<BoardEngine> m_engine;
+    // The board's kept picture, decoded meanwhile for the window's first frame.
+    ThreadWorker m_startWorker;
+    std::unique_ptr<KeptPictureLoader> m_keptPicture;
     struct Parts;
     std::unique_ptr<Parts> m_parts;
 };

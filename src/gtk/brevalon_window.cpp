@@ -246,7 +246,11 @@ GtkWidget* BrevalonWindow::makeSettingsGate() {
 }
 
 void BrevalonWindow::makeHost() {
-    m_host = std::make_unique<BoardHostView>(m_boardContext, m_stack);
+    // What was made ahead goes to this host alone.
+    BoardHostView::Context context = m_boardContext;
+    m_boardContext.board.reset();
+    m_boardContext.session.reset();
+    m_host = std::make_unique<BoardHostView>(std::move(context), m_stack);
     m_switcherHandler = onNotify(m_host->switcherTitle(), "title-visible", [this] { updateSwitcherBar(); });
 }
 

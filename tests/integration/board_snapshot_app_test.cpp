@@ -129,6 +129,36 @@ TEST_F(BoardSnapshotApp, TheNextFirstFrameShowsTheKeptBoardOnlyWhileItFits) {
     expectEmptyBoard(firstFrame(), "another width");
 }
 
+// At "ready" the cover fades out over the live page with the kept board still on it (dropping
+// the picture first would flash the empty board), and lets the picture go once it is gone.
+TEST_F(BoardSnapshotApp, TheKeptBoardFadesIntoTheLivePageAndIsThenLetGo) {
+    keepABoard();
+    app.reset();
+    // The next start, in this process: a copy of the profile is a profile of its own on the bus.
+    auto next = base / "next-start";
+    std::filesystem::copy(profile, next, std::filesystem::copy_options::recursive);
+    profile = next;
+    messages.clear();
+    start();
+    ASSERT_TRUE(app->composition());
+    gtk_window_present(window().window());
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return gtk_widget_get_width(window().host().widget()) > 0; }, 10s));
+    EXPECT_TRUE(window().host().coverShowsPicture()) << gtk_widget_get_width(window().host().widget());
+    ASSERT_TRUE(waitFor("ready", 1));
+    EXPECT_FALSE(window().host().coverShown());
+    bool flashed = false;
+    ASSERT_TRUE(WebHarness::spinUntil(
+        [&] {
+            bool onScreen = window().host().coverOnScreen();
+            if (onScreen && !window().host().coverShowsPicture()) flashed = true;
+            return !onScreen;
+        },
+        10s));
+    EXPECT_FALSE(flashed) << "the empty board showed while the cover faded";
+    EXPECT_FALSE(window().host().coverShowsPicture());
+    EXPECT_FALSE(window().host().coverHoldsPicture()) << "let go once the live page has replaced it";
+}
+
 TEST_F(BoardSnapshotApp, ClearingTheStoreRemovesTheKeptBoard) {
     keepABoard();
     composed().store()->clearStore();

@@ -108,11 +108,13 @@ void BoardSession::loadIfNeeded() {
     // comes back in a fresh one.
     if (m_host->reloadInFreshProcess()) m_view->terminateWebProcess();
     auto page = m_deps.hot.boardPageURL();
-    // Only ever in front of the page it was taken from: a load of another one (a hot update or
-    // a rollback before "ready") drops it for the empty board.
-    if (m_deps.snapshot) m_host->setCoverPicture(m_deps.snapshot->shownFor(BoardSnapshot::releaseOf(page)));
     m_deps.hot.pageLoadStarted(page);
     m_view->loadBoard(page);
+    // Only ever in front of the page it was taken from: a load of another one (a hot update or
+    // a rollback before "ready") drops it for the empty board. Chosen once the load has begun:
+    // the choice reads the platform's appearance, whose first reading at start sets up the
+    // toolkit's styles, and the page's web process need not wait for that.
+    if (m_deps.snapshot) m_host->setCoverPicture(m_deps.snapshot->shownFor(BoardSnapshot::releaseOf(page)));
 }
 
 void BoardSession::showSaveNotice() {
