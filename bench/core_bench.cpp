@@ -25,9 +25,9 @@
 #include "posix/thread_worker.h"
 #include "stores/cache_meter.h"
 #include "stores/native_store.h"
-#include "themes/theme_bridge_crypto.h"
-#include "themes/theme_library.h"
-#include "themes/theme_pack_codec.h"
+#include "themes/library/theme_library.h"
+#include "themes/pack/theme_bridge_crypto.h"
+#include "themes/pack/theme_pack_codec.h"
 
 using namespace brevalon;
 using namespace std::chrono_literals;

@@ -20,11 +20,11 @@
 #include "fakes/memory_settings.h"
 #include "fakes/temp_files.h"
 #include "fuzz_check.h"
-#include "themes/bridge_envelope.h"
-#include "themes/bridge_receiver.h"
-#include "themes/pack_issuer.h"
-#include "themes/theme_bridge_crypto.h"
-#include "themes/theme_library.h"
+#include "publishing/pack_issuer.h"
+#include "themes/bridge/bridge_envelope.h"
+#include "themes/bridge/bridge_receiver.h"
+#include "themes/library/theme_library.h"
+#include "themes/pack/theme_bridge_crypto.h"
 #include "unit/themes/signed_packs.h"
 
 using namespace brevalon;

@@ -8,7 +8,7 @@
 
 #include "base/url.h"
 #include "fuzz_check.h"
-#include "themes/app_theme.h"
+#include "themes/colour/app_theme.h"
 
 using namespace brevalon;
 

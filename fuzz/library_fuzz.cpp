@@ -9,9 +9,9 @@
 #include "fakes/memory_settings.h"
 #include "fakes/temp_files.h"
 #include "fuzz_check.h"
-#include "themes/theme_bridge_crypto.h"
-#include "themes/theme_library.h"
-#include "themes/theme_pack_codec.h"
+#include "themes/library/theme_library.h"
+#include "themes/pack/theme_bridge_crypto.h"
+#include "themes/pack/theme_pack_codec.h"
 #include "unit/themes/signed_packs.h"
 
 using namespace brevalon;

@@ -1,8 +1,8 @@
 // Theme packs as they arrive (library file elements, envelopes): decoding any bytes is safe, and
 // a pack that decodes survives both of its written forms unchanged.
 #include "fuzz_check.h"
-#include "themes/bridge_envelope.h"
-#include "themes/theme_pack_codec.h"
+#include "themes/bridge/bridge_envelope.h"
+#include "themes/pack/theme_pack_codec.h"
 
 using namespace brevalon;
 

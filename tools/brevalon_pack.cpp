@@ -21,10 +21,10 @@
 #include "platform/provisioning.h"
 #include "posix/app_paths.h"
 #include "posix/posix_files.h"
-#include "themes/bridge_receiver.h"
-#include "themes/pack_issuer.h"
-#include "themes/theme_bridge_crypto.h"
-#include "themes/theme_pack_codec.h"
+#include "publishing/pack_issuer.h"
+#include "themes/bridge/bridge_receiver.h"
+#include "themes/pack/theme_bridge_crypto.h"
+#include "themes/pack/theme_pack_codec.h"
 
 extern char** environ;
 

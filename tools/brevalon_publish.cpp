@@ -14,7 +14,7 @@
 #include "base/crypto.h"
 #include "base/ed25519.h"
 #include "posix/posix_files.h"
-#include "update/channel_tree.h"
+#include "publishing/channel_tree.h"
 #include "update/hot_update.h"
 
 using namespace brevalon;

@@ -39,7 +39,7 @@ CORE_LEVELS = [
     ["settings"],
     ["app"],
 ]
-LIBRARIES = ["core", "posix", "gtk"]  # each may include the ones before it
+LIBRARIES = ["core", "posix", "publishing", "gtk"]  # each may include the ones before it
 
 # Known wrong includes, each with the reason it is still there. None now: add one only with
 # its reason, and take it out with the include (an entry that matches nothing fails the check).
@@ -93,7 +93,7 @@ def layer_of_include(name):
     top = name.split("/", 1)[0]
     if top in level_of:
         return "core", top
-    if top in ("posix", "gtk"):
+    if top in ("posix", "publishing", "gtk"):
         return top, None
     return None
 

@@ -1,4 +1,4 @@
-#include "gtk/brevalon_application.h"
+#include "gtk/windows/brevalon_application.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>

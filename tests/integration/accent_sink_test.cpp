@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "gtk/gtk_accent_sink.h"
+#include "gtk/backends/gtk_accent_sink.h"
 
 using namespace brevalon;
 

@@ -13,7 +13,7 @@
 #include "app_runner.h"
 #include "app_test.h"
 #include "fakes/temp_files.h"
-#include "gtk/board_host_view.h"
+#include "gtk/windows/board_host_view.h"
 #include "posix/posix_files.h"
 #include "test_paths.h"
 #include "update/hot_release.h"

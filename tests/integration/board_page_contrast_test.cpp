@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "board_page.h"
-#include "themes/base_theme.h"
+#include "themes/builtin/base_theme.h"
 
 using namespace brevalon;
 using namespace brevalon::testing;

@@ -14,7 +14,7 @@
 #include "base/json.h"
 #include "board/board_snapshot.h"
 #include "stores/native_store.h"
-#include "themes/app_theme.h"
+#include "themes/colour/app_theme.h"
 #include "web_harness.h"
 
 using brevalon::testing::AppRun;

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "gtk/glib_main_queue.h"
+#include "gtk/backends/glib_main_queue.h"
 
 using namespace brevalon;
 

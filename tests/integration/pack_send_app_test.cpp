@@ -7,8 +7,8 @@
 
 #include "app_test.h"
 #include "base/json.h"
-#include "themes/bridge_receiver.h"
-#include "themes/theme_library.h"
+#include "themes/bridge/bridge_receiver.h"
+#include "themes/library/theme_library.h"
 #include "web_harness.h"
 
 using brevalon::testing::AppTest;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app_test.h"
-#include "gtk/gio_desktop_notifier.h"
-#include "gtk/glib_local_calendar.h"
+#include "gtk/backends/gio_desktop_notifier.h"
+#include "gtk/backends/glib_local_calendar.h"
 #include "reminders/reminder_notice.h"
 #include "reminders/reminder_scheduler.h"
 #include "web_harness.h"

@@ -9,7 +9,7 @@
 #include "base/base64.h"
 #include "base/json.h"
 #include "fakes/temp_files.h"
-#include "gtk/secret_service_credentials.h"
+#include "gtk/backends/secret_service_credentials.h"
 #include "posix/json_file_settings.h"
 #include "stores/ai_key_store.h"
 

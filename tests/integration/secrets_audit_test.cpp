@@ -27,7 +27,7 @@
 #include "settings/ai_key_editor_view.h"
 #include "stores/access_password.h"
 #include "stores/ai_key_store.h"
-#include "themes/theme_library.h"
+#include "themes/library/theme_library.h"
 #include "web_harness.h"
 #include "widget_lookup.h"
 

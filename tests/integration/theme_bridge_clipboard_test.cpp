@@ -7,9 +7,9 @@
 #include "fakes/fixed_clock.h"
 #include "fakes/memory_settings.h"
 #include "fakes/temp_files.h"
-#include "gtk/gdk_pasteboard.h"
-#include "themes/bridge_receiver.h"
-#include "themes/theme_library.h"
+#include "gtk/backends/gdk_pasteboard.h"
+#include "themes/bridge/bridge_receiver.h"
+#include "themes/library/theme_library.h"
 #include "unit/themes/signed_packs.h"
 #include "web_harness.h"
 

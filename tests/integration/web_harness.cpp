@@ -5,7 +5,7 @@
 
 #include "board/page_message.h"
 #include "board/web_view_coordinator.h"
-#include "gtk/launch_environment.h"
+#include "gtk/backends/launch_environment.h"
 #include "stores/native_store.h"
 
 namespace brevalon::testing {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "gtk/gdk_pasteboard.h"
+#include "gtk/backends/gdk_pasteboard.h"
 
 namespace {
 

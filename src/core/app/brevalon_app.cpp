@@ -7,9 +7,9 @@
 #include "platform/settings.h"
 #include "stores/ai_key_store.h"
 #include "stores/native_store.h"
-#include "themes/app_theme.h"
-#include "themes/bridge_receiver.h"
-#include "themes/theme_library.h"
+#include "themes/bridge/bridge_receiver.h"
+#include "themes/colour/app_theme.h"
+#include "themes/library/theme_library.h"
 #include "update/hot_update.h"
 
 namespace brevalon {

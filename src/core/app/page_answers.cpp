@@ -2,7 +2,7 @@
 
 #include "board/current_board.h"
 #include "stores/ai_key_store.h"
-#include "themes/theme_library.h"
+#include "themes/library/theme_library.h"
 
 namespace brevalon {
 

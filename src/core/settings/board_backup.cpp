@@ -11,7 +11,7 @@
 #include "stores/board_items.h"
 #include "stores/native_store.h"
 #include "stores/subject_store.h"
-#include "themes/base_theme.h"
+#include "themes/builtin/base_theme.h"
 
 namespace brevalon {
 

@@ -4,7 +4,7 @@
 
 #include "platform/file_chooser.h"
 #include "stores/native_store.h"
-#include "themes/theme_library.h"
+#include "themes/library/theme_library.h"
 
 namespace brevalon {
 

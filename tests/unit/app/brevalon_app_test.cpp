@@ -14,8 +14,8 @@
 #include "stores/access_password.h"
 #include "stores/ai_key_store.h"
 #include "stores/native_store.h"
-#include "themes/app_theme.h"
-#include "themes/theme_library.h"
+#include "themes/colour/app_theme.h"
+#include "themes/library/theme_library.h"
 #include "update/hot_update.h"
 
 using namespace brevalon;

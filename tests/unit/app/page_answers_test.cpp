@@ -13,7 +13,7 @@
 #include "posix/thread_worker.h"
 #include "stores/ai_key_store.h"
 #include "stores/native_store.h"
-#include "themes/theme_library.h"
+#include "themes/library/theme_library.h"
 #include "unit/themes/signed_packs.h"
 
 using namespace brevalon;

@@ -9,7 +9,7 @@
 #include "settings/storage_manage_view.h"
 #include "settings_world.h"
 #include "stores/access_password.h"
-#include "themes/base_theme.h"
+#include "themes/builtin/base_theme.h"
 
 using namespace brevalon;
 using testing_world::SettingsWorld;

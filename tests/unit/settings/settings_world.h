@@ -10,7 +10,7 @@
 #include "stores/ai_key_store.h"
 #include "stores/native_store.h"
 #include "stores/subject_store.h"
-#include "themes/theme_library.h"
+#include "themes/library/theme_library.h"
 #include "update/hot_update.h"
 
 namespace brevalon::testing_world {

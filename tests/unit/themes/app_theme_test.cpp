@@ -5,8 +5,8 @@
 #include "fakes/manual_main_queue.h"
 #include "fakes/memory_settings.h"
 #include "platform/accent_sink.h"
-#include "themes/app_theme.h"
-#include "themes/theme_pack.h"
+#include "themes/colour/app_theme.h"
+#include "themes/pack/theme_pack.h"
 
 using namespace brevalon;
 

@@ -11,10 +11,10 @@
 #include "build_paths.h"
 #include "fakes/memory_settings.h"
 #include "fakes/ui_driver.h"
-#include "themes/base_theme.h"
-#include "themes/base_theme_card.h"
-#include "themes/builtin_theme_folder_view.h"
-#include "themes/theme_gallery_view.h"
+#include "themes/builtin/base_theme.h"
+#include "themes/screens/base_theme_card.h"
+#include "themes/screens/builtin_theme_folder_view.h"
+#include "themes/screens/theme_gallery_view.h"
 
 using namespace brevalon;
 

@@ -7,8 +7,8 @@
 #include "fakes/memory_settings.h"
 #include "fakes/temp_files.h"
 #include "signed_packs.h"
-#include "themes/bridge_receiver.h"
-#include "themes/theme_library.h"
+#include "themes/bridge/bridge_receiver.h"
+#include "themes/library/theme_library.h"
 
 using namespace brevalon;
 using namespace brevalon::testing_packs;

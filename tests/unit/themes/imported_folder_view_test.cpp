@@ -12,9 +12,9 @@
 #include "fakes/ui_driver.h"
 #include "signed_packs.h"
 #include "stores/native_store.h"
-#include "themes/imported_folder_view.h"
-#include "themes/theme_gallery_view.h"
-#include "themes/theme_library.h"
+#include "themes/library/theme_library.h"
+#include "themes/screens/imported_folder_view.h"
+#include "themes/screens/theme_gallery_view.h"
 
 using namespace brevalon;
 using namespace brevalon::testing_packs;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "themes/theme_bridge_crypto.h"
-#include "themes/theme_pack.h"
-#include "themes/theme_pack_codec.h"
+#include "themes/pack/theme_bridge_crypto.h"
+#include "themes/pack/theme_pack.h"
+#include "themes/pack/theme_pack_codec.h"
 
 namespace brevalon::testing_packs {
 

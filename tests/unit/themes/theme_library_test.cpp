@@ -6,7 +6,7 @@
 #include "fakes/memory_settings.h"
 #include "fakes/temp_files.h"
 #include "signed_packs.h"
-#include "themes/theme_library.h"
+#include "themes/library/theme_library.h"
 
 using namespace brevalon;
 using namespace brevalon::testing_packs;

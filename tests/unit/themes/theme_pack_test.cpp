@@ -4,8 +4,8 @@
 
 #include "base/json.h"
 #include "platform/provisioning.h"
-#include "themes/theme_bridge_crypto.h"
-#include "themes/theme_pack_codec.h"
+#include "themes/pack/theme_bridge_crypto.h"
+#include "themes/pack/theme_pack_codec.h"
 
 using namespace brevalon;
 
