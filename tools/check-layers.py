@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Fails when a file of src/ includes a header from a layer above its own, or when a file of
-src/core names what core must reach only through the interfaces it is handed.
+src/core or src/publishing names what they must reach only through the interfaces they are
+handed.
 
-The layers, lowest first. A file may include headers of its own folder and of any folder on a
-lower line; folders on the same line know nothing of each other.
+The libraries below src/, and the layers of each folder that is cut into folders (LEVELS), lowest
+first. A file may include headers of its own folder and of any folder on a lower line; folders on
+the same line know nothing of each other. A library's own files (gtk's main.cpp) stand above its
+folders; a folder that is cut into folders holds no file of its own.
 
   src/core (platform-neutral: no system call, no environment, no GLib/GTK/WebKit)
     base                       values and helpers every layer uses (and the generated build_info.h)
@@ -12,41 +15,66 @@ lower line; folders on the same line know nothing of each other.
     stores                     the native store, AI keys, subjects, the access password
     themes, update, reminders  theme packs and the chrome theme; hot updates and documents;
                                reminders
+      themes:  pack, builtin        a pack (value, codec, signature); the built-in base themes
+               library, colour      the imported packs on disk; the chrome's colour from a pack
+               bridge, screens      the URL + clipboard bridge; the gallery's screens
     board                      the page's bridge and its host, which hears updates and themes
     settings                   the settings screens
     app                        the app's own model: start-up, root screen, notices
   src/posix                    the POSIX backends of core's interfaces; includes core
-  src/gtk                      the GTK backends, the renderer and main(); includes everything
+  src/gtk                      the GTK side and main(); includes core and posix
+    render                     the screen renderer
+    backends                   core's interfaces on GTK, GLib, libsoup, libsecret, WebKit
+    windows                    the application and its windows, which put it all on the screen
+  src/publishing               the issuing side of theme packs and the update server's tree, for
+                               the tools and tests; includes core. The app does not link it, so
+                               nothing of core, posix or gtk may include it.
 
 For the layers only `#include "..."` lines count. Core may use the standard library and its
 pure libraries (OpenSSL, ICU, uriparser, nlohmann), but never names what FORBIDDEN_IN_CORE lists:
 the environment, the system's headers, threads of its own or a process-wide instance. Those reach
-core as values or interfaces from main (src/gtk) and the backends (src/posix). Run from anywhere;
-exits 1 and names file:line and the rule for each fault.
+core as values or interfaces from main (src/gtk) and the backends (src/posix). Publishing runs on
+core's interfaces too (its tools hand it the POSIX backends) and keeps the same list. Run from
+anywhere; exits 1 and names file:line and the rule for each fault.
 """
 
 import pathlib
 import re
 import sys
 
-CORE_LEVELS = [
-    ["base"],
-    ["platform"],
-    ["ui"],
-    ["stores"],
-    ["themes", "update", "reminders"],
-    ["board"],
-    ["settings"],
-    ["app"],
-]
-LIBRARIES = ["core", "posix", "publishing", "gtk"]  # each may include the ones before it
+LEVELS = {
+    "core": [
+        ["base"],
+        ["platform"],
+        ["ui"],
+        ["stores"],
+        ["themes", "update", "reminders"],
+        ["board"],
+        ["settings"],
+        ["app"],
+    ],
+    "core/themes": [
+        ["pack", "builtin"],
+        ["library", "colour"],
+        ["bridge", "screens"],
+    ],
+    "gtk": [
+        ["render"],
+        ["backends"],
+        ["windows"],
+    ],
+}
+# The libraries and the others each may include.
+MAY_INCLUDE = {"core": [], "posix": ["core"], "gtk": ["core", "posix"], "publishing": ["core"]}
+# The libraries whose files may never name what FORBIDDEN_IN_CORE lists.
+PLATFORM_NEUTRAL = ["core", "publishing"]
 
 # Known wrong includes, each with the reason it is still there. None now: add one only with
 # its reason, and take it out with the include (an entry that matches nothing fails the check).
 ALLOWED = set()
 
-# What a file of src/core may never name: kind -> (why, pattern). A match in a `//` comment
-# does not count.
+# What a file of src/core or src/publishing may never name: kind -> (why, pattern). A match in a
+# `//` comment does not count.
 FORBIDDEN_IN_CORE = {
     "environment": (
         "main reads the environment once and hands on values",
@@ -71,47 +99,69 @@ FORBIDDEN_IN_CORE = {
 ALLOWED_IN_CORE = set()
 COMMENT = re.compile(r"//.*$")
 
-# Written by CMake into the build directory: (library, core folder or None) of each.
-GENERATED = {"build_info.h": ("core", "base"), "build_paths.h": ("posix", None)}
+# Written by CMake into the build directory: the place (library and folders) of each.
+GENERATED = {"build_info.h": ("core", "base"), "build_paths.h": ("posix",)}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
-level_of = {folder: level for level, folders in enumerate(CORE_LEVELS) for folder in folders}
+level_of = {prefix: {folder: level for level, folders in enumerate(levels) for folder in folders}
+            for prefix, levels in LEVELS.items()}
 
 
-def layer_of_file(relative):
-    """(library, core folder or None) of a file below src/."""
-    parts = relative.parts
-    if parts[1] == "core":
-        return "core", parts[2] if len(parts) > 3 else "base"
-    return parts[1], None
+def place_of_file(relative):
+    """The place of a file below src/: its library and folders, ("core", "themes", "pack")."""
+    return tuple(relative.parts[1:-1])
 
 
-def layer_of_include(name):
-    """(library, core folder or None) of an include as written, or None when unknown."""
+def place_of_include(name):
+    """The place of an include as written (core's from src/core, the others' from src), or None
+    when it names no library."""
     if name in GENERATED:
         return GENERATED[name]
-    top = name.split("/", 1)[0]
-    if top in level_of:
-        return "core", top
-    if top in ("posix", "publishing", "gtk"):
-        return top, None
+    folders = tuple(name.split("/")[:-1])
+    if folders and folders[0] in level_of["core"]:
+        return ("core",) + folders
+    if folders and folders[0] in MAY_INCLUDE:
+        return folders
     return None
 
 
-def describe(library, folder):
-    return f"core/{folder}" if library == "core" else library
+def unknown_folder(place):
+    """Why a place names a folder that is in no layer, or None when each of its folders is."""
+    if place[0] not in MAY_INCLUDE:
+        return f"library {place[0]} is none of MAY_INCLUDE"
+    for depth in range(1, len(place)):
+        prefix = "/".join(place[:depth])
+        if prefix in level_of and place[depth] not in level_of[prefix]:
+            return f"folder {'/'.join(place[:depth + 1])} is in no layer; add it to LEVELS[\"{prefix}\"]"
+    if len(place) > 1 and "/".join(place) in level_of:
+        return f"{'/'.join(place)} is cut into folders; the file belongs in one of them"
+    return None
+
+
+def describe(place):
+    return "/".join(place)
 
 
 def fault(own, target):
     """Why own may not include target, or None when it may."""
-    (own_lib, own_folder), (target_lib, target_folder) = own, target
-    if own_lib != target_lib:
-        if LIBRARIES.index(target_lib) > LIBRARIES.index(own_lib):
-            return "a library above"
+    if own[0] != target[0]:
+        if target[0] in MAY_INCLUDE[own[0]]:
+            return None
+        if target[0] == "publishing":
+            return "the tools' library, which the app does not link"
+        if own[0] == "publishing":
+            return "a library it does not build on"
+        return "a library above"
+    depth = 0
+    while depth < min(len(own), len(target)) and own[depth] == target[depth]:
+        depth += 1
+    prefix = "/".join(own[:depth])
+    if prefix not in level_of or depth == len(own):
+        # Within a folder that is not cut into layers, or from a library's own files down.
         return None
-    if own_lib != "core" or own_folder == target_folder:
-        return None
-    own_level, target_level = level_of[own_folder], level_of[target_folder]
+    if depth == len(target):
+        return f"the own files of {prefix}, which stand above its folders"
+    own_level, target_level = level_of[prefix][own[depth]], level_of[prefix][target[depth]]
     if target_level > own_level:
         return "a layer above"
     if target_level == own_level:
@@ -120,7 +170,7 @@ def fault(own, target):
 
 
 def forbidden_names(relative, lines, seen):
-    """file:line messages for what a file of src/core may not name."""
+    """file:line messages for what a file of src/core or src/publishing may not name."""
     faults = []
     for number, line in enumerate(lines, 1):
         code = COMMENT.sub("", line)
@@ -130,7 +180,8 @@ def forbidden_names(relative, lines, seen):
             if (str(relative), kind) in ALLOWED_IN_CORE:
                 seen.add((str(relative), kind))
                 continue
-            faults.append(f"{relative}:{number}: core may not name this ({kind}: {why}): {line.strip()}")
+            faults.append(f"{relative}:{number}: {relative.parts[1]} may not name this ({kind}: {why}): "
+                          f"{line.strip()}")
     return faults
 
 
@@ -141,20 +192,21 @@ def main():
         if path.suffix not in (".h", ".cpp") or not path.is_file():
             continue
         relative = path.relative_to(root)
-        own = layer_of_file(relative)
-        if own[0] == "core" and own[1] not in level_of:
-            unknown.append(f"{relative}: folder core/{own[1]} is in no layer; add it to CORE_LEVELS")
+        own = place_of_file(relative)
+        problem = unknown_folder(own)
+        if problem:
+            unknown.append(f"{relative}: {problem}")
             continue
         lines = path.read_text(encoding="utf-8").splitlines()
-        if own[0] == "core":
+        if own[0] in PLATFORM_NEUTRAL:
             faults += forbidden_names(relative, lines, seen_in_core)
         for number, line in enumerate(lines, 1):
             match = INCLUDE.match(line)
             if not match:
                 continue
             name = match.group(1)
-            target = layer_of_include(name)
-            if target is None:
+            target = place_of_include(name)
+            if target is None or unknown_folder(target):
                 unknown.append(f"{relative}:{number}: includes \"{name}\", which belongs to no layer")
                 continue
             reason = fault(own, target)
@@ -163,7 +215,7 @@ def main():
             if (str(relative), name) in ALLOWED:
                 seen.add((str(relative), name))
                 continue
-            faults.append(f"{relative}:{number}: {describe(*own)} includes {describe(*target)} "
+            faults.append(f"{relative}:{number}: {describe(own)} includes {describe(target)} "
                           f"(\"{name}\"), {reason}")
     stale = [f"{file}: no longer includes \"{name}\" from above; delete its entry in ALLOWED"
              for file, name in sorted(ALLOWED - seen)]
