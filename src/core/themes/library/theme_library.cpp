@@ -7,7 +7,6 @@
 #include "build_info.h"
 #include "platform/files.h"
 #include "platform/settings.h"
-#include "publishing/pack_issuer.h"
 #include "themes/pack/theme_bridge_crypto.h"
 #include "themes/pack/theme_pack_codec.h"
 
