@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+#include "gtk/windows/brevalon_window.h"
+
 namespace brevalon::gtk {
 
 namespace {
