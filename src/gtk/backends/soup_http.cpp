@@ -7,8 +7,6 @@
 #include <set>
 #include <utility>
 
-#include "gtk/windows/brevalon_window.h"
-
 namespace brevalon::gtk {
 
 namespace {

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "base/crypto.h"
-#include "themes/library/theme_library.h"
 #include "themes/pack/theme_pack_codec.h"
 
 namespace brevalon::ThemeBridgeCrypto {
