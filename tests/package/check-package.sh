@@ -29,9 +29,14 @@ for lib in libwebkitgtk-6.0-4 libadwaita-1-0 libgtk-4-1 libsecret-1-0; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 
-lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 \
+# Lintian notes missing hardening (hardening-no-bindnow, hardening-no-fortify-functions, …) only
+# as information, which it shows when asked (-I). Every binary is built with Debian's hardening
+# (CMakeLists.txt), so one of those notes fails the package as an error does.
+lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 \
   || { cat "$work/lintian.txt" >&2; fail "lintian reports errors"; }
-echo "lintian: no errors$(grep -q '^[WIPX]: ' "$work/lintian.txt" && echo '; its other findings:')"
+hardening=$(grep -E '^[EWIPX]: [^ ]+: hardening-' "$work/lintian.txt" || true)
+[ -z "$hardening" ] || { echo "$hardening" >&2; fail "lintian notes binaries without Debian's hardening"; }
+echo "lintian: no errors, no binary without hardening$(grep -q '^[WIPX]: ' "$work/lintian.txt" && echo '; its other findings:')"
 grep '^[WIPX]: ' "$work/lintian.txt" | sed 's/^/  /' || true
 
 root="$work/root"
