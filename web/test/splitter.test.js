@@ -79,7 +79,16 @@ test('chatter, thanks and sign-offs are no items, whatever decoration follows th
     ['请家长检查后签字，谢谢！😊', [['其他', '请家长检查后签字', null, 'unsure']]],
     // A line of work keeps its own emoji; only closing chatter takes decoration with it.
     ['语文：读书笔记一篇✍️', [['语文', '读书笔记一篇✍️', null]]],
-    ['[数学]\n练习卷一张', [['数学', '练习卷一张', null]]]
+    ['[数学]\n练习卷一张', [['数学', '练习卷一张', null]]],
+    // Sticker codes opening a line greet; alone they say nothing; a bracket of the teacher's own is text.
+    ['[太阳]早上好！明天带跳绳\n[玫瑰][玫瑰]', [['其他', '明天带跳绳', '2025-03-06', 'unsure']]],
+    ['[必做]练习卷一张', [['其他', '[必做]练习卷一张', null, 'unsure']]],
+    ['祝大家寒假愉快！', []],
+    ['下周安排：\n周一升旗仪式，请穿校服\n请家长提前准备，谢谢！', [['其他', '周一升旗仪式，请穿校服', '2025-03-10', 'unsure']]],
+    ['请家长接龙：孩子姓名+已补交', []],
+    ['Maths: Exercise 4B\nBest,\nMr. Evans', [['数学', 'Exercise 4B', null]]],
+    ['数学：练习册P5\n—Mr. Wang\n班主任 李老师', [['数学', '练习册P5', null]]],
+    ['数学：练习册P5\n交给李老师', [['数学', '练习册P5', null], ['数学', '交给李老师', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
@@ -163,6 +172,27 @@ test('headings of other shapes, English sign-offs and exhortations are no items;
     ['数学：口算\n看到请回复，谢谢🙏', [['数学', '口算', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a finishing time alone after the work dates all of it; a subject\'s teacher\'s reminders are that subject\'s', () => {
+  assert.deepEqual(split('语文：朗读第7课\n数学：口算20道，明天交\n今晚8点前完成哦~'),
+    [['语文', '朗读第7课', today], ['数学', '口算20道，明天交', '2025-03-06']]);
+  assert.deepEqual(split('今晚8点前完成哦~'), [['其他', '今晚8点前完成哦', today, 'unsure']], 'with no work before it, it is no one\'s date');
+  assert.deepEqual(split('语文老师温馨提醒：\n明天默写《古诗三首》\n数学：口算'),
+    [['语文', '明天默写《古诗三首》', '2025-03-06'], ['数学', '口算', null]]);
+  assert.deepEqual(split('温馨提醒：\n明天带跳绳'), [['其他', '明天带跳绳', '2025-03-06', 'unsure']]);
+  // A surname alone after the name is its teacher; a numeral there is the work's own
+  assert.deepEqual(split('语文（王）：背诵《劝学》\n数学（上）：练习册第5页'), [['语文', '背诵《劝学》', null], ['数学', '（上）：练习册第5页', null]]);
+  assert.deepEqual(split('History: read pages 40-45\nPlease remind students to bring their PE kit tomorrow.'),
+    [['历史', 'read pages 40-45', null], ['其他', 'Please remind students to bring their PE kit tomorrow', '2025-03-06', 'unsure']]);
+});
+
+test('lines broken in the middle of a piece of work go on', () => {
+  assert.deepEqual(split('数学：\n1.完成练习十一第\n3、4、5题\n2.预习第四单元\n《小数的意义》'),
+    [['数学', '完成练习十一第3、4、5题', null], ['数学', '预习第四单元《小数的意义》', null]]);
+  // A title under a title, or under a heading, is a piece of its own
+  assert.deepEqual(split('语文：读《小王子》\n《夏洛的网》'), [['语文', '读《小王子》', null], ['语文', '《夏洛的网》', null]]);
+  assert.deepEqual(split('语文：\n《夏洛的网》'), [['语文', '《夏洛的网》', null]]);
 });
 
 test('a heading or a closing sentence that says when dates the work it covers', () => {
