@@ -88,7 +88,11 @@ test('chatter, thanks and sign-offs are no items, whatever decoration follows th
     ['请家长接龙：孩子姓名+已补交', []],
     ['Maths: Exercise 4B\nBest,\nMr. Evans', [['数学', 'Exercise 4B', null]]],
     ['数学：练习册P5\n—Mr. Wang\n班主任 李老师', [['数学', '练习册P5', null]]],
-    ['数学：练习册P5\n交给李老师', [['数学', '练习册P5', null], ['数学', '交给李老师', null]]]
+    ['数学：练习册P5\n交给李老师', [['数学', '练习册P5', null], ['数学', '交给李老师', null]]],
+    ['中一班家长朋友们好~\n高二选考班\n物：《金版教程》P77', [['物理', '《金版教程》P77', null]]],
+    ['Maths: p.5\nMs. Okafor, MYP Coordinator', [['数学', 'p.5', null]]],
+    ['化学：课本P112\n有不会的题明天来办公室问我。', [['化学', '课本P112', null]]],
+    ['同学们今天的作业 数学练习册第30页 英语背单词', [['数学', '数学练习册第30页', null], ['英语', '背单词', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
@@ -177,6 +181,7 @@ test('headings of other shapes, English sign-offs and exhortations are no items;
 test('a finishing time alone after the work dates all of it; a subject\'s teacher\'s reminders are that subject\'s', () => {
   assert.deepEqual(split('语文：朗读第7课\n数学：口算20道，明天交\n今晚8点前完成哦~'),
     [['语文', '朗读第7课', today], ['数学', '口算20道，明天交', '2025-03-06']]);
+  assert.deepEqual(split('今日打卡：\n英语：趣配音1个\n晚上9点前在小程序提交'), [['英语', '趣配音1个', today]]);
   assert.deepEqual(split('今晚8点前完成哦~'), [['其他', '今晚8点前完成哦', today, 'unsure']], 'with no work before it, it is no one\'s date');
   assert.deepEqual(split('语文老师温馨提醒：\n明天默写《古诗三首》\n数学：口算'),
     [['语文', '明天默写《古诗三首》', '2025-03-06'], ['数学', '口算', null]]);
@@ -185,11 +190,26 @@ test('a finishing time alone after the work dates all of it; a subject\'s teache
   assert.deepEqual(split('语文（王）：背诵《劝学》\n数学（上）：练习册第5页'), [['语文', '背诵《劝学》', null], ['数学', '（上）：练习册第5页', null]]);
   assert.deepEqual(split('History: read pages 40-45\nPlease remind students to bring their PE kit tomorrow.'),
     [['历史', 'read pages 40-45', null], ['其他', 'Please remind students to bring their PE kit tomorrow', '2025-03-06', 'unsure']]);
+  assert.deepEqual(split('Geography: revise climate zones\nP.S. Bring your atlas tomorrow!'),
+    [['地理', 'revise climate zones', null], ['其他', 'P.S. Bring your atlas tomorrow', '2025-03-06', 'unsure']]);
+  assert.deepEqual(split('老师说明天要带一个鸡蛋做科学实验'), [['其他', '老师说明天要带一个鸡蛋做科学实验', '2025-03-06', 'unsure']]);
+});
+
+test('tasks a space apart, each saying what is to be done, are a list; a space inside one piece of work is not', () => {
+  const cases = [
+    ['语文：背诵《学弈》 默写《两小儿辩日》 订正练习册', [['语文', '背诵《学弈》', null], ['语文', '默写《两小儿辩日》', null], ['语文', '订正练习册', null]]],
+    ['英语：抄写 Unit 3 单词', [['英语', '抄写 Unit 3 单词', null]]],
+    ['数学：\n必做 练习卷（二）', [['数学', '必做 练习卷（二）', null]]],
+    ['语文：背诵《学弈》 明天默写', [['语文', '背诵《学弈》 明天默写', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
 
 test('lines broken in the middle of a piece of work go on', () => {
   assert.deepEqual(split('数学：\n1.完成练习十一第\n3、4、5题\n2.预习第四单元\n《小数的意义》'),
     [['数学', '完成练习十一第3、4、5题', null], ['数学', '预习第四单元《小数的意义》', null]]);
+  assert.deepEqual(split("英语：\n1. 听读Unit 5 Let's\nlearn三遍\n2. 抄写单词，每个\n两遍\nmaths: p.5"),
+    [['英语', "听读Unit 5 Let's learn三遍", null], ['英语', '抄写单词，每个两遍', null], ['数学', 'p.5', null]]);
   // A title under a title, or under a heading, is a piece of its own
   assert.deepEqual(split('语文：读《小王子》\n《夏洛的网》'), [['语文', '读《小王子》', null], ['语文', '《夏洛的网》', null]]);
   assert.deepEqual(split('语文：\n《夏洛的网》'), [['语文', '《夏洛的网》', null]]);
