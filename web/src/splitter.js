@@ -54,12 +54,14 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])?的?(?:考试|月考|期中|期末|比赛|运动会|测试|测验|小测))?(?:继续|一起|大家|同学们|孩子们|宝贝们)?加油(?:哦|喔|呀|啊|吧|鸭)?',
   // "距离期中考试还有10天"
   '(?:距离?|离)[^，,。；;！!]{1,8}(?:还有|仅剩|只剩|剩)\\d{1,3}天',
+  '[^，,。；;！!\\s]{0,10}倒计时[：:]?\\d{1,3}天',
   // Offers of help and remarks on the evening's load name no work: "有问题可以私聊我", "今晚的作业有点多，大家抓紧时间哦".
   '(?:孩子|同学)?(?:作业|学习)?(?:有|如有)(?:任何)?(?:问题|疑问|困难|特殊情况|其他情况)的?[，,]?(?:可以|请|欢迎)?(?:随时)?(?:私聊|私信|联系|找)(?:我|老师)?(?:哦|哈|吧)?',
   // "有不会的题明天来办公室问我"
   '(?:有|如有)?不会的?(?:题目?|地方)?[，,]?[^，,。；;！!]{0,10}(?:问我|问老师|找我|找老师)(?:哦|吧|哈)?',
   '(?:大家|同学们|孩子们)?抓紧时间(?:哦|哈|呀|啊|吧)?',
-  '(?:今天|今晚|今日)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|不)?(?:多|少))(?:哦|哈|呀|啊|了)?',
+  '请?(?:同学们|孩子们|大家)?合理安排(?:好)?(?:时间|作息)',
+  '(?:今天|今晚|今日)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|不)?(?:多|少)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
   // Asking for work to be done on time, or parents to see to it, names no work: "请同学们按时完成".
   // …and "不要抄答案" after it; after a piece of work it is part of that work ("订正，不要看答案")
   '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:[^，,。；;！!]{0,4}作业)?(?:[，,]\\s*不(?:要|许|准|能)(?:抄|抄袭|看|对)答案)?',
@@ -70,11 +72,11 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?家长(?:们)?提前(?:做好)?准备(?:一下|好)?',
   // Farewells and care: "周一见", "明天见", "注意安全", "早点休息".
   '(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜',
-  '(?:周末|假期|路上|出行)?(?:请|要)?注意安全',
+  '(?:周末|假期|路上|出行)?(?:请|要)?注意(?:出行|交通|假期|用电|饮食)?安全',
   '(?:祝(?:大家|各位|孩子们|同学们)?)?(?:周末|假期|节日|寒假|暑假|春节|新年|国庆|中秋|五一|元旦)(?:愉快|快乐)',
   // A word on how the class went: "孩子们课堂上很积极"
   '(?:今天|今日)?(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
-  '(?:今晚|今天)?(?:同学们|孩子们|宝贝们|大家)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
+  '(?:今晚|今天)?(?:同学们|孩子们|宝贝们|大家)?(?:做完|写完|完成后)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
   // Praise of the day: "今天孩子们在学校表现都很棒"
   '[^，,。；;！!]{0,12}表现(?:都|得)?(?:很|非常|特别|真)?(?:棒|好|出色|优秀)(?:哦|呀|啊)?',
   '(?:(?:收到|看到)的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:接龙)?(?:回复|接龙|回个|回一下)(?:一下)?' + REPLY_WITH,
@@ -85,7 +87,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:及时)?(?:在群里)?接龙(?:回复)?(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?|best wishes|(?:kind |best )?regards|best|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|(?:kind |best )?regards|best|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
 const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班|组)[^，,。；;]{0,6}|(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+[\u3400-\u9fff]{1,2}老师|(?:[—–-]{1,2}\s*)?(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\)|\s*,\s*[a-z][a-z ]{1,30})?)$/i;
@@ -95,8 +97,12 @@ const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}老师|班主任)\s*[：:]\s*([\u34
 const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
 // "李老师 18:32", "王老师（数学） 3月5日 18:35": the name and time a forwarded chat puts over each message.
 const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任)(?:\s*[（(][^（()）]{1,6}[)）])?\s+(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
+// "数学 刘老师": a subject's name and its teacher's
+const SUBJECT_TEACHER = /^(\S{1,4})\s+[\u3400-\u9fff]{1,2}老师$/;
 function isSignature(line) {
   if (CHAT_HEADER.test(line)) return true;
+  const subjectTeacher = SUBJECT_TEACHER.exec(line);
+  if (subjectTeacher && SUBJECT_NAMES.has(subjectTeacher[1])) return true;
   const titled = TITLED_NAME.exec(line), bare = BARE_TEACHER.exec(line);
   return SIGNATURE.test(line) || (!!titled && !WORK.test(titled[1])) ||
     (!!bare && (!bare[1] || SUBJECT_NAMES.has(bare[1]) || (bare[1].length === 1 && !WORK.test(bare[1]))));
@@ -199,7 +205,7 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
   // "高二选考班", "大二班": a class named by its kind or a kindergarten's year
   '|^(?:(?:[初高][一二三]|[一二三四五六七八九]年级)[\\u3400-\\u9fff]{1,4}|[大中小][一二三四五六七八九十])班(?:' + HEADING_DAY + ')*$' +
   // "Homework for Monday", "Hi parents, homework for tonight"
-  '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+)?homework\\b', 'i');
+  '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+|(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+)?homework\\b', 'i');
 // What may follow a subject heading's name without being work: its day, its teacher or its class ("语文（周三）：",
 // "英语作业 (Wednesday)", "数学（刘老师）：", "数学（陈）：", "Science (Year 5):").
 const HEAD_DAY = '(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
@@ -374,7 +380,9 @@ export function splitNotice(text, opts) {
     // "…练习十一第\n3、4、5题", "每个\n两遍", "Let's\nlearn": a line ending on a word that wants the number or
     // verb after it was broken in the middle (a photo's text read back), it goes on
     .replace(/(第|每[个篇题词行遍]) ?\n(?=[ \d一二两三四五六七八九十])/g, '$1')
-    .replace(/\b([Ll]et['’]s) ?\n(?=[a-z])/g, '$1 ');
+    .replace(/\b([Ll]et['’]s) ?\n(?=[a-z])/g, '$1 ')
+    // "整理第三章方程\n式，明天默写": a line opening on one character and a comma is the end of the word before
+    .replace(/([\u3400-\u9fff])\n(?=(?![另注附又])[\u3400-\u9fff][，,。；;])/g, '$1');
   let out = [], cur = null;           // cur: the subject that lines without one belong to
   let headingDue = null;              // a date the heading gives all the work: "周末作业（周一交）"
   let topSections = false;            // 必做/选做 parts above the subjects
@@ -417,6 +425,7 @@ export function splitNotice(text, opts) {
       return;
     }
     if (/^(?:today|tonight)'?s$/i.test(seg)) return;      // "Tonight's English homework:" split before its name
+    if (/^(?:year|grade|class|form)\s*\d{1,2}[a-z]?$/i.test(seg)) return;   // "Grade 5 English:": who the heading is for
     if (!m.head.test(seg) && isPreamble(stripEnd(seg, NOT_WORD))) return;   // "同学们今天的作业 数学…": said before the first subject
     let h = m.head.exec(seg);
     if (h) {

@@ -92,7 +92,13 @@ test('chatter, thanks and sign-offs are no items, whatever decoration follows th
     ['中一班家长朋友们好~\n高二选考班\n物：《金版教程》P77', [['物理', '《金版教程》P77', null]]],
     ['Maths: p.5\nMs. Okafor, MYP Coordinator', [['数学', 'p.5', null]]],
     ['化学：课本P112\n有不会的题明天来办公室问我。', [['化学', '课本P112', null]]],
-    ['同学们今天的作业 数学练习册第30页 英语背单词', [['数学', '数学练习册第30页', null], ['英语', '背单词', null]]]
+    ['同学们今天的作业 数学练习册第30页 英语背单词', [['数学', '数学练习册第30页', null], ['英语', '背单词', null]]],
+    ['生地会考倒计时30天！\n生物：背专题一\n请同学们合理安排时间。\n请注意出行安全！', [['生物', '背专题一', null]]],
+    ['化学：专题卷\n今晚作业量不大，做完早点休息。', [['化学', '专题卷', null]]],
+    ['Year 10 Homework – Week 5\nPhysics: p.88 Q1–6\nThank you for your support.', [['物理', 'p.88 Q1–6', null]]],
+    ['Grade 5 English:\n① Recite the dialogue', [['英语', 'Recite the dialogue', null]]],
+    // A subject's name and its teacher sign; other words before a teacher are work
+    ['数学：练习卷\n数学 刘老师\n交给 王老师', [['数学', '练习卷', null], ['数学', '交给 王老师', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
@@ -210,6 +216,8 @@ test('lines broken in the middle of a piece of work go on', () => {
     [['数学', '完成练习十一第3、4、5题', null], ['数学', '预习第四单元《小数的意义》', null]]);
   assert.deepEqual(split("英语：\n1. 听读Unit 5 Let's\nlearn三遍\n2. 抄写单词，每个\n两遍\nmaths: p.5"),
     [['英语', "听读Unit 5 Let's learn三遍", null], ['英语', '抄写单词，每个两遍', null], ['数学', 'p.5', null]]);
+  assert.deepEqual(split('化学：\n1．课本P56\n2．整理第三章方程\n式，明天默写\n另，周五小测'),
+    [['化学', '课本P56', null], ['化学', '整理第三章方程式，明天默写', '2025-03-06'], ['其他', '另，周五小测', '2025-03-07', 'unsure']]);
   // A title under a title, or under a heading, is a piece of its own
   assert.deepEqual(split('语文：读《小王子》\n《夏洛的网》'), [['语文', '读《小王子》', null], ['语文', '《夏洛的网》', null]]);
   assert.deepEqual(split('语文：\n《夏洛的网》'), [['语文', '《夏洛的网》', null]]);
