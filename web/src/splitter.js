@@ -29,7 +29,8 @@ const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(
 const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[大中小][一二三四五六七八九十]班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 // "Hello parents! Tomorrow is…": the same before an English message
 const ENGLISH_GREETING_LEAD = new RegExp('^(' + ENGLISH_GREETING.source.slice(1, -1) + ')(?:[,!.:]|\\s*(?:[\\ud83c-\\ud83e][\\udc00-\\udfff]|[\\u2600-\\u27bf]\\ufe0f?)+)\\s*(?=\\S)', 'i');
-const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')[：:，,！!]\\s*(?=\\S)');
+// "家长们晚上好 今天…": a space after it too, as voice typing leaves it
+const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')(?:[：:，,！!]|\\s)\\s*(?=\\S)');
 // "【必做】", "选做：" alone: a part of the work, not a subject.
 const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基础|提高|拓展|挑战)(?:部分|作业))$/;
 // "防溺水安全提醒", "家校通知", "周末事项": a kind of notice, a class's too, heads the notes under it.
@@ -87,7 +88,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:及时)?(?:在群里)?接龙(?:回复)?(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|(?:kind |best )?regards|best|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
 const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班|组)[^，,。；;]{0,6}|(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+[\u3400-\u9fff]{1,2}老师|(?:[—–-]{1,2}\s*)?(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\)|\s*,\s*[a-z][a-z ]{1,30})?)$/i;
@@ -116,6 +117,8 @@ const STICKERS = ('微笑 撇嘴 色 发呆 得意 流泪 害羞 闭嘴 睡 大�
   '转圈 磕头 回头 投降 激动 献吻 嘿哈 捂脸 奸笑 机智 皱眉 耶 吃瓜 加油 汗 天啊 Emm 社会社会 旺柴 好的 打脸 哇 ' +
   '翻白眼 666 让我看看 叹气 苦涩 裂开 合十 红包 福 烟花 爆竹 庆祝 破涕为笑 笑脸 脸红 无语 点赞 赞 鲜花 心').split(' ');
 const STICKER_SET = new Set(STICKERS);
+// What a copied chat puts in place of what it cannot paste: "[图片]", "[语音]".
+const PLACEHOLDERS = new Set('图片 视频 语音 文件 链接 动画表情 表情 位置 小程序'.split(' '));
 // Decoration after a sign-off: emoji, sticker codes as chat apps paste them ("[抱拳]"), tildes.
 const DECOR_CHAR = /[\s~～\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]/;
 const BRACKETED = /^[\u3400-\u9fffA-Za-z]{1,6}$/;
@@ -139,13 +142,15 @@ function decorStart(text, onlyStickers) {
   }
   return onlyStickers ? kept : i;
 }
-// Sticker codes opening a line greet or decorate ("[太阳]早上好！…"); a line of them alone says nothing.
+// Sticker codes opening a line greet or decorate ("[太阳]早上好！…"); a line of them alone says nothing, nor does one
+// of a chat's placeholders ("[图片]").
 function withoutLeadingStickers(text) {
   let i = 0;
   for (;;) {
     while (i < text.length && /\s/.test(text.charAt(i))) i++;
     const close = text.charAt(i) === '[' ? text.indexOf(']', i) : -1;
-    if (close < 0 || close - i > 8 || !STICKER_SET.has(text.slice(i + 1, close))) return text.slice(i);
+    const inner = close < 0 || close - i > 8 ? '' : text.slice(i + 1, close);
+    if (!STICKER_SET.has(inner) && !PLACEHOLDERS.has(inner)) return text.slice(i);
     i = close + 1;
   }
 }
@@ -243,8 +248,8 @@ const DAY_ONLY = new RegExp('^\\s*(?:' + DATE_WORD + ')\\s*$');
 // "以上作业明天早上交给组长，组长收齐后交给课代表": who hands it on after is part of saying when
 const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,20}' +
   '(?:[，,][^，,。；;]{0,12}(?:收齐|统一|交给|交到|上交)[^，,。；;]{0,10})?' +
-  // "都是明天交"
-  '|(?:都是|都|均|一律)' + DATE_WORD + '(?:前|之前)?(?:交|上交|提交|收|检查)' +
+  // "都是明天交", "以上明天交"
+  '|(?:都是|都|均|一律|以上|上述)' + DATE_WORD + '(?:前|之前)?(?:交|上交|提交|收|检查)' +
   // "各科作业请按时完成，明早7:20前交到课代表处"
   '|(?:以上|上述|所有|全部|这些|各科)的?(?:作业|各项|内容)(?:请|要|需)?(?:按时|认真|及时|独立)?完成[，,]\\s*' + DUE_SENTENCE.source.slice(1, -1) + ')$');
 // "今晚8点前完成哦", "晚上9点前在小程序提交": a time of day by which to finish, alone after the work, is when all of it
@@ -553,7 +558,9 @@ export function splitNotice(text, opts) {
       cur = { subject: m.subjectOf(teacherNote[1]), prefix: '', block: true };
       continue;
     }
-    if (NOTES_HEADING.test(unmarked) || (NOTICE_KIND.test(unmarked) && !/作业|任务|请|家长|孩子|同学/.test(unmarked) && !WORK.test(unmarked) && !DATE_IN.test(unmarked) && !m.head.test(unmarked))) {
+    // "【高二家长会通知】": in brackets alone a kind of notice heads its notes whatever it names
+    const bracketedKind = /^[【\[〔][^】\]〕]{1,16}[】\]〕]$/.test(line) && NOTICE_KIND.test(unmarked) && !/作业|任务/.test(unmarked) && !m.head.test(unmarked);
+    if (NOTES_HEADING.test(unmarked) || bracketedKind || (NOTICE_KIND.test(unmarked) && !/作业|任务|请|家长|孩子|同学/.test(unmarked) && !WORK.test(unmarked) && !DATE_IN.test(unmarked) && !m.head.test(unmarked))) {
       cur = { subject: other, prefix: '', block: true, note: true };
       continue;
     }

@@ -98,7 +98,10 @@ test('chatter, thanks and sign-offs are no items, whatever decoration follows th
     ['Year 10 Homework – Week 5\nPhysics: p.88 Q1–6\nThank you for your support.', [['物理', 'p.88 Q1–6', null]]],
     ['Grade 5 English:\n① Recite the dialogue', [['英语', 'Recite the dialogue', null]]],
     // A subject's name and its teacher sign; other words before a teacher are work
-    ['数学：练习卷\n数学 刘老师\n交给 王老师', [['数学', '练习卷', null], ['数学', '交给 王老师', null]]]
+    ['数学：练习卷\n数学 刘老师\n交给 王老师', [['数学', '练习卷', null], ['数学', '交给 王老师', null]]],
+    ['[图片]\n语文：按图片完成\nWarm regards,\nMrs. Patel', [['语文', '按图片完成', null]]],
+    ['家长们晚上好 今天数学作业是试卷一张', [['数学', '试卷一张', null]]],
+    ['【高二家长会通知】\n请家长准时参加', [['其他', '请家长准时参加', null, 'unsure']]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
@@ -224,6 +227,7 @@ test('lines broken in the middle of a piece of work go on', () => {
 });
 
 test('a heading or a closing sentence that says when dates the work it covers', () => {
+  assert.deepEqual(split('语文：默写；数学：课时练P30。以上明天交。'), [['语文', '默写', '2025-03-06'], ['数学', '课时练P30', '2025-03-06']]);
   assert.deepEqual(split('周末作业（周一交）\n数学：口算\n语文：作文，周二交'),
     [['数学', '口算', '2025-03-10'], ['语文', '作文，周二交', '2025-03-11']]);
   assert.deepEqual(split('语文 默写；数学 卷子一张。周五前交到课代表处。'), [['语文', '默写', '2025-03-07'], ['数学', '卷子一张', '2025-03-07']]);
