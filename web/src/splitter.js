@@ -100,8 +100,10 @@ const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
 const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任)(?:\s*[（(][^（()）]{1,6}[)）])?\s+(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
 // "数学 刘老师": a subject's name and its teacher's
 const SUBJECT_TEACHER = /^(\S{1,4})\s+[\u3400-\u9fff]{1,2}老师$/;
+// "李老师 3月5日": a teacher signing with the day
+const SIGNED_ON = /^[\u3400-\u9fff]{1,2}老师\s+\d{1,2}月\d{1,2}[日号]$/;
 function isSignature(line) {
-  if (CHAT_HEADER.test(line)) return true;
+  if (CHAT_HEADER.test(line) || SIGNED_ON.test(line)) return true;
   const subjectTeacher = SUBJECT_TEACHER.exec(line);
   if (subjectTeacher && SUBJECT_NAMES.has(subjectTeacher[1])) return true;
   const titled = TITLED_NAME.exec(line), bare = BARE_TEACHER.exec(line);
@@ -438,11 +440,14 @@ export function splitNotice(text, opts) {
       let subject = m.subjectOf(name);
       let rest = seg.slice(h[0].length);
       let after = seg.slice(seg.toLowerCase().indexOf(name.toLowerCase()) + name.length);
-      const wording = !!h[3] && NAME_PART.test(after);
+      // "美术课：下周二带彩泥": a lesson's name before a colon heads its work
+      const lesson = /^课\s*[：:]\s*/.exec(after);
+      const wording = !!h[3] && NAME_PART.test(after) && !lesson;
+      if (lesson && h[3]) rest = after.slice(lesson[0].length);
       if (wording) rest = seg;                                         // "数学书P56": the name is part of the text
       if (decorStart(rest, false) === 0) rest = '';              // "📚语文📚": decoration around a heading
       if (wording && cur && cur.subject === (subject || other)) { pushWork(seg); return; }   // more of the same subject
-      if (wording && NOTE.test(seg)) { push(other, seg, { note: true }); return; }   // "美术课需要：彩笔…，请周四带来"
+      if ((wording || (lesson && h[3])) && NOTE.test(seg)) { push(other, seg, { note: true }); return; }   // "美术课需要：彩笔…，请周四带来"
       let restMarked = LEAD_MARK.test(rest);
       rest = rest.replace(BULLET, '').replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '').replace(INTRO, '').replace(HEADED_INTRO, '');   // "语文 ✓ 读课文"
       cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked, inline: !!tidy(rest), at: atLine,

@@ -101,7 +101,8 @@ test('chatter, thanks and sign-offs are no items, whatever decoration follows th
     ['数学：练习卷\n数学 刘老师\n交给 王老师', [['数学', '练习卷', null], ['数学', '交给 王老师', null]]],
     ['[图片]\n语文：按图片完成\nWarm regards,\nMrs. Patel', [['语文', '按图片完成', null]]],
     ['家长们晚上好 今天数学作业是试卷一张', [['数学', '试卷一张', null]]],
-    ['【高二家长会通知】\n请家长准时参加', [['其他', '请家长准时参加', null, 'unsure']]]
+    ['【高二家长会通知】\n请家长准时参加', [['其他', '请家长准时参加', null, 'unsure']]],
+    ['数学：口算卡\n李老师 3月5日', [['数学', '口算卡', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
@@ -212,6 +213,14 @@ test('tasks a space apart, each saying what is to be done, are a list; a space i
     ['语文：背诵《学弈》 明天默写', [['语文', '背诵《学弈》 明天默写', '2025-03-06']]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a lesson\'s name before a colon heads its work; a note under it stays a note', () => {
+  assert.deepEqual(split('美术课：下周二带彩泥\n音乐课：周四带竖笛', corpus.subjectLists.primary),
+    [['美术', '下周二带彩泥', '2025-03-11'], ['音乐', '周四带竖笛', '2025-03-06']]);
+  assert.deepEqual(split('体育课：明天测50米跑，请穿运动鞋', corpus.subjectLists.primary),
+    [['其他', '体育课：明天测50米跑，请穿运动鞋', '2025-03-06', 'unsure']]);
+  assert.deepEqual(split('数学课本P5'), [['数学', '数学课本P5', null]]);
 });
 
 test('lines broken in the middle of a piece of work go on', () => {
