@@ -382,11 +382,13 @@ export function splitNotice(text, opts) {
   let other = m.other;
   let src = wellFormed(cutText(String(text == null ? '' : text), MAX_SPLIT_CHARS)).replace(/\r\n?/g, '\n').replace(/[\u00a0\u3000\t]/g, ' ')
     .replace(/ {2,}/g, ' ')    // items keep one space of a run, and long runs would make the patterns retry
+    // "⑴订正 ⑵默写": numbers in brackets written as one character read as the bracketed numbers they are
+    .replace(/[\u2474-\u2487]/g, (c) => '(' + (c.charCodeAt(0) - 0x2473) + ')')
     // "明天降温，请加衣服。另外，明天下午开家长会…": "另外" after a full stop turns to another matter, as a new line does
     .replace(/。(?=\s*(?:另外|此外)[，,]|\s*另[：:])/g, '。\n')
-    // "…练习十一第\n3、4、5题", "每个\n两遍", "Let's\nlearn": a line ending on a word that wants the number or
-    // verb after it was broken in the middle (a photo's text read back), it goes on
-    .replace(/(第|每[个篇题词行遍]) ?\n(?=[ \d一二两三四五六七八九十])/g, '$1')
+    // "…练习十一第\n3、4、5题", "每个\n两遍", "习题1、2、\n3、5", "Let's\nlearn": a line ending on a word that wants the
+    // number or verb after it was broken in the middle (a photo's text read back), it goes on
+    .replace(/(第|每[个篇题词行遍]|\d、) ?\n(?=[ \d一二两三四五六七八九十])/g, '$1')
     .replace(/\b([Ll]et['’]s) ?\n(?=[a-z])/g, '$1 ')
     // "整理第三章方程\n式，明天默写": a line opening on one character and a comma is the end of the word before
     .replace(/([\u3400-\u9fff])\n(?=(?![另注附又])[\u3400-\u9fff][，,。；;])/g, '$1');

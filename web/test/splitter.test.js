@@ -129,6 +129,7 @@ test('subject names before a dash, in either language, and one-character names',
 });
 
 test('one-line lists numbered 一、 or (1), and a due phrase closing a list dates all of it', () => {
+  assert.deepEqual(split('语文：⑴订正测试卷 ⑵默写古诗三首'), [['语文', '订正测试卷', null], ['语文', '默写古诗三首', null]]);
   assert.deepEqual(split('语文：一、背诵课文 二、抄写生字'), [['语文', '背诵课文', null], ['语文', '抄写生字', null]]);
   assert.deepEqual(split('数学：（1）练习册第5页 （2）订正错题'), [['数学', '练习册第5页', null], ['数学', '订正错题', null]]);
   // a bracketed number going on with a run shows its own start; one opening a run, or in wording, needs a separator
@@ -230,6 +231,7 @@ test('lines broken in the middle of a piece of work go on', () => {
     [['英语', "听读Unit 5 Let's learn三遍", null], ['英语', '抄写单词，每个两遍', null], ['数学', 'p.5', null]]);
   assert.deepEqual(split('化学：\n1．课本P56\n2．整理第三章方程\n式，明天默写\n另，周五小测'),
     [['化学', '课本P56', null], ['化学', '整理第三章方程式，明天默写', '2025-03-06'], ['其他', '另，周五小测', '2025-03-07', 'unsure']]);
+  assert.deepEqual(split('数学：课本P70习题1、2、\n3、5\n物理：预习'), [['数学', '课本P70习题1、2、3、5', null], ['物理', '预习', null]]);
   // A title under a title, or under a heading, is a piece of its own
   assert.deepEqual(split('语文：读《小王子》\n《夏洛的网》'), [['语文', '读《小王子》', null], ['语文', '《夏洛的网》', null]]);
   assert.deepEqual(split('语文：\n《夏洛的网》'), [['语文', '《夏洛的网》', null]]);
