@@ -102,7 +102,9 @@ test('chatter, thanks and sign-offs are no items, whatever decoration follows th
     ['[图片]\n语文：按图片完成\nWarm regards,\nMrs. Patel', [['语文', '按图片完成', null]]],
     ['家长们晚上好 今天数学作业是试卷一张', [['数学', '试卷一张', null]]],
     ['【高二家长会通知】\n请家长准时参加', [['其他', '请家长准时参加', null, 'unsure']]],
-    ['数学：口算卡\n李老师 3月5日', [['数学', '口算卡', null]]]
+    ['数学：口算卡\n李老师 3月5日', [['数学', '口算卡', null]]],
+    ['数学：订正练习卷，家长签字。谢谢！——李老师\nWarmly,\nMiss Amy', [['数学', '订正练习卷，家长签字', null]]],
+    ['英语：阅读4篇\n今晚预计1.5小时完成。', [['英语', '阅读4篇', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
@@ -204,6 +206,16 @@ test('a finishing time alone after the work dates all of it; a subject\'s teache
   assert.deepEqual(split('Geography: revise climate zones\nP.S. Bring your atlas tomorrow!'),
     [['地理', 'revise climate zones', null], ['其他', 'P.S. Bring your atlas tomorrow', '2025-03-06', 'unsure']]);
   assert.deepEqual(split('老师说明天要带一个鸡蛋做科学实验'), [['其他', '老师说明天要带一个鸡蛋做科学实验', '2025-03-06', 'unsure']]);
+});
+
+test('labels and separators of list items: 第一项：, a slash after a name, things to bring under their heading', () => {
+  assert.deepEqual(split('第一项：背诵《春夜喜雨》\n第二项：数学课本P41'), [['其他', '背诵《春夜喜雨》', null, 'unsure'], ['数学', '数学课本P41', null]]);
+  assert.deepEqual(split('语文/背课文 数学/口算一页\n历史/地理：复习'),
+    [['语文', '背课文', null], ['数学', '口算一页', null], ['历史', '复习', null], ['地理', '复习', null]]);
+  assert.deepEqual(split('开学第一天请带齐：\n1. 寒假作业\n2. 红领巾'), [['其他', '寒假作业', null, 'unsure'], ['其他', '红领巾', null, 'unsure']]);
+  // In a list numbered by subject a line naming none is no one subject's, a space after the number or not
+  assert.deepEqual(split('1. 语文：读书\n2. 数学：练习卷\n3. 和家人出游时注意安全'),
+    [['语文', '读书', null], ['数学', '练习卷', null], ['其他', '和家人出游时注意安全', null, 'unsure']]);
 });
 
 test('tasks a space apart, each saying what is to be done, are a list; a space inside one piece of work is not', () => {
