@@ -104,7 +104,8 @@ test('chatter, thanks and sign-offs are no items, whatever decoration follows th
     ['【高二家长会通知】\n请家长准时参加', [['其他', '请家长准时参加', null, 'unsure']]],
     ['数学：口算卡\n李老师 3月5日', [['数学', '口算卡', null]]],
     ['数学：订正练习卷，家长签字。谢谢！——李老师\nWarmly,\nMiss Amy', [['数学', '订正练习卷，家长签字', null]]],
-    ['英语：阅读4篇\n今晚预计1.5小时完成。', [['英语', '阅读4篇', null]]]
+    ['英语：阅读4篇\n今晚预计1.5小时完成。', [['英语', '阅读4篇', null]]],
+    ['数学：练习册P18\n今天就这些，辛苦了\n收到✅\n已完成', [['数学', '练习册P18', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
@@ -218,6 +219,13 @@ test('labels and separators of list items: 第一项：, a slash after a name, t
     [['语文', '读书', null], ['数学', '练习卷', null], ['其他', '和家人出游时注意安全', null, 'unsure']]);
 });
 
+test('typed by voice with no mark at all, a name and 作业 before what is to be done start its work', () => {
+  assert.deepEqual(split('今天语文作业背古诗数学作业做口算英语作业读单词'), [['语文', '背古诗', null], ['数学', '做口算', null], ['英语', '读单词', null]]);
+  // Work done on a subject's homework is no new subject
+  assert.deepEqual(split('请家长检查语文作业并签字'), [['语文', '请家长检查语文作业并签字', null]]);
+  assert.deepEqual(split('订正数学作业本'), [['数学', '订正数学作业本', null]]);
+});
+
 test('tasks a space apart, each saying what is to be done, are a list; a space inside one piece of work is not', () => {
   const cases = [
     ['语文：背诵《学弈》 默写《两小儿辩日》 订正练习册', [['语文', '背诵《学弈》', null], ['语文', '默写《两小儿辩日》', null], ['语文', '订正练习册', null]]],
@@ -250,6 +258,7 @@ test('lines broken in the middle of a piece of work go on', () => {
 });
 
 test('a heading or a closing sentence that says when dates the work it covers', () => {
+  assert.deepEqual(split('周末作业（周一早读前交）\n语文：作文一篇'), [['语文', '作文一篇', '2025-03-10']]);
   assert.deepEqual(split('语文：默写；数学：课时练P30。以上明天交。'), [['语文', '默写', '2025-03-06'], ['数学', '课时练P30', '2025-03-06']]);
   assert.deepEqual(split('周末作业（周一交）\n数学：口算\n语文：作文，周二交'),
     [['数学', '口算', '2025-03-10'], ['语文', '作文，周二交', '2025-03-11']]);
