@@ -60,6 +60,8 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '[^，,。；;！!\\s]{0,10}倒计时[：:]?\\d{1,3}天',
   // Offers of help and remarks on the evening's load name no work: "有问题可以私聊我", "今晚的作业有点多，大家抓紧时间哦".
   '(?:孩子|同学)?(?:作业|学习)?(?:有|如有)(?:任何)?(?:问题|疑问|困难|特殊情况|其他情况)的?[，,]?(?:可以|请|欢迎)?(?:随时)?(?:私聊|私信|联系|找)(?:我|老师)?(?:哦|哈|吧)?',
+  // "有问题及时问老师"
+  '(?:有|如有)(?:任何)?(?:问题|疑问)[，,]?(?:请|可以)?(?:及时|随时)?(?:问|请教)(?:我|老师)(?:哦|吧)?',
   // "有不会的题明天来办公室问我"
   '(?:有|如有)?不会的?(?:题目?|地方)?[，,]?[^，,。；;！!]{0,10}(?:问我|问老师|找我|找老师)(?:哦|吧|哈)?',
   '(?:大家|同学们|孩子们)?抓紧时间(?:哦|哈|呀|啊|吧)?',
@@ -77,7 +79,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?家长(?:们)?多?(?:费心|操心)(?:了|啦)?',
   '请?(?:各位)?家长(?:们)?提前(?:做好)?准备(?:一下|好)?',
   // Farewells and care: "周一见", "明天见", "注意安全", "早点休息".
-  '(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜',
+  '(?:(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜)(?:哦|啦|喽|咯)?(?:宝贝们|孩子们|同学们|大家)?',
   '(?:周末|假期|路上|出行)?(?:请|要)?注意(?:出行|交通|假期|用电|饮食)?安全',
   '(?:祝(?:大家|各位|孩子们|同学们)?)?(?:周末|假期|节日|寒假|暑假|春节|新年|国庆|中秋|五一|元旦)(?:愉快|快乐)',
   // A word on how the class went: "孩子们课堂上很积极"
@@ -220,7 +222,8 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
   '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+|(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+)?homework\\b', 'i');
 // What may follow a subject heading's name without being work: its day, its teacher or its class ("语文（周三）：",
 // "英语作业 (Wednesday)", "数学（刘老师）：", "数学（陈）：", "Science (Year 5):").
-const HEAD_DAY = '(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
+// "Wed 5 Mar" too
+const HEAD_DAY = '(?:(?:mon|tues?|wed|thu(?:rs?)?|fri|sat|sun)\\.?\\s+\\d{1,2}\\s+(?:jan|feb|mar|apr|may|jun|jul|aug|sept?|oct|nov|dec)[a-z]*\\.?|(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
 const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?|' + HEAD_DAY + '(?:\\s*[-~～至到—]\\s*(?:' + HEAD_DAY + '|\\d{1,2}\\s*[日号]))?|(?:约|预计)?\\d{1,3}\\s*(?:分钟|min)|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?![一二三四五六七八九十上下])[\\u3400-\\u9fff]|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
 // After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
 const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后|本周|这周)?的?(?:作业|任务|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
@@ -320,6 +323,9 @@ function subjectMatcher(subjects) {
     inlineList: new RegExp('(^|[\\s；;。，,！!？?、|｜]' + runOn + ')(?=' + inlinePattern + ')', 'gi'),
     // "历史、地理：复习本周所学内容": one piece of work for several subjects
     sharedHead: new RegExp('^((?:' + all + ')(?:' + JOINED + '(?:' + all + '))+)\\s*[：:]\\s*(\\S[\\s\\S]*)$', 'i'),
+    // "…单词，然后数学做…": a word that only goes on to the next subject is no part of either's work; "还有数学的三角板"
+    // goes on with the same thing
+    connective: han ? new RegExp('([，,；;\\s])(?:然后|还有|再有|以及)(?=(?:' + han + ')(?!的|课|老师|考试))', 'g') : null,
     subjectOf: function (name) { let s = lookup[name.toLowerCase()]; return s === undefined ? null : s; },
     other: other
   };
@@ -736,6 +742,7 @@ export function splitNotice(text, opts) {
     const pieces = splitNumbered(line), from = out.length;
     pieces.forEach(function (p) {
       p.text.split(/[；;]/).forEach(function (part, pi) {
+        if (m.connective) part = part.replace(m.connective, '$1');
         let segs = part.replace(m.head.test(part.trim()) ? m.inlineList : m.inline, '$1\u0000').split('\u0000');
         // "2. 数学：…" parts at the space after its number: the name's piece is the numbered one
         let first = true;

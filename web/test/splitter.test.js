@@ -105,7 +105,9 @@ test('chatter, thanks and sign-offs are no items, whatever decoration follows th
     ['数学：口算卡\n李老师 3月5日', [['数学', '口算卡', null]]],
     ['数学：订正练习卷，家长签字。谢谢！——李老师\nWarmly,\nMiss Amy', [['数学', '订正练习卷，家长签字', null]]],
     ['英语：阅读4篇\n今晚预计1.5小时完成。', [['英语', '阅读4篇', null]]],
-    ['数学：练习册P18\n今天就这些，辛苦了\n收到✅\n已完成', [['数学', '练习册P18', null]]]
+    ['数学：练习册P18\n今天就这些，辛苦了\n收到✅\n已完成', [['数学', '练习册P18', null]]],
+    ['数学：练习卷\n以上是今天的全部作业，请同学们认真完成，有问题及时问老师，谢谢大家！\n明天见哦宝贝们👋', [['数学', '练习卷', null]]],
+    ['English HW (Wed 5 Mar):\n- Learn 10 new words', [['英语', 'Learn 10 new words', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
@@ -221,6 +223,8 @@ test('labels and separators of list items: 第一项：, a slash after a name, t
 
 test('typed by voice with no mark at all, a name and 作业 before what is to be done start its work', () => {
   assert.deepEqual(split('今天语文作业背古诗数学作业做口算英语作业读单词'), [['语文', '背古诗', null], ['数学', '做口算', null], ['英语', '读单词', null]]);
+  assert.deepEqual(split('英语今天背单词，然后数学做练习题 还有物理要预习'), [['英语', '今天背单词', null], ['数学', '做练习题', null], ['物理', '要预习', null]]);
+  assert.deepEqual(split('明天记得带物理实验册 还有数学的三角板'), [['其他', '明天记得带物理实验册 还有数学的三角板', '2025-03-06', 'unsure']]);
   // Work done on a subject's homework is no new subject
   assert.deepEqual(split('请家长检查语文作业并签字'), [['语文', '请家长检查语文作业并签字', null]]);
   assert.deepEqual(split('订正数学作业本'), [['数学', '订正数学作业本', null]]);
