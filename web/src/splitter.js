@@ -473,7 +473,8 @@ export function splitNotice(text, opts) {
       if (forDay) cur.due = guessDue(forDay[0], today);
       else if (noted && DUE_ONLY.test(noted[1]) && /交|前|检查|完成/.test(noted[1])) cur.due = guessDue(noted[1], today);
       if (saysNothing(rest)) cur.block = false;
-      else if (tidy(rest)) pushWork(cur.prefix + rest);
+      // "体育中考训练：…": a name the user has not listed running into its wording stays as written
+      else if (tidy(rest)) pushWork((!subject && h[3] && /^[\u3400-\u9fff]/.test(after) && !/^作业/.test(after) ? name : cur.prefix) + rest);
       return;
     }
     let label = /^([\u3400-\u9fff]{2,4})\s*[：:]\s*(.*)$/.exec(seg);
@@ -687,6 +688,8 @@ export function splitNotice(text, opts) {
         (allWork && DUE_ONLY.test(allWork[2]) && /交|收|检查/.test(allWork[2]) && !m.head.test(allWork[1]) &&
          !subjects.some((s) => s.length > 1 && allWork[1].indexOf(s) >= 0))) {
       let all = guessDue(core, today) || (FINISH_BY.test(core) ? today : null);
+      // "Maths homework\nDue: Friday\n1. …": said under the heading before its work, it dates the work to come
+      if (all && cur && cur.block && cur.at !== undefined && pushedAt < cur.at) { cur.due = all; continue; }
       if (all) { out.forEach(function (it) { if (!it.due || it.dayLabel) it.due = all; }); continue; }
     }
     // "【高二(3)班 化学】": a line that is only a bracketed heading is read whole, the space in it is no boundary
