@@ -63,7 +63,9 @@ test('chatter, thanks and sign-offs are no items, whatever decoration follows th
     ['数学：练习卷\n以上是今天的全部作业，请同学们认真完成，有问题及时问老师，谢谢大家！\n明天见哦宝贝们👋', [['数学', '练习卷', null]]],
     ['English HW (Wed 5 Mar):\n- Learn 10 new words', [['英语', 'Learn 10 new words', null]]],
     // A name the user has not listed keeps its place in the wording it runs into; before a colon it is the item's label
-    ['体育中考训练：每天跑步\n体育：跳绳', [['其他', '体育中考训练：每天跑步', null], ['其他', '体育：跳绳', null]]]
+    ['体育中考训练：每天跑步\n体育：跳绳', [['其他', '体育中考训练：每天跑步', null], ['其他', '体育：跳绳', null]]],
+    ['物理选考班：\n1. 整理实验题\n数学：补习班', [['物理', '整理实验题', null], ['数学', '补习班', null]]],
+    ['今天数学课大家都很认真👍\n数学：课本P52', [['数学', '课本P52', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
@@ -222,6 +224,8 @@ test('a heading or a closing sentence that says when dates the work it covers', 
   assert.deepEqual(split('Maths homework\nDue: Friday\n1. Page 24\nEnglish: read chapter 3'),
     [['数学', 'Page 24', '2025-03-07'], ['英语', 'read chapter 3', null]]);
   assert.deepEqual(split('Maths: Page 24\nDue: Friday'), [['数学', 'Page 24', '2025-03-07']]);
+  assert.deepEqual(split('Due tomorrow:\n- Chemistry lab report\n- Maths worksheet 3'),
+    [['化学', 'Chemistry lab report', '2025-03-06'], ['数学', 'Maths worksheet 3', '2025-03-06']]);
   assert.deepEqual(split('语文：默写；数学：课时练P30。以上明天交。'), [['语文', '默写', '2025-03-06'], ['数学', '课时练P30', '2025-03-06']]);
   assert.deepEqual(split('周末作业（周一交）\n数学：口算\n语文：作文，周二交'),
     [['数学', '口算', '2025-03-10'], ['语文', '作文，周二交', '2025-03-11']]);
