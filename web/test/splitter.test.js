@@ -79,7 +79,9 @@ test('dates: M.D and M/D before 交 or 前, and today inside the wording is no d
   const cases = [
     ['数学：练习卷，3.7交', '2025-03-07'], ['语文：作文，3/10前交', '2025-03-10'], ['英语：小报，12.18交', '2025-12-18'],
     ['数学：习题3.2第1题', null], ['物理：P3.2交', null], ['数学：订正今天的小测', null],
-    ['语文：完成今天课堂没写完的练习', null], ['英语：今天完成', today], ['化学：今晚背方程式', today]
+    ['语文：完成今天课堂没写完的练习', null], ['英语：今天完成', today], ['化学：今晚背方程式', today],
+    // In English the word before a day says which is the due date
+    ['English: today is Book Day, return library books by Friday', '2025-03-07'], ['English: read chapter 3 tonight, quiz on Friday', today]
   ];
   for (const [text, due] of cases) assert.equal(split(text)[0][2], due, text);
 });
