@@ -609,6 +609,10 @@ export function splitNotice(text, opts) {
         cur = { subject: named[0], prefix: '', block: true, due: DATED_LABEL.test(core) ? guessDue(core, today) : null };
         continue;
       }
+      // "今天学习了《荷花》，回家请完成：" naming none before any subject: the lesson is news, the lead-in heads no one
+      // subject's work (inside a subject's block it goes on with that subject)
+      const news = /^([^，,]+)[，,]/.exec(core);
+      if (!named.length && !cur && news && LESSON_NEWS.test(news[1])) continue;
     }
     // "今天讲了一元二次方程的解法，作业：", "…，回家请孩子：": a lead-in to the lines that follow, under the heading before it
     if (LEAD_IN.test(line) && !m.head.test(line)) continue;

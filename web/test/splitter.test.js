@@ -65,7 +65,8 @@ test('chatter, thanks and sign-offs are no items, whatever decoration follows th
     // A name the user has not listed keeps its place in the wording it runs into; before a colon it is the item's label
     ['体育中考训练：每天跑步\n体育：跳绳', [['其他', '体育中考训练：每天跑步', null], ['其他', '体育：跳绳', null]]],
     ['物理选考班：\n1. 整理实验题\n数学：补习班', [['物理', '整理实验题', null], ['数学', '补习班', null]]],
-    ['今天数学课大家都很认真👍\n数学：课本P52', [['数学', '课本P52', null]]]
+    ['今天数学课大家都很认真👍\n数学：课本P52', [['数学', '课本P52', null]]],
+    ['今天学习了《荷花》，回家请完成：\n1. 摘抄好词', [['其他', '摘抄好词', null, 'unsure']]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
