@@ -114,7 +114,8 @@ export function guessDue(text, today) {
     if (m[0] === '今晚' && after.charAt(0) === '的') continue;
     const k = dateOf(m, today);
     if (!k) continue;
-    if (DUE_AFTER.test(after)) return k;
+    // "…by Friday", "due Monday": in English the word before says it is the due date
+    if (DUE_AFTER.test(after) || /\b(?:by|due|before|until)\s+(?:next\s+|this\s+)?$/i.test(text.slice(Math.max(0, m.index - 16), m.index))) return k;
     if (!first) first = k;
   }
   return first;

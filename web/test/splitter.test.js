@@ -1,56 +1,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { addDays } from '../src/dates.js';
 import { splitNotice } from '../src/splitter.js';
+import { corpus, score } from './notice-score.js';
 
-const corpus = JSON.parse(readFileSync(new URL('../../tests/integration/data/notice_corpus.json', import.meta.url), 'utf8'));
 const today = corpus.today;
 const secondary = corpus.subjectLists.secondary;
-
-// Words of the notice in no item, once numbering and subject names (which become the item's subject) and
-// the words a careful person leaves out are set aside.
-const NAMES = /道德与法治|信息技术|语文|数学|英语|物理|化学|生物|历史|地理|政治|道法|思品|科学|音乐|美术|体育|其他|作业|homework|english|maths|math|chinese|science|physics|chemistry|biology|history|geography|politics|\b(?:chem|bio|phys|hist|geog?|eng|sci)\b|\bpe\b|[语数英物化生政史地]/gi;
-const MARKS = /(^|[\s：:；;，,。])(?:\d{1,2}\s*[.、．)）](?!\d)|[（(]\d{1,2}[)）]|[一二三四五六七八九十]{1,3}[、．])|[①-⑳]/gm;
-function lostWords(notice, items, drop) {
-  const pool = new Map();
-  const add = (s) => { for (const ch of s) pool.set(ch, (pool.get(ch) || 0) + 1); };
-  items.forEach((i) => add(i.text));
-  drop.forEach(add);
-  let lost = '';
-  for (const ch of notice.replace(MARKS, '$1').replace(NAMES, ' ')) {
-    if (!/[\p{L}\p{N}]/u.test(ch)) continue;
-    const n = pool.get(ch) || 0;
-    if (n > 0) pool.set(ch, n - 1); else lost += ch;
-  }
-  return lost;
-}
-const norm = (s) => s.replace(/[\s，,；;、。.：:！!（）()]/g, '');
-
-// How many expected items come out exactly (subject, text, due), how many are in no item at all, and how
-// many items come out that a careful person would not write down (chatter, headings).
-export function score(notices) {
-  let total = 0, right = 0, dropped = 0, extra = 0;
-  const misses = [], lost = [];
-  for (const n of notices) {
-    const items = splitNotice(n.text, { subjects: corpus.subjectLists[n.subjects], today });
-    const left = items.map((i) => JSON.stringify([i.subject, i.text, i.due]));
-    for (const [subject, text, due] of n.expect) {
-      total++;
-      const want = JSON.stringify([subject, text, due === null ? null : addDays(today, due)]);
-      const at = left.indexOf(want);
-      if (at >= 0) { right++; left.splice(at, 1); continue; }
-      const gone = !items.some((i) => norm(i.text).includes(norm(text)));
-      if (gone) dropped++;
-      misses.push(n.id + (gone ? ' DROPPED ' : ' not exact ') + want);
-    }
-    if (left.length) misses.push(n.id + ' gave instead: ' + left.join(' '));
-    if (items.length > n.expect.length) extra += items.length - n.expect.length;
-    const l = lostWords(n.text, items, n.drop);
-    if (l) lost.push(n.id + ': ' + l);
-  }
-  return { total, right, dropped, extra, misses, lost };
-}
 
 test('the notice corpus splits into the items a careful person would write down', () => {
   const s = score(corpus.notices);
@@ -79,7 +33,40 @@ test('chatter, thanks and sign-offs are no items, whatever decoration follows th
     ['请家长检查后签字，谢谢！😊', [['其他', '请家长检查后签字', null, 'unsure']]],
     // A line of work keeps its own emoji; only closing chatter takes decoration with it.
     ['语文：读书笔记一篇✍️', [['语文', '读书笔记一篇✍️', null]]],
-    ['[数学]\n练习卷一张', [['数学', '练习卷一张', null]]]
+    ['[数学]\n练习卷一张', [['数学', '练习卷一张', null]]],
+    // Sticker codes opening a line greet; alone they say nothing; a bracket of the teacher's own is text.
+    ['[太阳]早上好！明天带跳绳\n[玫瑰][玫瑰]', [['其他', '明天带跳绳', '2025-03-06', 'unsure']]],
+    ['[必做]练习卷一张', [['其他', '[必做]练习卷一张', null, 'unsure']]],
+    ['祝大家寒假愉快！', []],
+    ['下周安排：\n周一升旗仪式，请穿校服\n请家长提前准备，谢谢！', [['其他', '周一升旗仪式，请穿校服', '2025-03-10', 'unsure']]],
+    ['请家长接龙：孩子姓名+已补交', []],
+    ['Maths: Exercise 4B\nBest,\nMr. Evans', [['数学', 'Exercise 4B', null]]],
+    ['数学：练习册P5\n—Mr. Wang\n班主任 李老师', [['数学', '练习册P5', null]]],
+    ['数学：练习册P5\n交给李老师', [['数学', '练习册P5', null], ['数学', '交给李老师', null]]],
+    ['中一班家长朋友们好~\n高二选考班\n物：《金版教程》P77', [['物理', '《金版教程》P77', null]]],
+    ['Maths: p.5\nMs. Okafor, MYP Coordinator', [['数学', 'p.5', null]]],
+    ['化学：课本P112\n有不会的题明天来办公室问我。', [['化学', '课本P112', null]]],
+    ['同学们今天的作业 数学练习册第30页 英语背单词', [['数学', '数学练习册第30页', null], ['英语', '背单词', null]]],
+    ['生地会考倒计时30天！\n生物：背专题一\n请同学们合理安排时间。\n请注意出行安全！', [['生物', '背专题一', null]]],
+    ['化学：专题卷\n今晚作业量不大，做完早点休息。', [['化学', '专题卷', null]]],
+    ['Year 10 Homework – Week 5\nPhysics: p.88 Q1–6\nThank you for your support.', [['物理', 'p.88 Q1–6', null]]],
+    ['Grade 5 English:\n① Recite the dialogue', [['英语', 'Recite the dialogue', null]]],
+    // A subject's name and its teacher sign; other words before a teacher are work
+    ['数学：练习卷\n数学 刘老师\n交给 王老师', [['数学', '练习卷', null], ['数学', '交给 王老师', null]]],
+    ['[图片]\n语文：按图片完成\nWarm regards,\nMrs. Patel', [['语文', '按图片完成', null]]],
+    ['家长们晚上好 今天数学作业是试卷一张', [['数学', '试卷一张', null]]],
+    ['【高二家长会通知】\n请家长准时参加', [['其他', '请家长准时参加', null, 'unsure']]],
+    ['数学：口算卡\n李老师 3月5日', [['数学', '口算卡', null]]],
+    ['数学：订正练习卷，家长签字。谢谢！——李老师\nWarmly,\nMiss Amy', [['数学', '订正练习卷，家长签字', null]]],
+    ['英语：阅读4篇\n今晚预计1.5小时完成。', [['英语', '阅读4篇', null]]],
+    ['数学：练习册P18\n今天就这些，辛苦了\n收到✅\n已完成', [['数学', '练习册P18', null]]],
+    ['数学：练习卷\n以上是今天的全部作业，请同学们认真完成，有问题及时问老师，谢谢大家！\n明天见哦宝贝们👋', [['数学', '练习卷', null]]],
+    ['English HW (Wed 5 Mar):\n- Learn 10 new words', [['英语', 'Learn 10 new words', null]]],
+    // A name the user has not listed keeps its place in the wording it runs into; before a colon it is the item's label
+    ['体育中考训练：每天跑步\n体育：跳绳', [['其他', '体育中考训练：每天跑步', null], ['其他', '体育：跳绳', null]]],
+    ['物理选考班：\n1. 整理实验题\n数学：补习班', [['物理', '整理实验题', null], ['数学', '补习班', null]]],
+    ['今天数学课大家都很认真👍\n数学：课本P52', [['数学', '课本P52', null]]],
+    ['今天学习了《荷花》，回家请完成：\n1. 摘抄好词', [['其他', '摘抄好词', null, 'unsure']]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
@@ -93,7 +80,9 @@ test('dates: M.D and M/D before 交 or 前, and today inside the wording is no d
   const cases = [
     ['数学：练习卷，3.7交', '2025-03-07'], ['语文：作文，3/10前交', '2025-03-10'], ['英语：小报，12.18交', '2025-12-18'],
     ['数学：习题3.2第1题', null], ['物理：P3.2交', null], ['数学：订正今天的小测', null],
-    ['语文：完成今天课堂没写完的练习', null], ['英语：今天完成', today], ['化学：今晚背方程式', today]
+    ['语文：完成今天课堂没写完的练习', null], ['英语：今天完成', today], ['化学：今晚背方程式', today],
+    // In English the word before a day says which is the due date
+    ['English: today is Book Day, return library books by Friday', '2025-03-07'], ['English: read chapter 3 tonight, quiz on Friday', today]
   ];
   for (const [text, due] of cases) assert.equal(split(text)[0][2], due, text);
 });
@@ -106,6 +95,7 @@ test('subject names before a dash, in either language, and one-character names',
 });
 
 test('one-line lists numbered 一、 or (1), and a due phrase closing a list dates all of it', () => {
+  assert.deepEqual(split('语文：⑴订正测试卷 ⑵默写古诗三首'), [['语文', '订正测试卷', null], ['语文', '默写古诗三首', null]]);
   assert.deepEqual(split('语文：一、背诵课文 二、抄写生字'), [['语文', '背诵课文', null], ['语文', '抄写生字', null]]);
   assert.deepEqual(split('数学：（1）练习册第5页 （2）订正错题'), [['数学', '练习册第5页', null], ['数学', '订正错题', null]]);
   // a bracketed number going on with a run shows its own start; one opening a run, or in wording, needs a separator
@@ -165,7 +155,81 @@ test('headings of other shapes, English sign-offs and exhortations are no items;
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
 
+test('a finishing time alone after the work dates all of it; a subject\'s teacher\'s reminders are that subject\'s', () => {
+  assert.deepEqual(split('语文：朗读第7课\n数学：口算20道，明天交\n今晚8点前完成哦~'),
+    [['语文', '朗读第7课', today], ['数学', '口算20道，明天交', '2025-03-06']]);
+  assert.deepEqual(split('今日打卡：\n英语：趣配音1个\n晚上9点前在小程序提交'), [['英语', '趣配音1个', today]]);
+  assert.deepEqual(split('今晚8点前完成哦~'), [['其他', '今晚8点前完成哦', today, 'unsure']], 'with no work before it, it is no one\'s date');
+  assert.deepEqual(split('语文老师温馨提醒：\n明天默写《古诗三首》\n数学：口算'),
+    [['语文', '明天默写《古诗三首》', '2025-03-06'], ['数学', '口算', null]]);
+  assert.deepEqual(split('温馨提醒：\n明天带跳绳'), [['其他', '明天带跳绳', '2025-03-06', 'unsure']]);
+  // A surname alone after the name is its teacher; a numeral there is the work's own
+  assert.deepEqual(split('语文（王）：背诵《劝学》\n数学（上）：练习册第5页'), [['语文', '背诵《劝学》', null], ['数学', '（上）：练习册第5页', null]]);
+  assert.deepEqual(split('History: read pages 40-45\nPlease remind students to bring their PE kit tomorrow.'),
+    [['历史', 'read pages 40-45', null], ['其他', 'Please remind students to bring their PE kit tomorrow', '2025-03-06', 'unsure']]);
+  assert.deepEqual(split('Geography: revise climate zones\nP.S. Bring your atlas tomorrow!'),
+    [['地理', 'revise climate zones', null], ['其他', 'P.S. Bring your atlas tomorrow', '2025-03-06', 'unsure']]);
+  assert.deepEqual(split('老师说明天要带一个鸡蛋做科学实验'), [['其他', '老师说明天要带一个鸡蛋做科学实验', '2025-03-06', 'unsure']]);
+});
+
+test('labels and separators of list items: 第一项：, a slash after a name, things to bring under their heading', () => {
+  assert.deepEqual(split('第一项：背诵《春夜喜雨》\n第二项：数学课本P41'), [['其他', '背诵《春夜喜雨》', null, 'unsure'], ['数学', '数学课本P41', null]]);
+  assert.deepEqual(split('语文/背课文 数学/口算一页\n历史/地理：复习'),
+    [['语文', '背课文', null], ['数学', '口算一页', null], ['历史', '复习', null], ['地理', '复习', null]]);
+  assert.deepEqual(split('开学第一天请带齐：\n1. 寒假作业\n2. 红领巾'), [['其他', '寒假作业', null, 'unsure'], ['其他', '红领巾', null, 'unsure']]);
+  // In a list numbered by subject a line naming none is no one subject's, a space after the number or not
+  assert.deepEqual(split('1. 语文：读书\n2. 数学：练习卷\n3. 和家人出游时注意安全'),
+    [['语文', '读书', null], ['数学', '练习卷', null], ['其他', '和家人出游时注意安全', null, 'unsure']]);
+});
+
+test('typed by voice with no mark at all, a name and 作业 before what is to be done start its work', () => {
+  assert.deepEqual(split('今天语文作业背古诗数学作业做口算英语作业读单词'), [['语文', '背古诗', null], ['数学', '做口算', null], ['英语', '读单词', null]]);
+  assert.deepEqual(split('英语今天背单词，然后数学做练习题 还有物理要预习'), [['英语', '今天背单词', null], ['数学', '做练习题', null], ['物理', '要预习', null]]);
+  assert.deepEqual(split('明天记得带物理实验册 还有数学的三角板'), [['其他', '明天记得带物理实验册 还有数学的三角板', '2025-03-06', 'unsure']]);
+  // Work done on a subject's homework is no new subject
+  assert.deepEqual(split('请家长检查语文作业并签字'), [['语文', '请家长检查语文作业并签字', null]]);
+  assert.deepEqual(split('订正数学作业本'), [['数学', '订正数学作业本', null]]);
+});
+
+test('tasks a space apart, each saying what is to be done, are a list; a space inside one piece of work is not', () => {
+  const cases = [
+    ['语文：背诵《学弈》 默写《两小儿辩日》 订正练习册', [['语文', '背诵《学弈》', null], ['语文', '默写《两小儿辩日》', null], ['语文', '订正练习册', null]]],
+    ['英语：抄写 Unit 3 单词', [['英语', '抄写 Unit 3 单词', null]]],
+    ['数学：\n必做 练习卷（二）', [['数学', '必做 练习卷（二）', null]]],
+    ['语文：背诵《学弈》 明天默写', [['语文', '背诵《学弈》 明天默写', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a lesson\'s name before a colon heads its work; a note under it stays a note', () => {
+  assert.deepEqual(split('美术课：下周二带彩泥\n音乐课：周四带竖笛', corpus.subjectLists.primary),
+    [['美术', '下周二带彩泥', '2025-03-11'], ['音乐', '周四带竖笛', '2025-03-06']]);
+  assert.deepEqual(split('体育课：明天测50米跑，请穿运动鞋', corpus.subjectLists.primary),
+    [['其他', '体育课：明天测50米跑，请穿运动鞋', '2025-03-06', 'unsure']]);
+  assert.deepEqual(split('数学课本P5'), [['数学', '数学课本P5', null]]);
+});
+
+test('lines broken in the middle of a piece of work go on', () => {
+  assert.deepEqual(split('数学：\n1.完成练习十一第\n3、4、5题\n2.预习第四单元\n《小数的意义》'),
+    [['数学', '完成练习十一第3、4、5题', null], ['数学', '预习第四单元《小数的意义》', null]]);
+  assert.deepEqual(split("英语：\n1. 听读Unit 5 Let's\nlearn三遍\n2. 抄写单词，每个\n两遍\nmaths: p.5"),
+    [['英语', "听读Unit 5 Let's learn三遍", null], ['英语', '抄写单词，每个两遍', null], ['数学', 'p.5', null]]);
+  assert.deepEqual(split('化学：\n1．课本P56\n2．整理第三章方程\n式，明天默写\n另，周五小测'),
+    [['化学', '课本P56', null], ['化学', '整理第三章方程式，明天默写', '2025-03-06'], ['其他', '另，周五小测', '2025-03-07', 'unsure']]);
+  assert.deepEqual(split('数学：课本P70习题1、2、\n3、5\n物理：预习'), [['数学', '课本P70习题1、2、3、5', null], ['物理', '预习', null]]);
+  // A title under a title, or under a heading, is a piece of its own
+  assert.deepEqual(split('语文：读《小王子》\n《夏洛的网》'), [['语文', '读《小王子》', null], ['语文', '《夏洛的网》', null]]);
+  assert.deepEqual(split('语文：\n《夏洛的网》'), [['语文', '《夏洛的网》', null]]);
+});
+
 test('a heading or a closing sentence that says when dates the work it covers', () => {
+  assert.deepEqual(split('周末作业（周一早读前交）\n语文：作文一篇'), [['语文', '作文一篇', '2025-03-10']]);
+  assert.deepEqual(split('Maths homework\nDue: Friday\n1. Page 24\nEnglish: read chapter 3'),
+    [['数学', 'Page 24', '2025-03-07'], ['英语', 'read chapter 3', null]]);
+  assert.deepEqual(split('Maths: Page 24\nDue: Friday'), [['数学', 'Page 24', '2025-03-07']]);
+  assert.deepEqual(split('Due tomorrow:\n- Chemistry lab report\n- Maths worksheet 3'),
+    [['化学', 'Chemistry lab report', '2025-03-06'], ['数学', 'Maths worksheet 3', '2025-03-06']]);
+  assert.deepEqual(split('语文：默写；数学：课时练P30。以上明天交。'), [['语文', '默写', '2025-03-06'], ['数学', '课时练P30', '2025-03-06']]);
   assert.deepEqual(split('周末作业（周一交）\n数学：口算\n语文：作文，周二交'),
     [['数学', '口算', '2025-03-10'], ['语文', '作文，周二交', '2025-03-11']]);
   assert.deepEqual(split('语文 默写；数学 卷子一张。周五前交到课代表处。'), [['语文', '默写', '2025-03-07'], ['数学', '卷子一张', '2025-03-07']]);

@@ -1,0 +1,60 @@
+// Scores notices against the items a careful person would write down, as the corpus test counts them; also
+// run alone on a file of fresh notices (see the bottom of this file).
+import { readFileSync } from 'node:fs';
+import { addDays } from '../src/dates.js';
+import { splitNotice } from '../src/splitter.js';
+
+export const corpus = JSON.parse(readFileSync(new URL('../../tests/integration/data/notice_corpus.json', import.meta.url), 'utf8'));
+const today = corpus.today;
+
+// Words of the notice in no item, once numbering and subject names (which become the item's subject) and
+// the words a careful person leaves out are set aside.
+const NAMES = /道德与法治|信息技术|语文|数学|英语|物理|化学|生物|历史|地理|政治|道法|思品|科学|音乐|美术|体育|其他|作业|homework|english|maths|math|chinese|science|physics|chemistry|biology|history|geography|politics|\b(?:chem|bio|phys|hist|geog?|eng|sci)\b|\bpe\b|[语数英物化生政史地]/gi;
+const MARKS = /(^|[\s：:；;，,。])(?:\d{1,2}\s*[.、．)）](?!\d)|[（(]\d{1,2}[)）]|[一二三四五六七八九十]{1,3}[、．])|[①-⑳]/gm;
+function lostWords(notice, items, drop) {
+  const pool = new Map();
+  const add = (s) => { for (const ch of s) pool.set(ch, (pool.get(ch) || 0) + 1); };
+  items.forEach((i) => add(i.text));
+  drop.forEach(add);
+  let lost = '';
+  for (const ch of notice.replace(MARKS, '$1').replace(NAMES, ' ')) {
+    if (!/[\p{L}\p{N}]/u.test(ch)) continue;
+    const n = pool.get(ch) || 0;
+    if (n > 0) pool.set(ch, n - 1); else lost += ch;
+  }
+  return lost;
+}
+const norm = (s) => s.replace(/[\s，,；;、。.：:！!（）()]/g, '');
+
+// How many expected items come out exactly (subject, text, due), how many are in no item at all, and how
+// many items come out that a careful person would not write down (chatter, headings).
+export function score(notices) {
+  let total = 0, right = 0, dropped = 0, extra = 0;
+  const misses = [], lost = [];
+  for (const n of notices) {
+    const items = splitNotice(n.text, { subjects: corpus.subjectLists[n.subjects], today });
+    const left = items.map((i) => JSON.stringify([i.subject, i.text, i.due]));
+    for (const [subject, text, due] of n.expect) {
+      total++;
+      const want = JSON.stringify([subject, text, due === null ? null : addDays(today, due)]);
+      const at = left.indexOf(want);
+      if (at >= 0) { right++; left.splice(at, 1); continue; }
+      const gone = !items.some((i) => norm(i.text).includes(norm(text)));
+      if (gone) dropped++;
+      misses.push(n.id + (gone ? ' DROPPED ' : ' not exact ') + want);
+    }
+    if (left.length) misses.push(n.id + ' gave instead: ' + left.join(' '));
+    if (items.length > n.expect.length) extra += items.length - n.expect.length;
+    const l = lostWords(n.text, items, n.drop);
+    if (l) lost.push(n.id + ': ' + l);
+  }
+  return { total, right, dropped, extra, misses, lost };
+}
+
+// `node web/test/notice-score.js tests/integration/data/fresh_notices.json`: a set's misses and its score
+if (process.argv[1] && new URL(import.meta.url).pathname === process.argv[1] && process.argv[2]) {
+  const s = score(JSON.parse(readFileSync(process.argv[2], 'utf8')).notices);
+  console.log(s.misses.concat(s.lost.map((l) => 'words in no item: ' + l)).join('\n'));
+  console.log(`${s.right} of ${s.total} items exactly right (${(100 * s.right / s.total).toFixed(1)} %), ${s.dropped} dropped, ` +
+    `${s.extra} more than expected`);
+}
