@@ -483,8 +483,10 @@ export function splitNotice(text, opts) {
     if (NOTE.test(seg) && !inBlock) { push(other, seg, { note: true }); return; }
     // Inside a subject's own block a label is a part of its work ("小练笔：写一写…"), not a subject it lacks
     const ownBlock = cur && cur.block && !cur.inline && cur.subject !== other;
-    if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !ownBlock && !FOR_PARENTS.test(label[1]) &&
-        !DATED_LABEL.test(label[1])) {
+    // Under a heading of notes ("温馨提示：\n地点：各班教室") a label is part of the note, not a subject
+    const underNotes = cur && cur.note;
+    if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !ownBlock && !underNotes &&
+        !FOR_PARENTS.test(label[1]) && !DATED_LABEL.test(label[1])) {
       cur = { subject: other, prefix: label[1] + '：', block: !tidy(label[2]) };   // a subject the list lacks
       if (tidy(label[2]) && !saysNothing(label[2])) push(other, seg);
       return;

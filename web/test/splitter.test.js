@@ -251,6 +251,9 @@ test('farewells, named signatures, addresses, note headings and the labels of on
     ['各位家长：明天上午体检，请吃早餐', [['其他', '明天上午体检，请吃早餐', tomorrow, 'unsure']]],
     ['家长，请在试卷上签字', [['其他', '家长，请在试卷上签字', null, 'unsure']]],
     ['数学：口算\n温馨提示：\n1. 明天穿校服\n2. 周五前交餐费', [['数学', '口算', null], ['其他', '明天穿校服', tomorrow, 'unsure'], ['其他', '周五前交餐费', fri, 'unsure']]],
+    // a label under a heading of notes is part of the notes, not a subject the list lacks; outside one it is
+    ['数学：口算\n温馨提示：\n地点：各班教室\n时间：周五下午', [['数学', '口算', null], ['其他', '地点：各班教室', null, 'unsure'], ['其他', '时间：周五下午', fri, 'unsure']]],
+    ['数学：口算\n书法：练字一页', [['数学', '口算', null], ['其他', '书法：练字一页', null]]],
     ['3.5作业\n数学：口算', [['数学', '口算', null]]],
     ['今天作业只有一项：数学口算题卡', [['数学', '口算题卡', null]]],
     ['宝贝们今天的任务\n1. 英语：配音打卡', [['英语', '配音打卡', null]]],
