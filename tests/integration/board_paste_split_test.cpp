@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 
 #include <gtk/gtk.h>
 
@@ -47,28 +48,17 @@ std::string addDays(const std::string& day, int n) {
     return text;
 }
 
-// Page-side helpers of the check. covered: an expected text appears, punctuation aside, inside some item.
-// lostWords: the letters, digits and CJK characters of the notice that are in no item and not among the words
-// a careful person leaves out, once numbering and subject names (which become the item's subject) are set aside.
-const char* checkScript = R"JS(
-  const norm = s => s.replace(/[\s，,；;、。.：:！!（）()]/g, '');
-  const covered = (items, text) => items.some(i => norm(i.text).includes(norm(text)));
-  const NAMES = /道德与法治|信息技术|语文|数学|英语|物理|化学|生物|历史|地理|政治|道法|思品|科学|音乐|美术|体育|其他|作业|homework|english|maths|math|chinese|science|physics|chemistry|biology|history|geography|politics|\b(?:chem|bio|phys|hist|geog?|eng|sci)\b|\bpe\b|[语数英物化生政史地]/gi;
-  const MARKS = /(^|[\s：:；;，,。])(?:\d{1,2}\s*[.、．)）](?!\d)|[（(]\d{1,2}[)）]|[一二三四五六七八九十]{1,3}[、．])|[①-⑳]/gm;
-  function lostWords(notice, items, drop) {
-    const pool = new Map();
-    const add = s => { for (const ch of s) pool.set(ch, (pool.get(ch) || 0) + 1); };
-    items.forEach(i => add(i.text));
-    drop.forEach(add);
-    let lost = '';
-    for (const ch of notice.replace(MARKS, '$1').replace(NAMES, ' ')) {
-      if (!/[\p{L}\p{N}]/u.test(ch)) continue;
-      const n = pool.get(ch) || 0;
-      if (n > 0) pool.set(ch, n - 1); else lost += ch;
-    }
-    return lost;
-  }
-)JS";
+// The check's helpers, shared with the Node tests (web/test/notice-check.js), as a script the page can
+// run: covered(items, text) and lostWords(notice, items, drop).
+std::string checkScript() {
+    static const std::string script = [] {
+        std::istringstream in(readFile(webDir / "test" / "notice-check.js"));
+        std::string line, out;
+        while (std::getline(in, line)) out += (line.rfind("export ", 0) == 0 ? line.substr(7) : line) + "\n";
+        return out;
+    }();
+    return script;
+}
 
 // The shipped page in a window of the given size, behind the real store, started and settled.
 class SplitPage : public brevalon::testing::BoardPage {
@@ -112,17 +102,17 @@ TEST(BoardSplitterCorpus, NoticesSplitIntoTheItemsACarefulPersonWouldWriteDown) 
         levels.insert(notice.at("level").get<std::string>());
         Json expectedTexts = Json::array();
         for (const auto& e : notice.at("expect")) expectedTexts.push_back(e.at(1));
-        auto answer = h.evaluate(
-            std::string(checkScript) + "const items = window.__brevalon.splitNotice(" + js(notice.at("text")) +
-            ", {subjects: " + js(corpus.at("subjectLists").at(notice.at("subjects").get<std::string>())) +
-            ", today: " + js(today) +
-            "});"
-            "return {items: items.map(i => [i.subject, i.text, i.due]),"
-            "  covered: " +
-            js(expectedTexts) +
-            ".map(t => covered(items, t)),"
-            "  lost: lostWords(" +
-            js(notice.at("text")) + ", items, " + js(notice.at("drop")) + ")};");
+        auto answer =
+            h.evaluate(checkScript() + "const items = window.__brevalon.splitNotice(" + js(notice.at("text")) +
+                       ", {subjects: " + js(corpus.at("subjectLists").at(notice.at("subjects").get<std::string>())) +
+                       ", today: " + js(today) +
+                       "});"
+                       "return {items: items.map(i => [i.subject, i.text, i.due]),"
+                       "  covered: " +
+                       js(expectedTexts) +
+                       ".map(t => covered(items, t)),"
+                       "  lost: lostWords(" +
+                       js(notice.at("text")) + ", items, " + js(notice.at("drop")) + ")};");
         ASSERT_TRUE(answer.has_value()) << "splitNotice threw";
         Json unmatched = answer->at("items");
         const auto& expect = notice.at("expect");

@@ -3,28 +3,10 @@
 import { readFileSync } from 'node:fs';
 import { addDays } from '../src/dates.js';
 import { splitNotice } from '../src/splitter.js';
+import { covered, lostWords } from './notice-check.js';
 
 export const corpus = JSON.parse(readFileSync(new URL('../../tests/integration/data/notice_corpus.json', import.meta.url), 'utf8'));
 const today = corpus.today;
-
-// Words of the notice in no item, once numbering and subject names (which become the item's subject) and
-// the words a careful person leaves out are set aside.
-const NAMES = /道德与法治|信息技术|语文|数学|英语|物理|化学|生物|历史|地理|政治|道法|思品|科学|音乐|美术|体育|其他|作业|homework|english|maths|math|chinese|science|physics|chemistry|biology|history|geography|politics|\b(?:chem|bio|phys|hist|geog?|eng|sci)\b|\bpe\b|[语数英物化生政史地]/gi;
-const MARKS = /(^|[\s：:；;，,。])(?:\d{1,2}\s*[.、．)）](?!\d)|[（(]\d{1,2}[)）]|[一二三四五六七八九十]{1,3}[、．])|[①-⑳]/gm;
-function lostWords(notice, items, drop) {
-  const pool = new Map();
-  const add = (s) => { for (const ch of s) pool.set(ch, (pool.get(ch) || 0) + 1); };
-  items.forEach((i) => add(i.text));
-  drop.forEach(add);
-  let lost = '';
-  for (const ch of notice.replace(MARKS, '$1').replace(NAMES, ' ')) {
-    if (!/[\p{L}\p{N}]/u.test(ch)) continue;
-    const n = pool.get(ch) || 0;
-    if (n > 0) pool.set(ch, n - 1); else lost += ch;
-  }
-  return lost;
-}
-const norm = (s) => s.replace(/[\s，,；;、。.：:！!（）()]/g, '');
 
 // How many expected items come out exactly (subject, text, due), how many are in no item at all, and how
 // many items come out that a careful person would not write down (chatter, headings).
@@ -39,7 +21,7 @@ export function score(notices) {
       const want = JSON.stringify([subject, text, due === null ? null : addDays(today, due)]);
       const at = left.indexOf(want);
       if (at >= 0) { right++; left.splice(at, 1); continue; }
-      const gone = !items.some((i) => norm(i.text).includes(norm(text)));
+      const gone = !covered(items, text);
       if (gone) dropped++;
       misses.push(n.id + (gone ? ' DROPPED ' : ' not exact ') + want);
     }
