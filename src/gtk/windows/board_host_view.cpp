@@ -55,9 +55,8 @@ void installToastStyle() {
 
 BoardHostView::BoardHostView(Context context, AdwViewStack* switcherStack) {
     installToastStyle();
-    // The session loads the page as it is made.
-    m_board = context.board ? std::move(context.board) : WebKitBoardView::create(context.engine, context.opener);
-    m_session = context.session ? std::move(context.session) : context.makeSession(m_board);
+    m_board = std::move(context.board);
+    m_session = std::move(context.session);
 
     GtkWidget* overlay = gtk_overlay_new();
     gtk_widget_set_vexpand(m_board->widget(), TRUE);

@@ -13,13 +13,11 @@
 namespace brevalon {
 class BoardSession;
 class MainQueue;
-class UrlOpener;
 class WebView;
 }  // namespace brevalon
 
 namespace brevalon::gtk {
 
-class BoardEngine;
 class WebKitBoardView;
 
 // Draws one board: a header bar titled "Brevalon 岫文" with the board's menu, the board
@@ -29,22 +27,18 @@ class WebKitBoardView;
 // the tab and full-screen mode.
 class BoardHostView {
 public:
-    // What every board view uses: the engine its web view runs on, the main queue, and the
-    // composition's maker of the session behind it.
+    // What the board view uses: the main queue, the platform's appearance, the kept picture's
+    // decoder, and the web view and session the application made ahead (its page already
+    // loading).
     struct Context {
-        BoardEngine& engine;
-        UrlOpener& opener;
         MainQueue& queue;
-        std::function<std::shared_ptr<BoardSession>(std::shared_ptr<WebView>)> makeSession;
         // Whether the platform draws dark now: the empty board's colours follow it.
         std::function<bool()> darkAppearance;
         // The kept picture at a path, decoded (a reference of the caller's own, or null); none:
         // keptPictureTexture.
-        std::function<GdkTexture*(const std::filesystem::path&)> keptPicture = {};
-        // The board's view and session made ahead (its page already loading), for the first host
-        // made with this context; none: the host makes its own.
-        std::shared_ptr<WebKitBoardView> board = {};
-        std::shared_ptr<BoardSession> session = {};
+        std::function<GdkTexture*(const std::filesystem::path&)> keptPicture;
+        std::shared_ptr<WebKitBoardView> board;
+        std::shared_ptr<BoardSession> session;
     };
 
     // switcherStack: the tabs' view stack, for the header's view switcher on wide windows;

@@ -368,9 +368,7 @@ void BrevalonApplication::compose() {
 
     p.window = std::make_unique<BrevalonWindow>(
         m_app,
-        BoardHostView::Context{p.engine, p.opener, p.queue,
-                               [&c](std::shared_ptr<WebView> view) { return c.makeBoardSession(std::move(view)); },
-                               [&c] { return c.darkAppearance(); },
+        BoardHostView::Context{p.queue, [&c] { return c.darkAppearance(); },
                                [this](const std::filesystem::path& file) {
                                    return m_keptPicture ? m_keptPicture->take(file) : keptPictureTexture(file);
                                },
