@@ -10,6 +10,8 @@ namespace brevalon::gtk {
 
 namespace {
 
+// A kept picture is the app's own file, yet read as outside input: nothing far larger than a
+// screen's worth of pixels is decoded.
 constexpr std::int64_t largestPicture = 64 * 1024 * 1024;
 constexpr int widestPicture = 16384 * 4;
 
