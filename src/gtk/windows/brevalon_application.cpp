@@ -11,7 +11,6 @@
 #include "app/keyboard_shortcuts.h"
 #include "app/reminder_activation.h"
 #include "app/root_model.h"
-#include "base/crypto.h"
 #include "board/board_session.h"
 #include "board/board_snapshot.h"
 #include "board/page_messages.h"
@@ -205,8 +204,13 @@ std::string BrevalonApplication::applicationIdFor(const std::optional<std::files
     std::error_code ec;
     auto absolute = std::filesystem::weakly_canonical(std::filesystem::absolute(*profile), ec);
     std::string path = ec ? std::filesystem::absolute(*profile).string() : absolute.string();
-    auto digest = sha256(path);
-    return std::string(applicationId) + ".Profile_" + lowerHex(std::span(digest).first(8));
+    // GLib's digest, not OpenSSL's: the name is needed before anything else, and OpenSSL's first
+    // use sets up its providers and configuration (about 2 MiB of its pages) for one short hash.
+    // The same SHA-256, so the name of a profile is the one earlier versions gave it.
+    gchar* digest = g_compute_checksum_for_string(G_CHECKSUM_SHA256, path.data(), static_cast<gssize>(path.size()));
+    std::string name = std::string(applicationId) + ".Profile_" + std::string(digest, 16);
+    g_free(digest);
+    return name;
 }
 
 BrevalonWindow* BrevalonApplication::window() const {
