@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,7 +99,20 @@ int main(int argc, char** argv) {
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session", session,
                                               "user-content-manager", messages, "settings", settings, nullptr));
     GtkWindow* window = GTK_WINDOW(gtk_window_new());
-    gtk_window_set_default_size(window, 400, 760);
+    // The size the app opens at with a fresh profile on this screen (WindowState::openingSize):
+    // the window's pixels, drawn and sent to the display, are part of the memory compared.
+    int width = 400, height = 760;
+    GListModel* monitors = gdk_display_get_monitors(gdk_display_get_default());
+    if (g_list_model_get_n_items(monitors) > 0) {
+        auto* monitor = GDK_MONITOR(g_list_model_get_item(monitors, 0));
+        GdkRectangle area;
+        gdk_monitor_get_geometry(monitor, &area);
+        if (area.width >= 720) width = 1000;
+        if (area.width > 0) width = std::min(width, area.width);
+        if (area.height > 0) height = std::min(height, area.height);
+        g_object_unref(monitor);
+    }
+    gtk_window_set_default_size(window, std::max(width, 360), std::max(height, 480));
     gtk_window_set_child(window, GTK_WIDGET(view));
     if (firstFrame)
         g_signal_connect(window, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer) {

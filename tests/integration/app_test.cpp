@@ -248,6 +248,15 @@ TEST_F(AppTest, BridgeUrlOnASecondCommandLineImportsIntoTheRunningInstance) {
     EXPECT_EQ(window().host().toastText(), "已从绘岚导入「青瓷」");
 }
 
+// A profile's instance is named after its folder, the same way in every version: a running
+// instance must be found by the next version's second command line, or two would share one
+// data folder.
+TEST(AppProfileName, IsTheFoldersShortDigestInEveryVersion) {
+    EXPECT_EQ(gtk::BrevalonApplication::applicationIdFor(std::nullopt), "com.brevalon.Brevalon");
+    EXPECT_EQ(gtk::BrevalonApplication::applicationIdFor("/nonexistent-brevalon/a/../b"),
+              "com.brevalon.Brevalon.Profile_9366a42f6542407d");
+}
+
 TEST(AppStartupReport, PrintsMillisecondsToReady) {
     auto base = makeTempDirectory();
     const auto launched = std::chrono::steady_clock::now();

@@ -3,15 +3,20 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-
-#include <openssl/rand.h>
+#include <random>
 
 namespace brevalon {
 
+// Straight from the kernel's generator (the library's "getentropy" source, which throws where
+// there is none): the board host names its first load with one at start, and OpenSSL's
+// generator set up its providers and configuration for that alone (about 2 MiB of its pages).
 std::string makeUuid() {
+    std::random_device entropy("getentropy");
     std::array<std::uint8_t, 16> b{};
-    if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1) std::abort();
+    for (std::size_t i = 0; i < b.size(); i += 4) {
+        auto word = static_cast<std::uint32_t>(entropy());
+        for (std::size_t k = 0; k < 4; ++k) b[i + k] = static_cast<std::uint8_t>(word >> (8 * k));
+    }
     b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
     b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);
     char text[37];

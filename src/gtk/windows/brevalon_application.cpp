@@ -11,7 +11,6 @@
 #include "app/keyboard_shortcuts.h"
 #include "app/reminder_activation.h"
 #include "app/root_model.h"
-#include "base/crypto.h"
 #include "board/board_session.h"
 #include "board/board_snapshot.h"
 #include "board/page_messages.h"
@@ -25,6 +24,7 @@
 #include "gtk/backends/gtk_accent_sink.h"
 #include "gtk/backends/portal_file_chooser.h"
 #include "gtk/backends/portal_file_launcher.h"
+#include "gtk/backends/process_heap.h"
 #include "gtk/backends/reminder_setup.h"
 #include "gtk/backends/secret_service_credentials.h"
 #include "gtk/backends/soup_http.h"
@@ -167,6 +167,7 @@ BrevalonApplication::~BrevalonApplication() {
         if (source) g_source_remove(source);
     if (m_phaseTimer) g_source_remove(m_phaseTimer);
     if (m_readyDeadline) g_source_remove(m_readyDeadline);
+    if (m_readyReport) g_source_remove(m_readyReport);
     // The list of toplevels and windows left over outlive this object.
     GListModel* toplevels = gtk_window_get_toplevels();
     g_signal_handlers_disconnect_by_data(toplevels, this);
@@ -205,8 +206,13 @@ std::string BrevalonApplication::applicationIdFor(const std::optional<std::files
     std::error_code ec;
     auto absolute = std::filesystem::weakly_canonical(std::filesystem::absolute(*profile), ec);
     std::string path = ec ? std::filesystem::absolute(*profile).string() : absolute.string();
-    auto digest = sha256(path);
-    return std::string(applicationId) + ".Profile_" + lowerHex(std::span(digest).first(8));
+    // GLib's digest, not OpenSSL's: the name is needed before anything else, and OpenSSL's first
+    // use sets up its providers and configuration (about 2 MiB of its pages) for one short hash.
+    // The same SHA-256, so the name of a profile is the one earlier versions gave it.
+    gchar* digest = g_compute_checksum_for_string(G_CHECKSUM_SHA256, path.data(), static_cast<gssize>(path.size()));
+    std::string name = std::string(applicationId) + ".Profile_" + std::string(digest, 16);
+    g_free(digest);
+    return name;
 }
 
 BrevalonWindow* BrevalonApplication::window() const {
@@ -398,6 +404,7 @@ void BrevalonApplication::compose() {
     };
     m_signalSources[0] = g_unix_signal_add(SIGTERM, quitOnSignal, this);
     m_signalSources[1] = g_unix_signal_add(SIGINT, quitOnSignal, this);
+    releaseHeapAfterReady();
     if (m_options.screenshot || m_options.startupReport) watchForReady();
     if (m_options.firstFrameReport)
         p.window->whenFirstFramePainted([this] {
@@ -470,18 +477,50 @@ void BrevalonApplication::reportPhase() {
     m_parts->composition->app().phaseChanged(active ? ScenePhase::active : ScenePhase::background);
 }
 
+// The start's buffers (the engine's and the toolkit's set-up, the style sheets, the first fonts,
+// the workers' reading of the stores) are freed by "ready", but they lie between live blocks and
+// in the workers' arenas, where the trim threshold never reaches: one pass gives them back, once
+// the main loop has nothing else to do.
+void BrevalonApplication::releaseHeapAfterReady() {
+    m_heapWatch = m_parts->composition->pageMessages().listen([this](const PageMessage& message) {
+        if (m_heapReleased || !std::holds_alternative<page::Ready>(message)) return;
+        m_heapReleased = true;
+        g_idle_add_full(
+            G_PRIORITY_LOW,
+            +[](gpointer) -> gboolean {
+                releaseFreedHeap();
+                return G_SOURCE_REMOVE;
+            },
+            nullptr, nullptr);
+    });
+}
+
 void BrevalonApplication::watchForReady() {
     m_readyWatch = m_parts->composition->pageMessages().listen([this](const PageMessage& message) {
         if (m_readyDeadline == 0 || !std::holds_alternative<page::Ready>(message)) return;
         g_source_remove(m_readyDeadline);
         m_readyDeadline = 0;
+        if (m_options.startupReport && !m_options.screenshot) {
+            // Timed at "ready", printed once what the app does right after "ready" is done (the
+            // heap's release, at a higher priority), so that a measure taken at the line sees
+            // the memory the app keeps.
+            m_readyMilliseconds = processAgeMilliseconds();
+            m_readyReport = g_idle_add_full(
+                G_PRIORITY_LOW + 1,
+                +[](gpointer data) -> gboolean {
+                    auto* self = static_cast<BrevalonApplication*>(data);
+                    self->m_readyReport = 0;
+                    std::printf("brevalon: board page ready %ld ms after process start\n", self->m_readyMilliseconds);
+                    std::fflush(stdout);
+                    self->finish(0);
+                    return G_SOURCE_REMOVE;
+                },
+                this, nullptr);
+            return;
+        }
         if (m_options.startupReport) {
             std::printf("brevalon: board page ready %ld ms after process start\n", processAgeMilliseconds());
             std::fflush(stdout);
-            if (!m_options.screenshot) {
-                finish(0);
-                return;
-            }
         }
         m_parts->window->saveScreenshot(*m_options.screenshot, [this](std::string error) {
             if (error.empty()) {

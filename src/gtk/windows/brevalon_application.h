@@ -103,6 +103,7 @@ private:
     bool isOurs(GtkWindow* window) const;
     void reportPhase();
     void watchForReady();
+    void releaseHeapAfterReady();
     void finish(int status);
     void watchReminders();
     void keepRunningWithoutWindow(bool hold);
@@ -115,10 +116,14 @@ private:
     Options m_options;
     int m_status = 0;
     guint m_readyDeadline = 0;
+    guint m_readyReport = 0;
+    long m_readyMilliseconds = 0;
     guint m_phaseTimer = 0;
     guint m_signalSources[2] = {0, 0};
     bool m_held = false;
     Subscription m_readyWatch;
+    Subscription m_heapWatch;
+    bool m_heapReleased = false;
 
     // Made as the primary instance starts up, before the toolkit does (and, for a start with a
     // window, the parts with the board's session too); the parts use both.

@@ -154,6 +154,7 @@ BrevalonWindow::BrevalonWindow(AdwApplication* app, BoardHostView::Context board
 }
 
 BrevalonWindow::~BrevalonWindow() {
+    if (m_shortcuts) g_object_remove_weak_pointer(G_OBJECT(m_shortcuts), reinterpret_cast<gpointer*>(&m_shortcuts));
     m_subscriptions.clear();
     g_cancellable_cancel(m_cancellable);
     g_object_unref(m_cancellable);
@@ -323,10 +324,22 @@ void BrevalonWindow::addActions() {
     add("fullscreen", nullptr, [this](GVariant*) { m_model.setFullscreen(!m_model.fullscreen()); });
     add("show-tab", G_VARIANT_TYPE_INT32, [this](GVariant* tab) { m_model.showTab(g_variant_get_int32(tab)); });
     add("about", nullptr, [this](GVariant*) { showAbout(); });
+    add("show-help-overlay", nullptr, [this](GVariant*) { showShortcuts(); });
+}
 
-    GtkShortcutsWindow* shortcuts = makeShortcutsWindow();
-    gtk_application_window_set_help_overlay(GTK_APPLICATION_WINDOW(m_window), shortcuts);
-    g_object_unref(shortcuts);
+// Built when first asked for, not with the window: its tree of groups, labels and key caps was
+// about 0.8 MiB of the heap held from the start for a window most starts never open. Closing
+// hides it, so it is built once, as GTK's own help overlay is.
+void BrevalonWindow::showShortcuts() {
+    if (!m_shortcuts) {
+        m_shortcuts = GTK_WINDOW(makeShortcutsWindow());
+        gtk_window_set_hide_on_close(m_shortcuts, TRUE);
+        gtk_window_set_transient_for(m_shortcuts, m_window);
+        gtk_window_set_destroy_with_parent(m_shortcuts, TRUE);
+        g_object_add_weak_pointer(G_OBJECT(m_shortcuts), reinterpret_cast<gpointer*>(&m_shortcuts));
+        g_object_unref(m_shortcuts);  // GTK's list of windows holds it until it is destroyed
+    }
+    gtk_window_present(m_shortcuts);
 }
 
 void BrevalonWindow::showAbout() {

@@ -83,6 +83,7 @@ private:
     void windowFullscreenChanged();
     void addActions();
     void showAbout();
+    void showShortcuts();
     void restoreState();
 
     RootModel& m_model;
@@ -90,6 +91,7 @@ private:
     BoardHostView::Context m_boardContext;
     Tabs m_tabs;
     GtkWindow* m_window;
+    GtkWindow* m_shortcuts = nullptr;  // made when first shown; GTK clears it when destroyed
     GtkWidget* m_modes = nullptr;
     AdwViewStack* m_stack = nullptr;
     GtkWidget* m_bar = nullptr;
