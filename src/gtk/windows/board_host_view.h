@@ -60,6 +60,9 @@ public:
     bool toastShown() const;
     std::string toastText() const;
     bool saveNoticeShown() const;
+    // Whether the notice takes part in the window's layout: from the moment it starts to show
+    // until it has slid away.
+    bool saveNoticeLaidOut() const;
     // The cover over the page until its "ready"; whether it is on screen drawing the kept picture
     // (also while it fades out over the live page).
     bool coverShown() const;

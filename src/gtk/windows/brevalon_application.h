@@ -24,6 +24,7 @@ namespace brevalon::gtk {
 
 class BoardEngine;
 class BrevalonWindow;
+class IconWarmUp;
 class KeptPictureLoader;
 
 // The application on Linux: parses the command line, installs the platform, makes the
@@ -127,6 +128,8 @@ private:
     // The board's kept picture, decoded meanwhile for the window's first frame.
     ThreadWorker m_startWorker;
     std::unique_ptr<KeptPictureLoader> m_keptPicture;
+    // The icon theme's first reading, on a worker while the window is built.
+    std::unique_ptr<IconWarmUp> m_iconWarmUp;
     struct Parts;
     std::unique_ptr<Parts> m_parts;
 };

@@ -164,6 +164,10 @@ BrevalonWindow::~BrevalonWindow() {
     g_signal_handler_disconnect(m_host->switcherTitle(), m_switcherHandler);
     m_sheet.reset();
     m_alert.reset();
+    if (m_shortcuts) {
+        gtk_window_destroy(m_shortcuts);
+        g_object_unref(m_shortcuts);
+    }
     m_host.reset();
     gtk_window_destroy(m_window);
     g_object_unref(m_window);
@@ -323,10 +327,18 @@ void BrevalonWindow::addActions() {
     add("fullscreen", nullptr, [this](GVariant*) { m_model.setFullscreen(!m_model.fullscreen()); });
     add("show-tab", G_VARIANT_TYPE_INT32, [this](GVariant* tab) { m_model.showTab(g_variant_get_int32(tab)); });
     add("about", nullptr, [this](GVariant*) { showAbout(); });
+    add("show-help-overlay", nullptr, [this](GVariant*) { showShortcuts(); });
+}
 
-    GtkShortcutsWindow* shortcuts = makeShortcutsWindow();
-    gtk_application_window_set_help_overlay(GTK_APPLICATION_WINDOW(m_window), shortcuts);
-    g_object_unref(shortcuts);
+// Built the first time it is asked for, then kept (hidden when closed): it was the largest part
+// of building the window, for a window the first frame never shows.
+void BrevalonWindow::showShortcuts() {
+    if (!m_shortcuts) {
+        m_shortcuts = GTK_WINDOW(makeShortcutsWindow());
+        gtk_window_set_transient_for(m_shortcuts, m_window);
+        gtk_window_set_hide_on_close(m_shortcuts, TRUE);
+    }
+    gtk_window_present(m_shortcuts);
 }
 
 void BrevalonWindow::showAbout() {

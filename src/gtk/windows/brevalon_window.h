@@ -82,6 +82,7 @@ private:
     void askWindowManager(bool fullscreen);
     void windowFullscreenChanged();
     void addActions();
+    void showShortcuts();
     void showAbout();
     void restoreState();
 
@@ -103,6 +104,8 @@ private:
     bool m_applyQueued = false;
     std::unique_ptr<SheetWindow> m_sheet;
     std::unique_ptr<AlertDialog> m_alert;
+    // Made the first time the shortcuts are asked for; held.
+    GtkWindow* m_shortcuts = nullptr;
     // The full-screen state last asked of the window manager and not yet reported back.
     std::optional<bool> m_fullscreenAsked;
     gulong m_fullscreenHandler = 0;
