@@ -13,8 +13,6 @@ namespace brevalon::gtk {
 
 namespace {
 
-constexpr const char* title = "Brevalon 岫文";
-
 // The toast's pill: a translucent capsule with a hairline outline and a soft shadow. It
 // fades while the revealer slides it from the top edge.
 constexpr const char* toastStyle = R"(
@@ -264,7 +262,7 @@ GtkWidget* BoardHostView::makeCover() {
     gtk_widget_set_hexpand(m_coverPicture, TRUE);
     gtk_widget_set_vexpand(m_coverPicture, TRUE);
 
-    GtkWidget* cue = gtk_label_new("正在载入作业板…");
+    GtkWidget* cue = gtk_label_new(loadingCue);
     gtk_widget_add_css_class(cue, "board-loading-cue");
     gtk_widget_set_halign(cue, GTK_ALIGN_CENTER);
     gtk_widget_set_valign(cue, GTK_ALIGN_END);

@@ -34,8 +34,10 @@
 #include "gtk/render/signal_actions.h"
 #include "gtk/render/symbol_icons.h"
 #include "gtk/windows/board_cover_picture.h"
+#include "gtk/windows/board_host_view.h"
 #include "gtk/windows/brevalon_window.h"
 #include "gtk/windows/engine_first_application.h"
+#include "gtk/windows/font_warm_up.h"
 #include "gtk/windows/icon_warm_up.h"
 #include "gtk/windows/kept_picture_loader.h"
 #include "posix/app_paths.h"
@@ -77,6 +79,13 @@ long processAgeMilliseconds() {
 bool darkAppearance() {
     adw_init();
     return adw_style_manager_get_dark(adw_style_manager_get_default()) != FALSE;
+}
+
+// What the first frame writes: the header's title, the tabs' names and the loading cue.
+std::vector<std::string> firstFrameWords() {
+    std::vector<std::string> words{BoardHostView::title, BoardHostView::loadingCue};
+    for (const auto& tab : RootModel::tabItems()) words.push_back(tab.label);
+    return words;
 }
 
 AppPaths pathsFor(const std::optional<std::filesystem::path>& profile) {
@@ -287,6 +296,8 @@ void BrevalonApplication::startEngine(gpointer data) {
     if (self->m_engine) return;
     const AppPaths& paths = self->m_paths.emplace(pathsFor(self->m_options.profile));
     if (!self->m_options.background)
+        self->m_fontWarmUp = std::make_unique<FontWarmUp>(self->m_startWorker, firstFrameWords());
+    if (!self->m_options.background)
         self->m_keptPicture =
             std::make_unique<KeptPictureLoader>(self->m_startWorker, paths.appDirectory() / BoardSnapshot::pictureName);
     self->m_engine = std::make_unique<BoardEngine>(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit",
@@ -386,6 +397,8 @@ void BrevalonApplication::compose() {
     Parts& p = *m_parts;
     Composition& c = *p.composition;
 
+    if (m_fontWarmUp) m_fontWarmUp->install();
+    m_fontWarmUp.reset();
     p.window = std::make_unique<BrevalonWindow>(
         m_app,
         BoardHostView::Context{p.queue, [&c] { return c.darkAppearance(); },
