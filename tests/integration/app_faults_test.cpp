@@ -125,6 +125,7 @@ TEST_F(AppDataFolderReadOnly, TheBoardSaysSoUntilASaveSucceedsAndNothingIsLost) 
     ASSERT_TRUE(waitFor("ready", 1));
     gtk::BoardHostView& host = window().host();
     EXPECT_FALSE(host.saveNoticeShown());
+    EXPECT_FALSE(host.saveNoticeLaidOut()) << "a hidden notice is not measured with the window";
 
     setWritable(false);
     postFromPage(R"({type: 'storeSet', key: 'board.items', value: [{id: 'a', text: '练习册第 5 页'}]})");
@@ -134,6 +135,8 @@ TEST_F(AppDataFolderReadOnly, TheBoardSaysSoUntilASaveSucceedsAndNothingIsLost) 
     setWritable(true);
     ASSERT_TRUE(WebHarness::spinUntil([&] { return !host.saveNoticeShown(); }, 30s))
         << "it goes by itself once a save succeeds";
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return !host.saveNoticeLaidOut(); }, 10s))
+        << "and leaves the layout once it has slid away";
     auto stored = parseJson(readFile(data / "Brevalon" / "nativestore.json"));
     ASSERT_TRUE(stored);
     EXPECT_NE(stored->dump().find("练习册第 5 页"), std::string::npos);

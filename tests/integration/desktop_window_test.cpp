@@ -157,6 +157,17 @@ TEST_F(AppTest, KeysSwitchTabsFullscreenAndOpenTheShortcutsAndAboutWindows) {
     ASSERT_TRUE(gtk_widget_activate_action(top, "win.fullscreen", nullptr));
     ASSERT_TRUE(spin([&] { return !window().showsFullscreen(); }));
 
+    auto shortcutsWindows = [] {
+        int count = 0;
+        GListModel* toplevels = gtk_window_get_toplevels();
+        for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+            GObject* w = G_OBJECT(g_list_model_get_item(toplevels, i));
+            count += GTK_IS_SHORTCUTS_WINDOW(w) ? 1 : 0;
+            g_object_unref(w);
+        }
+        return count;
+    };
+    EXPECT_EQ(shortcutsWindows(), 0) << "built when first asked for, not with the window";
     ASSERT_TRUE(gtk_widget_activate_action(top, "win.show-help-overlay", nullptr));
     GtkWindow* shortcuts = nullptr;
     ASSERT_TRUE(spin([&] { return (shortcuts = windowShowing(window().window(), "键盘快捷键")) != nullptr; }));
@@ -166,6 +177,12 @@ TEST_F(AppTest, KeysSwitchTabsFullscreenAndOpenTheShortcutsAndAboutWindows) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(findLabel(GTK_WIDGET(shortcuts), line));
     }
+    gtk_window_close(shortcuts);
+    ASSERT_TRUE(spin([&] { return !gtk_widget_get_visible(GTK_WIDGET(shortcuts)); }));
+    // Closed, it is only hidden: asked again, the same window comes back.
+    ASSERT_TRUE(gtk_widget_activate_action(top, "win.show-help-overlay", nullptr));
+    ASSERT_TRUE(spin([&] { return windowShowing(window().window(), "键盘快捷键") == shortcuts; }));
+    EXPECT_EQ(shortcutsWindows(), 1);
     gtk_window_close(shortcuts);
 
     ASSERT_TRUE(gtk_widget_activate_action(top, "win.about", nullptr));

@@ -13,8 +13,6 @@ namespace brevalon::gtk {
 
 namespace {
 
-constexpr const char* title = "Brevalon 岫文";
-
 // The toast's pill: a translucent capsule with a hairline outline and a soft shadow. It
 // fades while the revealer slides it from the top edge.
 constexpr const char* toastStyle = R"(
@@ -49,6 +47,25 @@ void installToastStyle() {
     gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(provider),
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
+}
+
+// A revealer's child is measured at every layout even while it is hidden: the save notice's
+// long wrapped line alone was a third of the window's first measuring. So a revealer that shows
+// only now and then stays out of the layout while hidden, and comes in as it starts to show.
+GtkWidget* occasionalRevealerNew() {
+    GtkWidget* revealer = gtk_revealer_new();
+    gtk_widget_set_visible(revealer, FALSE);
+    onNotify(revealer, "child-revealed", [revealer] {
+        if (!gtk_revealer_get_child_revealed(GTK_REVEALER(revealer)) &&
+            !gtk_revealer_get_reveal_child(GTK_REVEALER(revealer)))
+            gtk_widget_set_visible(revealer, FALSE);
+    });
+    return revealer;
+}
+
+void revealOccasional(GtkWidget* revealer, bool shown) {
+    if (shown) gtk_widget_set_visible(revealer, TRUE);
+    gtk_revealer_set_reveal_child(GTK_REVEALER(revealer), shown);
 }
 
 }  // namespace
@@ -97,7 +114,7 @@ bool BoardHostView::tabsShown() const {
 }
 
 bool BoardHostView::toastShown() const {
-    return gtk_revealer_get_reveal_child(GTK_REVEALER(m_toast));
+    return gtk_widget_get_visible(m_toast) && gtk_revealer_get_reveal_child(GTK_REVEALER(m_toast));
 }
 
 std::string BoardHostView::toastText() const {
@@ -105,7 +122,11 @@ std::string BoardHostView::toastText() const {
 }
 
 bool BoardHostView::saveNoticeShown() const {
-    return gtk_revealer_get_reveal_child(GTK_REVEALER(m_saveNotice));
+    return gtk_widget_get_visible(m_saveNotice) && gtk_revealer_get_reveal_child(GTK_REVEALER(m_saveNotice));
+}
+
+bool BoardHostView::saveNoticeLaidOut() const {
+    return gtk_widget_get_visible(m_saveNotice);
 }
 
 bool BoardHostView::coverShown() const {
@@ -127,10 +148,10 @@ bool BoardHostView::coverHoldsPicture() const {
 void BoardHostView::update() {
     updateCover();
     BoardHost& host = m_session->host();
-    gtk_revealer_set_reveal_child(GTK_REVEALER(m_saveNotice), host.saveFailing());
+    revealOccasional(m_saveNotice, host.saveFailing());
     bool show = host.showBridgeToast();
     if (show) gtk_label_set_text(GTK_LABEL(m_toastLabel), host.bridgeText().c_str());
-    gtk_revealer_set_reveal_child(GTK_REVEALER(m_toast), show);
+    revealOccasional(m_toast, show);
     if (show)
         gtk_widget_add_css_class(m_toastLabel, "shown");
     else
@@ -224,7 +245,7 @@ GtkWidget* BoardHostView::makeSaveNotice() {
     gtk_box_append(GTK_BOX(bar), label);
     gtk_widget_set_margin_start(bar, 12);
     gtk_widget_set_margin_end(bar, 12);
-    m_saveNotice = gtk_revealer_new();
+    m_saveNotice = occasionalRevealerNew();
     gtk_revealer_set_child(GTK_REVEALER(m_saveNotice), bar);
     return m_saveNotice;
 }
@@ -241,7 +262,7 @@ GtkWidget* BoardHostView::makeCover() {
     gtk_widget_set_hexpand(m_coverPicture, TRUE);
     gtk_widget_set_vexpand(m_coverPicture, TRUE);
 
-    GtkWidget* cue = gtk_label_new("正在载入作业板…");
+    GtkWidget* cue = gtk_label_new(loadingCue);
     gtk_widget_add_css_class(cue, "board-loading-cue");
     gtk_widget_set_halign(cue, GTK_ALIGN_CENTER);
     gtk_widget_set_valign(cue, GTK_ALIGN_END);
@@ -293,7 +314,7 @@ GtkWidget* BoardHostView::makeToast() {
     gtk_label_set_justify(GTK_LABEL(m_toastLabel), GTK_JUSTIFY_CENTER);
     gtk_widget_add_css_class(m_toastLabel, "board-toast");
 
-    m_toast = gtk_revealer_new();
+    m_toast = occasionalRevealerNew();
     gtk_revealer_set_transition_type(GTK_REVEALER(m_toast), GTK_REVEALER_TRANSITION_TYPE_SLIDE_DOWN);
     gtk_revealer_set_transition_duration(GTK_REVEALER(m_toast), 250);
     gtk_revealer_set_child(GTK_REVEALER(m_toast), m_toastLabel);

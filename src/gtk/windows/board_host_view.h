@@ -27,6 +27,10 @@ class WebKitBoardView;
 // the tab and full-screen mode.
 class BoardHostView {
 public:
+    static constexpr const char* title = "Brevalon 岫文";
+    // Shown on the cover while the page loads.
+    static constexpr const char* loadingCue = "正在载入作业板…";
+
     // What the board view uses: the main queue, the platform's appearance, the kept picture's
     // decoder, and the web view and session the application made ahead (its page already
     // loading).
@@ -60,6 +64,9 @@ public:
     bool toastShown() const;
     std::string toastText() const;
     bool saveNoticeShown() const;
+    // Whether the notice takes part in the window's layout: from the moment it starts to show
+    // until it has slid away.
+    bool saveNoticeLaidOut() const;
     // The cover over the page until its "ready"; whether it is on screen drawing the kept picture
     // (also while it fades out over the live page).
     bool coverShown() const;

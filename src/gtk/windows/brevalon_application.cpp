@@ -32,9 +32,13 @@
 #include "gtk/backends/webkit_board_view.h"
 #include "gtk/backends/webkit_website_data.h"
 #include "gtk/render/signal_actions.h"
+#include "gtk/render/symbol_icons.h"
 #include "gtk/windows/board_cover_picture.h"
+#include "gtk/windows/board_host_view.h"
 #include "gtk/windows/brevalon_window.h"
 #include "gtk/windows/engine_first_application.h"
+#include "gtk/windows/font_warm_up.h"
+#include "gtk/windows/icon_warm_up.h"
 #include "gtk/windows/kept_picture_loader.h"
 #include "posix/app_paths.h"
 #include "posix/json_file_settings.h"
@@ -66,6 +70,22 @@ long processAgeMilliseconds() {
     static const auto mainStarted = g_get_monotonic_time();
     if (auto age = ProcessInfo::ageMilliseconds()) return *age;
     return static_cast<long>((g_get_monotonic_time() - mainStarted) / 1000);
+}
+
+// libadwaita is set up before its style manager is first made: its set-up adds its icons to the
+// icon theme, which makes the theme read its indexes anew, and a style manager made first has
+// already had them read once, in vain. The first reading comes after the page's load has started
+// (the web process need not wait for libadwaita), before libadwaita's own start-up.
+bool darkAppearance() {
+    adw_init();
+    return adw_style_manager_get_dark(adw_style_manager_get_default()) != FALSE;
+}
+
+// What the first frame writes: the header's title, the tabs' names and the loading cue.
+std::vector<std::string> firstFrameWords() {
+    std::vector<std::string> words{BoardHostView::title, BoardHostView::loadingCue};
+    for (const auto& tab : RootModel::tabItems()) words.push_back(tab.label);
+    return words;
 }
 
 AppPaths pathsFor(const std::optional<std::filesystem::path>& profile) {
@@ -137,6 +157,9 @@ BrevalonApplication::BrevalonApplication(LaunchEnvironment environment)
                                       this)),
       m_environment(std::move(environment)) {
     processAgeMilliseconds();  // notes when main() began, for systems without /proc
+    // The app keeps no resources of its own; with a base path GTK's start-up would add its icon
+    // folder to the icon theme, and every such addition makes the theme read all its indexes anew.
+    g_application_set_resource_base_path(G_APPLICATION(m_app), nullptr);
     static const GOptionEntry entries[] = {
         {"profile", 0, 0, G_OPTION_ARG_FILENAME, nullptr, "Keep every file of the app below DIR", "DIR"},
         {"screenshot", 0, 0, G_OPTION_ARG_FILENAME, nullptr,
@@ -279,6 +302,8 @@ void BrevalonApplication::startEngine(gpointer data) {
     if (self->m_engine) return;
     const AppPaths& paths = self->m_paths.emplace(pathsFor(self->m_options.profile));
     if (!self->m_options.background)
+        self->m_fontWarmUp = std::make_unique<FontWarmUp>(self->m_startWorker, firstFrameWords());
+    if (!self->m_options.background)
         self->m_keptPicture =
             std::make_unique<KeptPictureLoader>(self->m_startWorker, paths.appDirectory() / BoardSnapshot::pictureName);
     self->m_engine = std::make_unique<BoardEngine>(paths.appDirectory() / "WebKit", paths.cacheDir / "WebKit",
@@ -357,14 +382,20 @@ void BrevalonApplication::composeBoard() {
     p.notifier = std::make_unique<GioDesktopNotifier>(G_APPLICATION(m_app));
     p.composition = std::make_unique<Composition>(
         p.platform(),
-        Composition::Values{
-            .provisioning = Provisioning::load(p.files, p.paths.provisioningSources()),
-            .builtInBoardDirectory = builtInWebDirectory(),
-            .reminders = reminderOptions(p.files, p.paths, applicationId, m_options.profile),
-            .darkAppearance = [] { return adw_style_manager_get_dark(adw_style_manager_get_default()) != FALSE; },
-            .today = m_options.today});
+        Composition::Values{.provisioning = Provisioning::load(p.files, p.paths.provisioningSources()),
+                            .builtInBoardDirectory = builtInWebDirectory(),
+                            .reminders = reminderOptions(p.files, p.paths, applicationId, m_options.profile),
+                            .darkAppearance = &darkAppearance,
+                            .today = m_options.today});
     p.board = WebKitBoardView::create(p.engine, p.opener);
     p.session = p.composition->makeBoardSession(p.board);
+    // The session has read the appearance, so libadwaita is set up and the icon theme has its
+    // last folder: its indexes are read on a worker while the window is built.
+    if (!m_options.background) {
+        std::vector<std::string> icons;
+        for (const auto& tab : RootModel::tabItems()) icons.push_back(iconForSymbol(tab.symbol));
+        m_iconWarmUp = std::make_unique<IconWarmUp>(m_startWorker, std::move(icons));
+    }
 }
 
 void BrevalonApplication::compose() {
@@ -372,6 +403,8 @@ void BrevalonApplication::compose() {
     Parts& p = *m_parts;
     Composition& c = *p.composition;
 
+    if (m_fontWarmUp) m_fontWarmUp->install();
+    m_fontWarmUp.reset();
     p.window = std::make_unique<BrevalonWindow>(
         m_app,
         BoardHostView::Context{p.queue, [&c] { return c.darkAppearance(); },
@@ -383,6 +416,7 @@ void BrevalonApplication::compose() {
         BrevalonWindow::Tabs{[&c] { return c.makeGallery(); }, c.lock(), [&c] { return c.makeSettings(); }});
     // The first look has been chosen: a picture decoded ahead and not taken is not needed.
     m_keptPicture.reset();
+    m_iconWarmUp.reset();
     c.appTheme().applyAppearance();
     g_signal_connect_swapped(adw_style_manager_get_default(), "notify::dark",
                              G_CALLBACK(+[](BrevalonApplication* self) {

@@ -24,6 +24,8 @@ namespace brevalon::gtk {
 
 class BoardEngine;
 class BrevalonWindow;
+class FontWarmUp;
+class IconWarmUp;
 class KeptPictureLoader;
 
 // The application on Linux: parses the command line, installs the platform, makes the
@@ -132,6 +134,10 @@ private:
     // The board's kept picture, decoded meanwhile for the window's first frame.
     ThreadWorker m_startWorker;
     std::unique_ptr<KeptPictureLoader> m_keptPicture;
+    // The icon theme's first reading, on a worker while the window is built.
+    std::unique_ptr<IconWarmUp> m_iconWarmUp;
+    // The first frame's words laid out on a worker while the toolkit and the engine start.
+    std::unique_ptr<FontWarmUp> m_fontWarmUp;
     struct Parts;
     std::unique_ptr<Parts> m_parts;
 };

@@ -154,7 +154,6 @@ BrevalonWindow::BrevalonWindow(AdwApplication* app, BoardHostView::Context board
 }
 
 BrevalonWindow::~BrevalonWindow() {
-    if (m_shortcuts) g_object_remove_weak_pointer(G_OBJECT(m_shortcuts), reinterpret_cast<gpointer*>(&m_shortcuts));
     m_subscriptions.clear();
     g_cancellable_cancel(m_cancellable);
     g_object_unref(m_cancellable);
@@ -165,6 +164,10 @@ BrevalonWindow::~BrevalonWindow() {
     g_signal_handler_disconnect(m_host->switcherTitle(), m_switcherHandler);
     m_sheet.reset();
     m_alert.reset();
+    if (m_shortcuts) {
+        gtk_window_destroy(m_shortcuts);
+        g_object_unref(m_shortcuts);
+    }
     m_host.reset();
     gtk_window_destroy(m_window);
     g_object_unref(m_window);
@@ -327,17 +330,13 @@ void BrevalonWindow::addActions() {
     add("show-help-overlay", nullptr, [this](GVariant*) { showShortcuts(); });
 }
 
-// Built when first asked for, not with the window: its tree of groups, labels and key caps was
-// about 0.8 MiB of the heap held from the start for a window most starts never open. Closing
-// hides it, so it is built once, as GTK's own help overlay is.
+// Built the first time it is asked for, then kept (hidden when closed): it was the largest part
+// of building the window, for a window the first frame never shows.
 void BrevalonWindow::showShortcuts() {
     if (!m_shortcuts) {
         m_shortcuts = GTK_WINDOW(makeShortcutsWindow());
-        gtk_window_set_hide_on_close(m_shortcuts, TRUE);
         gtk_window_set_transient_for(m_shortcuts, m_window);
-        gtk_window_set_destroy_with_parent(m_shortcuts, TRUE);
-        g_object_add_weak_pointer(G_OBJECT(m_shortcuts), reinterpret_cast<gpointer*>(&m_shortcuts));
-        g_object_unref(m_shortcuts);  // GTK's list of windows holds it until it is destroyed
+        gtk_window_set_hide_on_close(m_shortcuts, TRUE);
     }
     gtk_window_present(m_shortcuts);
 }

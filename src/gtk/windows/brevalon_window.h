@@ -82,8 +82,8 @@ private:
     void askWindowManager(bool fullscreen);
     void windowFullscreenChanged();
     void addActions();
-    void showAbout();
     void showShortcuts();
+    void showAbout();
     void restoreState();
 
     RootModel& m_model;
@@ -91,7 +91,6 @@ private:
     BoardHostView::Context m_boardContext;
     Tabs m_tabs;
     GtkWindow* m_window;
-    GtkWindow* m_shortcuts = nullptr;  // made when first shown; GTK clears it when destroyed
     GtkWidget* m_modes = nullptr;
     AdwViewStack* m_stack = nullptr;
     GtkWidget* m_bar = nullptr;
@@ -105,6 +104,8 @@ private:
     bool m_applyQueued = false;
     std::unique_ptr<SheetWindow> m_sheet;
     std::unique_ptr<AlertDialog> m_alert;
+    // Made the first time the shortcuts are asked for; held.
+    GtkWindow* m_shortcuts = nullptr;
     // The full-screen state last asked of the window manager and not yet reported back.
     std::optional<bool> m_fullscreenAsked;
     gulong m_fullscreenHandler = 0;
