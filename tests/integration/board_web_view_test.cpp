@@ -2,7 +2,10 @@
 
 #include <fstream>
 
+#include "board/board_url.h"
 #include "board/web_view_coordinator.h"
+#include "fakes/temp_files.h"
+#include "gtk/backends/board_engine.h"
 #include "stores/native_store.h"
 #include "web_harness.h"
 
@@ -139,4 +142,33 @@ TEST(BoardScheme, PolicyAllowsOnlyBoardFramesAndServesUtf8) {
     EXPECT_EQ((*frames)["innerText"], "inner");
     EXPECT_EQ((*frames)["violations"], Json::parse(R"(["frame-src", "frame-src"])"));
     EXPECT_TRUE(h.opener.opened.empty());
+}
+
+// The engine cannot take a scheme's registration back, and a context outlives the engine that
+// registered on it for as long as one of its views is still being torn down: a request then is
+// turned away, not answered from a scheme that is gone.
+TEST(BoardScheme, RequestsAfterTheEngineIsGoneAreTurnedAway) {
+    fakes::TempFiles files;
+    const auto profile = files.root();
+    std::filesystem::create_directories(profile / "board");
+    std::ofstream(profile / "board" / "board.html") << "<!doctype html><title>kept</title>";
+    auto engine = std::make_unique<gtk::BoardEngine>(profile / "data", profile / "cache", true);
+    auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", engine->context(),
+                                                                "network-session", engine->session(), nullptr)));
+    engine->scheme().setDirectory(view, profile / "board");
+    bool finished = false;
+    g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer done) {
+                         if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(done) = true;
+                     }),
+                     &finished);
+    webkit_web_view_load_uri(view, BoardUrl::forFile("board.html").c_str());
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return finished; }));
+    EXPECT_EQ(WebHarness::evaluateIn(view, "return document.title;"), Json("kept"));
+
+    engine.reset();
+    finished = false;
+    webkit_web_view_load_uri(view, BoardUrl::forFile("board.html?again").c_str());
+    ASSERT_TRUE(WebHarness::spinUntil([&] { return finished; }));
+    EXPECT_NE(WebHarness::evaluateIn(view, "return document.title;"), Json("kept"));
+    g_object_unref(view);
 }

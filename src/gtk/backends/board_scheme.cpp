@@ -44,7 +44,13 @@ void respond(WebKitURISchemeRequest* request, guint status, const char* reason, 
 }  // namespace
 
 BoardScheme::BoardScheme(WebKitWebContext* context) {
-    webkit_web_context_register_uri_scheme(context, BoardUrl::scheme, &BoardScheme::handle, this, nullptr);
+    webkit_web_context_register_uri_scheme(
+        context, BoardUrl::scheme,
+        +[](WebKitURISchemeRequest* request, gpointer directories) {
+            answer(request, **static_cast<std::shared_ptr<Directories>*>(directories));
+        },
+        new std::shared_ptr<Directories>(m_directories),
+        +[](gpointer directories) { delete static_cast<std::shared_ptr<Directories>*>(directories); });
     // A secure context, so the page gets the same web APIs a file page would; CORS-enabled so
     // the page can fetch() its own files (config.json) by relative path.
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
@@ -52,22 +58,22 @@ BoardScheme::BoardScheme(WebKitWebContext* context) {
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, BoardUrl::scheme);
 }
 
+BoardScheme::~BoardScheme() {
+    m_directories->clear();
+}
+
 void BoardScheme::setDirectory(WebKitWebView* view, std::filesystem::path directory) {
-    m_directories[view] = std::move(directory);
+    (*m_directories)[view] = std::move(directory);
 }
 
 void BoardScheme::forget(WebKitWebView* view) {
-    m_directories.erase(view);
+    m_directories->erase(view);
 }
 
-void BoardScheme::handle(WebKitURISchemeRequest* request, gpointer self) {
-    static_cast<BoardScheme*>(self)->answer(request);
-}
-
-void BoardScheme::answer(WebKitURISchemeRequest* request) {
-    auto it = m_directories.find(webkit_uri_scheme_request_get_web_view(request));
+void BoardScheme::answer(WebKitURISchemeRequest* request, const Directories& directories) {
+    auto it = directories.find(webkit_uri_scheme_request_get_web_view(request));
     std::optional<std::filesystem::path> file;
-    if (it != m_directories.end()) file = resolveBoardFile(it->second, webkit_uri_scheme_request_get_uri(request));
+    if (it != directories.end()) file = resolveBoardFile(it->second, webkit_uri_scheme_request_get_uri(request));
     std::optional<std::string> body;
     if (file) body = readWhole(*file);
     if (!body) {

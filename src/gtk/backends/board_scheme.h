@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include <webkit/webkit.h>
 
@@ -13,8 +14,10 @@ namespace brevalon::gtk {
 // Every answer carries the board's Content-Security-Policy. Main thread only.
 class BoardScheme {
 public:
-    // Registers the scheme on context, once; the scheme must outlive the context's views.
+    // Registers the scheme on context, once. Views the context still has after this is gone
+    // (their teardown comes later than ours) are answered "not found".
     explicit BoardScheme(WebKitWebContext* context);
+    ~BoardScheme();
     BoardScheme(const BoardScheme&) = delete;
     BoardScheme& operator=(const BoardScheme&) = delete;
 
@@ -22,10 +25,12 @@ public:
     void forget(WebKitWebView* view);
 
 private:
-    static void handle(WebKitURISchemeRequest* request, gpointer self);
-    void answer(WebKitURISchemeRequest* request);
+    using Directories = std::map<WebKitWebView*, std::filesystem::path>;
+    static void answer(WebKitURISchemeRequest* request, const Directories& directories);
 
-    std::map<WebKitWebView*, std::filesystem::path> m_directories;
+    // Shared with the context's registration, which the engine cannot undo and which lives as
+    // long as the context does.
+    std::shared_ptr<Directories> m_directories = std::make_shared<Directories>();
 };
 
 }  // namespace brevalon::gtk
