@@ -250,6 +250,9 @@ const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上课
 const COLLECTED = new RegExp('^请?(?:各科)?(?:课代表|科代表|小?组长|班长)[^，,。；;]{0,4}?' + DATE_WORD + '[^，,。；;]{0,6}?(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?$');
 // A due line that says everything goes in together: "下周一早上统一交".
 const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统一|一起|一并|集中)(?:交|上交|提交|收|检查)|收齐)[^，,。；;]{0,8}$');
+// "下周安排：", "下周作业": a heading of next week's, whose bare weekdays ("周三下午运动会") are that week's
+const NEXT_WEEK = /^(?:[【\[]\s*)?(?:下周|下个?星期|下个?礼拜)(?![一二三四五六日天])/;
+const BARE_WEEKDAY = /(?<![下本这上每])((?:周|星期|礼拜)(?=[一二三四五六日天]))/g;
 // "明天小测：化学方程式": a label that starts with a day names when, not a subject.
 const DATED_LABEL = new RegExp('^' + DATE_WORD);
 const DATE_IN = new RegExp(DATE_WORD);
@@ -270,6 +273,7 @@ const ENGLISH_ALL_DUE = /^(?:(?:all|everything) (?:is )?)?(?:due|hand (?:it|them
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
 const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交|口算|计算|作文|报告/;
+const ENGLISH_NOT_SUBJECT = /^(?:Homework|Tonight|Today|Tomorrow|Weekend|Tips?|Reminders?|Remember|Optional|Extra|Bonus|Challenge|Notes?|Notice|Due|Deadline|Important|Attention|Please|Time|Date|Place|Venue|Where|When|Bring|Wear|Also|Tasks?|Required|Compulsory|Materials?|Subject|Topic|Title|Answers?|Questions?|Example|Contact|Email|Phone|Location|Cost|Fee|Dear|Hello|Teacher|Class|Grade|Year|Week|Unit|Page|Total|Mon|Tue|Wed|Thu|Fri|Sat|Sun|(?:Mon|Tues|Wednes|Thurs|Fri|Satur|Sun)day)$/;
 const ENGLISH_WORK = /\b(?:read|write|writing|finish|complete|copy|recite|review|revise|practi[cs]e|prepare|hand in|learn|listen|worksheet|workbook|essay|test|quiz|dictation|report)\b/i;
 // "下周一数学单元测验": a test of a subject is that subject's, as its work is
 const TEST = /测验|考试|测试|小测|检测|月考|周测/;
@@ -408,10 +412,11 @@ export function splitNotice(text, opts) {
   let out = [], cur = null;           // cur: the subject that lines without one belong to
   let headingDue = null;              // a date the heading gives all the work: "周末作业（周一交）"
   let topSections = false;            // 必做/选做 parts above the subjects
+  let weekAhead = false;              // under "下周安排：" a bare "周三" is next week's
   function push(subject, body, flags) {
     body = tidy(body);
     if (!hasWords(body) || out.length >= MAX_SPLIT_ITEMS) return null;
-    let it = { subject: subject, text: body, due: guessDue(body, today) || headingDue };
+    let it = { subject: subject, text: body, due: guessDue(weekAhead ? body.replace(BARE_WEEKDAY, '下$1') : body, today) || headingDue };
     if (DAY_LABEL.test(body)) it.dayLabel = true;
     if (flags) for (let f in flags) it[f] = flags[f];
     out.push(it);
@@ -478,7 +483,10 @@ export function splitNotice(text, opts) {
       else if (tidy(rest)) pushWork((!subject && h[3] && /^[\u3400-\u9fff]/.test(after) && !/^作业/.test(after) ? name : cur.prefix) + rest);
       return;
     }
-    let label = /^([\u3400-\u9fff]{2,4})\s*[：:]\s*(.*)$/.exec(seg);
+    // "Spelling: practise list 12": one capitalised English word before a colon names a subject the list lacks, as
+    // "科学：" does, unless it is one of the words that label any line ("Note:", "Tonight:")
+    let label = /^([\u3400-\u9fff]{2,4})\s*[：:]\s*(.*)$/.exec(seg) || /^([A-Z][a-z]{2,14})\s*:\s*(.*[A-Za-z].*)$/.exec(seg);
+    if (label && /^[A-Z]/.test(label[1]) && ENGLISH_NOT_SUBJECT.test(label[1])) label = null;
     let inBlock = cur && cur.block && (numbered || marked);
     if (NOTE.test(seg) && !inBlock) { push(other, seg, { note: true }); return; }
     // Inside a subject's own block a label is a part of its work ("小练笔：写一写…"), not a subject it lacks
@@ -488,7 +496,7 @@ export function splitNotice(text, opts) {
     if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !ownBlock && !underNotes &&
         !FOR_PARENTS.test(label[1]) && !DATED_LABEL.test(label[1])) {
       cur = { subject: other, prefix: label[1] + '：', block: !tidy(label[2]) };   // a subject the list lacks
-      if (tidy(label[2]) && !saysNothing(label[2])) push(other, seg);
+      if (tidy(label[2]) && !saysNothing(label[2])) push(other, /^[A-Z]/.test(label[1]) ? cur.prefix + label[2] : seg);
       return;
     }
     // A note to parents is the subject's inside its block; after a list written on the heading's own line
@@ -586,6 +594,7 @@ export function splitNotice(text, opts) {
     const bracketedKind = /^[【\[〔][^】\]〕]{1,16}[】\]〕]$/.test(line) && NOTICE_KIND.test(unmarked) && !/作业|任务/.test(unmarked) && !m.head.test(unmarked);
     if (NOTES_HEADING.test(unmarked) || bracketedKind || (NOTICE_KIND.test(unmarked) && !/作业|任务|请|家长|孩子|同学/.test(unmarked) && !WORK.test(unmarked) && !DATE_IN.test(unmarked) && !m.head.test(unmarked))) {
       cur = { subject: other, prefix: '', block: true, note: true };
+      weekAhead = NEXT_WEEK.test(unmarked);
       continue;
     }
     // "【必做】", "选做：" alone head a part of the work. Over the subjects (the first before any) each one starts
@@ -646,6 +655,12 @@ export function splitNotice(text, opts) {
       continue;
     }
     if (HAND_IN_HEADING.test(core) && (/[：:]$/.test(line) || /的(?:作业|任务)/.test(core))) { headingDue = guessDue(core, today); cur = null; continue; }
+    // "Reminders for Friday:": an English heading of things for a day dates them ("Homework for Wednesday" is the
+    // work set that day)
+    if (/^[A-Za-z][A-Za-z' ]{0,30}\s+for\s+(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)\s*[:：]$/i.test(line) &&
+        !/homework|\bhw\b|tasks?\b/i.test(line) && !m.head.test(line)) {
+      headingDue = guessDue(line, today); cur = null; continue;
+    }
     // "Due tomorrow:" heads the work it dates
     if (/^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)\s*[:：]$/i.test(line) && guessDue(line, today)) {
       headingDue = guessDue(line, today); cur = null; continue;
@@ -664,6 +679,7 @@ export function splitNotice(text, opts) {
     }
     const bare = core.replace(LEAD_MARK, '');        // "一、作业" numbered too
     if (isPreamble(bare) && !(cur && cur.things)) {
+      weekAhead = NEXT_WEEK.test(bare);
       let titled = m.head.exec(bare), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
       // "语文作业如下": a subject's own heading, its items follow
       if (title && TITLE_TAIL.test(bare.slice(bare.indexOf(title) + title.length))) {
@@ -676,7 +692,7 @@ export function splitNotice(text, opts) {
     if (!cur && /^[A-Za-z][A-Za-z ,'’]{2,40}:$/.test(line) && !m.head.test(line) && LEAD_MARK.test((lines[li + 1] || '').trim())) continue;
     // "各科作业及上交时间：": before any subject, a short line about the work that ends on a colon heads what follows
     if (!cur && /[：:]$/.test(line) && core.length <= 16 && /作业|任务|功课/.test(core) && !m.head.test(core) &&
-        !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) continue;
+        !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) { weekAhead = NEXT_WEEK.test(core); continue; }
     let lead = /^([^：:]{1,30})[：:]\s*(\S[\s\S]*)$/.exec(line);      // "今天作业：1.语文… 2.数学…"
     // "后天交：英语手抄报": the day it goes in, for the work on its line
     if (lead && HAND_IN_HEADING.test(stripEnd(lead[1], NOT_WORD))) { lineDue = guessDue(lead[1], today); line = lead[2]; lead = null; }
@@ -767,10 +783,22 @@ export function splitNotice(text, opts) {
       });
     });
     // "1.语文… 2.数学… 3.英语… 明天交": a bare due phrase closing a one-line list is the whole list's date.
-    const tail = pieces.filter((p) => p.numbered).length > 1 && LIST_DUE.exec(pieces[pieces.length - 1].text);
+    // "语文抄写、数学口算、英语读课文，明天检查": so does one closing a line of several subjects' work parted by 、
+    const subjectsHere = new Set(out.slice(from).map((it) => it.subject)).size;
+    const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && /、/.test(line))) && LIST_DUE.exec(pieces[pieces.length - 1].text);
     const listDue = tail && guessDue(tail[1], today);
     if (cur && cur.at === atLine && out.length > from) cur.inline = true;   // the heading's items were on its line
     if (listDue || lineDue) out.slice(from).forEach((it) => { if (!it.due) it.due = listDue || lineDue; });
+  }
+  // "Homework:\n1. Read the story…": homework written all in English that names no subject at all is the English
+  // lesson's; a note or a word to parents stays where it is, and so does a line naming another subject in its wording
+  const english = subjects.indexOf('英语') >= 0 ? '英语' : null;
+  if (english && !/[\u3400-\u9fff]/.test(src) && /\bhomework\b/i.test(src) && out.every((it) => it.subject === other)) {
+    const otherNames = new RegExp('\\b(?:' + [].concat(...SUBJECT_GROUPS.filter((g) => g.indexOf('英语') < 0))
+      .filter((n) => /^[A-Za-z]{3,}$/.test(n)).join('|') + ')\\b', 'i');
+    out.forEach((it) => {
+      if (it.unsorted && !/\bsign(?:ed|ature)?\b|^(?:dear\s+)?parents?\b/i.test(it.text) && !otherNames.test(it.text)) { it.subject = english; delete it.unsorted; }
+    });
   }
   return out;
 }

@@ -58,7 +58,15 @@ test('due phrases name the day they mean', () => {
     ['今天下午5点前填好交回', '2025-03-05'],
     ['今天下午放学前收齐', '2025-03-05'],
     ['订正今天下午的小测', null],
-    ['Unit 3 单词', null]
+    ['Unit 3 单词', null],
+    // English months, either way round, with or without an ordinal
+    ['answer Q1-5 by March 7', '2025-03-07'],
+    ['spelling test on 12th of March', '2025-03-12'],
+    ['project due Apr. 2nd', '2025-04-02'],
+    ['read it by January 12th', '2025-01-12'],
+    ['Unit 3 may be hard', null],
+    ['meet at Mar 5:30', null],
+    ['Marching band 5 times', null]
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
 });

@@ -452,3 +452,36 @@ test('long runs of decoration or sign-offs are read to the end and cut as one', 
   assert.deepEqual(split('数学：口算' + '[玫瑰]'.repeat(3000) + 'x').length, 1);
   assert.deepEqual(split('收到请回复' + '～'.repeat(19000)), []);
 });
+
+test('English notices: a subject the list lacks, homework naming none, reminders for a day, months by name', () => {
+  const fri = '2025-03-07';
+  const cases = [
+    ['Spelling: practise list 12\nReading: 20 minutes', [['其他', 'Spelling：practise list 12', null], ['其他', 'Reading：20 minutes', null]]],
+    // words that label any line name no subject
+    ['Note: bring a pencil\nTonight: revise', [['其他', 'Note: bring a pencil', null, 'unsure'], ['其他', 'Tonight: revise', today, 'unsure']]],
+    ['English:\nReading: page 5', [['英语', 'Reading: page 5', null]]],
+    ['Economics: answer Q1-5 by March 7', [['其他', 'Economics：answer Q1-5 by March 7', fri]]],
+    // homework all in English naming no subject is the English lesson's; a word to parents, or another subject, is not
+    ['Homework:\n1. Read the story to your parents.\n2. Finish the math sheet\nParents, please sign.', [['英语', 'Read the story to your parents', null],
+      ['其他', 'Finish the math sheet', null, 'unsure'], ['其他', 'Parents, please sign', null, 'unsure']]],
+    ['Homework:\n1. Read the story\nMaths: p.5', [['其他', 'Read the story', null, 'unsure'], ['数学', 'p.5', null]]],
+    ['Please read the story', [['其他', 'Please read the story', null, 'unsure']]],
+    ['Reminders for Friday:\n- Library day: return your books', [['其他', 'Library day: return your books', fri, 'unsure']]],
+    ['Homework for Wednesday:\nMaths: p.5', [['数学', 'p.5', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('under a heading of next week\'s a bare weekday is next week\'s; a due phrase closing a line of subjects parted by 、 dates all', () => {
+  const cases = [
+    ['下周安排：\n周一升旗仪式\n周五前交春游费', [['其他', '周一升旗仪式', '2025-03-10', 'unsure'], ['其他', '周五前交春游费', '2025-03-14', 'unsure']]],
+    ['下周作业：\n数学：周五交练习卷\n英语：本周五听写', [['数学', '周五交练习卷', '2025-03-14'], ['英语', '本周五听写', '2025-03-07']]],
+    ['本周安排：\n周五前交春游费', [['其他', '周五前交春游费', '2025-03-07', 'unsure']]],
+    ['下周一数学测验\n周五交练习卷', [['数学', '下周一数学测验', '2025-03-10'], ['其他', '周五交练习卷', '2025-03-07', 'unsure']]],
+    ['语文抄写、数学口算、英语读课文，明天检查。', [['语文', '抄写', '2025-03-06'], ['数学', '口算', '2025-03-06'], ['英语', '读课文，明天检查', '2025-03-06']]],
+    // one subject's enumeration, or subjects parted by ；, keep the date on the work that says it
+    ['语文：抄写、背诵，明天检查', [['语文', '抄写、背诵，明天检查', '2025-03-06']]],
+    ['语文：抄写；数学：口算，明天检查', [['语文', '抄写', null], ['数学', '口算，明天检查', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
