@@ -24,6 +24,7 @@ const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附�
 const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|实验|课)/;
 // Notes that are not homework: things to bring or wear ("Please remind students to bring their PE kit"), school news.
 const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b/;
+const BEHIND = /(?:未|没|没有|忘)(?:交|完成|带|写)[^，,。；;]{0,6}的(?:同学|孩子)/;
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
 const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:parents|students|families|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|boys and girls))?$/i;
 const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[大中小][一二三四五六七八九十]班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
@@ -34,7 +35,7 @@ const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')(?:[：
 // "【必做】", "选做：" alone: a part of the work, not a subject.
 const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基础|提高|拓展|挑战)(?:部分|作业))$/;
 // "防溺水安全提醒", "家校通知", "周末事项": a kind of notice, a class's too, heads the notes under it.
-const NOTICE_KIND = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九])?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知|事项)$/;
+const NOTICE_KIND = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九])?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知|事项|安排)$/;
 // What the class did today is news, no work: "今天我们学习了《雷雨》", "This week we are learning Unit 3".
 const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today) we (?:are learning|are studying|learned|learnt|have learned|studied)\b[^.!?,，;；]{0,60})$/i;
 // "温馨提示", "高三(1)班通知", "下周安排": headings of the notes that follow.
@@ -235,7 +236,8 @@ const LEAD_IN = /[，,](?:(?:回家|课后)?请(?:孩子|同学们|同学|大家
 const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下下|下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号]|' +
   '(?<![\\d.])\\d{1,2}[./]\\d{1,2}(?=\\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|完成)))';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
-const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+// "（周日晚上前完成）": a time of the day may come before 前
+const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:交|上交|提交|收|检查|抽查|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 const LIST_DUE = new RegExp('[\\s，,]\\s*(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
@@ -320,8 +322,14 @@ function subjectMatcher(subjects) {
     head: new RegExp('^' + pattern, 'i'),
     // "语、数、英作业": a heading naming several subjects, whose own lines follow
     listHeading: new RegExp('^(?:' + all + ')(?:\\s*[、，,和及与/]\\s*(?:' + all + '))+\\s*的?(?:作业|homework)(?:如下)?$', 'i'),
+    // "3月13日上午 数学 下午 物理": each part of the day may have its own
+    timetable: new RegExp('^(?:' + HEADING_DAY + ')+(?:\\s*(?:上午|下午|晚上|\\d{1,2}[:：]\\d{2}(?:\\s*[-~～至到—]\\s*\\d{1,2}[:：]\\d{2})?))?\\s*' +
+      '((?:' + all + ')(?:' + JOINED + '(?:' + all + '))*)(?:\\s*(?:上午|下午|晚上|\\d{1,2}[:：]\\d{2}(?:\\s*[-~～至到—]\\s*\\d{1,2}[:：]\\d{2})?)\\s*' +
+      '(?:' + all + ')(?:' + JOINED + '(?:' + all + '))*)*$', 'i'),
     // "高一数学 3月5日": a subject and the day, a heading over the lines that follow
-    dayHeading: new RegExp('^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*(' + all + ')\\s*(?:作业)?(?:' + HEADING_DAY + ')+$', 'i'),
+    // "高一(2)班 语文": a class and the subject, the same
+    dayHeading: new RegExp('^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*(?:(' + all + ')\\s*(?:作业)?(?:' + HEADING_DAY + ')+|' +
+      '[（(]?\\d{1,2}[)）]?\\s*班\\s*(' + all + ')\\s*(?:作业)?(?:' + HEADING_DAY + ')*)$', 'i'),
     inline: new RegExp('(^|[\\s；;。，,！!？?|｜]' + runOn + ')(?=' + inlinePattern + ')', 'gi'),
     // "数学试卷一张、英语作文一篇": in a line that opens with a subject, 、 parts subjects too
     inlineList: new RegExp('(^|[\\s；;。，,！!？?、|｜]' + runOn + ')(?=' + inlinePattern + ')', 'gi'),
@@ -356,6 +364,25 @@ function stripStart(text, oneChar) {
 // "背课文 | 数学：口算": a bar parts pieces of work as a semicolon does
 const SEPARATOR = /[\s，,；;、。：:|｜]/, NOT_WORD = /[^0-9A-Za-z\u3400-\u9fff]/;
 const END_SEPARATOR = /[\s，,；;、。：:|｜~～!！]/;      // a closing tilde or ! is a tone of voice ("带好跳绳哦～"), no word
+// Faces, hands and hearts closing an item are a tone of voice, as a closing tilde is ("有体育课哦😊"); a thing drawn
+// there is part of the work ("读书笔记一篇✍️"). Read from the end by a loop, as the decoration of sign-offs is.
+function isFace(cp) {
+  return (cp >= 0x1f600 && cp <= 0x1f64f) || (cp >= 0x1f910 && cp <= 0x1f92f) || (cp >= 0x1f970 && cp <= 0x1f97a) ||
+    (cp >= 0x1f44a && cp <= 0x1f450) || (cp >= 0x1f493 && cp <= 0x1f49f) || cp === 0x263a || cp === 0x2764 || cp === 0x1f4aa;
+}
+function withoutFaces(text) {
+  let i = text.length, kept = i;
+  while (i > 0) {
+    const c = text.charCodeAt(i - 1);
+    if (c === 0x20 || c === 0xfe0f || c === 0x200d) { i--; continue; }
+    const cp = i > 1 ? text.codePointAt(i - 2) : c;
+    if (cp > 0xffff && cp >= 0x1f3fb && cp <= 0x1f3ff) { i -= 2; continue; }      // a skin tone goes with its hand
+    if (cp > 0xffff && isFace(cp)) { i -= 2; kept = i; continue; }
+    if (isFace(c)) { i--; kept = i; continue; }
+    break;
+  }
+  return hasWords(text.slice(0, kept)) ? text.slice(0, kept) : text;
+}
 function tidy(text) {
   return stripEnd(stripEnd(stripStart(text.replace(/[ \t\u3000]+/g, ' '), SEPARATOR), END_SEPARATOR).replace(/([^.])\.$/, '$1'), END_SEPARATOR);
 }
@@ -414,7 +441,7 @@ export function splitNotice(text, opts) {
   let topSections = false;            // 必做/选做 parts above the subjects
   let weekAhead = false;              // under "下周安排：" a bare "周三" is next week's
   function push(subject, body, flags) {
-    body = tidy(body);
+    body = tidy(withoutFaces(body));
     if (!hasWords(body) || out.length >= MAX_SPLIT_ITEMS) return null;
     let it = { subject: subject, text: body, due: guessDue(weekAhead ? body.replace(BARE_WEEKDAY, '下$1') : body, today) || headingDue };
     if (DAY_LABEL.test(body)) it.dayLabel = true;
@@ -442,7 +469,8 @@ export function splitNotice(text, opts) {
     seg = seg.replace(BULLET, '');
     let marked = LEAD_MARK.test(seg);
     seg = seg.replace(LEAD_MARK, '').trim();
-    if (!hasWords(seg)) return;
+    // "…表现都很棒👍 语文作业是…": chatter a space before the work on its line is no item, as it is at the line's end
+    if (!hasWords(seg) || !hasWords(withoutSignOff(seg))) return;
     let last = out[out.length - 1];
     // A due phrase joins the item before it; a numbered test of its own ("3.周五听写") is an item
     if (DUE_ONLY.test(seg) && last && !(marked && /听写|默写|小测|测验|背诵/.test(seg))) {
@@ -488,9 +516,11 @@ export function splitNotice(text, opts) {
     let label = /^([\u3400-\u9fff]{2,4})\s*[：:]\s*(.*)$/.exec(seg) || /^([A-Z][a-z]{2,14})\s*:\s*(.*[A-Za-z].*)$/.exec(seg);
     if (label && /^[A-Z]/.test(label[1]) && ENGLISH_NOT_SUBJECT.test(label[1])) label = null;
     let inBlock = cur && cur.block && (numbered || marked);
-    if (NOTE.test(seg) && !inBlock) { push(other, seg, { note: true }); return; }
     // Inside a subject's own block a label is a part of its work ("小练笔：写一写…"), not a subject it lacks
     const ownBlock = cur && cur.block && !cur.inline && cur.subject !== other;
+    // …and what pupils who have not done its work are to do is more of it ("口算没有完成的同学，回家补完")
+    const behind = ownBlock && BEHIND.test(seg) && !NOTE.test(seg.replace(BEHIND, ''));
+    if (NOTE.test(seg) && !inBlock && !behind) { push(other, seg, { note: true }); return; }
     // Under a heading of notes ("温馨提示：\n地点：各班教室") a label is part of the note, not a subject
     const underNotes = cur && cur.note;
     if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !ownBlock && !underNotes &&
@@ -571,6 +601,10 @@ export function splitNotice(text, opts) {
     }
     const intro = INTRO.exec(line);
     if (intro) { cur = null; line = line.slice(intro[0].length); core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD); }
+    // "3月12日 语文、英语": a day and subjects' names alone are a timetable's line (an exam's, a lesson swapped), a
+    // note of when, whole; one name alone is that only under a heading of notes ("3月5日 数学" may head its work)
+    const timetable = m.timetable.exec(core);
+    if (timetable && ((cur && cur.note) || new RegExp(JOINED, 'i').test(timetable[1]))) { push(other, line, { note: true }); continue; }
     const shared = m.sharedHead.exec(line);
     if (shared && !m.listHeading.test(core)) {
       shared[1].split(new RegExp(JOINED, 'i')).forEach((name) => {
@@ -607,8 +641,8 @@ export function splitNotice(text, opts) {
     if (LESSON_NEWS.test(core)) continue;
     const dayHeading = m.dayHeading.exec(core);
     if (dayHeading) {
-      const named = m.subjectOf(dayHeading[1]);
-      cur = { subject: named || other, prefix: named ? '' : dayHeading[1] + '：', block: true };
+      const name = dayHeading[1] || dayHeading[2], named = m.subjectOf(name);
+      cur = { subject: named || other, prefix: named ? '' : name + '：', block: true };
       continue;
     }
     if (m.listHeading.test(core)) { cur = null; continue; }
@@ -783,9 +817,10 @@ export function splitNotice(text, opts) {
       });
     });
     // "1.语文… 2.数学… 3.英语… 明天交": a bare due phrase closing a one-line list is the whole list's date.
-    // "语文抄写、数学口算、英语读课文，明天检查": so does one closing a line of several subjects' work parted by 、
+    // "语文抄写、数学口算、英语读课文，明天检查", "物理 课时练P45 化学 学案P30 明早交": so does one closing a line of
+    // several subjects' work parted by 、 or by spaces alone
     const subjectsHere = new Set(out.slice(from).map((it) => it.subject)).size;
-    const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && /、/.test(line))) && LIST_DUE.exec(pieces[pieces.length - 1].text);
+    const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && (/、/.test(line) || !/[；;，,。]/.test(line)))) && LIST_DUE.exec(pieces[pieces.length - 1].text);
     const listDue = tail && guessDue(tail[1], today);
     if (cur && cur.at === atLine && out.length > from) cur.inline = true;   // the heading's items were on its line
     if (listDue || lineDue) out.slice(from).forEach((it) => { if (!it.due) it.due = listDue || lineDue; });

@@ -485,3 +485,24 @@ test('under a heading of next week\'s a bare weekday is next week\'s; a due phra
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('faces closing an item, chatter a space before the work, a timetable\'s lines, and a heading\'s due phrase with a time of day', () => {
+  const cases = [
+    ['明天穿运动服，有体育课哦😊', [['其他', '明天穿运动服，有体育课哦', '2025-03-06', 'unsure']]],
+    ['数学：口算一页👍🏻', [['数学', '口算一页', null]]],
+    ['语文：读书笔记一篇✍️', [['语文', '读书笔记一篇✍️', null]]],
+    ['😊😊', []],
+    ['今天孩子们在学校表现都很棒👍 语文作业是背诵《咏柳》', [['语文', '背诵《咏柳》', null]]],
+    ['期中考试安排：\n3月12日 语文、英语\n3月13日上午 数学 下午 物理\n请认真复习', [['其他', '3月12日 语文、英语', '2025-03-12', 'unsure'],
+      ['其他', '3月13日上午 数学 下午 物理', '2025-03-13', 'unsure'], ['其他', '请认真复习', null, 'unsure']]],
+    ['周四 语文、数学', [['其他', '周四 语文、数学', '2025-03-06', 'unsure']]],
+    // a day with work, or one subject's name with no heading of notes over it, is no timetable
+    ['周四 数学：练习册P5', [['数学', '练习册P5', null]]],
+    ['高一(2)班 语文\n1. 背诵', [['语文', '背诵', null]]],
+    ['本周打卡任务（周日晚上前完成）：\n1.每天跳绳', [['其他', '每天跳绳', '2025-03-09', 'unsure']]],
+    // pupils who have not done a subject's work are told more of it inside its block; elsewhere it is a note
+    ['数学：\n口算没有完成的同学，回家补完', [['数学', '口算没有完成的同学，回家补完', null]]],
+    ['数学：口算\n没有完成的同学，回家补完', [['数学', '口算', null], ['其他', '没有完成的同学，回家补完', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
