@@ -506,3 +506,28 @@ test('faces closing an item, chatter a space before the work, a timetable\'s lin
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('check-in headings, a class named by its subject, unnamed work handed in, and what is asked when a subject sets none', () => {
+  const tomorrow = '2025-03-06';
+  const cases = [
+    ['【21天阅读打卡 第5天】\n今天读绘本\n坚持就是胜利💪', [['其他', '今天读绘本', null, 'unsure']]],
+    ['【英语打卡】\n跟读课文', [['英语', '跟读课文', null]]],
+    ['每天坚持跳绳', [['其他', '每天坚持跳绳', null, 'unsure']]],
+    ['选考作业\n物理班：课时练\n化学班：周末卷', [['物理', '课时练', null], ['化学', '周末卷', null]]],
+    ['订正作业', [['其他', '订正作业', null, 'unsure']]],
+    ['English homework 📚\n1. Read', [['英语', 'Read', null]]],
+    // unnamed work handed in dates the work before it; alone it is an item of its own
+    ['语文：练习卷\n数学：P50\n作业明天早读前交给各科课代表。', [['语文', '练习卷', tomorrow], ['数学', 'P50', tomorrow]]],
+    ['作业明天交给课代表', [['其他', '作业明天交给课代表', tomorrow, 'unsure']]],
+    ['今晚不布置数学作业，请同学们自己复习', [['数学', '请同学们自己复习', null]]],
+    ['今晚不布置数学作业，英语：背单词', [['英语', '背单词', null]]],
+    ['周末安排：\n周日 休息\n周日 休息后写作文', [['其他', '周日 休息后写作文', '2025-03-09', 'unsure']]],
+    // an "all of them" due phrase closing a one-line list dates every item and is no part of the last
+    ['今天作业：1.语文练习册第8页 2.数学口算100题 3.英语读课文 都是明天交', [['语文', '语文练习册第8页', tomorrow], ['数学', '口算100题', tomorrow],
+      ['英语', '读课文', tomorrow]]],
+    ['1.语文背诵 2.数学口算 明天交', [['语文', '背诵', tomorrow], ['数学', '口算 明天交', tomorrow]]],
+    ['Chemistry: 学案P40\n明天带实验服', [['化学', '学案P40', null], ['其他', '明天带实验服', tomorrow, 'unsure']]],
+    ['语文：带着问题读课文', [['语文', '带着问题读课文', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
