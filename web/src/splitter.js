@@ -27,7 +27,7 @@ const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^�
 const BEHIND = /(?:未|没|没有|忘)(?:交|完成|带|写)[^，,。；;]{0,6}的(?:同学|孩子)/;
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
 const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:parents|students|families|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|boys and girls))?$/i;
-const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[大中小][一二三四五六七八九十]班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
+const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[大中小][一二三四五六七八九十]班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好|您好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 // "Hello parents! Tomorrow is…": the same before an English message
 const ENGLISH_GREETING_LEAD = new RegExp('^(' + ENGLISH_GREETING.source.slice(1, -1) + ')(?:[,!.:]|\\s*(?:[\\ud83c-\\ud83e][\\udc00-\\udfff]|[\\u2600-\\u27bf]\\ufe0f?)+)\\s*(?=\\S)', 'i');
 // "家长们晚上好 今天…": a space after it too, as voice typing leaves it
@@ -88,6 +88,9 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // A word on how the class went: "孩子们课堂上很积极"
   '(?:今天|今日)?(?:[\\u3400-\\u9fff]{1,4}课上?)?(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
   '(?:今晚|今天)?(?:同学们|孩子们|宝贝们|大家)?(?:做完|写完|完成后)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
+  // A child's award and a word to keep it up: "被评为“礼仪之星”", "请继续鼓励"
+  '[^，,。；;！!]{0,12}被评为[“"「]?[^，,。；;！!”"」]{1,8}[”"」]?',
+  '请?(?:家长)?(?:继续|多多|多)(?:鼓励|表扬)(?:孩子|一下|他|她)?(?:哦|呀)?',
   // Praise of the day: "今天孩子们在学校表现都很棒"
   '[^，,。；;！!]{0,12}表现(?:都|得)?(?:很|非常|特别|真)?(?:棒|好|出色|优秀)(?:哦|呀|啊)?',
   '(?:(?:收到|看到)的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:接龙)?(?:回复|接龙|回个|回一下)(?:一下)?' + REPLY_WITH,
@@ -98,7 +101,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:及时)?(?:在群里)?接龙(?:回复)?(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|any questions,? (?:please )?(?:email|message|contact|ask) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
 const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班|组)[^，,。；;]{0,6}|(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+[\u3400-\u9fff]{1,2}老师|(?:[—–-]{1,2}\s*)?(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\)|\s*,\s*[a-z][a-z ]{1,30})?)$/i;
@@ -444,7 +447,9 @@ export function splitNotice(text, opts) {
     .replace(/(第|每[个篇题词行遍]|\d、) ?\n(?=[ \d一二两三四五六七八九十])/g, '$1')
     .replace(/\b([Ll]et['’]s) ?\n(?=[a-z])/g, '$1 ')
     // "整理第三章方程\n式，明天默写": a line opening on one character and a comma is the end of the word before
-    .replace(/([\u3400-\u9fff])\n(?=(?![另注附又])[\u3400-\u9fff][，,。；;])/g, '$1');
+    .replace(/([\u3400-\u9fff])\n(?=(?![另注附又])[\u3400-\u9fff][，,。；;])/g, '$1')
+    // "今天作业有三项 第一项 语文读课文三遍 第二项 …": typed by voice, ordinals a space apart number a list, one a line
+    .split('\n').map((l) => /(?:^|\s)第一项\s/.test(l) && /\s第二项\s/.test(l) ? l.replace(/(?:^|\s+)第[一二三四五六七八九十]{1,2}项\s+/g, '\n') : l).join('\n');
   let out = [], cur = null;           // cur: the subject that lines without one belong to
   let headingDue = null;              // a date the heading gives all the work: "周末作业（周一交）"
   let topSections = false;            // 必做/选做 parts above the subjects
@@ -462,6 +467,9 @@ export function splitNotice(text, opts) {
   // The user's subjects an English line names by their English names, written as names are ("English", not "english").
   const latinNames = [].concat(...SUBJECT_GROUPS).filter((n) => n.length >= 4 && /^[A-Z][a-z]+$/.test(n) && m.subjectOf(n) && m.subjectOf(n) !== other)
     .map((n) => [new RegExp('\\b' + n + '\\b'), m.subjectOf(n)]);
+  // Other Chinese names of the user's subjects, as wording may hold them; "写字" and "信息" are words as often as names
+  const hanAliases = [].concat(...SUBJECT_GROUPS).filter((n) => n.length >= 2 && /^[\u3400-\u9fff]+$/.test(n) && subjects.indexOf(n) < 0 &&
+    !/^(?:写字|信息)$/.test(n) && m.subjectOf(n) && m.subjectOf(n) !== other).map((n) => [n, m.subjectOf(n)]);
   function englishNames(seg) {
     const found = [];
     latinNames.forEach(([re, s]) => { if (found.indexOf(s) < 0 && re.test(seg)) found.push(s); });
@@ -556,7 +564,11 @@ export function splitNotice(text, opts) {
     if (!cur) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0);
       if (!named.length) englishNames(seg).forEach((s) => { if (named.indexOf(s) < 0) named.push(s); });
-      if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg))) push(named[0], seg);
+      // "读拼音儿歌": another name of one of them ("拼音" is 语文's) names it as well
+      if (!named.length) hanAliases.forEach(([n, s]) => { if (seg.indexOf(n) >= 0 && named.indexOf(s) < 0) named.push(s); });
+      // "周二：数学函数专题": a day's label, then the name opening what is done that day
+      const dayThenName = named.length === 1 && DAY_LABEL.test(seg) && seg.replace(DAY_LABEL, '').trim().indexOf(named[0]) === 0;
+      if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg) || dayThenName)) push(named[0], seg);
       else push(other, seg, { unsorted: true });
       return;
     }
@@ -594,6 +606,9 @@ export function splitNotice(text, opts) {
     // "语 文：" spaced out to line up: one name
     line = line.replace(/^([\u3400-\u9fff]) ([\u3400-\u9fff])(?=\s*[：:])/, (all, a, b) =>
       SUBJECT_NAMES.has(a + b) || subjects.indexOf(a + b) >= 0 ? a + b : all);
+    // "Year 9 English": the class before a subject's heading alone is the heading's
+    const forClass = /^(?:year|grade|class|form)\s*\d{1,2}[a-z]?\s+(?=\S)/i.exec(line), classHead = forClass && m.head.exec(line.slice(forClass[0].length));
+    if (classHead && !tidy(line.slice(forClass[0].length + classHead[0].length))) line = line.slice(forClass[0].length);
     // "English homework 📚": decoration after a heading is no work under it
     const undecorated = line.slice(0, decorStart(line, false)).trim(), headAlone = undecorated !== line && m.head.exec(undecorated);
     if (headAlone && !/[[\]]/.test(line.slice(undecorated.length)) && !tidy(undecorated.slice(headAlone[0].length))) line = undecorated;
@@ -723,9 +738,11 @@ export function splitNotice(text, opts) {
         !/homework|\bhw\b|tasks?\b/i.test(line) && !m.head.test(line)) {
       headingDue = guessDue(line, today); cur = null; continue;
     }
-    // "Due tomorrow:" heads the work it dates
-    if (/^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)\s*[:：]$/i.test(line) && guessDue(line, today)) {
-      headingDue = guessDue(line, today); cur = null; continue;
+    // "Due tomorrow:" heads the work it dates; "Homework due Monday:" under a subject's heading dates that subject's
+    if (/^(?:(?:homework|hw|tasks?)\s+)?(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)\s*[:：]$/i.test(line) && guessDue(line, today)) {
+      if (cur && cur.block && cur.subject !== other && cur.at !== undefined && pushedAt < cur.at) cur.due = guessDue(line, today);
+      else { headingDue = guessDue(line, today); cur = null; }
+      continue;
     }
     const dated = /^(.*?)\s*[（(]([^（()）]{1,12})[）)][：:]?$/.exec(line);
     // "周末作业（周一交）" dates its work; a bare "（周三）" is only the heading's own day
@@ -755,6 +772,9 @@ export function splitNotice(text, opts) {
     // "各科作业及上交时间：": before any subject, a short line about the work that ends on a colon heads what follows
     if (!cur && /[：:]$/.test(line) && core.length <= 16 && /作业|任务|功课/.test(core) && !m.head.test(core) &&
         !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) { weekAhead = NEXT_WEEK.test(core); continue; }
+    // "期末复习计划（第一周）": a plan, its part in brackets, heads the days that follow it
+    if (/^[\u3400-\u9fff]{0,8}计划(?:\s*[（(][^（()）]{1,8}[)）]?)?$/.test(core) && !m.head.test(core) &&
+        !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) { cur = null; continue; }
     // "选考作业": alone, a short line ending on 作业 that names no subject and no work heads it too
     if (!cur && /(?:作业|任务)$/.test(core) && core.length <= 8 && !WORK.test(core) && !m.head.test(core) &&
         !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) continue;
@@ -802,7 +822,12 @@ export function splitNotice(text, opts) {
     const from = out.length;
     // "语文…；数学…；英语…。明天早读前交到组长处。", "…3、预习第四单元。明天检查。": a closing sentence that only
     // says when dates the line's items and is left out, when the line holds several; one item keeps it in its text.
-    const closing = /。\s*([^。]{2,24}?)[。.！!]*\s*$/.exec(line);
+    let closing = /。\s*([^。]{2,24}?)[。.！!]*\s*$/.exec(line);
+    // "…早上7:50到校。没有作业": a closing sentence saying there is no work is no part of the line
+    if (closing && saysNothing(closing[1]) && hasWords(line.slice(0, closing.index))) {
+      line = line.slice(0, closing.index + 1);
+      closing = /。\s*([^。]{2,24}?)[。.！!]*\s*$/.exec(line);
+    }
     if (closing && (DUE_SENTENCE.test(closing[1]) || ALL_DUE.test(closing[1]) || DUE_ONLY.test(closing[1]))) {
       // The first try may join a due phrase onto the item before the line: a retry starts from it as it was.
       const before = cur, due = guessDue(closing[1], today), last = from ? Object.assign({}, out[from - 1]) : null;

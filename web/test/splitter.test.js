@@ -531,3 +531,23 @@ test('check-in headings, a class named by its subject, unnamed work handed in, a
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a closing "no homework", a class before an English heading, a child\'s award, ordinals said by voice, plans, and other names in wording', () => {
+  const cases = [
+    ['明天春游，带好水杯。没有作业，好好休息！', [['其他', '明天春游，带好水杯', '2025-03-06', 'unsure']]],
+    ['语文：读课文。没有读完的明天读', [['语文', '读课文。没有读完的明天读', '2025-03-06']]],
+    ['Year 9 English\nHomework due Monday:\n1. Finish the review\nAny questions, email me.', [['英语', 'Finish the review', '2025-03-10']]],
+    // after a subject's work on its own line it heads work of its own
+    ['Maths: p.5\nHomework due Monday:\n1. Read', [['数学', 'p.5', null], ['其他', 'Read', '2025-03-10', 'unsure']]],
+    ['家长您好，您的孩子今天在校表现优秀，被评为“礼仪之星”⭐，请继续鼓励！', []],
+    ['被评为三好学生的同学请明天交照片', [['其他', '被评为三好学生的同学请明天交照片', '2025-03-06', 'unsure']]],
+    ['各位家长下午好 今天作业有三项 第一项 语文读课文三遍 第二项 数学口算一页 谢谢', [['语文', '读课文三遍', null], ['数学', '口算一页', null]]],
+    ['完成第一项 任务', [['其他', '完成第一项 任务', null, 'unsure']]],
+    ['期末复习计划（第一周）\n周二：数学函数专题', [['数学', '周二：数学函数专题', '2025-03-11']]],
+    ['周二：函数专题', [['其他', '周二：函数专题', '2025-03-11', 'unsure']]],
+    ['读拼音儿歌', [['语文', '读拼音儿歌', null]]],
+    ['背诵道德与法治第二课', [['政治', '背诵道德与法治第二课', null]]],
+    ['练习写字', [['其他', '练习写字', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
