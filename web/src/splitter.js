@@ -25,6 +25,9 @@ const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|�
 // Notes that are not homework: things to bring or wear ("Please remind students to bring their PE kit"), school news.
 const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子|服|鞋|帽|口罩)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b/;
 const BEHIND = /(?:未|没|没有|忘)(?:交|完成|带|写)[^，,。；;]{0,6}的(?:同学|孩子)/;
+const HOME_ASK = /(?:回家|在家|课后)后?(?:请|要|和|跟|给|让)/;
+const TIMES_OF_DAY = /^(?:放学|到校|上学|上课|接送|午休|作息|离校|入园|离园)时间\s*[：:]/;
+const BRING_COUNTED = /^(?:明天|明早|后天|下周[一二三四五六日天]|周[一二三四五六日天])?(?:要|请|记得|需要)?带(?:好|上|齐)?[一两三四五六七八九十\d]/;
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
 const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:parents|students|families|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|boys and girls))?$/i;
 const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[大中小][一二三四五六七八九十]班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好|您好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
@@ -245,17 +248,17 @@ const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚
   '(?<![\\d.])\\d{1,2}[./]\\d{1,2}(?=\\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|完成)))';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 // "（周日晚上前完成）": a time of the day may come before 前
-const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:交|上交|提交|收|检查|抽查|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
 const LIST_DUE = new RegExp('[\\s，,]\\s*(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
 const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
 // A sentence that only says when the work is handed in: "明天早读前交到组长处".
-const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:到|给)?[^，,。；;！!]{0,8}$');
 // Only when and where, nothing handed in named: "今晚22:00前在钉钉提交", "明早交到课代表处".
-const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:(?:到|给|至)[^，,。；;！!]{1,8})?$');
 // "请课代表明早收作业": who collects the work, and when
 const COLLECTED = new RegExp('^请?(?:各科)?(?:课代表|科代表|小?组长|班长)[^，,。；;]{0,4}?' + DATE_WORD + '[^，,。；;]{0,6}?(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?$');
@@ -278,7 +281,10 @@ const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作
   // "各科作业请按时完成，明早7:20前交到课代表处"
   '|(?:以上|上述|所有|全部|这些|各科)的?(?:作业|各项|内容)(?:请|要|需)?(?:按时|认真|及时|独立)?完成[，,]\\s*' + DUE_SENTENCE.source.slice(1, -1) + ')$');
 // "作业明天早读前交给各科课代表": the work, unnamed, and when it goes in
-const WORK_DUE = new RegExp('^(?:各科|今天的?|今晚的?|今日的?)?作业' + DUE_SENTENCE.source.slice(1, -1) + '$');
+// "周一交作业" and "明天课代表收齐交给各科老师" the same
+const WORK_DUE = new RegExp('^(?:(?:各科|今天的?|今晚的?|今日的?)?作业' + DUE_SENTENCE.source.slice(1, -1) +
+  '|' + DATE_WORD + '(?:前|之前|以前)?(?:早读|早上|上午)?(?:前|之前)?(?:统一)?(?:交|上交|提交)(?:作业|作业本)' +
+  '|' + DATE_WORD + '(?:早读|早上|上午)?(?:由)?(?:各科)?(?:课代表|科代表|小?组长|班长)(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?(?:[，,]?后?(?:交给|交到)[^，,。；;]{1,8})?)$');
 // "今晚8点前完成哦", "晚上9点前在小程序提交": a time of day by which to finish, alone after the work, is when all of it
 // is done; an evening named by no day is this one
 const FINISH_BY = new RegExp('^(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:完成|提交|上交|交)(?:作业)?(?:哦|喔|哈|呀|啊|吧)?$');
@@ -338,6 +344,10 @@ function subjectMatcher(subjects) {
     timetable: new RegExp('^(?:' + HEADING_DAY + ')+(?:\\s*(?:上午|下午|晚上|\\d{1,2}[:：]\\d{2}(?:\\s*[-~～至到—]\\s*\\d{1,2}[:：]\\d{2})?))?\\s*' +
       '((?:' + all + ')(?:' + JOINED + '(?:' + all + '))*)(?:\\s*(?:上午|下午|晚上|\\d{1,2}[:：]\\d{2}(?:\\s*[-~～至到—]\\s*\\d{1,2}[:：]\\d{2})?)\\s*' +
       '(?:' + all + ')(?:' + JOINED + '(?:' + all + '))*)*$', 'i'),
+    // "明天早读交语文和英语", "语文、英语明天交": when the named subjects' work goes in
+    dueFor: new RegExp('^(?:' + DATE_WORD + '(?:前|之前)?(?:早读|早上|上午|课前|上课前)?(?:前|之前)?(?:交|上交|提交|检查|收)((?:' + all + ')(?:' + JOINED +
+      '(?:' + all + '))*)(?:的?作业)?|((?:' + all + ')(?:' + JOINED + '(?:' + all + '))*)(?:的?作业)?(?:都|均)?' + DATE_WORD +
+      '(?:前|之前)?(?:早读|早上|上午|课前|上课前)?(?:前|之前)?(?:交|上交|提交|检查|收))$', 'i'),
     // "高一数学 3月5日": a subject and the day, a heading over the lines that follow
     // "高一(2)班 语文": a class and the subject, the same
     dayHeading: new RegExp('^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*(?:(' + all + ')\\s*(?:作业)?(?:' + HEADING_DAY + ')+|' +
@@ -457,7 +467,9 @@ export function splitNotice(text, opts) {
   function push(subject, body, flags) {
     body = tidy(withoutFaces(body));
     if (!hasWords(body) || out.length >= MAX_SPLIT_ITEMS) return null;
-    let it = { subject: subject, text: body, due: guessDue(weekAhead ? body.replace(BARE_WEEKDAY, '下$1') : body, today) || headingDue };
+    // "放学时间：周一至周四16:30，周五15:30": the days of a timetable are no due date
+    const due = TIMES_OF_DAY.test(body) ? null : guessDue(weekAhead ? body.replace(BARE_WEEKDAY, '下$1') : body, today);
+    let it = { subject: subject, text: body, due: due || headingDue };
     if (DAY_LABEL.test(body)) it.dayLabel = true;
     if (flags) for (let f in flags) it[f] = flags[f];
     out.push(it);
@@ -568,7 +580,10 @@ export function splitNotice(text, opts) {
       if (!named.length) hanAliases.forEach(([n, s]) => { if (seg.indexOf(n) >= 0 && named.indexOf(s) < 0) named.push(s); });
       // "周二：数学函数专题": a day's label, then the name opening what is done that day
       const dayThenName = named.length === 1 && DAY_LABEL.test(seg) && seg.replace(DAY_LABEL, '').trim().indexOf(named[0]) === 0;
-      if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg) || dayThenName)) push(named[0], seg);
+      // "明天带一个鸡蛋…，科学课做实验用": before any heading, things counted out to bring are a note, whatever lesson wants them
+      if (BRING_COUNTED.test(seg)) push(other, seg, { note: true });
+      // "今天数学学习了《认识钟表》，回家请孩子认一认…": what is asked at home is work, whatever its verb
+      else if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg) || dayThenName || HOME_ASK.test(seg))) push(named[0], seg);
       else push(other, seg, { unsorted: true });
       return;
     }
@@ -601,6 +616,17 @@ export function splitNotice(text, opts) {
     // "王老师：今天作业：…": who speaks, as a chat copies it, before the message; a subject's teacher heads its work
     const speaker = /^([\u3400-\u9fff])老师[：:]\s*(?=\S)/.exec(line);
     if (speaker && !SUBJECT_NAMES.has(speaker[1]) && !TITLED_NAME.test(line)) line = line.slice(speaker[0].length);
+    // "语文老师：今天的作业是…": a subject's teacher speaking heads its work as the subject's name does
+    const subjectSpeaker = /^([\u3400-\u9fff]{2,4})老师[：:]\s*(?=\S)/.exec(line);
+    if (subjectSpeaker && m.subjectOf(subjectSpeaker[1]) && m.subjectOf(subjectSpeaker[1]) !== other &&
+        (!TITLED_NAME.test(line) || WORK.test(line.slice(subjectSpeaker[0].length)))) {       // "数学老师：王芳" signs
+      line = subjectSpeaker[1] + '：' + line.slice(subjectSpeaker[0].length).replace(INTRO, '').replace(HEADED_INTRO, '');
+    }
+    // "今晚作业只布置语文：背诵…": the words saying only one subject set work, before its heading
+    line = line.replace(/^(?:今天|今晚|今日)?的?作业(?:只有|只布置了?|只留了?)\s*(?=\S)/, (all) => m.head.test(line.slice(all.length)) ? '' : all);
+    // "各位同学按时完成，明天课代表收齐…": an exhortation opening the line is no part of what it goes on to say
+    const opening = /^([^，,。；;]{2,16})[，,]\s*(?=\S)/.exec(line);
+    if (opening && !hasWords(withoutSignOff(opening[1])) && hasWords(withoutSignOff(line.slice(opening[0].length)))) line = line.slice(opening[0].length);
     // "１．语文：…": full-width numbering reads as any other
     line = line.replace(/^[０-９]{1,2}(?=\s*[.、．)）])/, (d) => String.fromCharCode(...[...d].map((c) => c.charCodeAt(0) - 0xfee0)));
     // "语 文：" spaced out to line up: one name
@@ -794,6 +820,12 @@ export function splitNotice(text, opts) {
     // whose date only said when to do them
     const allWork = /^([\u3400-\u9fff]{0,8})作业[，,]\s*(\S.*)$/.exec(core);
     // "今晚22:00前在钉钉提交" after a subject's block: when and where its work goes in
+    const dueFor = m.dueFor.exec(core);
+    if (dueFor) {
+      const named = (dueFor[1] || dueFor[2]).split(new RegExp(JOINED, 'i')).map((n) => m.subjectOf(n)).filter((s) => s);
+      const theirs = out.filter((it) => named.indexOf(it.subject) >= 0), due = guessDue(core, today);
+      if (theirs.length && due) { theirs.forEach((it) => { if (!it.due || it.dayLabel) it.due = due; }); continue; }
+    }
     if (ALL_DUE.test(core) || TOGETHER_DUE.test(core) || ENGLISH_ALL_DUE.test(core) || (out.length && FINISH_BY.test(core)) ||
         (cur && cur.block && !cur.inline && cur.subject !== other && HAND_IN_AT.test(core) && !DUE_ONLY.test(core)) ||
         (out.length && COLLECTED.test(core)) || (out.length && WORK_DUE.test(core)) ||

@@ -551,3 +551,28 @@ test('a closing "no homework", a class before an English heading, a child\'s awa
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('due lines naming their subjects or the work, a subject\'s teacher speaking, timetables of the day, and work asked at home', () => {
+  const tomorrow = '2025-03-06';
+  const cases = [
+    ['语文：作文\n数学：P5\n英语：抄写\n明天早读交语文和英语', [['语文', '作文', tomorrow], ['数学', 'P5', null], ['英语', '抄写', tomorrow]]],
+    ['语文：作文\n数学：P5\n语文明天交', [['语文', '作文', tomorrow], ['数学', 'P5', null]]],
+    // with none of the named subject's work before it, it is an item
+    ['语文明天交', [['语文', '明天交', tomorrow]]],
+    ['数学作业：P78；同步练习P40。明天第一节课前交。', [['数学', 'P78', tomorrow], ['数学', '同步练习P40', tomorrow]]],
+    ['语文：P5\n周一交作业，周末愉快！', [['语文', 'P5', '2025-03-10']]],
+    ['语文：P5\n各位同学按时完成，明天课代表收齐交给各科老师。', [['语文', 'P5', tomorrow]]],
+    ['今晚作业只布置语文：背诵', [['语文', '背诵', null]]],
+    ['作业只有一项：背诵', [['其他', '作业只有一项：背诵', null, 'unsure']]],
+    ['语文老师：今天的作业是读课文，明天交。\n数学老师：口算\n数学老师：王芳', [['语文', '读课文，明天交', tomorrow], ['数学', '口算', null]]],
+    // a timetable's days are no due date; a change from a day on is dated by it
+    ['放学时间：周一至周四16:30，周五15:30', [['其他', '放学时间：周一至周四16:30，周五15:30', null, 'unsure']]],
+    ['本周三至周五午餐时间调整为11:50', [['其他', '本周三至周五午餐时间调整为11:50', today, 'unsure']]],
+    ['今天数学学习了《认识钟表》，回家请孩子认一认家里的钟', [['数学', '今天数学学习了《认识钟表》，回家请孩子认一认家里的钟', null]]],
+    ['今天数学课讲了函数', [['其他', '今天数学课讲了函数', null, 'unsure']]],
+    // things counted out to bring are a note before any heading, the subject's in its block
+    ['明天带一个鸡蛋，科学课做实验用', [['其他', '明天带一个鸡蛋，科学课做实验用', tomorrow, 'unsure']]],
+    ['生物：\n周四带一片树叶', [['生物', '周四带一片树叶', tomorrow]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
