@@ -45,7 +45,8 @@ const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:�
 const NOTES_HEADING = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九](?=\s*[（(]?\d))?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注|(?:下周|本周|这周|周末|近期|假期)(?:活动)?(?:安排|计划))$/;
 // What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到"), after a colon too
 // ("请家长接龙回复：孩子姓名+已阅").
-const REPLY_WITH = '(?:[：:]\\s*)?(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|已阅|\\d|(?:孩子|学生)的?(?:姓名|名字)(?:\\+?(?:收到|已[\\u3400-\\u9fff]{1,3}))?)?';
+// "收到请回复：初二(3)班 张三家长已收到": the template written out, ending on what it says
+const REPLY_WITH = '(?:[：:]\\s*[^，,。；;！!\\n]{1,20}?(?:已收到|收到|已阅|已读|已签字?)|(?:[：:]\\s*)?(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|已阅|\\d|(?:孩子|学生)的?(?:姓名|名字)(?:\\+?(?:收到|已[\\u3400-\\u9fff]{1,3}))?)?)';
 // What closes a message rather than asking for work: thanks, "辛苦了", requests to reply or sign up
 // ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone; a
 // tilde ends a phrase as a full stop does ("好好休息～明天见！").
@@ -69,6 +70,8 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // "有不会的题明天来办公室问我"
   '(?:有|如有)?不会的?(?:题目?|地方)?[，,]?[^，,。；;！!]{0,10}(?:问我|问老师|找我|找老师)(?:哦|吧|哈)?',
   '(?:大家|同学们|孩子们)?抓紧时间(?:哦|哈|呀|啊|吧)?',
+  '请?(?:同学们|大家|各位家长|家长们)?(?:相互|互相)转告(?:一下)?',
+  '请?(?:按|按照)(?:以上|上面|此|这个)?格式(?:接龙)?(?:回复|接龙)(?:一下)?',
   // "坚持就是胜利💪": cheering a run of days on
   '(?:(?:继续|一起)坚持|坚持(?:就是胜利|到底|下去|住))(?:哦|呀|啊|吧)?|坚持(?:哦|呀|啊|吧)',
   '请?(?:同学们|孩子们|大家)?合理安排(?:好)?(?:时间|作息)',
@@ -222,7 +225,7 @@ function saysNothing(text) {
 // Each run of spaces has one place in it, so that a long line that is no heading fails at once.
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
 const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面|\\d{1,2}[./]\\d{1,2})' +
-  '[^，,。；;]{0,6}(?:作业|任务|功课|打卡)(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:' + HEADING_DAY + ')*$' +
+  '[^，,。；;]{0,6}(?:作业|任务|功课|打卡)(?:如下|布置|安排|清单|汇总|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:' + HEADING_DAY + ')*$' +
   '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^.{0,12}作业(?:内容)?(?:已?(?:发|上传|放|布置)(?:到|在)|见|在)(?:班级)?(?:下图|图片|截图|附件|群文件|群里|下方|下面|群相册|钉钉|小程序|班级圈|班级群|群)$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
   // a day alone: "【2025.3.5 周三】"
   '|^(?:' + HEADING_DAY + ')+$' +
@@ -248,20 +251,20 @@ const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚
   '(?<![\\d.])\\d{1,2}[./]\\d{1,2}(?=\\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|完成)))';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 // "（周日晚上前完成）": a time of the day may come before 前
-const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:交|上交|提交|收|检查|抽查|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
 const LIST_DUE = new RegExp('[\\s，,]\\s*(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
 const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
 // A sentence that only says when the work is handed in: "明天早读前交到组长处".
-const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:到|给)?[^，,。；;！!]{0,8}$');
 // Only when and where, nothing handed in named: "今晚22:00前在钉钉提交", "明早交到课代表处".
-const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:(?:到|给|至)[^，,。；;！!]{1,8})?$');
 // "请课代表明早收作业": who collects the work, and when
-const COLLECTED = new RegExp('^请?(?:各科)?(?:课代表|科代表|小?组长|班长)[^，,。；;]{0,4}?' + DATE_WORD + '[^，,。；;]{0,6}?(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?$');
+const COLLECTED = new RegExp('^请?(?:各科|[\\u3400-\\u9fff]{2,4}?)?(?:课代表|科代表|小?组长|班长)[^，,。；;]{0,4}?' + DATE_WORD + '[^，,。；;]{0,6}?(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?$');
 // A due line that says everything goes in together: "下周一早上统一交".
 const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统一|一起|一并|集中)(?:交|上交|提交|收|检查)|收齐)[^，,。；;]{0,8}$');
 // "下周安排：", "下周作业": a heading of next week's, whose bare weekdays ("周三下午运动会") are that week's
@@ -387,7 +390,8 @@ function stripStart(text, oneChar) {
 const SEPARATOR = /[\s，,；;、。：:|｜]/, NOT_WORD = /[^0-9A-Za-z\u3400-\u9fff]/;
 const END_SEPARATOR = /[\s，,；;、。：:|｜~～!！]/;      // a closing tilde or ! is a tone of voice ("带好跳绳哦～"), no word
 // Faces, hands and hearts closing an item are a tone of voice, as a closing tilde is ("有体育课哦😊"); a thing drawn
-// there is part of the work ("读书笔记一篇✍️"). Read from the end by a loop, as the decoration of sign-offs is.
+// there is part of the work ("读书笔记一篇✍️"), and a flower stays as the teacher put it ("有体育活动🌸"). Read from the
+// end by a loop, as the decoration of sign-offs is.
 function isFace(cp) {
   return (cp >= 0x1f600 && cp <= 0x1f64f) || (cp >= 0x1f910 && cp <= 0x1f92f) || (cp >= 0x1f970 && cp <= 0x1f97a) ||
     (cp >= 0x1f44a && cp <= 0x1f450) || (cp >= 0x1f493 && cp <= 0x1f49f) || cp === 0x263a || cp === 0x2764 || cp === 0x1f4aa;
@@ -591,6 +595,12 @@ export function splitNotice(text, opts) {
     if (cur.wording) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0);
       if (named.length === 1 && named[0] !== cur.subject && WORK.test(seg)) { push(named[0], seg); return; }
+    }
+    // "3.英语：读单词\n作业写完后拍照发到班级小管家": after work on its heading's line, a line about the work as a whole is
+    // no one subject's
+    if (!cur.block && cur.inline && !marked && !numbered && /^(?:各科|所有|全部|今天的?|今晚的?)?作业(?:写完|做完|完成)/.test(seg)) {
+      push(other, seg, { unsorted: true });
+      return;
     }
     // "3、英语 抄写单词 4、阅读打卡": in a list numbered by subject, a number with none is no one subject's
     if (cur.byNumber && (marked || numbered)) { push(other, seg, { unsorted: true }); return; }
@@ -828,6 +838,8 @@ export function splitNotice(text, opts) {
     }
     if (ALL_DUE.test(core) || TOGETHER_DUE.test(core) || ENGLISH_ALL_DUE.test(core) || (out.length && FINISH_BY.test(core)) ||
         (cur && cur.block && !cur.inline && cur.subject !== other && HAND_IN_AT.test(core) && !DUE_ONLY.test(core)) ||
+        // "…英语：周报\n明早7:10前交到讲台": after several subjects' work each on its heading's line, all of it
+        (cur && cur.inline && new Set(out.map((it) => it.subject)).size > 1 && HAND_IN_AT.test(core) && !DUE_ONLY.test(core)) ||
         (out.length && COLLECTED.test(core)) || (out.length && WORK_DUE.test(core)) ||
         (allWork && DUE_ONLY.test(allWork[2]) && /交|收|检查/.test(allWork[2]) && !m.head.test(allWork[1]) &&
          !subjects.some((s) => s.length > 1 && allWork[1].indexOf(s) >= 0))) {

@@ -576,3 +576,21 @@ test('due lines naming their subjects or the work, a subject\'s teacher speaking
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('remarks on all the work, hand-in lines after one-line subjects, representatives collecting, and reply templates', () => {
+  const tomorrow = '2025-03-06';
+  const cases = [
+    ['1.数学：口算\n2.英语：读单词\n作业写完后拍照发到班级小管家。', [['数学', '口算', null], ['英语', '读单词', null],
+      ['其他', '作业写完后拍照发到班级小管家', null, 'unsure']]],
+    // in a subject's own block it is more of that subject
+    ['英语：\n1. 读单词\n作业写完后拍照上传', [['英语', '读单词', null], ['英语', '作业写完后拍照上传', null]]],
+    ['语文：必刷卷\n英语：周报\n明早7:10前交到讲台', [['语文', '必刷卷', tomorrow], ['英语', '周报', tomorrow]]],
+    ['英语：周报\n明早7:10前交到讲台', [['英语', '周报', null], ['英语', '明早7:10前交到讲台', tomorrow]]],
+    ['周末作业汇总（周日晚自习前交）：\n语文：周练卷', [['语文', '周练卷', '2025-03-09']]],
+    ['物理作业\n1.课时训练P66\n请物理课代表明天上课前收齐。', [['物理', '课时训练P66', tomorrow]]],
+    ['明天开始实行新的作息时间。请同学们相互转告。', [['其他', '明天开始实行新的作息时间', tomorrow, 'unsure']]],
+    ['收到请回复：初二(3)班 张三家长已收到\n各位家长，请按以上格式接龙回复，谢谢！', []],
+    ['宝贝们回家唱给爸爸妈妈听哦🌸', [['其他', '宝贝们回家唱给爸爸妈妈听哦🌸', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
