@@ -21,7 +21,7 @@ const SUBJECT_NAMES = new Set([].concat(...SUBJECT_GROUPS));
 // Labels that head a line without naming a subject.
 const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|订正|抄写|朗读|听力|写作|生字|词语|摘抄|积累|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
-const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|实验|课)/;
+const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|周测|周考|期中|期末|成绩|实验|课)/;
 // Notes that are not homework: things to bring or wear ("Please remind students to bring their PE kit"), school news.
 const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子|服|鞋|帽|口罩)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b/;
 const BEHIND = /(?:未|没|没有|忘)(?:交|完成|带|写)[^，,。；;]{0,6}的(?:同学|孩子)/;
@@ -94,6 +94,10 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // A word on how the class went: "孩子们课堂上很积极"
   '(?:今天|今日)?(?:[\\u3400-\\u9fff]{1,4}课上?)?(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
   '(?:今晚|今天)?(?:同学们|孩子们|宝贝们|大家)?(?:做完|写完|完成后)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
+  '(?:让|请)(?:孩子们?|宝贝们?|同学们)(?:早点|早些|好好)(?:休息|睡觉|放松)(?:一下)?(?:哦|吧|呀)?',
+  // "照片已上传到班级相册，请大家查看", "孩子们在春游中玩得很开心": the day's pictures and how it went
+  '(?:照片|视频|相片)(?:已|都)?(?:上传|发)(?:到|在)[^，,。；;！!]{1,8}[，,]?(?:请|欢迎)?(?:大家|家长们?|各位家长)?(?:查看|观看|下载|保存)?',
+  '(?:孩子们|同学们|宝贝们|大家)[^，,。；;！!]{0,10}(?:玩得|过得)(?:很|非常|特别|都很)?(?:开心|愉快|尽兴)(?:哦|呀)?',
   // A child's award and a word to keep it up: "被评为“礼仪之星”", "请继续鼓励"
   '[^，,。；;！!]{0,12}被评为[“"「]?[^，,。；;！!”"」]{1,8}[”"」]?',
   '请?(?:家长)?(?:继续|多多|多)(?:鼓励|表扬)(?:孩子|一下|他|她)?(?:哦|呀)?',
@@ -111,8 +115,8 @@ const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
 const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班|组)[^，,。；;]{0,6}|(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+[\u3400-\u9fff]{1,2}老师|(?:[—–-]{1,2}\s*)?(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\)|\s*,\s*[a-z][a-z ]{1,30})?)$/i;
-// "语文老师：李敏", "班主任：王芳": a teacher's title and a name of two or three characters with no work in it.
-const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}老师|班主任)\s*[：:]\s*([\u3400-\u9fff]{2,3})$/;
+// "语文老师：李敏", "班主任：王芳", "化学课代表：张三": a teacher's or a representative's title and a name of two or three characters with no work in it.
+const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}(?:老师|课代表|科代表)|班主任)\s*[：:]\s*([\u3400-\u9fff]{2,3})$/;
 // "数学老师", "王老师" alone on the last lines: a subject's or a surname's teacher signs; "交给老师" is work.
 const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
 // "李老师 18:32", "王老师（数学） 3月5日 18:35": the name and time a forwarded chat puts over each message.
@@ -530,6 +534,7 @@ export function splitNotice(text, opts) {
       if (wording && cur && cur.subject === (subject || other)) { pushWork(seg); return; }   // more of the same subject
       if ((wording || (lesson && h[3])) && NOTE.test(seg)) { push(other, seg, { note: true }); return; }   // "美术课需要：彩笔…，请周四带来"
       if (h[3] && !wording && /^[\u3400-\u9fff]{1,4}班\s*[：:]?\s*$/.test(rest)) rest = '';   // "物理选考班：": the class is the heading's
+      if (!wording && LESSON_NEWS.test(stripEnd(tidy(rest), NOT_WORD))) rest = '';      // "【数学】今天学习了两位数加减法": news, the work follows
       const klass = h[3] && !wording && /^[\u3400-\u9fff]{0,4}班\s*[：:]\s*/.exec(rest);      // "物理班：课时练…" too
       if (klass) rest = rest.slice(klass[0].length);
       let restMarked = LEAD_MARK.test(rest);
@@ -627,7 +632,8 @@ export function splitNotice(text, opts) {
     const speaker = /^([\u3400-\u9fff])老师[：:]\s*(?=\S)/.exec(line);
     if (speaker && !SUBJECT_NAMES.has(speaker[1]) && !TITLED_NAME.test(line)) line = line.slice(speaker[0].length);
     // "语文老师：今天的作业是…": a subject's teacher speaking heads its work as the subject's name does
-    const subjectSpeaker = /^([\u3400-\u9fff]{2,4})老师[：:]\s*(?=\S)/.exec(line);
+    // …and so does its representative's notice ("化学课代表通知：")
+    const subjectSpeaker = /^([\u3400-\u9fff]{2,4}?)(?:老师|课代表|科代表)(?:通知|提醒)?[：:]\s*(?=\S)/.exec(line);
     if (subjectSpeaker && m.subjectOf(subjectSpeaker[1]) && m.subjectOf(subjectSpeaker[1]) !== other &&
         (!TITLED_NAME.test(line) || WORK.test(line.slice(subjectSpeaker[0].length)))) {       // "数学老师：王芳" signs
       line = subjectSpeaker[1] + '：' + line.slice(subjectSpeaker[0].length).replace(INTRO, '').replace(HEADED_INTRO, '');
@@ -757,7 +763,9 @@ export function splitNotice(text, opts) {
     }
     // "本周作业提交截止时间：周五晚8点": the deadline of all that follows
     // "【家校本】数学 | 截止时间：03-06 20:00": an app's task heading, the subject before its deadline heading the work
-    const deadline = /^([^：:]{0,12}?)(?:截止|截至|上交|提交)(?:时间|日期)[：:]\s*(\S.{0,16})$/.exec(line);
+    let deadline = /^([^：:]{0,12}?)(?:截止|截至|上交|提交)(?:时间|日期)[：:]\s*(\S.{0,16})$/.exec(line);
+    // "今晚英语听力打卡，截止时间：今晚10点": after a clause of work it is that work's deadline, on its line
+    if (deadline && /[，,]/.test(deadline[1])) deadline = null;
     const deadlineDue = deadline && (guessDue(deadline[2], today) ||
       guessDue(deadline[2].replace(/^(\d{1,2})[-/.](\d{1,2})(?!\d)/, (all, mo, d) => +mo + '月' + +d + '日'), today));
     if (deadlineDue) {

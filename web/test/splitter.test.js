@@ -594,3 +594,17 @@ test('remarks on all the work, hand-in lines after one-line subjects, representa
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('lesson news under a bracketed heading, a representative\'s notice, a deadline after a clause of work, and the day\'s pictures', () => {
+  const cases = [
+    ['【数学】今天学习了两位数加减法\n作业：课本P30', [['数学', '课本P30', null]]],
+    ['化学课代表通知：明天小测\n化学课代表：王芳', [['化学', '明天小测', '2025-03-06']]],
+    ['今晚英语听力打卡，截止时间：今晚10点', [['英语', '今晚英语听力打卡，截止时间：今晚10点', today]]],
+    // alone before the work, a deadline still heads it
+    ['本周作业提交截止时间：周五晚8点\n语文：读书笔记', [['语文', '读书笔记', '2025-03-07']]],
+    ['英语周测成绩已出，错题抄写两遍', [['英语', '英语周测成绩已出，错题抄写两遍', null]]],
+    ['孩子们在春游中玩得很开心，照片已上传到班级相册，请大家查看。今天没有作业，让孩子好好休息。', []],
+    ['明天拍照上传到班级相册', [['其他', '明天拍照上传到班级相册', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
