@@ -106,6 +106,8 @@ const DUE_AFTER = /^\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|
 // "今天下午5点前" too: an hour before 前 makes the day a deadline.
 const TODAY_AS_DUE = /^(?:\s*$|[\s，,。；;！!）)]|前|之前|以前|交|上交|提交|完成|检查|截止|内|之内|晚上|(?:上午|中午|下午)?放学|(?:上午|中午|下午)?\s*(?:\d{1,2}(?:[:：]\d{2}|点半?)\s*)?(?:之前|以前|前))/;
 
+const DATE_AFTER_WEEKDAY = /^[\s,，]*[（(]?\s*(?:\d{1,2}(?:st|nd|rd|th)?\s+(?:of\s+)?(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)|(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*\.?\s+\d|\d{1,2}\s*月\s*\d{1,2}\s*[日号])/i;
+
 // The due date a text names: a date followed by 交/前/检查… wins, else the first date named.
 export function guessDue(text, today) {
   let m, first = null;
@@ -117,10 +119,12 @@ export function guessDue(text, today) {
     if ((m[10] || m[13]) === 'may') continue;          // "Unit 3 may be…": a month is written with its capital
     if (/^(今天|今日)$/.test(m[0]) && !TODAY_AS_DUE.test(after)) continue;
     if (m[0] === '今晚' && after.charAt(0) === '的') continue;
+    // "Friday 14 March", "周五（3月14日）": the date written after a weekday says which one is meant
+    if ((m[2] || m[6] || m[9]) && DATE_AFTER_WEEKDAY.test(after)) continue;
     const k = dateOf(m, today);
     if (!k) continue;
     // "…by Friday", "due Monday": in English the word before says it is the due date
-    if (DUE_AFTER.test(after) || /\b(?:by|due|before|until)\s+(?:next\s+|this\s+)?$/i.test(text.slice(Math.max(0, m.index - 16), m.index))) return k;
+    if (DUE_AFTER.test(after) || /\b(?:by|due(?:\s+on)?|before|until)\s+(?:next\s+|this\s+)?$/i.test(text.slice(Math.max(0, m.index - 16), m.index))) return k;
     if (!first) first = k;
   }
   return first;

@@ -78,7 +78,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // "今晚预计1.5小时完成": how long it takes names no work
   '(?:今晚|今天|今日)?(?:的?作业)?(?:预计|大约|大概|约)(?:需要|用时)?[\\d.一两三四五六七八九十半]{1,4}个?(?:小时|分钟)(?:左右)?(?:能|可以)?完成',
   '(?:今天|今晚|今日)(?:的?作业)?就(?:这些|这么多)(?:了|啦|哦)?',
-  '(?:今天|今晚|今日)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|不)?(?:多|少)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
+  '(?:今天|今晚|今日|本周|这周|周末)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|不)?(?:多|少)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
   // Asking for work to be done on time, or parents to see to it, names no work: "请同学们按时完成".
   // …and "不要抄答案" after it; after a piece of work it is part of that work ("订正，不要看答案")
   '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:[^，,。；;！!]{0,4}作业)?(?:[，,]\\s*不(?:要|许|准|能)(?:抄|抄袭|看|对)答案)?',
@@ -680,7 +680,12 @@ export function splitNotice(text, opts) {
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     }
     const intro = INTRO.exec(line);
-    if (intro) { cur = null; line = line.slice(intro[0].length); core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD); }
+    // under a subject's heading alone on its line, they introduce that subject's work
+    if (intro) {
+      if (!(cur && cur.block && !cur.inline && cur.subject !== other && pushedAt < cur.at)) cur = null;
+      line = line.slice(intro[0].length);
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+    }
     // "3月12日 语文、英语": a day and subjects' names alone are a timetable's line (an exam's, a lesson swapped), a
     // note of when, whole; one name alone is that only under a heading of notes ("3月5日 数学" may head its work)
     const timetable = m.timetable.exec(core);

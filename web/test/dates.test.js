@@ -66,7 +66,11 @@ test('due phrases name the day they mean', () => {
     ['read it by January 12th', '2025-01-12'],
     ['Unit 3 may be hard', null],
     ['meet at Mar 5:30', null],
-    ['Marching band 5 times', null]
+    ['Marching band 5 times', null],
+    // a date written after a weekday says which one
+    ['projects are due on Friday 14 March', '2025-03-14'],
+    ['周五（3月14日）前交', '2025-03-14'],
+    ['周五前交，3月14日开家长会', '2025-03-07']
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
 });

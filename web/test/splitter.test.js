@@ -608,3 +608,13 @@ test('lesson news under a bracketed heading, a representative\'s notice, a deadl
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('the words introducing the work under a subject\'s heading alone, and a heavy week remarked on', () => {
+  const cases = [
+    ['数学：\n今天的作业是课本P66练习题\n明天早上交给小组长', [['数学', '课本P66练习题', '2025-03-06']]],
+    // after a subject's work on its line they start work of no one subject
+    ['数学：口算\n今天的作业是写日记', [['数学', '口算', null], ['其他', '写日记', null, 'unsure']]],
+    ['各位同学，本周作业量较大，请合理安排时间。\n数学：周末卷两份', [['数学', '周末卷两份', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
