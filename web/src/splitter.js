@@ -21,11 +21,13 @@ const SUBJECT_NAMES = new Set([].concat(...SUBJECT_GROUPS));
 // Labels that head a line without naming a subject.
 const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|订正|抄写|朗读|听力|写作|生字|词语|摘抄|积累|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
-const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|周测|周考|期中|期末|成绩|实验|课)/;
+const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|周测|周考|期中|期末|成绩|实验|网课|直播|课)/;
 // Notes that are not homework: things to bring or wear ("Please remind students to bring their PE kit"), school news.
 const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子|服|鞋|帽|口罩)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b/;
 const BEHIND = /(?:未|没|没有|忘)(?:交|完成|带|写)[^，,。；;]{0,6}的(?:同学|孩子)/;
 const HOME_ASK = /(?:回家|在家|课后)后?(?:请|要|和|跟|给|让)/;
+// "科目 作业内容 上交时间": the header row of a table pasted from a sheet
+const TABLE_HEADER = /^(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号)(?:\s+(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号))+$/;
 const TIMES_OF_DAY = /^(?:放学|到校|上学|上课|接送|午休|作息|离校|入园|离园)时间\s*[：:]/;
 const BRING_COUNTED = /^(?:明天|明早|后天|下周[一二三四五六日天]|周[一二三四五六日天])?(?:要|请|记得|需要)?带(?:好|上|齐)?[一两三四五六七八九十\d]/;
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
@@ -229,7 +231,7 @@ function saysNothing(text) {
 // Each run of spaces has one place in it, so that a long line that is no heading fails at once.
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
 const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面|\\d{1,2}[./]\\d{1,2})' +
-  '[^，,。；;]{0,6}(?:作业|任务|功课|打卡)(?:如下|布置|安排|清单|汇总|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:' + HEADING_DAY + ')*$' +
+  '[^，,。；;]{0,6}(?:作业|任务|功课|打卡)(?:如下|布置|安排|清单|汇总|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:很简单|比较简单|很少|不多|比较少)?(?:' + HEADING_DAY + ')*$' +
   '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^.{0,12}作业(?:内容)?(?:已?(?:发|上传|放|布置)(?:到|在)|见|在)(?:班级)?(?:下图|图片|截图|附件|群文件|群里|下方|下面|群相册|钉钉|小程序|班级圈|班级群|群)$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
   // a day alone: "【2025.3.5 周三】"
   '|^(?:' + HEADING_DAY + ')+$' +
@@ -303,9 +305,10 @@ const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|�
 const ENGLISH_NOT_SUBJECT = /^(?:Homework|Tonight|Today|Tomorrow|Weekend|Tips?|Reminders?|Remember|Optional|Extra|Bonus|Challenge|Notes?|Notice|Due|Deadline|Important|Attention|Please|Time|Date|Place|Venue|Where|When|Bring|Wear|Also|Tasks?|Required|Compulsory|Materials?|Subject|Topic|Title|Answers?|Questions?|Example|Contact|Email|Phone|Location|Cost|Fee|Dear|Hello|Teacher|Class|Grade|Year|Week|Unit|Page|Total|Mon|Tue|Wed|Thu|Fri|Sat|Sun|(?:Mon|Tues|Wednes|Thurs|Fri|Satur|Sun)day)$/;
 const ENGLISH_WORK = /\b(?:read|write|writing|finish|complete|copy|recite|review|revise|practi[cs]e|prepare|hand in|learn|listen|worksheet|workbook|essay|test|quiz|dictation|report)\b/i;
 // "下周一数学单元测验": a test of a subject is that subject's, as its work is
-const TEST = /测验|考试|测试|小测|检测|月考|周测/;
+// …and so is an online lesson of it ("今晚7:00 语文网课")
+const TEST = /测验|考试|测试|小测|检测|月考|周测|网课|直播课/;
 function isPreamble(text) { return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)); }
-const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*(?:[、．]|\.(?![\d.]))\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|第[一二三四五六七八九十]{1,3}项\s*[：:、．]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
+const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[Qq]\d{1,2}\s*[.．:：)）]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*(?:[、．]|\.(?![\d.]))\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|第[一二三四五六七八九十]{1,3}项\s*[：:、．]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
 // What joins subjects' names in one heading: "历史、地理", "Maths and English"
 const JOINED = '(?:\\s*[、，,和及与/&]\\s*|\\s+and\\s+)';
@@ -339,7 +342,7 @@ function subjectMatcher(subjects) {
   const pattern = headPattern('');
   // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing,
   // nor one ending it ("label 5 places in English") unless it says it heads work ("英语作业 English Homework").
-  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测)', true);
+  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播)', true);
   // "背古诗数学作业做口算": typed by voice with no mark at all, a name and 作业 before what is to be done start its work
   const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')作业(?:是|为)?[做写背读抄听练预复订完默])' : '';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
@@ -456,6 +459,8 @@ export function splitNotice(text, opts) {
   let other = m.other;
   let src = wellFormed(cutText(String(text == null ? '' : text), MAX_SPLIT_CHARS)).replace(/\r\n?/g, '\n').replace(/[\u00a0\u3000\t]/g, ' ')
     .replace(/ {2,}/g, ' ')    // items keep one space of a run, and long runs would make the patterns retry
+    // "**语文**：": bold as a chat app's markdown writes it
+    .replace(/\*\*([^*\n]{1,40})\*\*/g, '$1')
     // "⑴订正 ⑵默写": numbers in brackets written as one character read as the bracketed numbers they are
     .replace(/[\u2474-\u2487]/g, (c) => '(' + (c.charCodeAt(0) - 0x2473) + ')')
     // "明天降温，请加衣服。另外，明天下午开家长会…": "另外" after a full stop turns to another matter, as a new line does
@@ -655,7 +660,7 @@ export function splitNotice(text, opts) {
     const undecorated = line.slice(0, decorStart(line, false)).trim(), headAlone = undecorated !== line && m.head.exec(undecorated);
     if (headAlone && !/[[\]]/.test(line.slice(undecorated.length)) && !tidy(undecorated.slice(headAlone[0].length))) line = undecorated;
     let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
-    if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core) ||
+    if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core) || TABLE_HEADER.test(core) ||
         REPLY.test(core) || AS_USUAL.test(core)) continue;
     // "各位家长：明天上午体检…": an address before the message is no part of it; a bare "家长，" may be its subject
     const greeted = GREETING_LEAD.exec(line);

@@ -618,3 +618,18 @@ test('the words introducing the work under a subject\'s heading alone, and a hea
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('tables pasted from a sheet, markdown bold, Q-numbering, online lessons, and a light load heading its work', () => {
+  const tomorrow = '2025-03-06';
+  const cases = [
+    ['科目\t作业内容\t上交时间\n语文\t练习册P20\t明天', [['语文', '练习册P20 明天', tomorrow]]],
+    ['**今日作业**\n**语文**：完成阅读训练\n**数学**：错题整理', [['语文', '完成阅读训练', null], ['数学', '错题整理', null]]],
+    ['英语：\nQ1. 完成阅读理解\nQ2. 背诵课文', [['英语', '完成阅读理解', null], ['英语', '背诵课文', null]]],
+    ['English: answer Q1-5', [['英语', 'answer Q1-5', null]]],
+    ['今晚7:00-7:40 语文网课，请准时进入直播间', [['语文', '今晚7:00-7:40 语文网课，请准时进入直播间', today]]],
+    ['今天的作业很简单：读一读《三字经》', [['其他', '读一读《三字经》', null, 'unsure']]],
+    // a line naming the columns' words among others is no header
+    ['科目 作业 读书笔记', [['其他', '科目 作业 读书笔记', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
