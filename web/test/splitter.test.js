@@ -633,3 +633,15 @@ test('tables pasted from a sheet, markdown bold, Q-numbering, online lessons, an
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('praise before a lead-in, how to write it, a class before 作业 in a heading, and what follows a subject with nothing', () => {
+  const cases = [
+    ['同学们今天的表现超级棒👍，作业是：\n1. 语文：读课文', [['语文', '读课文', null]]],
+    ['数学：第六单元练习\n注意书写工整哦～', [['数学', '第六单元练习', null]]],
+    ['物理选考班作业：\n1.专题五', [['物理', '专题五', null]]],
+    ['语文：学案\n英语：无\n大家好好复习期中考试', [['语文', '学案', null], ['其他', '大家好好复习期中考试', null, 'unsure']]],
+    // a remark in a subject's block is a note, as before
+    ['化学：\n1. 练习\n注：做完对答案', [['化学', '练习', null], ['其他', '注：做完对答案', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
