@@ -645,3 +645,14 @@ test('praise before a lead-in, how to write it, a class before 作业 in a headi
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a bracketed subject\'s heading with 今日作业 after it, a weekday cut short in a heading\'s brackets, and a lighter day\'s clause', () => {
+  const cases = [
+    ['【初二数学】今日作业\n1. 课本P56', [['数学', '课本P56', null]]],
+    ['【数学】今日作业\n1. 课本P56', [['数学', '课本P56', null]]],
+    ['【数学】练习卷\n1. 课本P56', [['数学', '练习卷', null], ['数学', '课本P56', null]]],
+    ['English Homework (Wed):\n• Workbook p. 40', [['英语', 'Workbook p. 40', null]]],
+    ['数学：卷子\n今天作业较少，抓紧时间复习。', [['数学', '卷子', null], ['数学', '抓紧时间复习', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
