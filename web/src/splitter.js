@@ -21,7 +21,7 @@ const SUBJECT_NAMES = new Set([].concat(...SUBJECT_GROUPS));
 // Labels that head a line without naming a subject.
 const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|订正|抄写|朗读|听力|写作|生字|词语|摘抄|积累|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
-const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|周测|周考|期中|期末|成绩|实验|网课|直播|课)/;
+const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|周测|周考|期中|期末|成绩|实验|网课|直播|课|本(?![周月学期节次单]))/;
 // Notes that are not homework: things to bring or wear ("Please remind students to bring their PE kit"), school news.
 const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子|服|鞋|帽|口罩)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b/;
 const BEHIND = /(?:未|没|没有|忘)(?:交|完成|带|写)[^，,。；;]{0,6}的(?:同学|孩子)/;
@@ -32,7 +32,7 @@ const TIMES_OF_DAY = /^(?:放学|到校|上学|上课|接送|午休|作息|离�
 const BRING_COUNTED = /^(?:明天|明早|后天|下周[一二三四五六日天]|周[一二三四五六日天])?(?:要|请|记得|需要)?带(?:好|上|齐)?[一两三四五六七八九十\d]/;
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
 const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:parents|students|families|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|boys and girls))?$/i;
-const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[大中小][一二三四五六七八九十]班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好|您好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
+const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[一二三四五六七八九]年级(?:全体)?|[大中小][一二三四五六七八九十]班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好|您好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 // "Hello parents! Tomorrow is…": the same before an English message
 const ENGLISH_GREETING_LEAD = new RegExp('^(' + ENGLISH_GREETING.source.slice(1, -1) + ')(?:[,!.:]|\\s*(?:[\\ud83c-\\ud83e][\\udc00-\\udfff]|[\\u2600-\\u27bf]\\ufe0f?)+)\\s*(?=\\S)', 'i');
 // "家长们晚上好 今天…": a space after it too, as voice typing leaves it
@@ -72,6 +72,8 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // "有不会的题明天来办公室问我"
   '(?:有|如有)?不会的?(?:题目?|地方)?[，,]?[^，,。；;！!]{0,10}(?:问我|问老师|找我|找老师)(?:哦|吧|哈)?',
   '(?:大家|同学们|孩子们)?抓紧时间(?:哦|哈|呀|啊|吧)?',
+  // "迟交扣分": what happens to work handed in late
+  '(?:迟交|晚交|不交|未交|逾期)的?(?:同学)?(?:将|要)?(?:扣分|不收|不予批改)',
   // "注意书写工整哦": how to write it, said of all the work
   '(?:请|要)?(?:注意)?(?:书写|字迹|卷面)(?:要)?(?:工整|规范|美观|清楚|整洁)(?:哦|呀|啊)?',
   '请?(?:同学们|大家|各位家长|家长们)?(?:相互|互相)转告(?:一下)?',
@@ -215,7 +217,7 @@ const REPLY = /^(?:收到|好的|好|嗯嗯?|明白|知道了|已完成|已阅|�
 const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单)们?[：:]\s*[\u3400-\u9fff]{2,4}(?:\s*[、，, ]\s*[\u3400-\u9fff]{2,4})+(?:等(?:同学)?)?$/;
 // A subject marked as having nothing today: "生物：无", "语文：无作业".
 // "运动会当天不布置作业": the day may be named by what happens on it
-const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|none|nothing|no homework(?: today| tonight)?)$/i;
+const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|(?:none|nothing|no homework)(?: today| tonight)?)$/i;
 // "今天的作业是写一篇日记", and after a heading ("数学：今天的作业是…"): the words that introduce the work
 const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|为)(?![：:])\s*(?=\S)/;
 // "【语文】今天的作业：读课文": after a subject's heading, "作业：" only says what follows
@@ -335,7 +337,7 @@ function subjectMatcher(subjects) {
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   // "数学作业是练习册第10页", "今天语文作业是背诵": a day before the name only with 作业 after it
-  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:是|为)?)?(?:\\s+|(?=\\S))' : '';
+  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:是|为)?|(?:是|为)(?=[做写背读抄听练预复订完默]))?(?:\\s+|(?=\\S))' : '';
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
@@ -346,7 +348,7 @@ function subjectMatcher(subjects) {
   // nor one ending it ("label 5 places in English") unless it says it heads work ("英语作业 English Homework").
   const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播)', true);
   // "背古诗数学作业做口算": typed by voice with no mark at all, a name and 作业 before what is to be done start its work
-  const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')作业(?:是|为)?[做写背读抄听练预复订完默])' : '';
+  const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:是|为)?|是|为)[做写背读抄听练预复订完默])' : '';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
   return {
     head: new RegExp('^' + pattern, 'i'),
@@ -539,6 +541,8 @@ export function splitNotice(text, opts) {
       if (wording) rest = seg;                                         // "数学书P56": the name is part of the text
       if (decorStart(rest, false) === 0) rest = '';              // "📚语文📚": decoration around a heading
       if (wording && cur && cur.subject === (subject || other)) { pushWork(seg); return; }   // more of the same subject
+      // "语文：\n1.写字本第5页": a numbered line in a block, whose name the user has not listed, is more of that block
+      if (wording && !subject && cur && cur.block && (marked || numbered)) { pushWork(cur.prefix + seg); return; }
       if ((wording || (lesson && h[3])) && NOTE.test(seg)) { push(other, seg, { note: true }); return; }   // "美术课需要：彩笔…，请周四带来"
       if (h[3] && !wording && /^[\u3400-\u9fff]{1,4}班\s*(?:的?作业)?\s*[：:]?\s*$/.test(rest)) rest = '';   // "物理选考班（作业）：": the class is the heading's
       if (!wording && LESSON_NEWS.test(stripEnd(tidy(rest), NOT_WORD))) rest = '';      // "【数学】今天学习了两位数加减法": news, the work follows

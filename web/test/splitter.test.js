@@ -656,3 +656,18 @@ test('a bracketed subject\'s heading with 今日作业 after it, a weekday cut s
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('names said with 是 by voice, a grade\'s parents addressed, late work\'s penalty, "none tonight", and a notebook named after a subject', () => {
+  const cases = [
+    ['今天的作业语文是背诵出师表数学是做课时练', [['语文', '背诵出师表', null], ['数学', '做课时练', null]]],
+    // a name and 是 before no work is wording
+    ['今天语文是第一节课', [['其他', '今天语文是第一节课', null, 'unsure']]],
+    ['二年级全体家长：\n本周是读书周', [['其他', '本周是读书周', null, 'unsure']]],
+    ['语文：周末卷\n数学：周末卷\n周一早自习前交到讲台，迟交扣分。', [['语文', '周末卷', '2025-03-10'], ['数学', '周末卷', '2025-03-10']]],
+    ['English: revise\nMaths: none tonight.', [['英语', 'revise', null]]],
+    ['语文：\n1.写字本第5页\n2.背诵', [['语文', '写字本第5页', null], ['语文', '背诵', null]]],
+    // "本周" after a name is no notebook
+    ['数学本周五测验', [['数学', '本周五测验', '2025-03-07']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
