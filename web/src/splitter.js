@@ -724,12 +724,13 @@ export function splitNotice(text, opts) {
     }
     // "【高二家长会通知】": in brackets alone a kind of notice heads its notes whatever it names
     const bracketedKind = /^[【\[〔][^】\]〕]{1,16}[】\]〕]$/.test(line) && NOTICE_KIND.test(unmarked) && !/作业|任务/.test(unmarked) && !m.head.test(unmarked);
+    const kindNamesNoOne = !/作业|任务|请|家长|孩子|同学/.test(unmarked.replace(/家长会/g, '会'));   // "家长会通知" asks nothing of them
     // "【21天阅读打卡 第5天】": a run of days' check-ins or a challenge, in brackets alone, heads the day's tasks
     if (/^[【\[〔][^】\]〕]{1,20}[】\]〕]$/.test(line) && /打卡|挑战|第[\d一二三四五六七八九十百]{1,4}天/.test(unmarked) && !m.head.test(unmarked)) {
       cur = null;
       continue;
     }
-    if (NOTES_HEADING.test(unmarked) || bracketedKind || (NOTICE_KIND.test(unmarked) && !/作业|任务|请|家长|孩子|同学/.test(unmarked) && !WORK.test(unmarked) && !DATE_IN.test(unmarked) && !m.head.test(unmarked))) {
+    if (NOTES_HEADING.test(unmarked) || bracketedKind || (NOTICE_KIND.test(unmarked) && kindNamesNoOne && !WORK.test(unmarked) && !DATE_IN.test(unmarked) && !m.head.test(unmarked))) {
       cur = { subject: other, prefix: '', block: true, note: true };
       weekAhead = NEXT_WEEK.test(unmarked);
       continue;
@@ -814,9 +815,13 @@ export function splitNotice(text, opts) {
       continue;
     }
     // "开学第一天请带齐：": what follows are things, "寒假作业" among them
-    if (/(?:带齐|带好|带上|携带|准备好?)(?:以下物品|以下东西|这些东西)?[：:]$/.test(line) && !m.head.test(line)) {
-      cur = { subject: other, prefix: '', block: true, note: true, things: true };
-      continue;
+    // "明天带：1.水彩笔 2.A4纸": a numbered list of them on its line too, the day they are brought when for each
+    const bring = /^([^：:]{0,12}?(?:带齐|带好|带上|带|携带|准备好?)(?:以下物品|以下东西|这些东西)?)[：:]\s*/.exec(line);
+    if (bring && (bring[0].length === line.length || (DATED_LABEL.test(bring[1]) && LEAD_MARK.test(line.slice(bring[0].length)))) && !m.head.test(line)) {
+      cur = { subject: other, prefix: '', block: true, note: true, things: true, due: DATED_LABEL.test(bring[1]) ? guessDue(bring[1], today) : null };
+      line = line.slice(bring[0].length);
+      if (!hasWords(line)) continue;
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     }
     const bare = core.replace(LEAD_MARK, '');        // "一、作业" numbered too
     if (isPreamble(bare) && !(cur && cur.things)) {

@@ -671,3 +671,17 @@ test('names said with 是 by voice, a grade\'s parents addressed, late work\'s p
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('things to bring listed after the day they are brought, and a parents\' meeting notice heading its notes', () => {
+  const tomorrow = '2025-03-06';
+  const cases = [
+    ['明天带：1.水彩笔 2.A4纸', [['其他', '水彩笔', tomorrow, 'unsure'], ['其他', 'A4纸', tomorrow, 'unsure']]],
+    ['明天请带齐：\n1. 水彩笔', [['其他', '水彩笔', tomorrow, 'unsure']]],
+    // an enumeration after the colon stays one note; with no day the things are undated
+    ['明天美术课请带上：彩色卡纸、剪刀', [['其他', '明天美术课请带上：彩色卡纸、剪刀', tomorrow, 'unsure']]],
+    ['请带齐：\n1. 红领巾', [['其他', '红领巾', null, 'unsure']]],
+    ['家长会通知\n时间：3月8日上午9:00\n地点：各班教室', [['其他', '时间：3月8日上午9:00', '2025-03-08', 'unsure'], ['其他', '地点：各班教室', null, 'unsure']]],
+    ['请家长签字通知', [['其他', '请家长签字通知', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
