@@ -279,6 +279,9 @@ const COLLECTED = new RegExp('^请?(?:各科|[\\u3400-\\u9fff]{2,4}?)?(?:课代�
 const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统一|一起|一并|集中)(?:交|上交|提交|收|检查)|收齐)[^，,。；;]{0,8}$');
 // "下周安排：", "下周作业": a heading of next week's, whose bare weekdays ("周三下午运动会") are that week's
 const NEXT_WEEK = /^(?:[【\[]\s*)?(?:下周|下个?星期|下个?礼拜)(?![一二三四五六日天])/;
+// "本周英语作业：\n周三：…": under a heading of this week's, a bare weekday is this week's, today's too
+const THIS_WEEK = /^(?:[【\[]\s*)?(?:本周|这周|本星期|这个?星期)(?![一二三四五六日天])/;
+function weekNamed(heading) { return NEXT_WEEK.test(heading) ? '下' : THIS_WEEK.test(heading) ? '本' : ''; }
 const BARE_WEEKDAY = /(?<![下本这上每])((?:周|星期|礼拜)(?=[一二三四五六日天]))/g;
 // "明天小测：化学方程式": a label that starts with a day names when, not a subject.
 const DATED_LABEL = new RegExp('^' + DATE_WORD);
@@ -480,12 +483,12 @@ export function splitNotice(text, opts) {
   let out = [], cur = null;           // cur: the subject that lines without one belong to
   let headingDue = null;              // a date the heading gives all the work: "周末作业（周一交）"
   let topSections = false;            // 必做/选做 parts above the subjects
-  let weekAhead = false;              // under "下周安排：" a bare "周三" is next week's
+  let weekOf = '';                    // under "下周安排：" a bare "周三" is next week's ('下'), under "本周…" this week's ('本')
   function push(subject, body, flags) {
     body = tidy(withoutFaces(body));
     if (!hasWords(body) || out.length >= MAX_SPLIT_ITEMS) return null;
     // "放学时间：周一至周四16:30，周五15:30": the days of a timetable are no due date
-    const due = TIMES_OF_DAY.test(body) ? null : guessDue(weekAhead ? body.replace(BARE_WEEKDAY, '下$1') : body, today);
+    const due = TIMES_OF_DAY.test(body) ? null : guessDue(weekOf ? body.replace(BARE_WEEKDAY, weekOf + '$1') : body, today);
     let it = { subject: subject, text: body, due: due || headingDue };
     if (DAY_LABEL.test(body)) it.dayLabel = true;
     if (flags) for (let f in flags) it[f] = flags[f];
@@ -732,7 +735,7 @@ export function splitNotice(text, opts) {
     }
     if (NOTES_HEADING.test(unmarked) || bracketedKind || (NOTICE_KIND.test(unmarked) && kindNamesNoOne && !WORK.test(unmarked) && !DATE_IN.test(unmarked) && !m.head.test(unmarked))) {
       cur = { subject: other, prefix: '', block: true, note: true };
-      weekAhead = NEXT_WEEK.test(unmarked);
+      weekOf = weekNamed(unmarked);
       continue;
     }
     // "【必做】", "选做：" alone head a part of the work. Over the subjects (the first before any) each one starts
@@ -825,7 +828,7 @@ export function splitNotice(text, opts) {
     }
     const bare = core.replace(LEAD_MARK, '');        // "一、作业" numbered too
     if (isPreamble(bare) && !(cur && cur.things)) {
-      weekAhead = NEXT_WEEK.test(bare);
+      weekOf = weekNamed(bare);
       let titled = m.head.exec(bare) || m.head.exec(bare.replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)\s*(?=\S+】)/, '')), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
       // "语文作业如下": a subject's own heading, its items follow
       // "物理选考班作业": the class named after it is the heading's too
@@ -840,7 +843,7 @@ export function splitNotice(text, opts) {
     if (!cur && /^[A-Za-z][A-Za-z ,'’]{2,40}:$/.test(line) && !m.head.test(line) && LEAD_MARK.test((lines[li + 1] || '').trim())) continue;
     // "各科作业及上交时间：": before any subject, a short line about the work that ends on a colon heads what follows
     if (!cur && /[：:]$/.test(line) && core.length <= 16 && /作业|任务|功课/.test(core) && !m.head.test(core) &&
-        !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) { weekAhead = NEXT_WEEK.test(core); continue; }
+        !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) { weekOf = weekNamed(core); continue; }
     // "期末复习计划（第一周）": a plan, its part in brackets, heads the days that follow it
     if (/^[\u3400-\u9fff]{0,8}计划(?:\s*[（(][^（()）]{1,8}[)）]?)?$/.test(core) && !m.head.test(core) &&
         !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) { cur = null; continue; }
