@@ -617,6 +617,8 @@ export function splitNotice(text, opts) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0);
       if (named.length === 1 && named[0] !== cur.subject && WORK.test(seg)) { push(named[0], seg); return; }
     }
+    // "以上作业请家长检查签字": what is said of all the work above is no one subject's, in a block too
+    if (/^(?:以上|上述)的?(?:所有|全部)?(?:作业|各项)/.test(seg)) { push(other, seg); return; }
     // "3.英语：读单词\n作业写完后拍照发到班级小管家": after work on its heading's line, a line about the work as a whole is
     // no one subject's
     if (!cur.block && cur.inline && !marked && !numbered && /^(?:各科|所有|全部|今天的?|今晚的?)?作业(?:写完|做完|完成)/.test(seg)) {
@@ -720,7 +722,9 @@ export function splitNotice(text, opts) {
     // that names no subject and no work ("防溺水安全提醒")
     const unmarked = core.replace(LEAD_MARK, '');
     // "语文老师温馨提醒：": a subject's teacher's reminders are that subject's
-    const teacherNote = /^([\u3400-\u9fff]{1,4})老师的?(?:温馨|友情|特别|重要)?(?:提示|提醒|通知)$/.exec(unmarked);
+    // "化学老师：" alone over a list heads it as the subject's name does (with no colon, last, it signs)
+    const teacherNote = /^([\u3400-\u9fff]{1,4})老师的?(?:温馨|友情|特别|重要)?(?:提示|提醒|通知)$/.exec(unmarked) ||
+      (/[：:]$/.test(line) ? /^([\u3400-\u9fff]{1,4})老师$/.exec(unmarked) : null);
     if (teacherNote && m.subjectOf(teacherNote[1]) && m.subjectOf(teacherNote[1]) !== other) {
       cur = { subject: m.subjectOf(teacherNote[1]), prefix: '', block: true };
       continue;

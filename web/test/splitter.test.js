@@ -688,3 +688,13 @@ test('things to bring listed after the day they are brought, and a parents\' mee
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a subject\'s teacher alone over a list, and what is said of all the work above', () => {
+  const cases = [
+    ['化学老师：\n1. 课时作业P40\n生物老师：\n1. 背诵', [['化学', '课时作业P40', null], ['生物', '背诵', null]]],
+    // with no colon, last, the teacher signs
+    ['化学：P40\n化学老师', [['化学', 'P40', null]]],
+    ['语文：\n1. 读课文\n英语：\n1. 读单词\n以上作业请家长检查签字', [['语文', '读课文', null], ['英语', '读单词', null], ['其他', '以上作业请家长检查签字', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
