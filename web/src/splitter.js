@@ -53,7 +53,9 @@ const REPLY_WITH = '(?:[：:]\\s*[^，,。；;！!\\n]{1,20}?(?:已收到|收到
 // ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone; a
 // tilde ends a phrase as a full stop does ("好好休息～明天见！").
 const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
-  '(?:谢谢|感谢|感恩)(?:大家|各位家长|各位|您|家长们?)?(?:一直以来|长期以来|这段时间)?的?(?:(?:配合|支持|理解|关注|付出)(?:[与和及、](?:配合|支持|理解|关注|付出))?)?',
+  '(?:谢谢|感谢|感恩)(?:大家|各位家长|各位|您|家长们?|孩子们|同学们|宝贝们)?(?:一直以来|长期以来|这段时间)?的?(?:(?:配合|支持|理解|关注|付出|努力)(?:[与和及、](?:配合|支持|理解|关注|付出|努力))?)?',
+  // "好消息🎉我们班在运动会上获得了团体第一名": the class's news of a prize
+  '(?:好消息|喜报)[^。；;！!]{0,6}(?:我们班|本班|我班|孩子们|同学们)[^。；;！!]{0,20}(?:获得|荣获|取得|拿到|获)[^，,。；;！!]{0,16}',
   // "已交的家长请忽略", "请各位家长知悉": the notice's own footnotes name no work
   '[^，,。；;！!\\s]{0,6}(?:已|不|没有?)[^，,。；;！!]{0,6}的(?:家长|同学)?们?(?:请|可以|可)?(?:忽略|不填|不用填|无需填写|不用回复|无需回复)(?:此(?:条|消息|信息))?',
   '请?(?:各位)?(?:家长|同学)们?(?:知悉|周知|悉知)|特此通知',
@@ -84,7 +86,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // "今晚预计1.5小时完成": how long it takes names no work
   '(?:今晚|今天|今日)?(?:的?作业)?(?:预计|大约|大概|约)(?:需要|用时)?[\\d.一两三四五六七八九十半]{1,4}个?(?:小时|分钟)(?:左右)?(?:能|可以)?完成',
   '(?:今天|今晚|今日)(?:的?作业)?就(?:这些|这么多)(?:了|啦|哦)?',
-  '(?:今天|今晚|今日|本周|这周|周末)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|不)?(?:多|少)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
+  '(?:今天|今晚|今日|本周|这周|周末)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|较|不)?(?:多|少)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
   // Asking for work to be done on time, or parents to see to it, names no work: "请同学们按时完成".
   // …and "不要抄答案" after it; after a piece of work it is part of that work ("订正，不要看答案")
   '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:[^，,。；;！!]{0,4}作业)?(?:[，,]\\s*不(?:要|许|准|能)(?:抄|抄袭|看|对)答案)?',
@@ -314,7 +316,10 @@ const ENGLISH_WORK = /\b(?:read|write|writing|finish|complete|copy|recite|review
 // "下周一数学单元测验": a test of a subject is that subject's, as its work is
 // …and so is an online lesson of it ("今晚7:00 语文网课")
 const TEST = /测验|考试|测试|小测|检测|月考|周测|网课|直播课/;
-function isPreamble(text) { return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)); }
+// A clause saying there is no work ("…，今晚不布置作业") introduces none.
+function isPreamble(text) {
+  return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)) && !/(?:不布置|不留|没有|没布置|无)(?:书面|笔头)?作业/.test(text);
+}
 const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[Qq]\d{1,2}\s*[.．:：)）]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*(?:[、．]|\.(?![\d.]))\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|第[一二三四五六七八九十]{1,3}项\s*[：:、．]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
 // What joins subjects' names in one heading: "历史、地理", "Maths and English"
@@ -476,6 +481,8 @@ export function splitNotice(text, opts) {
     // number or verb after it was broken in the middle (a photo's text read back), it goes on
     .replace(/(第|每[个篇题词行遍]|\d、) ?\n(?=[ \d一二两三四五六七八九十])/g, '$1')
     .replace(/\b([Ll]et['’]s) ?\n(?=[a-z])/g, '$1 ')
+    // "每\n个字写2遍", "练习册第30\n页": a measure word opening a line ends the count before it
+    .replace(/(每|\d) ?\n(?=[个篇题词行遍次页课章节])/g, '$1')
     // "整理第三章方程\n式，明天默写": a line opening on one character and a comma is the end of the word before
     .replace(/([\u3400-\u9fff])\n(?=(?![另注附又])[\u3400-\u9fff][，,。；;])/g, '$1')
     // "今天作业有三项 第一项 语文读课文三遍 第二项 …": typed by voice, ordinals a space apart number a list, one a line

@@ -698,3 +698,17 @@ test('a subject\'s teacher alone over a list, and what is said of all the work a
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a clause saying there is no work introduces nothing, a prize and thanks for the children\'s efforts, and counts broken before their measure word', () => {
+  const cases = [
+    // a line kept whole rather than lost as an introduction
+    ['明天学校开展活动，今晚不布置作业', [['其他', '明天学校开展活动，今晚不布置作业', '2025-03-06', 'unsure']]],
+    ['今晚不布置作业', []],
+    ['好消息🎉我们班在运动会上获得了团体第一名！感谢孩子们的努力！\n语文：读课文', [['语文', '读课文', null]]],
+    ['好消息：明天放假', [['其他', '好消息：明天放假', '2025-03-06', 'unsure']]],
+    ['数学：\n1. 预习下一节\n（今晚作业较少，请认真完成）', [['数学', '预习下一节', null]]],
+    ['语文：抄写生字，每\n个字写2遍\n数学：练习册第30\n页', [['语文', '抄写生字，每个字写2遍', null], ['数学', '练习册第30页', null]]],
+    ['数学：练习册P30\n2. 背诵', [['数学', '练习册P30', null], ['数学', '背诵', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
