@@ -349,7 +349,7 @@ function subjectMatcher(subjects) {
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层|小组)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
     hanHead(hanGuard) + (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   const pattern = headPattern('');
   // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing,
@@ -668,6 +668,8 @@ export function splitNotice(text, opts) {
     // "各位同学按时完成，明天课代表收齐…": an exhortation opening the line is no part of what it goes on to say
     const opening = /^([^，,。；;]{2,16})[，,]\s*(?=\S)/.exec(line);
     if (opening && !hasWords(withoutSignOff(opening[1])) && hasWords(withoutSignOff(line.slice(opening[0].length)))) line = line.slice(opening[0].length);
+    // "高一(6)班 本周值日安排…": the class a notice is for, a space before it, is no part of it
+    line = line.replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)\s*[（(]\d{1,2}[)）]\s*班\s+(?=\S)/, '');
     // "１．语文：…": full-width numbering reads as any other
     line = line.replace(/^[０-９]{1,2}(?=\s*[.、．)）])/, (d) => String.fromCharCode(...[...d].map((c) => c.charCodeAt(0) - 0xfee0)));
     // "语 文：" spaced out to line up: one name
@@ -869,7 +871,10 @@ export function splitNotice(text, opts) {
     // ("周四：数学练习册P20" too: a name there with no colon of its own is wording, not a heading)
     const restHead = lead && m.head.exec(lead[2]);
     const dayLabel = lead && DAY_ONLY.test(lead[1]) && !(restHead && /[：:】\]〕]\s*$/.test(restHead[0]));
-    if (lead && !dayLabel && isPreamble(stripEnd(lead[1], NOT_WORD)) && !m.head.test(line)) {
+    // "本周阅读任务：": a kind of task named before its colon heads it, 读 in its name or not (a check-in's name,
+    // "今日阅读打卡：", stays with its work)
+    const taskLead = lead && /^(?:本周|今日|今天|每日|每天|周末|寒假|暑假)的?[\u3400-\u9fff]{1,4}任务$/.test(stripEnd(lead[1], NOT_WORD));
+    if (lead && !dayLabel && (isPreamble(stripEnd(lead[1], NOT_WORD)) || taskLead) && !m.head.test(line)) {
       if (!(cur && cur.block && /^(?:今日|今天|家庭)?作业$/.test(stripEnd(lead[1], NOT_WORD)))) cur = null;
       line = lead[2];
     }
@@ -885,8 +890,9 @@ export function splitNotice(text, opts) {
     }
     if (ALL_DUE.test(core) || TOGETHER_DUE.test(core) || ENGLISH_ALL_DUE.test(core) || (out.length && FINISH_BY.test(core)) ||
         (cur && cur.block && !cur.inline && cur.subject !== other && HAND_IN_AT.test(core) && !DUE_ONLY.test(core)) ||
-        // "…英语：周报\n明早7:10前交到讲台": after several subjects' work each on its heading's line, all of it
-        (cur && cur.inline && new Set(out.map((it) => it.subject)).size > 1 && HAND_IN_AT.test(core) && !DUE_ONLY.test(core)) ||
+        // "…英语：周报\n明早7:10前交到讲台": after several subjects' work each on its heading's line, all of it; "明天早读前交"
+        // too once the last subject was marked 无, as there is no work of its own for it to join
+        ((!cur || cur.inline) && new Set(out.map((it) => it.subject)).size > 1 && HAND_IN_AT.test(core) && (!DUE_ONLY.test(core) || !cur)) ||
         (out.length && COLLECTED.test(core)) || (out.length && WORK_DUE.test(core)) ||
         (allWork && DUE_ONLY.test(allWork[2]) && /交|收|检查/.test(allWork[2]) && !m.head.test(allWork[1]) &&
          !subjects.some((s) => s.length > 1 && allWork[1].indexOf(s) >= 0))) {

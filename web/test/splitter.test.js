@@ -712,3 +712,17 @@ test('a clause saying there is no work introduces nothing, a prize and thanks fo
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a due phrase after a subject marked 无, a group\'s work, a task named before its colon, and a class before its notice', () => {
+  const tomorrow = '2025-03-06';
+  const cases = [
+    ['语文：练习册P50\n数学：卷子\n化学：无\n明天早读前交', [['语文', '练习册P50', tomorrow], ['数学', '卷子', tomorrow]]],
+    // with work of its own last, the phrase joins that work
+    ['语文：练习册P50\n数学：卷子\n明天早读前交', [['语文', '练习册P50', null], ['数学', '卷子，明天早读前交', tomorrow]]],
+    ['历史小组作业：制作手抄报', [['历史', '制作手抄报', null]]],
+    ['本周阅读任务：读完第1-5章', [['其他', '读完第1-5章', null, 'unsure']]],
+    ['今日阅读打卡：读第3章', [['其他', '今日阅读打卡：读第3章', null, 'unsure']]],
+    ['高一(6)班 本周值日安排已发群文件', [['其他', '本周值日安排已发群文件', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
