@@ -63,7 +63,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // "…谢谢！——李老师": the signature at the end of the message's last line
   '(?:—{2}|-{2})\\s*[^，,。；;！!—-]{0,10}(?:老师|班主任|组)',
   // "明天月考加油": cheering for a test names no work
-  '(?:(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])?的?(?:考试|月考|期中|期末|比赛|运动会|测试|测验|小测))?(?:继续|一起|大家|同学们|孩子们|宝贝们)?加油(?:哦|喔|呀|啊|吧|鸭)?',
+  '(?:(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])?的?(?:考试|月考|期中|期末|比赛|运动会|测试|测验|小测))?(?:明天|以后|下周)?(?:继续|一起|大家|同学们|孩子们|宝贝们)?加油(?:哦|喔|呀|啊|吧|鸭)?',
   // "距离期中考试还有10天"
   '(?:距离?|离)[^，,。；;！!]{1,8}(?:还有|仅剩|只剩|剩)\\d{1,3}天',
   '[^，,。；;！!\\s]{0,10}倒计时[：:]?\\d{1,3}天',
@@ -87,6 +87,9 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:今晚|今天|今日)?(?:的?作业)?(?:预计|大约|大概|约)(?:需要|用时)?[\\d.一两三四五六七八九十半]{1,4}个?(?:小时|分钟)(?:左右)?(?:能|可以)?完成',
   '(?:今天|今晚|今日)(?:的?作业)?就(?:这些|这么多)(?:了|啦|哦)?',
   '(?:今天|今晚|今日|本周|这周|周末)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|较|不)?(?:多|少)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
+  // "今天数学作业较多，其他科目作业适当减少": one subject's load, and the others' lightened for it
+  '(?:今天|今晚|今日)的?[\\u3400-\\u9fff]{2,4}作业(?:有点|有些|比较|较)(?:多|少)',
+  '(?:其他|其余)(?:科目|各科|学科)?的?作业(?:适当|相应)?(?:减少|减量|少一些)',
   // Asking for work to be done on time, or parents to see to it, names no work: "请同学们按时完成".
   // …and "不要抄答案" after it; after a piece of work it is part of that work ("订正，不要看答案")
   '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:[^，,。；;！!]{0,4}作业)?(?:[，,]\\s*不(?:要|许|准|能)(?:抄|抄袭|看|对)答案)?',
@@ -251,7 +254,7 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
 // "英语作业 (Wednesday)", "数学（刘老师）：", "数学（陈）：", "Science (Year 5):").
 // "Wed 5 Mar" too
 const HEAD_DAY = '(?:(?:mon|tues?|wed|thu(?:rs?)?|fri|sat|sun)\\.?\\s+\\d{1,2}\\s+(?:jan|feb|mar|apr|may|jun|jul|aug|sept?|oct|nov|dec)[a-z]*\\.?|(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
-const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?|(?:mon|tue|tues|wed|thu|thur|thurs|fri|sat|sun)\\.?|' + HEAD_DAY + '(?:\\s*[-~～至到—]\\s*(?:' + HEAD_DAY + '|\\d{1,2}\\s*[日号]))?|(?:约|预计)?\\d{1,3}\\s*(?:分钟|min)|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?![一二三四五六七八九十上下])[\\u3400-\\u9fff]|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
+const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?|(?:今晚|今天|明天|明早|晚上)?\\d{1,2}(?:[:：]\\d{2}|点)(?:前|之前)[^（()）]{0,8}|(?:mon|tue|tues|wed|thu|thur|thurs|fri|sat|sun)\\.?|' + HEAD_DAY + '(?:\\s*[-~～至到—]\\s*(?:' + HEAD_DAY + '|\\d{1,2}\\s*[日号]))?|(?:约|预计)?\\d{1,3}\\s*(?:分钟|min)|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?![一二三四五六七八九十上下])[\\u3400-\\u9fff]|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
 // After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
 const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后|本周|这周)?的?(?:作业|任务|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
 // A heading that says when its work is handed in: "星期四要交的作业：".
@@ -263,7 +266,7 @@ const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚
   '(?<![\\d.])\\d{1,2}[./]\\d{1,2}(?=\\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|完成)))';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 // "（周日晚上前完成）": a time of the day may come before 前
-const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|[早晚]自习前?|晚?(?:返校|到校)时?(?=交|上交|收)|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:交|上交|提交|收|检查|抽查|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
@@ -305,7 +308,7 @@ const WORK_DUE = new RegExp('^(?:(?:各科|今天的?|今晚的?|今日的?)?作
   '|' + DATE_WORD + '(?:早读|早上|上午)?(?:由)?(?:各科)?(?:课代表|科代表|小?组长|班长)(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?(?:[，,]?后?(?:交给|交到)[^，,。；;]{1,8})?)$');
 // "今晚8点前完成哦", "晚上9点前在小程序提交": a time of day by which to finish, alone after the work, is when all of it
 // is done; an evening named by no day is this one
-const FINISH_BY = new RegExp('^(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:完成|提交|上交|交)(?:作业)?(?:哦|喔|哈|呀|啊|吧)?$');
+const FINISH_BY = new RegExp('^(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:拍照|拍视频)?(?:完成|提交|上交|交|上传|打卡)(?:作业)?(?:哦|喔|哈|呀|啊|吧)?$');
 // "Due: tomorrow morning.", "All due on Friday": the same in English
 const ENGLISH_ALL_DUE = /^(?:(?:all|everything) (?:is )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
@@ -528,6 +531,12 @@ export function splitNotice(text, opts) {
     // "…表现都很棒👍 语文作业是…": chatter a space before the work on its line is no item, as it is at the line's end
     if (!hasWords(seg) || !hasWords(withoutSignOff(seg))) return;
     let last = out[out.length - 1];
+    // "4. 周日晚返校时交" closing a list numbered by subject: when all of it goes in
+    if (DUE_ONLY.test(seg) && (marked || numbered) && cur && cur.byNumber && /交|收/.test(seg)) {
+      const due = guessDue(seg, today);
+      out.forEach((it) => { if (!it.due) it.due = due; });
+      return;
+    }
     // A due phrase joins the item before it; a numbered test of its own ("3.周五听写") is an item
     if (DUE_ONLY.test(seg) && last && !(marked && /听写|默写|小测|测验|背诵/.test(seg))) {
       let bracket = /^[（(【\[]/.test(seg);
@@ -568,6 +577,7 @@ export function splitNotice(text, opts) {
       const forDay = /\b(?:for\s+tomorrow|due\s+[a-z]+)\b/i.exec(h[0]), noted = /[（(]([^（()）]+)[)）]/.exec(h[0]);
       if (forDay) cur.due = guessDue(forDay[0], today);
       else if (noted && DUE_ONLY.test(noted[1]) && /交|前|检查|完成/.test(noted[1])) cur.due = guessDue(noted[1], today);
+      else if (noted && FINISH_BY.test(noted[1])) cur.due = guessDue(noted[1], today) || today;      // "数学作业（今晚8点前拍照上传）："
       // "英语：无": nothing of it, and what follows is no more of it
       if (saysNothing(rest)) cur = null;
       // "体育中考训练：…": a name the user has not listed running into its wording stays as written
@@ -658,7 +668,7 @@ export function splitNotice(text, opts) {
     if (speaker && !SUBJECT_NAMES.has(speaker[1]) && !TITLED_NAME.test(line)) line = line.slice(speaker[0].length);
     // "语文老师：今天的作业是…": a subject's teacher speaking heads its work as the subject's name does
     // …and so does its representative's notice ("化学课代表通知：")
-    const subjectSpeaker = /^([\u3400-\u9fff]{2,4}?)(?:老师|课代表|科代表)(?:通知|提醒)?[：:]\s*(?=\S)/.exec(line);
+    const subjectSpeaker = /^([\u3400-\u9fff]{2,4}?)(?:老师|课代表|科代表)的?(?:温馨|友情|特别|重要)?(?:通知|提醒|提示)?[：:]\s*(?=\S)/.exec(line);
     if (subjectSpeaker && m.subjectOf(subjectSpeaker[1]) && m.subjectOf(subjectSpeaker[1]) !== other &&
         (!TITLED_NAME.test(line) || WORK.test(line.slice(subjectSpeaker[0].length)))) {       // "数学老师：王芳" signs
       line = subjectSpeaker[1] + '：' + line.slice(subjectSpeaker[0].length).replace(INTRO, '').replace(HEADED_INTRO, '');

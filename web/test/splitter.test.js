@@ -726,3 +726,17 @@ test('a due phrase after a subject marked 无, a group\'s work, a task named bef
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a hand-in entry closing a list numbered by subject, a heading\'s hand-in time in brackets, a teacher\'s tip, and one subject\'s load', () => {
+  const sunday = '2025-03-09';
+  const cases = [
+    ['1. 语文：周记\n2. 数学：周末卷\n3. 周日晚返校时交', [['语文', '周记', sunday], ['数学', '周末卷', sunday]]],
+    // a numbered test of its own stays an item
+    ['1. 语文：周记\n2. 数学：周末卷\n3. 周五听写', [['语文', '周记', null], ['数学', '周末卷', null], ['其他', '周五听写', '2025-03-07', 'unsure']]],
+    ['数学作业（今晚8点前拍照上传）：\n1. P50', [['数学', 'P50', today]]],
+    ['数学老师温馨提示：明天要用直尺', [['数学', '明天要用直尺', '2025-03-06']]],
+    ['今天数学作业较多，其他科目作业适当减少。\n数学：练习卷两张', [['数学', '练习卷两张', null]]],
+    ['宝贝们今天表现得非常好！明天继续加油哦～', []]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
