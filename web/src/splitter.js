@@ -266,7 +266,7 @@ const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚
   '(?<![\\d.])\\d{1,2}[./]\\d{1,2}(?=\\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|完成)))';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 // "（周日晚上前完成）": a time of the day may come before 前
-const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|[早晚]自习前?|晚?(?:返校|到校)时?(?=交|上交|收)|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|[早晚]自习前?|晚?(?:返校|到校)时?(?=交|上交|收)|上课前|(?:[\\u3400-\\u9fff]{2})?课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:交|上交|提交|收|检查|抽查|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
@@ -357,7 +357,8 @@ function subjectMatcher(subjects) {
   const pattern = headPattern('');
   // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing,
   // nor one ending it ("label 5 places in English") unless it says it heads work ("英语作业 English Homework").
-  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播)', true);
+  // …nor one whose 作业 is a sentence's subject ("，今晚的数学作业可以明天在学校补")
+  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播|作业(?![是为如：:\\s做写背读抄听练预复订完默]))', true);
   // "背古诗数学作业做口算": typed by voice with no mark at all, a name and 作业 before what is to be done start its work
   const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:是|为)?|是|为)[做写背读抄听练预复订完默])' : '';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
@@ -751,6 +752,12 @@ export function splitNotice(text, opts) {
     // "【高二家长会通知】": in brackets alone a kind of notice heads its notes whatever it names
     const bracketedKind = /^[【\[〔][^】\]〕]{1,16}[】\]〕]$/.test(line) && NOTICE_KIND.test(unmarked) && !/作业|任务/.test(unmarked) && !m.head.test(unmarked);
     const kindNamesNoOne = !/作业|任务|请|家长|孩子|同学/.test(unmarked.replace(/家长会/g, '会'));   // "家长会通知" asks nothing of them
+    // "【家长会】": an event named in brackets alone, no subject and no work, heads its notes
+    if (/^[【\[〔][^】\]〕]{2,8}[】\]〕]$/.test(line) && !m.head.test(unmarked) && !WORK.test(unmarked) && !/作业|任务|打卡|第[\d一二三四五六七八九十百]{1,4}天/.test(unmarked) &&
+        !DATE_IN.test(unmarked) && !isPreamble(unmarked) && !STICKER_SET.has(unmarked) && !PLACEHOLDERS.has(unmarked)) {
+      cur = { subject: other, prefix: '', block: true, note: true };
+      continue;
+    }
     // "【21天阅读打卡 第5天】": a run of days' check-ins or a challenge, in brackets alone, heads the day's tasks
     if (/^[【\[〔][^】\]〕]{1,20}[】\]〕]$/.test(line) && /打卡|挑战|第[\d一二三四五六七八九十百]{1,4}天/.test(unmarked) && !m.head.test(unmarked)) {
       cur = null;

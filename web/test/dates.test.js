@@ -70,7 +70,8 @@ test('due phrases name the day they mean', () => {
     // a date written after a weekday says which one
     ['projects are due on Friday 14 March', '2025-03-14'],
     ['周五（3月14日）前交', '2025-03-14'],
-    ['周五前交，3月14日开家长会', '2025-03-07']
+    ['周五前交，3月14日开家长会', '2025-03-07'],
+    ['今天晚自习前领取试卷', '2025-03-05']
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
 });

@@ -740,3 +740,16 @@ test('a hand-in entry closing a list numbered by subject, a heading\'s hand-in t
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a subject\'s 作业 as a sentence\'s subject mid-line, an event in brackets alone, a lesson before 课前, and evening study today', () => {
+  const cases = [
+    ['数学练习册落在学校了，今晚的数学作业可以明天在学校补', [['数学', '数学练习册落在学校了，今晚的数学作业可以明天在学校补', '2025-03-06']]],
+    // as a heading mid-line it still starts its work
+    ['今天数学作业：课本P45。英语作业：背单词', [['数学', '课本P45', null], ['英语', '背单词', null]]],
+    ['【家长会】\n时间：本周五下午3点\n内容：期中考试分析', [['其他', '时间：本周五下午3点', '2025-03-07', 'unsure'], ['其他', '内容：期中考试分析', null, 'unsure']]],
+    ['【必做】\n语文：背诵', [['语文', '背诵', null]]],
+    ['数学：\n周末卷\n（下周一数学课前交）', [['数学', '周末卷（下周一数学课前交）', '2025-03-10']]],
+    ['今天晚自习前请班长领取试卷', [['其他', '今天晚自习前请班长领取试卷', today, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
