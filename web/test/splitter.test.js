@@ -753,3 +753,12 @@ test('a subject\'s 作业 as a sentence\'s subject mid-line, an event in bracket
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('an English heading dated in brackets, and a class\'s stars named and cheered', () => {
+  const cases = [
+    ['Homework (due Friday):\n1. Maths – p.88', [['数学', 'p.88', '2025-03-07']]],
+    ['Homework (Friday):\n1. Maths – p.88', [['数学', 'p.88', null]]],
+    ['家长们，本周的班级之星是：王小明、李佳怡、张浩，为他们点赞👍', []]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
