@@ -243,7 +243,7 @@ function saysNothing(text) {
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
 const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面|\\d{1,2}[./]\\d{1,2})' +
   '[^，,。；;]{0,6}(?:作业|任务|功课|打卡)(?:如下|布置|安排|清单|汇总|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:很简单|比较简单|很少|不多|比较少)?(?:' + HEADING_DAY + ')*$' +
-  '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^.{0,12}作业(?:内容)?(?:已?(?:发|上传|放|布置)(?:到|在)|见|在)(?:班级)?(?:下图|图片|截图|附件|群文件|群里|下方|下面|群相册|钉钉|小程序|班级圈|班级群|群)$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
+  '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^.{0,12}作业(?:内容)?(?:已经?(?:发|上传|放|布置)(?:到|在)|见|在)(?:班级)?(?:下图|图片|截图|附件|群文件|群里|下方|下面|群相册|钉钉|小程序|班级圈|班级群|群)(?:[，,]请(?:家长|大家)?(?:及时)?(?:查看|查收))?$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
   // a day alone: "【2025.3.5 周三】"
   '|^(?:' + HEADING_DAY + ')+$' +
   // a class and its day with no other word: "高三(6)班 3月5日"
@@ -269,7 +269,7 @@ const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 // "（周日晚上前完成）": a time of the day may come before 前
 const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|[早晚]自习前?|晚?(?:返校|到校)时?(?=交|上交|收)|上课前|(?:[\\u3400-\\u9fff]{2})?课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
-  '(?:交|上交|提交|收|检查|抽查|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
+  '(?:交|上交|提交|收|检查|抽查|抽背|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
 const LIST_DUE = new RegExp('[\\s，,]\\s*(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
@@ -292,6 +292,8 @@ function weekNamed(heading) { return NEXT_WEEK.test(heading) ? '下' : THIS_WEEK
 const BARE_WEEKDAY = /(?<![下本这上每])((?:周|星期|礼拜)(?=[一二三四五六日天]))/g;
 // "明天小测：化学方程式": a label that starts with a day names when, not a subject.
 const DATED_LABEL = new RegExp('^' + DATE_WORD);
+// "明天上课检查": a day and the check made on it
+const CHECKED_ON = new RegExp(DATE_WORD + '[^，,。；;]{0,4}?(?:抽查|检查|抽背|默写|听写|交|收)');
 const DATE_IN = new RegExp(DATE_WORD);
 const DAY_LABEL = new RegExp('^' + DATE_WORD + '\\s*[：:]');
 const DAY_PREFIX = new RegExp('^' + DATE_WORD + '(?:上午|下午|晚上)?\\s*[：:]?\\s*(?=\\S)');
@@ -320,10 +322,12 @@ const ENGLISH_NOT_SUBJECT = /^(?:Homework|Tonight|Today|Tomorrow|Weekend|Tips?|R
 const ENGLISH_WORK = /\b(?:read|write|writing|finish|complete|copy|recite|review|revise|practi[cs]e|prepare|hand in|learn|listen|worksheet|workbook|essay|test|quiz|dictation|report)\b/i;
 // "下周一数学单元测验": a test of a subject is that subject's, as its work is
 // …and so is an online lesson of it ("今晚7:00 语文网课")
-const TEST = /测验|考试|测试|小测|检测|月考|周测|网课|直播课/;
+const TEST = /测验|考试|测试|小测|检测|月考|周测|网课|直播课|讲评/;
 // A clause saying there is no work ("…，今晚不布置作业") introduces none.
+// "…已经上传到班级群相册，请查看": asking to look where the work was posted is no work either.
 function isPreamble(text) {
-  return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)) && !/(?:不布置|不留|没有|没布置|无)(?:书面|笔头)?作业/.test(text);
+  const asked = text.replace(/[，,]请(?:家长|大家)?(?:及时)?(?:查看|查收)$/, '');
+  return PREAMBLE.test(text) && (!WORK.test(asked) || /以下|如下|下面/.test(text)) && !/(?:不布置|不留|没有|没布置|无)(?:书面|笔头)?作业/.test(text);
 }
 const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[Qq]\d{1,2}\s*[.．:：)）]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*(?:[、．]|\.(?![\d.]))\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|第[一二三四五六七八九十]{1,3}项\s*[：:、．]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
@@ -375,7 +379,7 @@ function subjectMatcher(subjects) {
     // "明天早读交语文和英语", "语文、英语明天交": when the named subjects' work goes in
     dueFor: new RegExp('^(?:' + DATE_WORD + '(?:前|之前)?(?:早读|早上|上午|课前|上课前)?(?:前|之前)?(?:交|上交|提交|检查|收)((?:' + all + ')(?:' + JOINED +
       '(?:' + all + '))*)(?:的?作业)?|((?:' + all + ')(?:' + JOINED + '(?:' + all + '))*)(?:的?作业)?(?:都|均)?' + DATE_WORD +
-      '(?:前|之前)?(?:早读|早上|上午|课前|上课前)?(?:前|之前)?(?:交|上交|提交|检查|收))$', 'i'),
+      '(?:前|之前)?(?:早读|早上|上午|课前|上课前)?(?:前|之前)?(?:统一|一起)?(?:交|上交|提交|检查|收))$', 'i'),
     // "高一数学 3月5日": a subject and the day, a heading over the lines that follow
     // "高一(2)班 语文": a class and the subject, the same
     dayHeading: new RegExp('^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*(?:(' + all + ')\\s*(?:作业)?(?:' + HEADING_DAY + ')+|' +
@@ -557,7 +561,7 @@ export function splitNotice(text, opts) {
       let rest = seg.slice(h[0].length);
       let after = seg.slice(seg.toLowerCase().indexOf(name.toLowerCase()) + name.length);
       // "美术课：下周二带彩泥": a lesson's name before a colon heads its work
-      const lesson = /^课\s*[：:]\s*/.exec(after);
+      const lesson = /^课的?(?:通知|提醒|提示)?\s*[：:]\s*/.exec(after);      // "美术课通知：" too
       const wording = !!h[3] && NAME_PART.test(after) && !lesson;
       if (lesson && h[3]) rest = after.slice(lesson[0].length);
       if (wording) rest = seg;                                         // "数学书P56": the name is part of the text
@@ -584,7 +588,7 @@ export function splitNotice(text, opts) {
       // "英语：无": nothing of it, and what follows is no more of it
       if (saysNothing(rest)) cur = null;
       // "体育中考训练：…": a name the user has not listed running into its wording stays as written
-      else if (tidy(rest)) pushWork((!subject && h[3] && /^[\u3400-\u9fff]/.test(after) && !/^作业/.test(after) ? name : cur.prefix) + rest);
+      else if (tidy(rest)) pushWork((!subject && h[3] && /^[\u3400-\u9fff]/.test(after) && !/^作业/.test(after) && !lesson ? name : cur.prefix) + rest);
       return;
     }
     // "Spelling: practise list 12": one capitalised English word before a colon names a subject the list lacks, as
@@ -925,6 +929,12 @@ export function splitNotice(text, opts) {
     // "【高二(3)班 化学】": a line that is only a bracketed heading is read whole, the space in it is no boundary
     const bracketed = /^[【\[〔]/.test(line) && m.head.exec(line);
     if (bracketed && bracketed[1] && !hasWords(line.slice(bracketed[0].length))) { piece(line, false); continue; }
+    // "（两科明天上课检查）": said of the subjects before it in brackets, when all of their work is checked
+    if (/^[（(](?:两科|三科|各科|以上|上述)[^（()）]{1,20}[)）]$/.test(line) && CHECKED_ON.test(line) && out.length) {
+      const due = guessDue(line, today);
+      out.forEach((it) => { if (!it.due) it.due = due; });
+      continue;
+    }
     // "（不会的题标出来，明天讲）" under an item of the subject: a remark on it, and no date of its own
     const last = out[out.length - 1];
     if (/^[（(][^（()）]{1,30}[)）]$/.test(line) && !hasWords(withoutSignOff(line.slice(1, -1)))) continue;   // "（辛苦啦～）"

@@ -762,3 +762,20 @@ test('an English heading dated in brackets, and a class\'s stars named and cheer
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a subject\'s work collected together, two subjects checked in brackets, a lesson\'s notice, a review tomorrow, and where the work was posted', () => {
+  const tomorrow = '2025-03-06';
+  const cases = [
+    ['物理：\n1. 课本P34\n2. 学案P10\n物理作业周五统一收', [['物理', '课本P34', '2025-03-07'], ['物理', '学案P10', '2025-03-07']]],
+    ['地理：填充图册\n生物：练习册\n（两科明天上课检查）', [['地理', '填充图册', tomorrow], ['生物', '练习册', tomorrow]]],
+    // a remark that names no subjects stays with its item, undated
+    ['生物：练习册\n（明天上课检查）', [['生物', '练习册（明天上课检查）', null]]],
+    ['美术课通知：下周二画水彩画', [['其他', '美术：下周二画水彩画', '2025-03-11']]],
+    ['请同学们把英语周报带来，明天讲评。', [['英语', '请同学们把英语周报带来，明天讲评', tomorrow]]],
+    ['历史：\n背诵第5课\n完成填充图册\n明天早读抽背', [['历史', '背诵第5课', null], ['历史', '完成填充图册，明天早读抽背', tomorrow]]],
+    ['各位家长晚上好，今天的作业已经上传到班级群相册，请查看。', []],
+    ['今天的作业已布置在班级优化大师，请家长及时查看。', [['其他', '今天的作业已布置在班级优化大师，请家长及时查看', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text.replace(/\n/g, ' / '));
+  assert.deepEqual(split('美术课通知：下周二画水彩画', corpus.subjectLists.primary), [['美术', '下周二画水彩画', '2025-03-11']]);
+});
