@@ -116,6 +116,8 @@ export function guessDue(text, today) {
     const before = text.charAt(m.index - 1), after = text.slice(m.index + m[0].length);
     if (m[2] && /[每上]/.test(before)) continue;          // 每周一, 上周五: not a due date
     if (m[5] && /[\d第前这几月.]/.test(before)) continue;  // 第3号, 前20号元素
+    // "今天是周三，明天周四有体育课": a weekday that only names the day just said
+    if (m[2] && /(?:今天|今日|明天|明日|后天)是?$/.test(text.slice(0, m.index))) continue;
     if ((m[10] || m[13]) === 'may') continue;          // "Unit 3 may be…": a month is written with its capital
     if (/^(今天|今日)$/.test(m[0]) && !TODAY_AS_DUE.test(after)) continue;
     if (m[0] === '今晚' && after.charAt(0) === '的') continue;

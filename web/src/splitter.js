@@ -312,7 +312,7 @@ const WORK_DUE = new RegExp('^(?:(?:各科|今天的?|今晚的?|今日的?)?作
   '|' + DATE_WORD + '(?:早读|早上|上午)?(?:由)?(?:各科)?(?:课代表|科代表|小?组长|班长)(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?(?:[，,]?后?(?:交给|交到)[^，,。；;]{1,8})?)$');
 // "今晚8点前完成哦", "晚上9点前在小程序提交": a time of day by which to finish, alone after the work, is when all of it
 // is done; an evening named by no day is this one
-const FINISH_BY = new RegExp('^(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:拍照|拍视频)?(?:完成|提交|上交|交|上传|打卡)(?:作业)?(?:哦|喔|哈|呀|啊|吧)?$');
+const FINISH_BY = new RegExp('^(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:拍照|拍视频)?(?:完成|提交|上交|交|上传|打卡)(?:作业|照片|视频|截图)?(?:哦|喔|哈|呀|啊|吧)?$');
 // "Due: tomorrow morning.", "All due on Friday": the same in English
 const ENGLISH_ALL_DUE = /^(?:(?:all|everything) (?:is )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
@@ -655,6 +655,18 @@ export function splitNotice(text, opts) {
     if (!cur.block && /^(?:另外|此外|另)[，,：:]/.test(seg)) { push(other, seg, { note: true }); return; }
     pushWork(cur.prefix + seg, cur.note ? { note: true } : null);
   }
+  // "历史、地理：复习…": one piece of work for several subjects, each one's
+  function sharedWork(line, core) {
+    const shared = m.sharedHead.exec(line);
+    if (!shared || m.listHeading.test(core)) return false;
+    shared[1].split(new RegExp(JOINED, 'i')).forEach((name) => {
+      if (saysNothing(shared[2])) return;                // "政治、历史：无"
+      const subject = m.subjectOf(name);
+      push(subject || other, (subject ? '' : name + '：') + shared[2]);
+    });
+    cur = null;
+    return true;
+  }
   let lines = src.split('\n'), atLine = -1, lineDue = null, pushedAt = -1;
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
     atLine = li;
@@ -734,16 +746,7 @@ export function splitNotice(text, opts) {
     // note of when, whole; one name alone is that only under a heading of notes ("3月5日 数学" may head its work)
     const timetable = m.timetable.exec(core);
     if (timetable && ((cur && cur.note) || new RegExp(JOINED, 'i').test(timetable[1]))) { push(other, line, { note: true }); continue; }
-    const shared = m.sharedHead.exec(line);
-    if (shared && !m.listHeading.test(core)) {
-      shared[1].split(new RegExp(JOINED, 'i')).forEach((name) => {
-        if (saysNothing(shared[2])) return;                // "政治、历史：无"
-        const subject = m.subjectOf(name);
-        push(subject || other, (subject ? '' : name + '：') + shared[2]);
-      });
-      cur = null;
-      continue;
-    }
+    if (sharedWork(line, core)) continue;
     // "温馨提示：" alone heads notes that follow, numbered too ("二、温馨提示"); so does any kind of reminder or notice
     // that names no subject and no work ("防溺水安全提醒")
     const unmarked = core.replace(LEAD_MARK, '');
@@ -902,6 +905,7 @@ export function splitNotice(text, opts) {
     if (lead && !dayLabel && (isPreamble(stripEnd(lead[1], NOT_WORD)) || taskLead) && !m.head.test(line)) {
       if (!(cur && cur.block && /^(?:今日|今天|家庭)?作业$/.test(stripEnd(lead[1], NOT_WORD)))) cur = null;
       line = lead[2];
+      if (sharedWork(line, stripEnd(stripStart(line, NOT_WORD), NOT_WORD))) continue;     // "周末作业：物理、化学：各一套试卷"
     }
     // "以上作业周五前完成", "（选考科目作业，明早交）": every item so far without a date gets this one, and so do those
     // whose date only said when to do them

@@ -71,7 +71,9 @@ test('due phrases name the day they mean', () => {
     ['projects are due on Friday 14 March', '2025-03-14'],
     ['周五（3月14日）前交', '2025-03-14'],
     ['周五前交，3月14日开家长会', '2025-03-07'],
-    ['今天晚自习前领取试卷', '2025-03-05']
+    ['今天晚自习前领取试卷', '2025-03-05'],
+    ['今天是周三，明天周四有体育课', '2025-03-06'],
+    ['周三有体育课', '2025-03-12']
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
 });

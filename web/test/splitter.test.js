@@ -779,3 +779,12 @@ test('a subject\'s work collected together, two subjects checked in brackets, a 
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text.replace(/\n/g, ' / '));
   assert.deepEqual(split('美术课通知：下周二画水彩画', corpus.subjectLists.primary), [['美术', '下周二画水彩画', '2025-03-11']]);
 });
+
+test('several subjects\' shared work after a heading on its line, photos uploaded by a time, and a weekday naming the day just said', () => {
+  const cases = [
+    ['周末作业：物理、化学：各一套试卷，周一交。', [['物理', '各一套试卷，周一交', '2025-03-10'], ['化学', '各一套试卷，周一交', '2025-03-10']]],
+    ['数学：\n1. 课时作业P40\n今晚10点前在钉钉上传照片', [['数学', '课时作业P40', today]]],
+    ['今天是周三，明天周四有体育课', [['其他', '今天是周三，明天周四有体育课', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
