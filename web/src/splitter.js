@@ -224,7 +224,8 @@ const REPLY = /^(?:收到|好的|好|嗯嗯?|明白|知道了|已完成|已阅|�
 const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单|之星|小能手|标兵)们?(?:是|有)?[：:]\s*[\u3400-\u9fff]{2,4}(?:\s*[、，, ]\s*[\u3400-\u9fff]{2,4})+(?:等(?:同学)?)?$/;
 // A subject marked as having nothing today: "生物：无", "语文：无作业".
 // "运动会当天不布置作业": the day may be named by what happens on it
-const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|(?:none|nothing|no homework)(?: today| tonight)?)$/i;
+// "语文作业就不布置了": the same said after the name
+const NOTHING = /^(?:无|没有|暂无|休息|(?:就|先|暂|今天|今晚)?(?:不布置|不留)了?|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|(?:none|nothing|no homework)(?: today| tonight)?)$/i;
 // "今天的作业是写一篇日记", and after a heading ("数学：今天的作业是…"): the words that introduce the work
 const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|为)(?![：:])\s*(?=\S)/;
 // "【语文】今天的作业：读课文": after a subject's heading, "作业：" only says what follows

@@ -74,6 +74,8 @@ test('chatter, thanks and sign-offs are no items, whatever decoration follows th
 test('a subject with nothing to do gives no item', () => {
   assert.deepEqual(split('生物：无\n化学：无作业！\n物理：预习第三节\n书法：无'), [['物理', '预习第三节', null]]);
   assert.deepEqual(split('语文：无锡游记读后感'), [['语文', '无锡游记读后感', null]], 'a word that starts with 无 is work');
+  assert.deepEqual(split('今天数学作业比较多，语文作业就不布置了，大家早点休息。\n数学：练习卷'), [['数学', '练习卷', null]]);
+  assert.deepEqual(split('语文：不布置作文，读书'), [['语文', '不布置作文，读书', null]], 'what is not set, then what is, is work');
 });
 
 test('dates: M.D and M/D before 交 or 前, and today inside the wording is no due date', () => {
