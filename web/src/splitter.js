@@ -55,7 +55,7 @@ const REPLY_WITH = '(?:[：:]\\s*[^，,。；;！!\\n]{1,20}?(?:已收到|收到
 const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:谢谢|感谢|感恩)(?:大家|各位家长|各位|您|家长们?|孩子们|同学们|宝贝们)?(?:一直以来|长期以来|这段时间)?的?(?:(?:配合|支持|理解|关注|付出|努力)(?:[与和及、](?:配合|支持|理解|关注|付出|努力))?)?',
   // "好消息🎉我们班在运动会上获得了团体第一名": the class's news of a prize
-  '(?:好消息|喜报)[^。；;！!]{0,6}(?:我们班|本班|我班|孩子们|同学们)[^。；;！!]{0,20}(?:获得|荣获|取得|拿到|获)[^，,。；;！!]{0,16}',
+  '(?:好消息|喜报|恭喜)[^。；;！!]{0,6}(?:我们班|本班|我班|孩子们|同学们)[^。；;！!]{0,20}(?:获得|荣获|取得|拿到|获)[^，,。；;！!]{0,16}',
   // "已交的家长请忽略", "请各位家长知悉": the notice's own footnotes name no work
   '[^，,。；;！!\\s]{0,6}(?:已|不|没有?)[^，,。；;！!]{0,6}的(?:家长|同学)?们?(?:请|可以|可)?(?:忽略|不填|不用填|无需填写|不用回复|无需回复)(?:此(?:条|消息|信息))?',
   '请?(?:各位)?(?:家长|同学)们?(?:知悉|周知|悉知)|特此通知',
@@ -233,7 +233,7 @@ const HEADED_INTRO = /^(?:(?:今天|今日|今晚)的?)?(?:家庭)?作业(?:是|
 // "今天没有书面作业，请孩子们回家读绘本", "今天没有语文作业，数学：…", "这周的作业比较少，…": the clause saying there
 // is none, or little, is no part of what follows.
 const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:' +
-  [...SUBJECT_NAMES].filter((n) => n.length > 1 && !/^[A-Za-z]/.test(n)).join('|') + ')?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微|较)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)');
+  [...SUBJECT_NAMES].filter((n) => n.length > 1 && !/^[A-Za-z]/.test(n)).join('|') + ')?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微|较)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)|^[Nn]o homework(?: today| tonight)?[.!,]\\s*(?=\\S)');
 function saysNothing(text) {
   const core = stripEnd(stripStart(text, NOT_WORD), NOT_WORD);
   return NOTHING.test(core) || NOTHING.test(core.replace(DAY_PREFIX, ''));     // "周日 休息", "周三：无"
@@ -643,7 +643,7 @@ export function splitNotice(text, opts) {
       if (named.length === 1 && named[0] !== cur.subject && WORK.test(seg)) { push(named[0], seg); return; }
     }
     // "以上作业请家长检查签字": what is said of all the work above is no one subject's, in a block too
-    if (/^(?:以上|上述)的?(?:所有|全部)?(?:作业|各项)/.test(seg)) { push(other, seg); return; }
+    if (/^(?:以上|上述)的?(?:所有|全部)?(?:作业|各项)|^都(?:要|请|需要?)/.test(seg)) { push(other, seg); return; }   // "都请家长签字" too
     // "3.英语：读单词\n作业写完后拍照发到班级小管家": after work on its heading's line, a line about the work as a whole is
     // no one subject's
     if (!cur.block && cur.inline && !marked && !numbered && /^(?:各科|所有|全部|今天的?|今晚的?)?作业(?:写完|做完|完成)/.test(seg)) {

@@ -790,3 +790,14 @@ test('several subjects\' shared work after a heading on its line, photos uploade
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('congratulations on a prize, "No homework tonight." before the work, and what all of it needs said in a block', () => {
+  const cases = [
+    ['🎉恭喜我们班在歌咏比赛中获得一等奖！\n今天作业：数学口算一页', [['数学', '口算一页', null]]],
+    ['English: No homework tonight. Revise for Friday\'s test.', [['英语', 'Revise for Friday\'s test', '2025-03-07']]],
+    ['English: no homework', []],
+    ['数学：\n完成课课练\n语文：\n读课文\n都请家长签字', [['数学', '完成课课练', null], ['语文', '读课文', null], ['其他', '都请家长签字', null]]],
+    ['语文：\n读课文\n都读三遍', [['语文', '读课文', null], ['语文', '都读三遍', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
