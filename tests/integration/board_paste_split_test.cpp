@@ -158,12 +158,13 @@ TEST(BoardPasteSplit, WhatFitsNoSubjectIsKeptAndMarkedAndCutsNeverSplitACharacte
                ".map(i => [i.subject, i.text, !!i.unsorted, !!i.note]);"),
         Json::parse(R"([["其他","请家长在听写本上签字",true,false],["语文","背诵",false,false],
                               ["其他","明天带好直尺",false,true],["语文","随便写点什么",false,false]])"));
-    // 20 000 characters are split; the cut falls between two emoji, not inside one.
+    // 20 000 characters are split; the cut falls between two emoji, not inside one. (Books, not faces: a face
+    // closing an item is a tone of voice the splitter leaves out.)
     auto cut = p.eval(
-        "const t = '数学：' + 'x'.repeat(19996) + '\\u{1F600}\\u{1F600}';"
+        "const t = '数学：' + 'x'.repeat(19996) + '\\u{1F4DA}\\u{1F4DA}';"
         "const r = window.__brevalon.splitNotice(t, {subjects: ['数学', '其他']});"
         "const s = r[0].text;"
-        "return [r.length, Array.from(s).length, s.endsWith('x\\u{1F600}'),"
+        "return [r.length, Array.from(s).length, s.endsWith('x\\u{1F4DA}'),"
         "  /[\\uD800-\\uDBFF](?![\\uDC00-\\uDFFF])|(^|[^\\uD800-\\uDBFF])[\\uDC00-\\uDFFF]/.test(s)];");
     EXPECT_EQ(cut, Json::parse("[1, 19997, true, false]"));
 }
@@ -243,7 +244,7 @@ TEST(BoardPasteSplit, LongPastesAreKeptWholeOrTheCutIsSaid) {
     ASSERT_TRUE(p.started);
     // 5 000 characters pasted into the one-line field (its limit is 2 000) go to the splitter whole.
     auto moved = p.eval(
-        "const t = '语文：' + '读'.repeat(4996) + '\\u{1F600}', f = document.getElementById('add-text');"
+        "const t = '语文：' + '读'.repeat(4996) + '\\u{1F4DA}', f = document.getElementById('add-text');"
         "const ev = new Event('paste', {bubbles: true, cancelable: true});"
         "Object.defineProperty(ev, 'clipboardData', {value: {getData: () => t}});"
         "f.dispatchEvent(ev);"

@@ -21,12 +21,18 @@ const SUBJECT_NAMES = new Set([].concat(...SUBJECT_GROUPS));
 // Labels that head a line without naming a subject.
 const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|订正|抄写|朗读|听力|写作|生字|词语|摘抄|积累|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
-const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|实验|课)/;
+const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|周测|周考|期中|期末|成绩|实验|网课|直播|课|本(?![周月学期节次单]))/;
 // Notes that are not homework: things to bring or wear ("Please remind students to bring their PE kit"), school news.
-const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b/;
+const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子|服|鞋|帽|口罩)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b/;
+const BEHIND = /(?:未|没|没有|忘)(?:交|完成|带|写)[^，,。；;]{0,6}的(?:同学|孩子)/;
+const HOME_ASK = /(?:回家|在家|课后)后?(?:请|要|和|跟|给|让)/;
+// "科目 作业内容 上交时间": the header row of a table pasted from a sheet
+const TABLE_HEADER = /^(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号)(?:\s+(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号))+$/;
+const TIMES_OF_DAY = /^(?:放学|到校|上学|上课|接送|午休|作息|离校|入园|离园)时间\s*[：:]/;
+const BRING_COUNTED = /^(?:明天|明早|后天|下周[一二三四五六日天]|周[一二三四五六日天])?(?:要|请|记得|需要)?带(?:好|上|齐)?[一两三四五六七八九十\d]/;
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
 const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:parents|students|families|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|boys and girls))?$/i;
-const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[大中小][一二三四五六七八九十]班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
+const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[一二三四五六七八九]年级(?:全体)?|[大中小][一二三四五六七八九十]班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好|您好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 // "Hello parents! Tomorrow is…": the same before an English message
 const ENGLISH_GREETING_LEAD = new RegExp('^(' + ENGLISH_GREETING.source.slice(1, -1) + ')(?:[,!.:]|\\s*(?:[\\ud83c-\\ud83e][\\udc00-\\udfff]|[\\u2600-\\u27bf]\\ufe0f?)+)\\s*(?=\\S)', 'i');
 // "家长们晚上好 今天…": a space after it too, as voice typing leaves it
@@ -34,19 +40,22 @@ const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')(?:[：
 // "【必做】", "选做：" alone: a part of the work, not a subject.
 const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基础|提高|拓展|挑战)(?:部分|作业))$/;
 // "防溺水安全提醒", "家校通知", "周末事项": a kind of notice, a class's too, heads the notes under it.
-const NOTICE_KIND = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九])?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知|事项)$/;
+const NOTICE_KIND = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九])?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知|事项|安排)$/;
 // What the class did today is news, no work: "今天我们学习了《雷雨》", "This week we are learning Unit 3".
 const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today) we (?:are learning|are studying|learned|learnt|have learned|studied)\b[^.!?,，;；]{0,60})$/i;
 // "温馨提示", "高三(1)班通知", "下周安排": headings of the notes that follow.
 const NOTES_HEADING = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九](?=\s*[（(]?\d))?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注|(?:下周|本周|这周|周末|近期|假期)(?:活动)?(?:安排|计划))$/;
 // What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到"), after a colon too
 // ("请家长接龙回复：孩子姓名+已阅").
-const REPLY_WITH = '(?:[：:]\\s*)?(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|已阅|\\d|(?:孩子|学生)的?(?:姓名|名字)(?:\\+?(?:收到|已[\\u3400-\\u9fff]{1,3}))?)?';
+// "收到请回复：初二(3)班 张三家长已收到": the template written out, ending on what it says
+const REPLY_WITH = '(?:[：:]\\s*[^，,。；;！!\\n]{1,20}?(?:已收到|收到|已阅|已读|已签字?)|(?:[：:]\\s*)?(?:[“"「][^”"」\\n]{0,16}[”"」]|收到|已阅|\\d|(?:孩子|学生)的?(?:姓名|名字)(?:\\+?(?:收到|已[\\u3400-\\u9fff]{1,3}))?)?)';
 // What closes a message rather than asking for work: thanks, "辛苦了", requests to reply or sign up
 // ("收到请回复", "收到的家长请回复“收到”"). Taken off the end of a line, after a separator or alone; a
 // tilde ends a phrase as a full stop does ("好好休息～明天见！").
 const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
-  '(?:谢谢|感谢|感恩)(?:大家|各位家长|各位|您|家长们?)?(?:一直以来|长期以来|这段时间)?的?(?:(?:配合|支持|理解|关注|付出)(?:[与和及、](?:配合|支持|理解|关注|付出))?)?',
+  '(?:谢谢|感谢|感恩)(?:大家|各位家长|各位|您|家长们?|孩子们|同学们|宝贝们)?(?:一直以来|长期以来|这段时间)?的?(?:(?:配合|支持|理解|关注|付出|努力)(?:[与和及、](?:配合|支持|理解|关注|付出|努力))?)?',
+  // "好消息🎉我们班在运动会上获得了团体第一名": the class's news of a prize
+  '(?:好消息|喜报|恭喜)[^。；;！!]{0,6}(?:我们班|本班|我班|孩子们|同学们)[^。；;！!]{0,20}(?:获得|荣获|取得|拿到|获)[^，,。；;！!]{0,16}',
   // "已交的家长请忽略", "请各位家长知悉": the notice's own footnotes name no work
   '[^，,。；;！!\\s]{0,6}(?:已|不|没有?)[^，,。；;！!]{0,6}的(?:家长|同学)?们?(?:请|可以|可)?(?:忽略|不填|不用填|无需填写|不用回复|无需回复)(?:此(?:条|消息|信息))?',
   '请?(?:各位)?(?:家长|同学)们?(?:知悉|周知|悉知)|特此通知',
@@ -54,7 +63,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // "…谢谢！——李老师": the signature at the end of the message's last line
   '(?:—{2}|-{2})\\s*[^，,。；;！!—-]{0,10}(?:老师|班主任|组)',
   // "明天月考加油": cheering for a test names no work
-  '(?:(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])?的?(?:考试|月考|期中|期末|比赛|运动会|测试|测验|小测))?(?:继续|一起|大家|同学们|孩子们|宝贝们)?加油(?:哦|喔|呀|啊|吧|鸭)?',
+  '(?:(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])?的?(?:考试|月考|期中|期末|比赛|运动会|测试|测验|小测))?(?:明天|以后|下周)?(?:继续|一起|大家|同学们|孩子们|宝贝们)?加油(?:哦|喔|呀|啊|吧|鸭)?',
   // "距离期中考试还有10天"
   '(?:距离?|离)[^，,。；;！!]{1,8}(?:还有|仅剩|只剩|剩)\\d{1,3}天',
   '[^，,。；;！!\\s]{0,10}倒计时[：:]?\\d{1,3}天',
@@ -65,11 +74,24 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // "有不会的题明天来办公室问我"
   '(?:有|如有)?不会的?(?:题目?|地方)?[，,]?[^，,。；;！!]{0,10}(?:问我|问老师|找我|找老师)(?:哦|吧|哈)?',
   '(?:大家|同学们|孩子们)?抓紧时间(?:哦|哈|呀|啊|吧)?',
+  // "为他们点赞": cheering the pupils named
+  '(?:为|给)(?:他们|她们|孩子们|他|她|大家)(?:点赞|鼓掌|加油)(?:哦|吧)?',
+  // "迟交扣分": what happens to work handed in late
+  '(?:迟交|晚交|不交|未交|逾期)的?(?:同学)?(?:将|要)?(?:扣分|不收|不予批改)',
+  // "注意书写工整哦": how to write it, said of all the work
+  '(?:请|要)?(?:注意)?(?:书写|字迹|卷面)(?:要)?(?:工整|规范|美观|清楚|整洁)(?:哦|呀|啊)?',
+  '请?(?:同学们|大家|各位家长|家长们)?(?:相互|互相)转告(?:一下)?',
+  '请?(?:按|按照)(?:以上|上面|此|这个)?格式(?:接龙)?(?:回复|接龙)(?:一下)?',
+  // "坚持就是胜利💪": cheering a run of days on
+  '(?:(?:继续|一起)坚持|坚持(?:就是胜利|到底|下去|住))(?:哦|呀|啊|吧)?|坚持(?:哦|呀|啊|吧)',
   '请?(?:同学们|孩子们|大家)?合理安排(?:好)?(?:时间|作息)',
   // "今晚预计1.5小时完成": how long it takes names no work
   '(?:今晚|今天|今日)?(?:的?作业)?(?:预计|大约|大概|约)(?:需要|用时)?[\\d.一两三四五六七八九十半]{1,4}个?(?:小时|分钟)(?:左右)?(?:能|可以)?完成',
   '(?:今天|今晚|今日)(?:的?作业)?就(?:这些|这么多)(?:了|啦|哦)?',
-  '(?:今天|今晚|今日)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|不)?(?:多|少)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
+  '(?:今天|今晚|今日|本周|这周|周末)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|较|不)?(?:多|少)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
+  // "今天数学作业较多，其他科目作业适当减少": one subject's load, and the others' lightened for it
+  '(?:今天|今晚|今日)的?[\\u3400-\\u9fff]{2,4}作业(?:有点|有些|比较|较)(?:多|少)',
+  '(?:其他|其余)(?:科目|各科|学科)?的?作业(?:适当|相应)?(?:减少|减量|少一些)',
   // Asking for work to be done on time, or parents to see to it, names no work: "请同学们按时完成".
   // …and "不要抄答案" after it; after a piece of work it is part of that work ("订正，不要看答案")
   '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:[^，,。；;！!]{0,4}作业)?(?:[，,]\\s*不(?:要|许|准|能)(?:抄|抄袭|看|对)答案)?',
@@ -85,8 +107,15 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // A word on how the class went: "孩子们课堂上很积极"
   '(?:今天|今日)?(?:[\\u3400-\\u9fff]{1,4}课上?)?(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
   '(?:今晚|今天)?(?:同学们|孩子们|宝贝们|大家)?(?:做完|写完|完成后)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
+  '(?:让|请)(?:孩子们?|宝贝们?|同学们)(?:早点|早些|好好)(?:休息|睡觉|放松)(?:一下)?(?:哦|吧|呀)?',
+  // "照片已上传到班级相册，请大家查看", "孩子们在春游中玩得很开心": the day's pictures and how it went
+  '(?:照片|视频|相片)(?:已|都)?(?:上传|发)(?:到|在)[^，,。；;！!]{1,8}[，,]?(?:请|欢迎)?(?:大家|家长们?|各位家长)?(?:查看|观看|下载|保存)?',
+  '(?:孩子们|同学们|宝贝们|大家)[^，,。；;！!]{0,10}(?:玩得|过得)(?:很|非常|特别|都很)?(?:开心|愉快|尽兴)(?:哦|呀)?',
+  // A child's award and a word to keep it up: "被评为“礼仪之星”", "请继续鼓励"
+  '[^，,。；;！!]{0,12}被评为[“"「]?[^，,。；;！!”"」]{1,8}[”"」]?',
+  '请?(?:家长)?(?:继续|多多|多)(?:鼓励|表扬)(?:孩子|一下|他|她)?(?:哦|呀)?',
   // Praise of the day: "今天孩子们在学校表现都很棒"
-  '[^，,。；;！!]{0,12}表现(?:都|得)?(?:很|非常|特别|真)?(?:棒|好|出色|优秀)(?:哦|呀|啊)?',
+  '[^，,。；;！!]{0,12}表现(?:都|得)?(?:很|非常|特别|真|超级|超)?(?:棒|好|出色|优秀)(?:哦|呀|啊)?',
   '(?:(?:收到|看到)的?(?:家长|同学)?们?[，,]?)?请?(?:及时)?(?:接龙)?(?:回复|接龙|回个|回一下)(?:一下)?' + REPLY_WITH,
   '(?:收到|看到)(?:请|后)?(?:接龙)?(?:回复|接龙)' + REPLY_WITH,
   // "以上，收到回复": what is left once the request is taken off
@@ -95,12 +124,12 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:及时)?(?:在群里)?接龙(?:回复)?(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|any questions,? (?:please )?(?:email|message|contact|ask) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
 const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班|组)[^，,。；;]{0,6}|(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+[\u3400-\u9fff]{1,2}老师|(?:[—–-]{1,2}\s*)?(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\)|\s*,\s*[a-z][a-z ]{1,30})?)$/i;
-// "语文老师：李敏", "班主任：王芳": a teacher's title and a name of two or three characters with no work in it.
-const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}老师|班主任)\s*[：:]\s*([\u3400-\u9fff]{2,3})$/;
+// "语文老师：李敏", "班主任：王芳", "化学课代表：张三": a teacher's or a representative's title and a name of two or three characters with no work in it.
+const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}(?:老师|课代表|科代表)|班主任)\s*[：:]\s*([\u3400-\u9fff]{2,3})$/;
 // "数学老师", "王老师" alone on the last lines: a subject's or a surname's teacher signs; "交给老师" is work.
 const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
 // "李老师 18:32", "王老师（数学） 3月5日 18:35": the name and time a forwarded chat puts over each message.
@@ -192,10 +221,11 @@ function withoutSignOff(line) {
 const AS_USUAL = /^(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])(?:照常|正常)(?:上课|上学|到校)$/;
 const REPLY = /^(?:收到|好的|好|嗯嗯?|明白|知道了|已完成|已阅|已读|已签字?|ok|okay)(?:了|啦|呢)?(?:[，,！!。～~ ]*(?:谢谢|辛苦了|[\u3400-\u9fff]?老师))*$/i;
 // A line naming pupils, for praise or a roll ("今天听写全对的同学：王一诺、李子涵"): news for the group, no work.
-const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单)们?[：:]\s*[\u3400-\u9fff]{2,4}(?:\s*[、，, ]\s*[\u3400-\u9fff]{2,4})+(?:等(?:同学)?)?$/;
+const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单|之星|小能手|标兵)们?(?:是|有)?[：:]\s*[\u3400-\u9fff]{2,4}(?:\s*[、，, ]\s*[\u3400-\u9fff]{2,4})+(?:等(?:同学)?)?$/;
 // A subject marked as having nothing today: "生物：无", "语文：无作业".
 // "运动会当天不布置作业": the day may be named by what happens on it
-const NOTHING = /^(?:无|没有|暂无|休息|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|none|nothing|no homework(?: today| tonight)?)$/i;
+// "语文作业就不布置了": the same said after the name
+const NOTHING = /^(?:无|没有|暂无|休息|(?:就|先|暂|今天|今晚)?(?:不布置|不留)了?|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|(?:none|nothing|no homework)(?: today| tonight)?)$/i;
 // "今天的作业是写一篇日记", and after a heading ("数学：今天的作业是…"): the words that introduce the work
 const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|为)(?![：:])\s*(?=\S)/;
 // "【语文】今天的作业：读课文": after a subject's heading, "作业：" only says what follows
@@ -203,15 +233,18 @@ const HEADED_INTRO = /^(?:(?:今天|今日|今晚)的?)?(?:家庭)?作业(?:是|
 // "今天没有书面作业，请孩子们回家读绘本", "今天没有语文作业，数学：…", "这周的作业比较少，…": the clause saying there
 // is none, or little, is no part of what follows.
 const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:' +
-  [...SUBJECT_NAMES].filter((n) => n.length > 1 && !/^[A-Za-z]/.test(n)).join('|') + ')?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)');
-function saysNothing(text) { return NOTHING.test(stripEnd(stripStart(text, NOT_WORD), NOT_WORD)); }
+  [...SUBJECT_NAMES].filter((n) => n.length > 1 && !/^[A-Za-z]/.test(n)).join('|') + ')?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微|较)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)|^[Nn]o homework(?: today| tonight)?[.!,]\\s*(?=\\S)');
+function saysNothing(text) {
+  const core = stripEnd(stripStart(text, NOT_WORD), NOT_WORD);
+  return NOTHING.test(core) || NOTHING.test(core.replace(DAY_PREFIX, ''));     // "周日 休息", "周三：无"
+}
 // A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "Homework for Monday".
 // A day as a heading writes it: "3月5日", "3.5", "（周三）".
 // Each run of spaces has one place in it, so that a long line that is no heading fails at once.
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
 const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面|\\d{1,2}[./]\\d{1,2})' +
-  '[^，,。；;]{0,6}(?:作业|任务|功课|打卡)(?:如下|布置|安排|清单|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:' + HEADING_DAY + ')*$' +
-  '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^.{0,12}作业(?:内容)?(?:已?(?:发|上传|放|布置)(?:到|在)|见|在)(?:班级)?(?:下图|图片|截图|附件|群文件|群里|下方|下面|群相册|钉钉|小程序|班级圈|班级群|群)$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
+  '[^，,。；;]{0,6}(?:作业|任务|功课|打卡)(?:如下|布置|安排|清单|汇总|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:很简单|比较简单|很少|不多|比较少)?(?:' + HEADING_DAY + ')*$' +
+  '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^.{0,12}作业(?:内容)?(?:已经?(?:发|上传|放|布置)(?:到|在)|见|在)(?:班级)?(?:下图|图片|截图|附件|群文件|群里|下方|下面|群相册|钉钉|小程序|班级圈|班级群|群)(?:[，,]请(?:家长|大家)?(?:及时)?(?:查看|查收))?$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
   // a day alone: "【2025.3.5 周三】"
   '|^(?:' + HEADING_DAY + ')+$' +
   // a class and its day with no other word: "高三(6)班 3月5日"
@@ -224,36 +257,47 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
 // "英语作业 (Wednesday)", "数学（刘老师）：", "数学（陈）：", "Science (Year 5):").
 // "Wed 5 Mar" too
 const HEAD_DAY = '(?:(?:mon|tues?|wed|thu(?:rs?)?|fri|sat|sun)\\.?\\s+\\d{1,2}\\s+(?:jan|feb|mar|apr|may|jun|jul|aug|sept?|oct|nov|dec)[a-z]*\\.?|(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
-const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?|' + HEAD_DAY + '(?:\\s*[-~～至到—]\\s*(?:' + HEAD_DAY + '|\\d{1,2}\\s*[日号]))?|(?:约|预计)?\\d{1,3}\\s*(?:分钟|min)|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?![一二三四五六七八九十上下])[\\u3400-\\u9fff]|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
+const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?|(?:今晚|今天|明天|明早|晚上)?\\d{1,2}(?:[:：]\\d{2}|点)(?:前|之前)[^（()）]{0,8}|(?:mon|tue|tues|wed|thu|thur|thurs|fri|sat|sun)\\.?|' + HEAD_DAY + '(?:\\s*[-~～至到—]\\s*(?:' + HEAD_DAY + '|\\d{1,2}\\s*[日号]))?|(?:约|预计)?\\d{1,3}\\s*(?:分钟|min)|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?![一二三四五六七八九十上下])[\\u3400-\\u9fff]|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
 // After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
 const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后|本周|这周)?的?(?:作业|任务|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
 // A heading that says when its work is handed in: "星期四要交的作业：".
 // "周五（3月7日）前需完成：" heads its list the same way.
 const HAND_IN_HEADING = /^(?:明天|后天|(?:下|本|这)?(?:周|星期)[一二三四五六日天]|\d{1,2}\s*月\s*\d{1,2}\s*[日号])(?:\s*[（(][^（()）]{1,10}[)）])?(?:前|之前)?(?:要|需要|需)?(?:交|上交|提交|完成|检查)(?:的(?:作业|任务)(?:如下|有)?)?$/;
-const LEAD_IN = /[，,](?:(?:回家|课后)?请(?:孩子|同学们|同学|大家)们?(?:完成)?|请?(?:各位)?(?:家长)?们?(?:督促|提醒)(?:孩子|学生)们?(?:认真|按时|及时)?完成|(?:回家|课后)?请?(?:完成)?(?:以下|如下)?作业(?:如下)?)[：:]$/;
+const LEAD_IN = /[，,](?:(?:回家|课后)?请(?:孩子|同学们|同学|大家)们?(?:完成)?|请?(?:各位)?(?:家长)?们?(?:督促|提醒)(?:孩子|学生)们?(?:认真|按时|及时)?完成|(?:回家|课后)?请?(?:完成)?(?:以下|如下)?作业(?:如下|是|有|为)?)[：:]$/;
 // "3.10交": a day written M.D only right before what is done on it
 const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下下|下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号]|' +
   '(?<![\\d.])\\d{1,2}[./]\\d{1,2}(?=\\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|完成)))';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
-const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
-  '(?:交|上交|提交|收|检查|抽查|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
+// "（周日晚上前完成）": a time of the day may come before 前
+const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|[早晚]自习前?|晚?(?:返校|到校)时?(?=交|上交|收)|上课前|(?:[\\u3400-\\u9fff]{2})?课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+  '(?:交|上交|提交|收|检查|抽查|抽背|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
-const LIST_DUE = new RegExp('[\\s，,]\\s*(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
+// "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
+const LIST_DUE = new RegExp('[\\s，,]\\s*(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
 const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
 // A sentence that only says when the work is handed in: "明天早读前交到组长处".
-const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:到|给)?[^，,。；;！!]{0,8}$');
 // Only when and where, nothing handed in named: "今晚22:00前在钉钉提交", "明早交到课代表处".
-const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:(?:到|给|至)[^，,。；;！!]{1,8})?$');
 // "请课代表明早收作业": who collects the work, and when
-const COLLECTED = new RegExp('^请?(?:各科)?(?:课代表|科代表|小?组长|班长)[^，,。；;]{0,4}?' + DATE_WORD + '[^，,。；;]{0,6}?(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?$');
+const COLLECTED = new RegExp('^请?(?:各科|[\\u3400-\\u9fff]{2,4}?)?(?:课代表|科代表|小?组长|班长)[^，,。；;]{0,4}?' + DATE_WORD + '[^，,。；;]{0,6}?(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?$');
 // A due line that says everything goes in together: "下周一早上统一交".
 const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统一|一起|一并|集中)(?:交|上交|提交|收|检查)|收齐)[^，,。；;]{0,8}$');
+// "下周安排：", "下周作业": a heading of next week's, whose bare weekdays ("周三下午运动会") are that week's
+const NEXT_WEEK = /^(?:[【\[]\s*)?(?:下周|下个?星期|下个?礼拜)(?![一二三四五六日天])/;
+// "本周英语作业：\n周三：…": under a heading of this week's, a bare weekday is this week's, today's too
+const THIS_WEEK = /^(?:[【\[]\s*)?(?:本周|这周|本星期|这个?星期)(?![一二三四五六日天])/;
+function weekNamed(heading) { return NEXT_WEEK.test(heading) ? '下' : THIS_WEEK.test(heading) ? '本' : ''; }
+const BARE_WEEKDAY = /(?<![下本这上每])((?:周|星期|礼拜)(?=[一二三四五六日天]))/g;
 // "明天小测：化学方程式": a label that starts with a day names when, not a subject.
 const DATED_LABEL = new RegExp('^' + DATE_WORD);
+// "明天上课检查": a day and the check made on it
+const CHECKED_ON = new RegExp(DATE_WORD + '[^，,。；;]{0,4}?(?:抽查|检查|抽背|默写|听写|交|收)');
 const DATE_IN = new RegExp(DATE_WORD);
 const DAY_LABEL = new RegExp('^' + DATE_WORD + '\\s*[：:]');
+const DAY_PREFIX = new RegExp('^' + DATE_WORD + '(?:上午|下午|晚上)?\\s*[：:]?\\s*(?=\\S)');
 const DAY_ONLY = new RegExp('^\\s*(?:' + DATE_WORD + ')\\s*$');
 // "以上作业明天早上交给组长，组长收齐后交给课代表": who hands it on after is part of saying when
 const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,20}' +
@@ -262,19 +306,31 @@ const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作
   '|(?:都是|都|均|一律|以上|上述)' + DATE_WORD + '(?:前|之前)?(?:交|上交|提交|收|检查)' +
   // "各科作业请按时完成，明早7:20前交到课代表处"
   '|(?:以上|上述|所有|全部|这些|各科)的?(?:作业|各项|内容)(?:请|要|需)?(?:按时|认真|及时|独立)?完成[，,]\\s*' + DUE_SENTENCE.source.slice(1, -1) + ')$');
+// "作业明天早读前交给各科课代表": the work, unnamed, and when it goes in
+// "周一交作业" and "明天课代表收齐交给各科老师" the same
+const WORK_DUE = new RegExp('^(?:(?:各科|今天的?|今晚的?|今日的?)?作业' + DUE_SENTENCE.source.slice(1, -1) +
+  '|' + DATE_WORD + '(?:前|之前|以前)?(?:早读|早上|上午)?(?:前|之前)?(?:统一)?(?:交|上交|提交)(?:作业|作业本)' +
+  '|' + DATE_WORD + '(?:早读|早上|上午)?(?:由)?(?:各科)?(?:课代表|科代表|小?组长|班长)(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?(?:[，,]?后?(?:交给|交到)[^，,。；;]{1,8})?)$');
 // "今晚8点前完成哦", "晚上9点前在小程序提交": a time of day by which to finish, alone after the work, is when all of it
 // is done; an evening named by no day is this one
-const FINISH_BY = new RegExp('^(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:完成|提交|上交|交)(?:作业)?(?:哦|喔|哈|呀|啊|吧)?$');
+const FINISH_BY = new RegExp('^(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:拍照|拍视频)?(?:完成|提交|上交|交|上传|打卡)(?:作业|照片|视频|截图)?(?:哦|喔|哈|呀|啊|吧)?$');
 // "Due: tomorrow morning.", "All due on Friday": the same in English
 const ENGLISH_ALL_DUE = /^(?:(?:all|everything) (?:is )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
 const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交|口算|计算|作文|报告/;
+const ENGLISH_NOT_SUBJECT = /^(?:Homework|Tonight|Today|Tomorrow|Weekend|Tips?|Reminders?|Remember|Optional|Extra|Bonus|Challenge|Notes?|Notice|Due|Deadline|Important|Attention|Please|Time|Date|Place|Venue|Where|When|Bring|Wear|Also|Tasks?|Required|Compulsory|Materials?|Subject|Topic|Title|Answers?|Questions?|Example|Contact|Email|Phone|Location|Cost|Fee|Dear|Hello|Teacher|Class|Grade|Year|Week|Unit|Page|Total|Mon|Tue|Wed|Thu|Fri|Sat|Sun|(?:Mon|Tues|Wednes|Thurs|Fri|Satur|Sun)day)$/;
 const ENGLISH_WORK = /\b(?:read|write|writing|finish|complete|copy|recite|review|revise|practi[cs]e|prepare|hand in|learn|listen|worksheet|workbook|essay|test|quiz|dictation|report)\b/i;
 // "下周一数学单元测验": a test of a subject is that subject's, as its work is
-const TEST = /测验|考试|测试|小测|检测|月考|周测/;
-function isPreamble(text) { return PREAMBLE.test(text) && (!WORK.test(text) || /以下|如下|下面/.test(text)); }
-const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*(?:[、．]|\.(?![\d.]))\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|第[一二三四五六七八九十]{1,3}项\s*[：:、．]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
+// …and so is an online lesson of it ("今晚7:00 语文网课")
+const TEST = /测验|考试|测试|小测|检测|月考|周测|网课|直播课|讲评/;
+// A clause saying there is no work ("…，今晚不布置作业") introduces none.
+// "…已经上传到班级群相册，请查看": asking to look where the work was posted is no work either.
+function isPreamble(text) {
+  const asked = text.replace(/[，,]请(?:家长|大家)?(?:及时)?(?:查看|查收)$/, '');
+  return PREAMBLE.test(text) && (!WORK.test(asked) || /以下|如下|下面/.test(text)) && !/(?:不布置|不留|没有|没布置|无)(?:书面|笔头)?作业/.test(text);
+}
+const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[Qq]\d{1,2}\s*[.．:：)）]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*(?:[、．]|\.(?![\d.]))\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|第[一二三四五六七八九十]{1,3}项\s*[：:、．]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
 // What joins subjects' names in one heading: "历史、地理", "Maths and English"
 const JOINED = '(?:\\s*[、，,和及与/&]\\s*|\\s+and\\s+)';
@@ -299,25 +355,36 @@ function subjectMatcher(subjects) {
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   // "数学作业是练习册第10页", "今天语文作业是背诵": a day before the name only with 作业 after it
-  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:是|为)?)?(?:\\s+|(?=\\S))' : '';
+  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:是|为)?|(?:是|为)(?=[做写背读抄听练预复订完默]))?(?:\\s+|(?=\\S))' : '';
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
-  const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
+  const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层|小组)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
     hanHead(hanGuard) + (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   const pattern = headPattern('');
   // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing,
   // nor one ending it ("label 5 places in English") unless it says it heads work ("英语作业 English Homework").
-  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测)', true);
+  // …nor one whose 作业 is a sentence's subject ("，今晚的数学作业可以明天在学校补")
+  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播|作业(?![是为如：:\\s做写背读抄听练预复订完默]))', true);
   // "背古诗数学作业做口算": typed by voice with no mark at all, a name and 作业 before what is to be done start its work
-  const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')作业(?:是|为)?[做写背读抄听练预复订完默])' : '';
+  const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:是|为)?|是|为)[做写背读抄听练预复订完默])' : '';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
   return {
     head: new RegExp('^' + pattern, 'i'),
     // "语、数、英作业": a heading naming several subjects, whose own lines follow
     listHeading: new RegExp('^(?:' + all + ')(?:\\s*[、，,和及与/]\\s*(?:' + all + '))+\\s*的?(?:作业|homework)(?:如下)?$', 'i'),
+    // "3月13日上午 数学 下午 物理": each part of the day may have its own
+    timetable: new RegExp('^(?:' + HEADING_DAY + ')+(?:\\s*(?:上午|下午|晚上|\\d{1,2}[:：]\\d{2}(?:\\s*[-~～至到—]\\s*\\d{1,2}[:：]\\d{2})?))?\\s*' +
+      '((?:' + all + ')(?:' + JOINED + '(?:' + all + '))*)(?:\\s*(?:上午|下午|晚上|\\d{1,2}[:：]\\d{2}(?:\\s*[-~～至到—]\\s*\\d{1,2}[:：]\\d{2})?)\\s*' +
+      '(?:' + all + ')(?:' + JOINED + '(?:' + all + '))*)*$', 'i'),
+    // "明天早读交语文和英语", "语文、英语明天交": when the named subjects' work goes in
+    dueFor: new RegExp('^(?:' + DATE_WORD + '(?:前|之前)?(?:早读|早上|上午|课前|上课前)?(?:前|之前)?(?:交|上交|提交|检查|收)((?:' + all + ')(?:' + JOINED +
+      '(?:' + all + '))*)(?:的?作业)?|((?:' + all + ')(?:' + JOINED + '(?:' + all + '))*)(?:的?作业)?(?:都|均)?' + DATE_WORD +
+      '(?:前|之前)?(?:早读|早上|上午|课前|上课前)?(?:前|之前)?(?:统一|一起)?(?:交|上交|提交|检查|收))$', 'i'),
     // "高一数学 3月5日": a subject and the day, a heading over the lines that follow
-    dayHeading: new RegExp('^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*(' + all + ')\\s*(?:作业)?(?:' + HEADING_DAY + ')+$', 'i'),
+    // "高一(2)班 语文": a class and the subject, the same
+    dayHeading: new RegExp('^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*(?:(' + all + ')\\s*(?:作业)?(?:' + HEADING_DAY + ')+|' +
+      '[（(]?\\d{1,2}[)）]?\\s*班\\s*(' + all + ')\\s*(?:作业)?(?:' + HEADING_DAY + ')*)$', 'i'),
     inline: new RegExp('(^|[\\s；;。，,！!？?|｜]' + runOn + ')(?=' + inlinePattern + ')', 'gi'),
     // "数学试卷一张、英语作文一篇": in a line that opens with a subject, 、 parts subjects too
     inlineList: new RegExp('(^|[\\s；;。，,！!？?、|｜]' + runOn + ')(?=' + inlinePattern + ')', 'gi'),
@@ -352,6 +419,26 @@ function stripStart(text, oneChar) {
 // "背课文 | 数学：口算": a bar parts pieces of work as a semicolon does
 const SEPARATOR = /[\s，,；;、。：:|｜]/, NOT_WORD = /[^0-9A-Za-z\u3400-\u9fff]/;
 const END_SEPARATOR = /[\s，,；;、。：:|｜~～!！]/;      // a closing tilde or ! is a tone of voice ("带好跳绳哦～"), no word
+// Faces, hands and hearts closing an item are a tone of voice, as a closing tilde is ("有体育课哦😊"); a thing drawn
+// there is part of the work ("读书笔记一篇✍️"), and a flower stays as the teacher put it ("有体育活动🌸"). Read from the
+// end by a loop, as the decoration of sign-offs is.
+function isFace(cp) {
+  return (cp >= 0x1f600 && cp <= 0x1f64f) || (cp >= 0x1f910 && cp <= 0x1f92f) || (cp >= 0x1f970 && cp <= 0x1f97a) ||
+    (cp >= 0x1f44a && cp <= 0x1f450) || (cp >= 0x1f493 && cp <= 0x1f49f) || cp === 0x263a || cp === 0x2764 || cp === 0x1f4aa;
+}
+function withoutFaces(text) {
+  let i = text.length, kept = i;
+  while (i > 0) {
+    const c = text.charCodeAt(i - 1);
+    if (c === 0x20 || c === 0xfe0f || c === 0x200d) { i--; continue; }
+    const cp = i > 1 ? text.codePointAt(i - 2) : c;
+    if (cp > 0xffff && cp >= 0x1f3fb && cp <= 0x1f3ff) { i -= 2; continue; }      // a skin tone goes with its hand
+    if (cp > 0xffff && isFace(cp)) { i -= 2; kept = i; continue; }
+    if (isFace(c)) { i--; kept = i; continue; }
+    break;
+  }
+  return hasWords(text.slice(0, kept)) ? text.slice(0, kept) : text;
+}
 function tidy(text) {
   return stripEnd(stripEnd(stripStart(text.replace(/[ \t\u3000]+/g, ' '), SEPARATOR), END_SEPARATOR).replace(/([^.])\.$/, '$1'), END_SEPARATOR);
 }
@@ -395,6 +482,8 @@ export function splitNotice(text, opts) {
   let other = m.other;
   let src = wellFormed(cutText(String(text == null ? '' : text), MAX_SPLIT_CHARS)).replace(/\r\n?/g, '\n').replace(/[\u00a0\u3000\t]/g, ' ')
     .replace(/ {2,}/g, ' ')    // items keep one space of a run, and long runs would make the patterns retry
+    // "**语文**：": bold as a chat app's markdown writes it
+    .replace(/\*\*([^*\n]{1,40})\*\*/g, '$1')
     // "⑴订正 ⑵默写": numbers in brackets written as one character read as the bracketed numbers they are
     .replace(/[\u2474-\u2487]/g, (c) => '(' + (c.charCodeAt(0) - 0x2473) + ')')
     // "明天降温，请加衣服。另外，明天下午开家长会…": "另外" after a full stop turns to another matter, as a new line does
@@ -403,15 +492,22 @@ export function splitNotice(text, opts) {
     // number or verb after it was broken in the middle (a photo's text read back), it goes on
     .replace(/(第|每[个篇题词行遍]|\d、) ?\n(?=[ \d一二两三四五六七八九十])/g, '$1')
     .replace(/\b([Ll]et['’]s) ?\n(?=[a-z])/g, '$1 ')
+    // "每\n个字写2遍", "练习册第30\n页": a measure word opening a line ends the count before it
+    .replace(/(每|\d) ?\n(?=[个篇题词行遍次页课章节])/g, '$1')
     // "整理第三章方程\n式，明天默写": a line opening on one character and a comma is the end of the word before
-    .replace(/([\u3400-\u9fff])\n(?=(?![另注附又])[\u3400-\u9fff][，,。；;])/g, '$1');
+    .replace(/([\u3400-\u9fff])\n(?=(?![另注附又])[\u3400-\u9fff][，,。；;])/g, '$1')
+    // "今天作业有三项 第一项 语文读课文三遍 第二项 …": typed by voice, ordinals a space apart number a list, one a line
+    .split('\n').map((l) => /(?:^|\s)第一项\s/.test(l) && /\s第二项\s/.test(l) ? l.replace(/(?:^|\s+)第[一二三四五六七八九十]{1,2}项\s+/g, '\n') : l).join('\n');
   let out = [], cur = null;           // cur: the subject that lines without one belong to
   let headingDue = null;              // a date the heading gives all the work: "周末作业（周一交）"
   let topSections = false;            // 必做/选做 parts above the subjects
+  let weekOf = '';                    // under "下周安排：" a bare "周三" is next week's ('下'), under "本周…" this week's ('本')
   function push(subject, body, flags) {
-    body = tidy(body);
+    body = tidy(withoutFaces(body));
     if (!hasWords(body) || out.length >= MAX_SPLIT_ITEMS) return null;
-    let it = { subject: subject, text: body, due: guessDue(body, today) || headingDue };
+    // "放学时间：周一至周四16:30，周五15:30": the days of a timetable are no due date
+    const due = TIMES_OF_DAY.test(body) ? null : guessDue(weekOf ? body.replace(BARE_WEEKDAY, weekOf + '$1') : body, today);
+    let it = { subject: subject, text: body, due: due || headingDue };
     if (DAY_LABEL.test(body)) it.dayLabel = true;
     if (flags) for (let f in flags) it[f] = flags[f];
     out.push(it);
@@ -421,6 +517,9 @@ export function splitNotice(text, opts) {
   // The user's subjects an English line names by their English names, written as names are ("English", not "english").
   const latinNames = [].concat(...SUBJECT_GROUPS).filter((n) => n.length >= 4 && /^[A-Z][a-z]+$/.test(n) && m.subjectOf(n) && m.subjectOf(n) !== other)
     .map((n) => [new RegExp('\\b' + n + '\\b'), m.subjectOf(n)]);
+  // Other Chinese names of the user's subjects, as wording may hold them; "写字" and "信息" are words as often as names
+  const hanAliases = [].concat(...SUBJECT_GROUPS).filter((n) => n.length >= 2 && /^[\u3400-\u9fff]+$/.test(n) && subjects.indexOf(n) < 0 &&
+    !/^(?:写字|信息)$/.test(n) && m.subjectOf(n) && m.subjectOf(n) !== other).map((n) => [n, m.subjectOf(n)]);
   function englishNames(seg) {
     const found = [];
     latinNames.forEach(([re, s]) => { if (found.indexOf(s) < 0 && re.test(seg)) found.push(s); });
@@ -437,8 +536,15 @@ export function splitNotice(text, opts) {
     seg = seg.replace(BULLET, '');
     let marked = LEAD_MARK.test(seg);
     seg = seg.replace(LEAD_MARK, '').trim();
-    if (!hasWords(seg)) return;
+    // "…表现都很棒👍 语文作业是…": chatter a space before the work on its line is no item, as it is at the line's end
+    if (!hasWords(seg) || !hasWords(withoutSignOff(seg))) return;
     let last = out[out.length - 1];
+    // "4. 周日晚返校时交" closing a list numbered by subject: when all of it goes in
+    if (DUE_ONLY.test(seg) && (marked || numbered) && cur && cur.byNumber && /交|收/.test(seg)) {
+      const due = guessDue(seg, today);
+      out.forEach((it) => { if (!it.due) it.due = due; });
+      return;
+    }
     // A due phrase joins the item before it; a numbered test of its own ("3.周五听写") is an item
     if (DUE_ONLY.test(seg) && last && !(marked && /听写|默写|小测|测验|背诵/.test(seg))) {
       let bracket = /^[（(【\[]/.test(seg);
@@ -456,14 +562,20 @@ export function splitNotice(text, opts) {
       let rest = seg.slice(h[0].length);
       let after = seg.slice(seg.toLowerCase().indexOf(name.toLowerCase()) + name.length);
       // "美术课：下周二带彩泥": a lesson's name before a colon heads its work
-      const lesson = /^课\s*[：:]\s*/.exec(after);
+      const lesson = /^课的?(?:通知|提醒|提示)?\s*[：:]\s*/.exec(after);      // "美术课通知：" too
       const wording = !!h[3] && NAME_PART.test(after) && !lesson;
       if (lesson && h[3]) rest = after.slice(lesson[0].length);
       if (wording) rest = seg;                                         // "数学书P56": the name is part of the text
       if (decorStart(rest, false) === 0) rest = '';              // "📚语文📚": decoration around a heading
       if (wording && cur && cur.subject === (subject || other)) { pushWork(seg); return; }   // more of the same subject
+      // "语文：\n1.写字本第5页": a numbered line in a block, whose name the user has not listed, is more of that block
+      if (wording && !subject && cur && cur.block && (marked || numbered)) { pushWork(cur.prefix + seg); return; }
       if ((wording || (lesson && h[3])) && NOTE.test(seg)) { push(other, seg, { note: true }); return; }   // "美术课需要：彩笔…，请周四带来"
-      if (h[3] && !wording && /^[\u3400-\u9fff]{1,4}班\s*[：:]?\s*$/.test(rest)) rest = '';   // "物理选考班：": the class is the heading's
+      if (h[3] && !wording && /^[\u3400-\u9fff]{1,4}班\s*(?:的?作业)?\s*[：:]?\s*$/.test(rest)) rest = '';   // "物理选考班（作业）：": the class is the heading's
+      if (!wording && LESSON_NEWS.test(stripEnd(tidy(rest), NOT_WORD))) rest = '';      // "【数学】今天学习了两位数加减法": news, the work follows
+      if (!wording && h[1] && TITLE_TAIL.test(stripEnd(tidy(rest), NOT_WORD))) rest = '';     // "【初二数学】今日作业": still the heading
+      const klass = h[3] && !wording && /^[\u3400-\u9fff]{0,4}班\s*[：:]\s*/.exec(rest);      // "物理班：课时练…" too
+      if (klass) rest = rest.slice(klass[0].length);
       let restMarked = LEAD_MARK.test(rest);
       rest = rest.replace(BULLET, '').replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '').replace(INTRO, '').replace(HEADED_INTRO, '');   // "语文 ✓ 读课文"
       cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked, inline: !!tidy(rest), at: atLine,
@@ -473,22 +585,29 @@ export function splitNotice(text, opts) {
       const forDay = /\b(?:for\s+tomorrow|due\s+[a-z]+)\b/i.exec(h[0]), noted = /[（(]([^（()）]+)[)）]/.exec(h[0]);
       if (forDay) cur.due = guessDue(forDay[0], today);
       else if (noted && DUE_ONLY.test(noted[1]) && /交|前|检查|完成/.test(noted[1])) cur.due = guessDue(noted[1], today);
-      if (saysNothing(rest)) cur.block = false;
+      else if (noted && FINISH_BY.test(noted[1])) cur.due = guessDue(noted[1], today) || today;      // "数学作业（今晚8点前拍照上传）："
+      // "英语：无": nothing of it, and what follows is no more of it
+      if (saysNothing(rest)) cur = null;
       // "体育中考训练：…": a name the user has not listed running into its wording stays as written
-      else if (tidy(rest)) pushWork((!subject && h[3] && /^[\u3400-\u9fff]/.test(after) && !/^作业/.test(after) ? name : cur.prefix) + rest);
+      else if (tidy(rest)) pushWork((!subject && h[3] && /^[\u3400-\u9fff]/.test(after) && !/^作业/.test(after) && !lesson ? name : cur.prefix) + rest);
       return;
     }
-    let label = /^([\u3400-\u9fff]{2,4})\s*[：:]\s*(.*)$/.exec(seg);
+    // "Spelling: practise list 12": one capitalised English word before a colon names a subject the list lacks, as
+    // "科学：" does, unless it is one of the words that label any line ("Note:", "Tonight:")
+    let label = /^([\u3400-\u9fff]{2,4})\s*[：:]\s*(.*)$/.exec(seg) || /^([A-Z][a-z]{2,14})\s*:\s*(.*[A-Za-z].*)$/.exec(seg);
+    if (label && /^[A-Z]/.test(label[1]) && ENGLISH_NOT_SUBJECT.test(label[1])) label = null;
     let inBlock = cur && cur.block && (numbered || marked);
-    if (NOTE.test(seg) && !inBlock) { push(other, seg, { note: true }); return; }
     // Inside a subject's own block a label is a part of its work ("小练笔：写一写…"), not a subject it lacks
     const ownBlock = cur && cur.block && !cur.inline && cur.subject !== other;
+    // …and what pupils who have not done its work are to do is more of it ("口算没有完成的同学，回家补完")
+    const behind = ownBlock && BEHIND.test(seg) && !NOTE.test(seg.replace(BEHIND, ''));
+    if (NOTE.test(seg) && !inBlock && !behind) { push(other, seg, { note: true }); return; }
     // Under a heading of notes ("温馨提示：\n地点：各班教室") a label is part of the note, not a subject
     const underNotes = cur && cur.note;
     if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !ownBlock && !underNotes &&
         !FOR_PARENTS.test(label[1]) && !DATED_LABEL.test(label[1])) {
       cur = { subject: other, prefix: label[1] + '：', block: !tidy(label[2]) };   // a subject the list lacks
-      if (tidy(label[2]) && !saysNothing(label[2])) push(other, seg);
+      if (tidy(label[2]) && !saysNothing(label[2])) push(other, /^[A-Z]/.test(label[1]) ? cur.prefix + label[2] : seg);
       return;
     }
     // A note to parents is the subject's inside its block; after a list written on the heading's own line
@@ -507,7 +626,14 @@ export function splitNotice(text, opts) {
     if (!cur) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0);
       if (!named.length) englishNames(seg).forEach((s) => { if (named.indexOf(s) < 0) named.push(s); });
-      if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg))) push(named[0], seg);
+      // "读拼音儿歌": another name of one of them ("拼音" is 语文's) names it as well
+      if (!named.length) hanAliases.forEach(([n, s]) => { if (seg.indexOf(n) >= 0 && named.indexOf(s) < 0) named.push(s); });
+      // "周二：数学函数专题": a day's label, then the name opening what is done that day
+      const dayThenName = named.length === 1 && DAY_LABEL.test(seg) && seg.replace(DAY_LABEL, '').trim().indexOf(named[0]) === 0;
+      // "明天带一个鸡蛋…，科学课做实验用": before any heading, things counted out to bring are a note, whatever lesson wants them
+      if (BRING_COUNTED.test(seg)) push(other, seg, { note: true });
+      // "今天数学学习了《认识钟表》，回家请孩子认一认…": what is asked at home is work, whatever its verb
+      else if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg) || dayThenName || HOME_ASK.test(seg))) push(named[0], seg);
       else push(other, seg, { unsorted: true });
       return;
     }
@@ -516,28 +642,77 @@ export function splitNotice(text, opts) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0);
       if (named.length === 1 && named[0] !== cur.subject && WORK.test(seg)) { push(named[0], seg); return; }
     }
+    // "以上作业请家长检查签字": what is said of all the work above is no one subject's, in a block too
+    if (/^(?:以上|上述)的?(?:所有|全部)?(?:作业|各项)|^都(?:要|请|需要?)/.test(seg)) { push(other, seg); return; }   // "都请家长签字" too
+    // "3.英语：读单词\n作业写完后拍照发到班级小管家": after work on its heading's line, a line about the work as a whole is
+    // no one subject's
+    if (!cur.block && cur.inline && !marked && !numbered && /^(?:各科|所有|全部|今天的?|今晚的?)?作业(?:写完|做完|完成)/.test(seg)) {
+      push(other, seg, { unsorted: true });
+      return;
+    }
     // "3、英语 抄写单词 4、阅读打卡": in a list numbered by subject, a number with none is no one subject's
     if (cur.byNumber && (marked || numbered)) { push(other, seg, { unsorted: true }); return; }
     // "另外，…" after a one-line subject turns to something else; in a subject's block it is more of that subject
     if (!cur.block && /^(?:另外|此外|另)[，,：:]/.test(seg)) { push(other, seg, { note: true }); return; }
     pushWork(cur.prefix + seg, cur.note ? { note: true } : null);
   }
+  // "历史、地理：复习…": one piece of work for several subjects, each one's
+  function sharedWork(line, core) {
+    const shared = m.sharedHead.exec(line);
+    if (!shared || m.listHeading.test(core)) return false;
+    shared[1].split(new RegExp(JOINED, 'i')).forEach((name) => {
+      if (saysNothing(shared[2])) return;                // "政治、历史：无"
+      const subject = m.subjectOf(name);
+      push(subject || other, (subject ? '' : name + '：') + shared[2]);
+    });
+    cur = null;
+    return true;
+  }
   let lines = src.split('\n'), atLine = -1, lineDue = null, pushedAt = -1;
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
     atLine = li;
     lineDue = null;
     // "@全体成员", "【转发】": marks before the words say who it is for and where it came from
-    let line = withoutLeadingStickers(withoutSignOff(lines[li])).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*|\[\d{1,2}:\d{2}(?::\d{2})?\]\s*)+/, '').replace(NO_WORK_CLAUSE, '');
+    let line = withoutLeadingStickers(withoutSignOff(lines[li])).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*|\[\d{1,2}:\d{2}(?::\d{2})?\]\s*)+/, '');
+    // "今晚不布置数学作业，请同学们自己复习": what is asked instead, naming no subject of its own, is that subject's
+    const noWork = NO_WORK_CLAUSE.exec(line);
+    if (noWork) {
+      line = line.slice(noWork[0].length);
+      const named = subjects.filter((s) => s.length > 1 && s !== other && noWork[0].indexOf(s) >= 0);
+      if (named.length === 1 && !m.head.test(line) && WORK.test(line) && !subjects.some((s) => s.length > 1 && line.indexOf(s) >= 0)) {
+        cur = { subject: named[0], prefix: '', block: false };
+      }
+    }
     // "王老师：今天作业：…": who speaks, as a chat copies it, before the message; a subject's teacher heads its work
     const speaker = /^([\u3400-\u9fff])老师[：:]\s*(?=\S)/.exec(line);
     if (speaker && !SUBJECT_NAMES.has(speaker[1]) && !TITLED_NAME.test(line)) line = line.slice(speaker[0].length);
+    // "语文老师：今天的作业是…": a subject's teacher speaking heads its work as the subject's name does
+    // …and so does its representative's notice ("化学课代表通知：")
+    const subjectSpeaker = /^([\u3400-\u9fff]{2,4}?)(?:老师|课代表|科代表)的?(?:温馨|友情|特别|重要)?(?:通知|提醒|提示)?[：:]\s*(?=\S)/.exec(line);
+    if (subjectSpeaker && m.subjectOf(subjectSpeaker[1]) && m.subjectOf(subjectSpeaker[1]) !== other &&
+        (!TITLED_NAME.test(line) || WORK.test(line.slice(subjectSpeaker[0].length)))) {       // "数学老师：王芳" signs
+      line = subjectSpeaker[1] + '：' + line.slice(subjectSpeaker[0].length).replace(INTRO, '').replace(HEADED_INTRO, '');
+    }
+    // "今晚作业只布置语文：背诵…": the words saying only one subject set work, before its heading
+    line = line.replace(/^(?:今天|今晚|今日)?的?作业(?:只有|只布置了?|只留了?)\s*(?=\S)/, (all) => m.head.test(line.slice(all.length)) ? '' : all);
+    // "各位同学按时完成，明天课代表收齐…": an exhortation opening the line is no part of what it goes on to say
+    const opening = /^([^，,。；;]{2,16})[，,]\s*(?=\S)/.exec(line);
+    if (opening && !hasWords(withoutSignOff(opening[1])) && hasWords(withoutSignOff(line.slice(opening[0].length)))) line = line.slice(opening[0].length);
+    // "高一(6)班 本周值日安排…": the class a notice is for, a space before it, is no part of it
+    line = line.replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)\s*[（(]\d{1,2}[)）]\s*班\s+(?=\S)/, '');
     // "１．语文：…": full-width numbering reads as any other
     line = line.replace(/^[０-９]{1,2}(?=\s*[.、．)）])/, (d) => String.fromCharCode(...[...d].map((c) => c.charCodeAt(0) - 0xfee0)));
     // "语 文：" spaced out to line up: one name
     line = line.replace(/^([\u3400-\u9fff]) ([\u3400-\u9fff])(?=\s*[：:])/, (all, a, b) =>
       SUBJECT_NAMES.has(a + b) || subjects.indexOf(a + b) >= 0 ? a + b : all);
+    // "Year 9 English": the class before a subject's heading alone is the heading's
+    const forClass = /^(?:year|grade|class|form)\s*\d{1,2}[a-z]?\s+(?=\S)/i.exec(line), classHead = forClass && m.head.exec(line.slice(forClass[0].length));
+    if (classHead && !tidy(line.slice(forClass[0].length + classHead[0].length))) line = line.slice(forClass[0].length);
+    // "English homework 📚": decoration after a heading is no work under it
+    const undecorated = line.slice(0, decorStart(line, false)).trim(), headAlone = undecorated !== line && m.head.exec(undecorated);
+    if (headAlone && !/[[\]]/.test(line.slice(undecorated.length)) && !tidy(undecorated.slice(headAlone[0].length))) line = undecorated;
     let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
-    if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core) ||
+    if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core) || TABLE_HEADER.test(core) ||
         REPLY.test(core) || AS_USUAL.test(core)) continue;
     // "各位家长：明天上午体检…": an address before the message is no part of it; a bare "家长，" may be its subject
     const greeted = GREETING_LEAD.exec(line);
@@ -562,30 +737,45 @@ export function splitNotice(text, opts) {
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     }
     const intro = INTRO.exec(line);
-    if (intro) { cur = null; line = line.slice(intro[0].length); core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD); }
-    const shared = m.sharedHead.exec(line);
-    if (shared && !m.listHeading.test(core)) {
-      shared[1].split(new RegExp(JOINED, 'i')).forEach((name) => {
-        if (saysNothing(shared[2])) return;                // "政治、历史：无"
-        const subject = m.subjectOf(name);
-        push(subject || other, (subject ? '' : name + '：') + shared[2]);
-      });
-      cur = null;
-      continue;
+    // under a subject's heading alone on its line, they introduce that subject's work
+    if (intro) {
+      if (!(cur && cur.block && !cur.inline && cur.subject !== other && pushedAt < cur.at)) cur = null;
+      line = line.slice(intro[0].length);
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     }
+    // "3月12日 语文、英语": a day and subjects' names alone are a timetable's line (an exam's, a lesson swapped), a
+    // note of when, whole; one name alone is that only under a heading of notes ("3月5日 数学" may head its work)
+    const timetable = m.timetable.exec(core);
+    if (timetable && ((cur && cur.note) || new RegExp(JOINED, 'i').test(timetable[1]))) { push(other, line, { note: true }); continue; }
+    if (sharedWork(line, core)) continue;
     // "温馨提示：" alone heads notes that follow, numbered too ("二、温馨提示"); so does any kind of reminder or notice
     // that names no subject and no work ("防溺水安全提醒")
     const unmarked = core.replace(LEAD_MARK, '');
     // "语文老师温馨提醒：": a subject's teacher's reminders are that subject's
-    const teacherNote = /^([\u3400-\u9fff]{1,4})老师的?(?:温馨|友情|特别|重要)?(?:提示|提醒|通知)$/.exec(unmarked);
+    // "化学老师：" alone over a list heads it as the subject's name does (with no colon, last, it signs)
+    const teacherNote = /^([\u3400-\u9fff]{1,4})老师的?(?:温馨|友情|特别|重要)?(?:提示|提醒|通知)$/.exec(unmarked) ||
+      (/[：:]$/.test(line) ? /^([\u3400-\u9fff]{1,4})老师$/.exec(unmarked) : null);
     if (teacherNote && m.subjectOf(teacherNote[1]) && m.subjectOf(teacherNote[1]) !== other) {
       cur = { subject: m.subjectOf(teacherNote[1]), prefix: '', block: true };
       continue;
     }
     // "【高二家长会通知】": in brackets alone a kind of notice heads its notes whatever it names
     const bracketedKind = /^[【\[〔][^】\]〕]{1,16}[】\]〕]$/.test(line) && NOTICE_KIND.test(unmarked) && !/作业|任务/.test(unmarked) && !m.head.test(unmarked);
-    if (NOTES_HEADING.test(unmarked) || bracketedKind || (NOTICE_KIND.test(unmarked) && !/作业|任务|请|家长|孩子|同学/.test(unmarked) && !WORK.test(unmarked) && !DATE_IN.test(unmarked) && !m.head.test(unmarked))) {
+    const kindNamesNoOne = !/作业|任务|请|家长|孩子|同学/.test(unmarked.replace(/家长会/g, '会'));   // "家长会通知" asks nothing of them
+    // "【家长会】": an event named in brackets alone, no subject and no work, heads its notes
+    if (/^[【\[〔][^】\]〕]{2,8}[】\]〕]$/.test(line) && !m.head.test(unmarked) && !WORK.test(unmarked) && !/作业|任务|打卡|第[\d一二三四五六七八九十百]{1,4}天/.test(unmarked) &&
+        !DATE_IN.test(unmarked) && !isPreamble(unmarked) && !STICKER_SET.has(unmarked) && !PLACEHOLDERS.has(unmarked)) {
       cur = { subject: other, prefix: '', block: true, note: true };
+      continue;
+    }
+    // "【21天阅读打卡 第5天】": a run of days' check-ins or a challenge, in brackets alone, heads the day's tasks
+    if (/^[【\[〔][^】\]〕]{1,20}[】\]〕]$/.test(line) && /打卡|挑战|第[\d一二三四五六七八九十百]{1,4}天/.test(unmarked) && !m.head.test(unmarked)) {
+      cur = null;
+      continue;
+    }
+    if (NOTES_HEADING.test(unmarked) || bracketedKind || (NOTICE_KIND.test(unmarked) && kindNamesNoOne && !WORK.test(unmarked) && !DATE_IN.test(unmarked) && !m.head.test(unmarked))) {
+      cur = { subject: other, prefix: '', block: true, note: true };
+      weekOf = weekNamed(unmarked);
       continue;
     }
     // "【必做】", "选做：" alone head a part of the work. Over the subjects (the first before any) each one starts
@@ -598,8 +788,8 @@ export function splitNotice(text, opts) {
     if (LESSON_NEWS.test(core)) continue;
     const dayHeading = m.dayHeading.exec(core);
     if (dayHeading) {
-      const named = m.subjectOf(dayHeading[1]);
-      cur = { subject: named || other, prefix: named ? '' : dayHeading[1] + '：', block: true };
+      const name = dayHeading[1] || dayHeading[2], named = m.subjectOf(name);
+      cur = { subject: named || other, prefix: named ? '' : name + '：', block: true };
       continue;
     }
     if (m.listHeading.test(core)) { cur = null; continue; }
@@ -635,7 +825,9 @@ export function splitNotice(text, opts) {
     }
     // "本周作业提交截止时间：周五晚8点": the deadline of all that follows
     // "【家校本】数学 | 截止时间：03-06 20:00": an app's task heading, the subject before its deadline heading the work
-    const deadline = /^([^：:]{0,12}?)(?:截止|截至|上交|提交)(?:时间|日期)[：:]\s*(\S.{0,16})$/.exec(line);
+    let deadline = /^([^：:]{0,12}?)(?:截止|截至|上交|提交)(?:时间|日期)[：:]\s*(\S.{0,16})$/.exec(line);
+    // "今晚英语听力打卡，截止时间：今晚10点": after a clause of work it is that work's deadline, on its line
+    if (deadline && /[，,]/.test(deadline[1])) deadline = null;
     const deadlineDue = deadline && (guessDue(deadline[2], today) ||
       guessDue(deadline[2].replace(/^(\d{1,2})[-/.](\d{1,2})(?!\d)/, (all, mo, d) => +mo + '月' + +d + '日'), today));
     if (deadlineDue) {
@@ -646,27 +838,44 @@ export function splitNotice(text, opts) {
       continue;
     }
     if (HAND_IN_HEADING.test(core) && (/[：:]$/.test(line) || /的(?:作业|任务)/.test(core))) { headingDue = guessDue(core, today); cur = null; continue; }
-    // "Due tomorrow:" heads the work it dates
-    if (/^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)\s*[:：]$/i.test(line) && guessDue(line, today)) {
+    // "Reminders for Friday:": an English heading of things for a day dates them ("Homework for Wednesday" is the
+    // work set that day)
+    if (/^[A-Za-z][A-Za-z' ]{0,30}\s+for\s+(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)\s*[:：]$/i.test(line) &&
+        !/homework|\bhw\b|tasks?\b/i.test(line) && !m.head.test(line)) {
       headingDue = guessDue(line, today); cur = null; continue;
+    }
+    // "Due tomorrow:" heads the work it dates; "Homework due Monday:" under a subject's heading dates that subject's
+    if (/^(?:(?:homework|hw|tasks?)\s+)?(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)\s*[:：]$/i.test(line) && guessDue(line, today)) {
+      if (cur && cur.block && cur.subject !== other && cur.at !== undefined && pushedAt < cur.at) cur.due = guessDue(line, today);
+      else { headingDue = guessDue(line, today); cur = null; }
+      continue;
     }
     const dated = /^(.*?)\s*[（(]([^（()）]{1,12})[）)][：:]?$/.exec(line);
     // "周末作业（周一交）" dates its work; a bare "（周三）" is only the heading's own day
-    if (dated && DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]) && isPreamble(stripEnd(dated[1], NOT_WORD))) {
+    // "Homework (due Friday):" the same in English
+    const datedInEnglish = dated && /^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)$/i.test(dated[2].trim());
+    if (dated && (datedInEnglish || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && isPreamble(stripEnd(dated[1], NOT_WORD))) {
       headingDue = guessDue(dated[2], today);
       cur = null;
       continue;
     }
     // "开学第一天请带齐：": what follows are things, "寒假作业" among them
-    if (/(?:带齐|带好|带上|携带|准备好?)(?:以下物品|以下东西|这些东西)?[：:]$/.test(line) && !m.head.test(line)) {
-      cur = { subject: other, prefix: '', block: true, note: true, things: true };
-      continue;
+    // "明天带：1.水彩笔 2.A4纸": a numbered list of them on its line too, the day they are brought when for each
+    const bring = /^([^：:]{0,12}?(?:带齐|带好|带上|带|携带|准备好?)(?:以下物品|以下东西|这些东西)?)[：:]\s*/.exec(line);
+    if (bring && (bring[0].length === line.length || (DATED_LABEL.test(bring[1]) && LEAD_MARK.test(line.slice(bring[0].length)))) && !m.head.test(line)) {
+      cur = { subject: other, prefix: '', block: true, note: true, things: true, due: DATED_LABEL.test(bring[1]) ? guessDue(bring[1], today) : null };
+      line = line.slice(bring[0].length);
+      if (!hasWords(line)) continue;
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     }
     const bare = core.replace(LEAD_MARK, '');        // "一、作业" numbered too
     if (isPreamble(bare) && !(cur && cur.things)) {
-      let titled = m.head.exec(bare), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
+      weekOf = weekNamed(bare);
+      let titled = m.head.exec(bare) || m.head.exec(bare.replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)\s*(?=\S+】)/, '')), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
       // "语文作业如下": a subject's own heading, its items follow
-      if (title && TITLE_TAIL.test(bare.slice(bare.indexOf(title) + title.length))) {
+      // "物理选考班作业": the class named after it is the heading's too
+      // "【数学】今日作业": the bracket closing the name is no part of what follows it
+      if (title && TITLE_TAIL.test(bare.slice(bare.indexOf(title) + title.length).replace(/^[\u3400-\u9fff]{0,4}班(?=的?作业)|^\s*[】\]〕]\s*/, ''))) {
         let named = m.subjectOf(title);
         cur = { subject: named || other, prefix: named ? '' : title + '：', block: true };
       } else cur = null;
@@ -676,6 +885,12 @@ export function splitNotice(text, opts) {
     if (!cur && /^[A-Za-z][A-Za-z ,'’]{2,40}:$/.test(line) && !m.head.test(line) && LEAD_MARK.test((lines[li + 1] || '').trim())) continue;
     // "各科作业及上交时间：": before any subject, a short line about the work that ends on a colon heads what follows
     if (!cur && /[：:]$/.test(line) && core.length <= 16 && /作业|任务|功课/.test(core) && !m.head.test(core) &&
+        !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) { weekOf = weekNamed(core); continue; }
+    // "期末复习计划（第一周）": a plan, its part in brackets, heads the days that follow it
+    if (/^[\u3400-\u9fff]{0,8}计划(?:\s*[（(][^（()）]{1,8}[)）]?)?$/.test(core) && !m.head.test(core) &&
+        !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) { cur = null; continue; }
+    // "选考作业": alone, a short line ending on 作业 that names no subject and no work heads it too
+    if (!cur && /(?:作业|任务)$/.test(core) && core.length <= 8 && !WORK.test(core) && !m.head.test(core) &&
         !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) continue;
     let lead = /^([^：:]{1,30})[：:]\s*(\S[\s\S]*)$/.exec(line);      // "今天作业：1.语文… 2.数学…"
     // "后天交：英语手抄报": the day it goes in, for the work on its line
@@ -685,17 +900,30 @@ export function splitNotice(text, opts) {
     // ("周四：数学练习册P20" too: a name there with no colon of its own is wording, not a heading)
     const restHead = lead && m.head.exec(lead[2]);
     const dayLabel = lead && DAY_ONLY.test(lead[1]) && !(restHead && /[：:】\]〕]\s*$/.test(restHead[0]));
-    if (lead && !dayLabel && isPreamble(stripEnd(lead[1], NOT_WORD)) && !m.head.test(line)) {
+    // "本周阅读任务：": a kind of task named before its colon heads it, 读 in its name or not (a check-in's name,
+    // "今日阅读打卡：", stays with its work)
+    const taskLead = lead && /^(?:本周|今日|今天|每日|每天|周末|寒假|暑假)的?[\u3400-\u9fff]{1,4}任务$/.test(stripEnd(lead[1], NOT_WORD));
+    if (lead && !dayLabel && (isPreamble(stripEnd(lead[1], NOT_WORD)) || taskLead) && !m.head.test(line)) {
       if (!(cur && cur.block && /^(?:今日|今天|家庭)?作业$/.test(stripEnd(lead[1], NOT_WORD)))) cur = null;
       line = lead[2];
+      if (sharedWork(line, stripEnd(stripStart(line, NOT_WORD), NOT_WORD))) continue;     // "周末作业：物理、化学：各一套试卷"
     }
     // "以上作业周五前完成", "（选考科目作业，明早交）": every item so far without a date gets this one, and so do those
     // whose date only said when to do them
     const allWork = /^([\u3400-\u9fff]{0,8})作业[，,]\s*(\S.*)$/.exec(core);
     // "今晚22:00前在钉钉提交" after a subject's block: when and where its work goes in
+    const dueFor = m.dueFor.exec(core);
+    if (dueFor) {
+      const named = (dueFor[1] || dueFor[2]).split(new RegExp(JOINED, 'i')).map((n) => m.subjectOf(n)).filter((s) => s);
+      const theirs = out.filter((it) => named.indexOf(it.subject) >= 0), due = guessDue(core, today);
+      if (theirs.length && due) { theirs.forEach((it) => { if (!it.due || it.dayLabel) it.due = due; }); continue; }
+    }
     if (ALL_DUE.test(core) || TOGETHER_DUE.test(core) || ENGLISH_ALL_DUE.test(core) || (out.length && FINISH_BY.test(core)) ||
         (cur && cur.block && !cur.inline && cur.subject !== other && HAND_IN_AT.test(core) && !DUE_ONLY.test(core)) ||
-        (out.length && COLLECTED.test(core)) ||
+        // "…英语：周报\n明早7:10前交到讲台": after several subjects' work each on its heading's line, all of it; "明天早读前交"
+        // too once the last subject was marked 无, as there is no work of its own for it to join
+        ((!cur || cur.inline) && new Set(out.map((it) => it.subject)).size > 1 && HAND_IN_AT.test(core) && (!DUE_ONLY.test(core) || !cur)) ||
+        (out.length && COLLECTED.test(core)) || (out.length && WORK_DUE.test(core)) ||
         (allWork && DUE_ONLY.test(allWork[2]) && /交|收|检查/.test(allWork[2]) && !m.head.test(allWork[1]) &&
          !subjects.some((s) => s.length > 1 && allWork[1].indexOf(s) >= 0))) {
       let all = guessDue(core, today) || (FINISH_BY.test(core) ? today : null);
@@ -706,6 +934,12 @@ export function splitNotice(text, opts) {
     // "【高二(3)班 化学】": a line that is only a bracketed heading is read whole, the space in it is no boundary
     const bracketed = /^[【\[〔]/.test(line) && m.head.exec(line);
     if (bracketed && bracketed[1] && !hasWords(line.slice(bracketed[0].length))) { piece(line, false); continue; }
+    // "（两科明天上课检查）": said of the subjects before it in brackets, when all of their work is checked
+    if (/^[（(](?:两科|三科|各科|以上|上述)[^（()）]{1,20}[)）]$/.test(line) && CHECKED_ON.test(line) && out.length) {
+      const due = guessDue(line, today);
+      out.forEach((it) => { if (!it.due) it.due = due; });
+      continue;
+    }
     // "（不会的题标出来，明天讲）" under an item of the subject: a remark on it, and no date of its own
     const last = out[out.length - 1];
     if (/^[（(][^（()）]{1,30}[)）]$/.test(line) && !hasWords(withoutSignOff(line.slice(1, -1)))) continue;   // "（辛苦啦～）"
@@ -721,7 +955,12 @@ export function splitNotice(text, opts) {
     const from = out.length;
     // "语文…；数学…；英语…。明天早读前交到组长处。", "…3、预习第四单元。明天检查。": a closing sentence that only
     // says when dates the line's items and is left out, when the line holds several; one item keeps it in its text.
-    const closing = /。\s*([^。]{2,24}?)[。.！!]*\s*$/.exec(line);
+    let closing = /。\s*([^。]{2,24}?)[。.！!]*\s*$/.exec(line);
+    // "…早上7:50到校。没有作业": a closing sentence saying there is no work is no part of the line
+    if (closing && saysNothing(closing[1]) && hasWords(line.slice(0, closing.index))) {
+      line = line.slice(0, closing.index + 1);
+      closing = /。\s*([^。]{2,24}?)[。.！!]*\s*$/.exec(line);
+    }
     if (closing && (DUE_SENTENCE.test(closing[1]) || ALL_DUE.test(closing[1]) || DUE_ONLY.test(closing[1]))) {
       // The first try may join a due phrase onto the item before the line: a retry starts from it as it was.
       const before = cur, due = guessDue(closing[1], today), last = from ? Object.assign({}, out[from - 1]) : null;
@@ -767,10 +1006,28 @@ export function splitNotice(text, opts) {
       });
     });
     // "1.语文… 2.数学… 3.英语… 明天交": a bare due phrase closing a one-line list is the whole list's date.
-    const tail = pieces.filter((p) => p.numbered).length > 1 && LIST_DUE.exec(pieces[pieces.length - 1].text);
-    const listDue = tail && guessDue(tail[1], today);
+    // "语文抄写、数学口算、英语读课文，明天检查", "物理 课时练P45 化学 学案P30 明早交": so does one closing a line of
+    // several subjects' work parted by 、 or by spaces alone
+    const subjectsHere = new Set(out.slice(from).map((it) => it.subject)).size;
+    const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && (/、/.test(line) || !/[；;，,。]/.test(line)))) && LIST_DUE.exec(pieces[pieces.length - 1].text);
+    const listDue = tail && guessDue(tail[2], today);
+    const lastHere = out.length > from && out[out.length - 1];
+    if (tail && tail[1] && lastHere) {
+      const cut = lastHere.text.lastIndexOf(tail[1] + tail[2]);
+      if (cut > 0) { lastHere.text = tidy(lastHere.text.slice(0, cut)); lastHere.due = listDue; }
+    }
     if (cur && cur.at === atLine && out.length > from) cur.inline = true;   // the heading's items were on its line
     if (listDue || lineDue) out.slice(from).forEach((it) => { if (!it.due) it.due = listDue || lineDue; });
+  }
+  // "Homework:\n1. Read the story…": homework written all in English that names no subject at all is the English
+  // lesson's; a note or a word to parents stays where it is, and so does a line naming another subject in its wording
+  const english = subjects.indexOf('英语') >= 0 ? '英语' : null;
+  if (english && !/[\u3400-\u9fff]/.test(src) && /\bhomework\b/i.test(src) && out.every((it) => it.subject === other)) {
+    const otherNames = new RegExp('\\b(?:' + [].concat(...SUBJECT_GROUPS.filter((g) => g.indexOf('英语') < 0))
+      .filter((n) => /^[A-Za-z]{3,}$/.test(n)).join('|') + ')\\b', 'i');
+    out.forEach((it) => {
+      if (it.unsorted && !/\bsign(?:ed|ature)?\b|^(?:dear\s+)?parents?\b/i.test(it.text) && !otherNames.test(it.text)) { it.subject = english; delete it.unsorted; }
+    });
   }
   return out;
 }

@@ -58,7 +58,22 @@ test('due phrases name the day they mean', () => {
     ['今天下午5点前填好交回', '2025-03-05'],
     ['今天下午放学前收齐', '2025-03-05'],
     ['订正今天下午的小测', null],
-    ['Unit 3 单词', null]
+    ['Unit 3 单词', null],
+    // English months, either way round, with or without an ordinal
+    ['answer Q1-5 by March 7', '2025-03-07'],
+    ['spelling test on 12th of March', '2025-03-12'],
+    ['project due Apr. 2nd', '2025-04-02'],
+    ['read it by January 12th', '2025-01-12'],
+    ['Unit 3 may be hard', null],
+    ['meet at Mar 5:30', null],
+    ['Marching band 5 times', null],
+    // a date written after a weekday says which one
+    ['projects are due on Friday 14 March', '2025-03-14'],
+    ['周五（3月14日）前交', '2025-03-14'],
+    ['周五前交，3月14日开家长会', '2025-03-07'],
+    ['今天晚自习前领取试卷', '2025-03-05'],
+    ['今天是周三，明天周四有体育课', '2025-03-06'],
+    ['周三有体育课', '2025-03-12']
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
 });

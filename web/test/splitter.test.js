@@ -74,6 +74,8 @@ test('chatter, thanks and sign-offs are no items, whatever decoration follows th
 test('a subject with nothing to do gives no item', () => {
   assert.deepEqual(split('生物：无\n化学：无作业！\n物理：预习第三节\n书法：无'), [['物理', '预习第三节', null]]);
   assert.deepEqual(split('语文：无锡游记读后感'), [['语文', '无锡游记读后感', null]], 'a word that starts with 无 is work');
+  assert.deepEqual(split('今天数学作业比较多，语文作业就不布置了，大家早点休息。\n数学：练习卷'), [['数学', '练习卷', null]]);
+  assert.deepEqual(split('语文：不布置作文，读书'), [['语文', '不布置作文，读书', null]], 'what is not set, then what is, is work');
 });
 
 test('dates: M.D and M/D before 交 or 前, and today inside the wording is no due date', () => {
@@ -451,4 +453,351 @@ test('long runs of decoration or sign-offs are read to the end and cut as one', 
   assert.deepEqual(split('数学：口算，' + '早点休息，'.repeat(4000)), [['数学', '口算', null]]);
   assert.deepEqual(split('数学：口算' + '[玫瑰]'.repeat(3000) + 'x').length, 1);
   assert.deepEqual(split('收到请回复' + '～'.repeat(19000)), []);
+});
+
+test('English notices: a subject the list lacks, homework naming none, reminders for a day, months by name', () => {
+  const fri = '2025-03-07';
+  const cases = [
+    ['Spelling: practise list 12\nReading: 20 minutes', [['其他', 'Spelling：practise list 12', null], ['其他', 'Reading：20 minutes', null]]],
+    // words that label any line name no subject
+    ['Note: bring a pencil\nTonight: revise', [['其他', 'Note: bring a pencil', null, 'unsure'], ['其他', 'Tonight: revise', today, 'unsure']]],
+    ['English:\nReading: page 5', [['英语', 'Reading: page 5', null]]],
+    ['Economics: answer Q1-5 by March 7', [['其他', 'Economics：answer Q1-5 by March 7', fri]]],
+    // homework all in English naming no subject is the English lesson's; a word to parents, or another subject, is not
+    ['Homework:\n1. Read the story to your parents.\n2. Finish the math sheet\nParents, please sign.', [['英语', 'Read the story to your parents', null],
+      ['其他', 'Finish the math sheet', null, 'unsure'], ['其他', 'Parents, please sign', null, 'unsure']]],
+    ['Homework:\n1. Read the story\nMaths: p.5', [['其他', 'Read the story', null, 'unsure'], ['数学', 'p.5', null]]],
+    ['Please read the story', [['其他', 'Please read the story', null, 'unsure']]],
+    ['Reminders for Friday:\n- Library day: return your books', [['其他', 'Library day: return your books', fri, 'unsure']]],
+    ['Homework for Wednesday:\nMaths: p.5', [['数学', 'p.5', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('under a heading of next week\'s a bare weekday is next week\'s; a due phrase closing a line of subjects parted by 、 dates all', () => {
+  const cases = [
+    ['下周安排：\n周一升旗仪式\n周五前交春游费', [['其他', '周一升旗仪式', '2025-03-10', 'unsure'], ['其他', '周五前交春游费', '2025-03-14', 'unsure']]],
+    ['下周作业：\n数学：周五交练习卷\n英语：本周五听写', [['数学', '周五交练习卷', '2025-03-14'], ['英语', '本周五听写', '2025-03-07']]],
+    ['本周安排：\n周五前交春游费', [['其他', '周五前交春游费', '2025-03-07', 'unsure']]],
+    // under this week's, today's weekday is today
+    ['本周英语作业：\n周三：听读\n周四：抄写', [['英语', '周三：听读', today], ['英语', '周四：抄写', '2025-03-06']]],
+    ['英语作业：\n周三：听读', [['英语', '周三：听读', '2025-03-12']]],
+    ['下周一数学测验\n周五交练习卷', [['数学', '下周一数学测验', '2025-03-10'], ['其他', '周五交练习卷', '2025-03-07', 'unsure']]],
+    ['语文抄写、数学口算、英语读课文，明天检查。', [['语文', '抄写', '2025-03-06'], ['数学', '口算', '2025-03-06'], ['英语', '读课文，明天检查', '2025-03-06']]],
+    // one subject's enumeration, or subjects parted by ；, keep the date on the work that says it
+    ['语文：抄写、背诵，明天检查', [['语文', '抄写、背诵，明天检查', '2025-03-06']]],
+    ['语文：抄写；数学：口算，明天检查', [['语文', '抄写', null], ['数学', '口算，明天检查', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('faces closing an item, chatter a space before the work, a timetable\'s lines, and a heading\'s due phrase with a time of day', () => {
+  const cases = [
+    ['明天穿运动服，有体育课哦😊', [['其他', '明天穿运动服，有体育课哦', '2025-03-06', 'unsure']]],
+    ['数学：口算一页👍🏻', [['数学', '口算一页', null]]],
+    ['语文：读书笔记一篇✍️', [['语文', '读书笔记一篇✍️', null]]],
+    ['😊😊', []],
+    ['今天孩子们在学校表现都很棒👍 语文作业是背诵《咏柳》', [['语文', '背诵《咏柳》', null]]],
+    ['期中考试安排：\n3月12日 语文、英语\n3月13日上午 数学 下午 物理\n请认真复习', [['其他', '3月12日 语文、英语', '2025-03-12', 'unsure'],
+      ['其他', '3月13日上午 数学 下午 物理', '2025-03-13', 'unsure'], ['其他', '请认真复习', null, 'unsure']]],
+    ['周四 语文、数学', [['其他', '周四 语文、数学', '2025-03-06', 'unsure']]],
+    // a day with work, or one subject's name with no heading of notes over it, is no timetable
+    ['周四 数学：练习册P5', [['数学', '练习册P5', null]]],
+    ['高一(2)班 语文\n1. 背诵', [['语文', '背诵', null]]],
+    ['本周打卡任务（周日晚上前完成）：\n1.每天跳绳', [['其他', '每天跳绳', '2025-03-09', 'unsure']]],
+    // pupils who have not done a subject's work are told more of it inside its block; elsewhere it is a note
+    ['数学：\n口算没有完成的同学，回家补完', [['数学', '口算没有完成的同学，回家补完', null]]],
+    ['数学：口算\n没有完成的同学，回家补完', [['数学', '口算', null], ['其他', '没有完成的同学，回家补完', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('check-in headings, a class named by its subject, unnamed work handed in, and what is asked when a subject sets none', () => {
+  const tomorrow = '2025-03-06';
+  const cases = [
+    ['【21天阅读打卡 第5天】\n今天读绘本\n坚持就是胜利💪', [['其他', '今天读绘本', null, 'unsure']]],
+    ['【英语打卡】\n跟读课文', [['英语', '跟读课文', null]]],
+    ['每天坚持跳绳', [['其他', '每天坚持跳绳', null, 'unsure']]],
+    ['选考作业\n物理班：课时练\n化学班：周末卷', [['物理', '课时练', null], ['化学', '周末卷', null]]],
+    ['订正作业', [['其他', '订正作业', null, 'unsure']]],
+    ['English homework 📚\n1. Read', [['英语', 'Read', null]]],
+    // unnamed work handed in dates the work before it; alone it is an item of its own
+    ['语文：练习卷\n数学：P50\n作业明天早读前交给各科课代表。', [['语文', '练习卷', tomorrow], ['数学', 'P50', tomorrow]]],
+    ['作业明天交给课代表', [['其他', '作业明天交给课代表', tomorrow, 'unsure']]],
+    ['今晚不布置数学作业，请同学们自己复习', [['数学', '请同学们自己复习', null]]],
+    ['今晚不布置数学作业，英语：背单词', [['英语', '背单词', null]]],
+    ['周末安排：\n周日 休息\n周日 休息后写作文', [['其他', '周日 休息后写作文', '2025-03-09', 'unsure']]],
+    // an "all of them" due phrase closing a one-line list dates every item and is no part of the last
+    ['今天作业：1.语文练习册第8页 2.数学口算100题 3.英语读课文 都是明天交', [['语文', '语文练习册第8页', tomorrow], ['数学', '口算100题', tomorrow],
+      ['英语', '读课文', tomorrow]]],
+    ['1.语文背诵 2.数学口算 明天交', [['语文', '背诵', tomorrow], ['数学', '口算 明天交', tomorrow]]],
+    ['Chemistry: 学案P40\n明天带实验服', [['化学', '学案P40', null], ['其他', '明天带实验服', tomorrow, 'unsure']]],
+    ['语文：带着问题读课文', [['语文', '带着问题读课文', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a closing "no homework", a class before an English heading, a child\'s award, ordinals said by voice, plans, and other names in wording', () => {
+  const cases = [
+    ['明天春游，带好水杯。没有作业，好好休息！', [['其他', '明天春游，带好水杯', '2025-03-06', 'unsure']]],
+    ['语文：读课文。没有读完的明天读', [['语文', '读课文。没有读完的明天读', '2025-03-06']]],
+    ['Year 9 English\nHomework due Monday:\n1. Finish the review\nAny questions, email me.', [['英语', 'Finish the review', '2025-03-10']]],
+    // after a subject's work on its own line it heads work of its own
+    ['Maths: p.5\nHomework due Monday:\n1. Read', [['数学', 'p.5', null], ['其他', 'Read', '2025-03-10', 'unsure']]],
+    ['家长您好，您的孩子今天在校表现优秀，被评为“礼仪之星”⭐，请继续鼓励！', []],
+    ['被评为三好学生的同学请明天交照片', [['其他', '被评为三好学生的同学请明天交照片', '2025-03-06', 'unsure']]],
+    ['各位家长下午好 今天作业有三项 第一项 语文读课文三遍 第二项 数学口算一页 谢谢', [['语文', '读课文三遍', null], ['数学', '口算一页', null]]],
+    ['完成第一项 任务', [['其他', '完成第一项 任务', null, 'unsure']]],
+    ['期末复习计划（第一周）\n周二：数学函数专题', [['数学', '周二：数学函数专题', '2025-03-11']]],
+    ['周二：函数专题', [['其他', '周二：函数专题', '2025-03-11', 'unsure']]],
+    ['读拼音儿歌', [['语文', '读拼音儿歌', null]]],
+    ['背诵道德与法治第二课', [['政治', '背诵道德与法治第二课', null]]],
+    ['练习写字', [['其他', '练习写字', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('due lines naming their subjects or the work, a subject\'s teacher speaking, timetables of the day, and work asked at home', () => {
+  const tomorrow = '2025-03-06';
+  const cases = [
+    ['语文：作文\n数学：P5\n英语：抄写\n明天早读交语文和英语', [['语文', '作文', tomorrow], ['数学', 'P5', null], ['英语', '抄写', tomorrow]]],
+    ['语文：作文\n数学：P5\n语文明天交', [['语文', '作文', tomorrow], ['数学', 'P5', null]]],
+    // with none of the named subject's work before it, it is an item
+    ['语文明天交', [['语文', '明天交', tomorrow]]],
+    ['数学作业：P78；同步练习P40。明天第一节课前交。', [['数学', 'P78', tomorrow], ['数学', '同步练习P40', tomorrow]]],
+    ['语文：P5\n周一交作业，周末愉快！', [['语文', 'P5', '2025-03-10']]],
+    ['语文：P5\n各位同学按时完成，明天课代表收齐交给各科老师。', [['语文', 'P5', tomorrow]]],
+    ['今晚作业只布置语文：背诵', [['语文', '背诵', null]]],
+    ['作业只有一项：背诵', [['其他', '作业只有一项：背诵', null, 'unsure']]],
+    ['语文老师：今天的作业是读课文，明天交。\n数学老师：口算\n数学老师：王芳', [['语文', '读课文，明天交', tomorrow], ['数学', '口算', null]]],
+    // a timetable's days are no due date; a change from a day on is dated by it
+    ['放学时间：周一至周四16:30，周五15:30', [['其他', '放学时间：周一至周四16:30，周五15:30', null, 'unsure']]],
+    ['本周三至周五午餐时间调整为11:50', [['其他', '本周三至周五午餐时间调整为11:50', today, 'unsure']]],
+    ['今天数学学习了《认识钟表》，回家请孩子认一认家里的钟', [['数学', '今天数学学习了《认识钟表》，回家请孩子认一认家里的钟', null]]],
+    ['今天数学课讲了函数', [['其他', '今天数学课讲了函数', null, 'unsure']]],
+    // things counted out to bring are a note before any heading, the subject's in its block
+    ['明天带一个鸡蛋，科学课做实验用', [['其他', '明天带一个鸡蛋，科学课做实验用', tomorrow, 'unsure']]],
+    ['生物：\n周四带一片树叶', [['生物', '周四带一片树叶', tomorrow]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('remarks on all the work, hand-in lines after one-line subjects, representatives collecting, and reply templates', () => {
+  const tomorrow = '2025-03-06';
+  const cases = [
+    ['1.数学：口算\n2.英语：读单词\n作业写完后拍照发到班级小管家。', [['数学', '口算', null], ['英语', '读单词', null],
+      ['其他', '作业写完后拍照发到班级小管家', null, 'unsure']]],
+    // in a subject's own block it is more of that subject
+    ['英语：\n1. 读单词\n作业写完后拍照上传', [['英语', '读单词', null], ['英语', '作业写完后拍照上传', null]]],
+    ['语文：必刷卷\n英语：周报\n明早7:10前交到讲台', [['语文', '必刷卷', tomorrow], ['英语', '周报', tomorrow]]],
+    ['英语：周报\n明早7:10前交到讲台', [['英语', '周报', null], ['英语', '明早7:10前交到讲台', tomorrow]]],
+    ['周末作业汇总（周日晚自习前交）：\n语文：周练卷', [['语文', '周练卷', '2025-03-09']]],
+    ['物理作业\n1.课时训练P66\n请物理课代表明天上课前收齐。', [['物理', '课时训练P66', tomorrow]]],
+    ['明天开始实行新的作息时间。请同学们相互转告。', [['其他', '明天开始实行新的作息时间', tomorrow, 'unsure']]],
+    ['收到请回复：初二(3)班 张三家长已收到\n各位家长，请按以上格式接龙回复，谢谢！', []],
+    ['宝贝们回家唱给爸爸妈妈听哦🌸', [['其他', '宝贝们回家唱给爸爸妈妈听哦🌸', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('lesson news under a bracketed heading, a representative\'s notice, a deadline after a clause of work, and the day\'s pictures', () => {
+  const cases = [
+    ['【数学】今天学习了两位数加减法\n作业：课本P30', [['数学', '课本P30', null]]],
+    ['化学课代表通知：明天小测\n化学课代表：王芳', [['化学', '明天小测', '2025-03-06']]],
+    ['今晚英语听力打卡，截止时间：今晚10点', [['英语', '今晚英语听力打卡，截止时间：今晚10点', today]]],
+    // alone before the work, a deadline still heads it
+    ['本周作业提交截止时间：周五晚8点\n语文：读书笔记', [['语文', '读书笔记', '2025-03-07']]],
+    ['英语周测成绩已出，错题抄写两遍', [['英语', '英语周测成绩已出，错题抄写两遍', null]]],
+    ['孩子们在春游中玩得很开心，照片已上传到班级相册，请大家查看。今天没有作业，让孩子好好休息。', []],
+    ['明天拍照上传到班级相册', [['其他', '明天拍照上传到班级相册', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('the words introducing the work under a subject\'s heading alone, and a heavy week remarked on', () => {
+  const cases = [
+    ['数学：\n今天的作业是课本P66练习题\n明天早上交给小组长', [['数学', '课本P66练习题', '2025-03-06']]],
+    // after a subject's work on its line they start work of no one subject
+    ['数学：口算\n今天的作业是写日记', [['数学', '口算', null], ['其他', '写日记', null, 'unsure']]],
+    ['各位同学，本周作业量较大，请合理安排时间。\n数学：周末卷两份', [['数学', '周末卷两份', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('tables pasted from a sheet, markdown bold, Q-numbering, online lessons, and a light load heading its work', () => {
+  const tomorrow = '2025-03-06';
+  const cases = [
+    ['科目\t作业内容\t上交时间\n语文\t练习册P20\t明天', [['语文', '练习册P20 明天', tomorrow]]],
+    ['**今日作业**\n**语文**：完成阅读训练\n**数学**：错题整理', [['语文', '完成阅读训练', null], ['数学', '错题整理', null]]],
+    ['英语：\nQ1. 完成阅读理解\nQ2. 背诵课文', [['英语', '完成阅读理解', null], ['英语', '背诵课文', null]]],
+    ['English: answer Q1-5', [['英语', 'answer Q1-5', null]]],
+    ['今晚7:00-7:40 语文网课，请准时进入直播间', [['语文', '今晚7:00-7:40 语文网课，请准时进入直播间', today]]],
+    ['今天的作业很简单：读一读《三字经》', [['其他', '读一读《三字经》', null, 'unsure']]],
+    // a line naming the columns' words among others is no header
+    ['科目 作业 读书笔记', [['其他', '科目 作业 读书笔记', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('praise before a lead-in, how to write it, a class before 作业 in a heading, and what follows a subject with nothing', () => {
+  const cases = [
+    ['同学们今天的表现超级棒👍，作业是：\n1. 语文：读课文', [['语文', '读课文', null]]],
+    ['数学：第六单元练习\n注意书写工整哦～', [['数学', '第六单元练习', null]]],
+    ['物理选考班作业：\n1.专题五', [['物理', '专题五', null]]],
+    ['语文：学案\n英语：无\n大家好好复习期中考试', [['语文', '学案', null], ['其他', '大家好好复习期中考试', null, 'unsure']]],
+    // a remark in a subject's block is a note, as before
+    ['化学：\n1. 练习\n注：做完对答案', [['化学', '练习', null], ['其他', '注：做完对答案', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a bracketed subject\'s heading with 今日作业 after it, a weekday cut short in a heading\'s brackets, and a lighter day\'s clause', () => {
+  const cases = [
+    ['【初二数学】今日作业\n1. 课本P56', [['数学', '课本P56', null]]],
+    ['【数学】今日作业\n1. 课本P56', [['数学', '课本P56', null]]],
+    ['【数学】练习卷\n1. 课本P56', [['数学', '练习卷', null], ['数学', '课本P56', null]]],
+    ['English Homework (Wed):\n• Workbook p. 40', [['英语', 'Workbook p. 40', null]]],
+    ['数学：卷子\n今天作业较少，抓紧时间复习。', [['数学', '卷子', null], ['数学', '抓紧时间复习', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('names said with 是 by voice, a grade\'s parents addressed, late work\'s penalty, "none tonight", and a notebook named after a subject', () => {
+  const cases = [
+    ['今天的作业语文是背诵出师表数学是做课时练', [['语文', '背诵出师表', null], ['数学', '做课时练', null]]],
+    // a name and 是 before no work is wording
+    ['今天语文是第一节课', [['其他', '今天语文是第一节课', null, 'unsure']]],
+    ['二年级全体家长：\n本周是读书周', [['其他', '本周是读书周', null, 'unsure']]],
+    ['语文：周末卷\n数学：周末卷\n周一早自习前交到讲台，迟交扣分。', [['语文', '周末卷', '2025-03-10'], ['数学', '周末卷', '2025-03-10']]],
+    ['English: revise\nMaths: none tonight.', [['英语', 'revise', null]]],
+    ['语文：\n1.写字本第5页\n2.背诵', [['语文', '写字本第5页', null], ['语文', '背诵', null]]],
+    // "本周" after a name is no notebook
+    ['数学本周五测验', [['数学', '本周五测验', '2025-03-07']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('things to bring listed after the day they are brought, and a parents\' meeting notice heading its notes', () => {
+  const tomorrow = '2025-03-06';
+  const cases = [
+    ['明天带：1.水彩笔 2.A4纸', [['其他', '水彩笔', tomorrow, 'unsure'], ['其他', 'A4纸', tomorrow, 'unsure']]],
+    ['明天请带齐：\n1. 水彩笔', [['其他', '水彩笔', tomorrow, 'unsure']]],
+    // an enumeration after the colon stays one note; with no day the things are undated
+    ['明天美术课请带上：彩色卡纸、剪刀', [['其他', '明天美术课请带上：彩色卡纸、剪刀', tomorrow, 'unsure']]],
+    ['请带齐：\n1. 红领巾', [['其他', '红领巾', null, 'unsure']]],
+    ['家长会通知\n时间：3月8日上午9:00\n地点：各班教室', [['其他', '时间：3月8日上午9:00', '2025-03-08', 'unsure'], ['其他', '地点：各班教室', null, 'unsure']]],
+    ['请家长签字通知', [['其他', '请家长签字通知', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a subject\'s teacher alone over a list, and what is said of all the work above', () => {
+  const cases = [
+    ['化学老师：\n1. 课时作业P40\n生物老师：\n1. 背诵', [['化学', '课时作业P40', null], ['生物', '背诵', null]]],
+    // with no colon, last, the teacher signs
+    ['化学：P40\n化学老师', [['化学', 'P40', null]]],
+    ['语文：\n1. 读课文\n英语：\n1. 读单词\n以上作业请家长检查签字', [['语文', '读课文', null], ['英语', '读单词', null], ['其他', '以上作业请家长检查签字', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a clause saying there is no work introduces nothing, a prize and thanks for the children\'s efforts, and counts broken before their measure word', () => {
+  const cases = [
+    // a line kept whole rather than lost as an introduction
+    ['明天学校开展活动，今晚不布置作业', [['其他', '明天学校开展活动，今晚不布置作业', '2025-03-06', 'unsure']]],
+    ['今晚不布置作业', []],
+    ['好消息🎉我们班在运动会上获得了团体第一名！感谢孩子们的努力！\n语文：读课文', [['语文', '读课文', null]]],
+    ['好消息：明天放假', [['其他', '好消息：明天放假', '2025-03-06', 'unsure']]],
+    ['数学：\n1. 预习下一节\n（今晚作业较少，请认真完成）', [['数学', '预习下一节', null]]],
+    ['语文：抄写生字，每\n个字写2遍\n数学：练习册第30\n页', [['语文', '抄写生字，每个字写2遍', null], ['数学', '练习册第30页', null]]],
+    ['数学：练习册P30\n2. 背诵', [['数学', '练习册P30', null], ['数学', '背诵', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a due phrase after a subject marked 无, a group\'s work, a task named before its colon, and a class before its notice', () => {
+  const tomorrow = '2025-03-06';
+  const cases = [
+    ['语文：练习册P50\n数学：卷子\n化学：无\n明天早读前交', [['语文', '练习册P50', tomorrow], ['数学', '卷子', tomorrow]]],
+    // with work of its own last, the phrase joins that work
+    ['语文：练习册P50\n数学：卷子\n明天早读前交', [['语文', '练习册P50', null], ['数学', '卷子，明天早读前交', tomorrow]]],
+    ['历史小组作业：制作手抄报', [['历史', '制作手抄报', null]]],
+    ['本周阅读任务：读完第1-5章', [['其他', '读完第1-5章', null, 'unsure']]],
+    ['今日阅读打卡：读第3章', [['其他', '今日阅读打卡：读第3章', null, 'unsure']]],
+    ['高一(6)班 本周值日安排已发群文件', [['其他', '本周值日安排已发群文件', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a hand-in entry closing a list numbered by subject, a heading\'s hand-in time in brackets, a teacher\'s tip, and one subject\'s load', () => {
+  const sunday = '2025-03-09';
+  const cases = [
+    ['1. 语文：周记\n2. 数学：周末卷\n3. 周日晚返校时交', [['语文', '周记', sunday], ['数学', '周末卷', sunday]]],
+    // a numbered test of its own stays an item
+    ['1. 语文：周记\n2. 数学：周末卷\n3. 周五听写', [['语文', '周记', null], ['数学', '周末卷', null], ['其他', '周五听写', '2025-03-07', 'unsure']]],
+    ['数学作业（今晚8点前拍照上传）：\n1. P50', [['数学', 'P50', today]]],
+    ['数学老师温馨提示：明天要用直尺', [['数学', '明天要用直尺', '2025-03-06']]],
+    ['今天数学作业较多，其他科目作业适当减少。\n数学：练习卷两张', [['数学', '练习卷两张', null]]],
+    ['宝贝们今天表现得非常好！明天继续加油哦～', []]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a subject\'s 作业 as a sentence\'s subject mid-line, an event in brackets alone, a lesson before 课前, and evening study today', () => {
+  const cases = [
+    ['数学练习册落在学校了，今晚的数学作业可以明天在学校补', [['数学', '数学练习册落在学校了，今晚的数学作业可以明天在学校补', '2025-03-06']]],
+    // as a heading mid-line it still starts its work
+    ['今天数学作业：课本P45。英语作业：背单词', [['数学', '课本P45', null], ['英语', '背单词', null]]],
+    ['【家长会】\n时间：本周五下午3点\n内容：期中考试分析', [['其他', '时间：本周五下午3点', '2025-03-07', 'unsure'], ['其他', '内容：期中考试分析', null, 'unsure']]],
+    ['【必做】\n语文：背诵', [['语文', '背诵', null]]],
+    ['数学：\n周末卷\n（下周一数学课前交）', [['数学', '周末卷（下周一数学课前交）', '2025-03-10']]],
+    ['今天晚自习前请班长领取试卷', [['其他', '今天晚自习前请班长领取试卷', today, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('an English heading dated in brackets, and a class\'s stars named and cheered', () => {
+  const cases = [
+    ['Homework (due Friday):\n1. Maths – p.88', [['数学', 'p.88', '2025-03-07']]],
+    ['Homework (Friday):\n1. Maths – p.88', [['数学', 'p.88', null]]],
+    ['家长们，本周的班级之星是：王小明、李佳怡、张浩，为他们点赞👍', []]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a subject\'s work collected together, two subjects checked in brackets, a lesson\'s notice, a review tomorrow, and where the work was posted', () => {
+  const tomorrow = '2025-03-06';
+  const cases = [
+    ['物理：\n1. 课本P34\n2. 学案P10\n物理作业周五统一收', [['物理', '课本P34', '2025-03-07'], ['物理', '学案P10', '2025-03-07']]],
+    ['地理：填充图册\n生物：练习册\n（两科明天上课检查）', [['地理', '填充图册', tomorrow], ['生物', '练习册', tomorrow]]],
+    // a remark that names no subjects stays with its item, undated
+    ['生物：练习册\n（明天上课检查）', [['生物', '练习册（明天上课检查）', null]]],
+    ['美术课通知：下周二画水彩画', [['其他', '美术：下周二画水彩画', '2025-03-11']]],
+    ['请同学们把英语周报带来，明天讲评。', [['英语', '请同学们把英语周报带来，明天讲评', tomorrow]]],
+    ['历史：\n背诵第5课\n完成填充图册\n明天早读抽背', [['历史', '背诵第5课', null], ['历史', '完成填充图册，明天早读抽背', tomorrow]]],
+    ['各位家长晚上好，今天的作业已经上传到班级群相册，请查看。', []],
+    ['今天的作业已布置在班级优化大师，请家长及时查看。', [['其他', '今天的作业已布置在班级优化大师，请家长及时查看', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text.replace(/\n/g, ' / '));
+  assert.deepEqual(split('美术课通知：下周二画水彩画', corpus.subjectLists.primary), [['美术', '下周二画水彩画', '2025-03-11']]);
+});
+
+test('several subjects\' shared work after a heading on its line, photos uploaded by a time, and a weekday naming the day just said', () => {
+  const cases = [
+    ['周末作业：物理、化学：各一套试卷，周一交。', [['物理', '各一套试卷，周一交', '2025-03-10'], ['化学', '各一套试卷，周一交', '2025-03-10']]],
+    ['数学：\n1. 课时作业P40\n今晚10点前在钉钉上传照片', [['数学', '课时作业P40', today]]],
+    ['今天是周三，明天周四有体育课', [['其他', '今天是周三，明天周四有体育课', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('congratulations on a prize, "No homework tonight." before the work, and what all of it needs said in a block', () => {
+  const cases = [
+    ['🎉恭喜我们班在歌咏比赛中获得一等奖！\n今天作业：数学口算一页', [['数学', '口算一页', null]]],
+    ['English: No homework tonight. Revise for Friday\'s test.', [['英语', 'Revise for Friday\'s test', '2025-03-07']]],
+    ['English: no homework', []],
+    ['数学：\n完成课课练\n语文：\n读课文\n都请家长签字', [['数学', '完成课课练', null], ['语文', '读课文', null], ['其他', '都请家长签字', null]]],
+    ['语文：\n读课文\n都读三遍', [['语文', '读课文', null], ['语文', '都读三遍', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
