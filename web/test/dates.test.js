@@ -73,7 +73,12 @@ test('due phrases name the day they mean', () => {
     ['周五前交，3月14日开家长会', '2025-03-07'],
     ['今天晚自习前领取试卷', '2025-03-05'],
     ['今天是周三，明天周四有体育课', '2025-03-06'],
-    ['周三有体育课', '2025-03-12']
+    ['周三有体育课', '2025-03-12'],
+    // M/D or M.D before its own weekday is a date when the weekday agrees; a fraction beside another weekday is none
+    ['家长会定于3/15（周六）上午9点', '2025-03-15'],
+    ['3.16（星期天）开放日', '2025-03-16'],
+    ['得分3/5（周一）', '2025-03-10'],
+    ['得分3/5', null]
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
 });

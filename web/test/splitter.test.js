@@ -801,3 +801,19 @@ test('congratulations on a prize, "No homework tonight." before the work, and wh
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('wishes after a season\'s greeting, an English heading naming a class, and a heading\'s work handed in together', () => {
+  const cases = [
+    ['语文：读书笔记\n祝大家新年快乐，平安健康！', [['语文', '读书笔记', null]]],
+    ['数学：口算一页\n祝孩子们学习进步🌸', [['数学', '口算一页', null]]],
+    // a wish inside the work is the work's
+    ['数学：复习第三章，祝考试顺利', [['数学', '复习第三章，祝考试顺利', null]]],
+    ['Reminders for Year 11:\n1. Physics: finish the worksheet', [['物理', 'finish the worksheet', null]]],
+    // with no list under it the line stays, unsure
+    ['Reminders for Year 11:', [['其他', 'Reminders for Year 11', null, 'unsure']]],
+    ['高一（8）班本周作业（下周一统一交）\n语文：周记一篇\n数学：周末卷', [['语文', '周记一篇', '2025-03-10'], ['数学', '周末卷', '2025-03-10']]],
+    // handed in together under one subject dates only that subject
+    ['语文：周记一篇（下周一统一交）\n数学：卷子', [['语文', '周记一篇（下周一统一交）', '2025-03-10'], ['数学', '卷子', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
