@@ -36,7 +36,9 @@ const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2
 // "Hello parents! Tomorrow is…": the same before an English message
 const ENGLISH_GREETING_LEAD = new RegExp('^(' + ENGLISH_GREETING.source.slice(1, -1) + ')(?:[,!.:]|\\s*(?:[\\ud83c-\\ud83e][\\udc00-\\udfff]|[\\u2600-\\u27bf]\\ufe0f?)+)\\s*(?=\\S)', 'i');
 // "家长们晚上好 今天…": a space after it too, as voice typing leaves it
-const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')(?:[：:，,！!]|\\s)\\s*(?=\\S)');
+// Said by voice the address runs into the day's homework with no mark: "各位同学今天化学作业是…" (what the
+// children did today is said to them: "宝贝们今天在幼儿园学习了…" keeps its address)
+const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')(?:[：:，,！!]|\\s|(?=(?:今天|今晚|今日)的?[\\u3400-\\u9fff]{0,4}作业))\\s*(?=\\S)');
 // "【必做】", "选做：" alone: a part of the work, not a subject.
 const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基础|提高|拓展|挑战)(?:部分|作业))$/;
 // "防溺水安全提醒", "家校通知", "周末事项": a kind of notice, a class's too, heads the notes under it.
@@ -240,11 +242,11 @@ function saysNothing(text) {
   const core = stripEnd(stripStart(text, NOT_WORD), NOT_WORD);
   return NOTHING.test(core) || NOTHING.test(core.replace(DAY_PREFIX, ''));     // "周日 休息", "周三：无"
 }
-// A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "Homework for Monday".
+// A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "高三作业", "Homework for Monday".
 // A day as a heading writes it: "3月5日", "3.5", "（周三）".
 // Each run of spaces has one place in it, so that a long line that is no heading fails at once.
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
-const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面|\\d{1,2}[./]\\d{1,2})' +
+const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|[初高][一二三]|以下|下面|\\d{1,2}[./]\\d{1,2})' +
   '[^，,。；;]{0,6}(?:作业|任务|功课|打卡)(?:如下|布置|安排|清单|汇总|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:很简单|比较简单|很少|不多|比较少)?(?:' + HEADING_DAY + ')*$' +
   '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^.{0,12}作业(?:内容)?(?:已经?(?:发|上传|放|布置)(?:到|在)|见|在)(?:班级)?(?:下图|图片|截图|附件|群文件|群里|下方|下面|群相册|钉钉|小程序|班级圈|班级群|群)(?:[，,]请(?:家长|大家)?(?:及时)?(?:查看|查收))?$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
   // a day alone: "【2025.3.5 周三】"
@@ -496,6 +498,9 @@ export function splitNotice(text, opts) {
     .replace(/\b([Ll]et['’]s) ?\n(?=[a-z])/g, '$1 ')
     // "每\n个字写2遍", "练习册第30\n页": a measure word opening a line ends the count before it
     .replace(/(每|\d) ?\n(?=[个篇题词行遍次页课章节])/g, '$1')
+    // "背诵《古诗三首》中的\n《晓出净慈寺送林子方》": a line ending on 的 wants what it describes ("好的" is a reply, and a line
+    // naming its heading before a colon starts afresh)
+    .replace(/(?<=[\u3400-\u9fff》”])(?<![好是对嗯])的 ?\n(?=[《“\u3400-\u9fff])(?![^\n]{0,6}[：:])/g, '的')
     // "整理第三章方程\n式，明天默写": a line opening on one character and a comma is the end of the word before
     .replace(/([\u3400-\u9fff])\n(?=(?![另注附又])[\u3400-\u9fff][，,。；;])/g, '$1')
     // "今天作业有三项 第一项 语文读课文三遍 第二项 …": typed by voice, ordinals a space apart number a list, one a line

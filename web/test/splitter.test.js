@@ -817,3 +817,19 @@ test('wishes after a season\'s greeting, an English heading naming a class, and 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('an address said by voice into the day\'s homework, a grade before 作业, and a line broken after 的', () => {
+  const cases = [
+    ['各位同学今天化学作业是课本85页 生物作业是背知识点明天早读抽查', [['化学', '课本85页', null], ['生物', '背知识点明天早读抽查', '2025-03-06']]],
+    // what the children did today keeps its address
+    ['宝贝们今天在幼儿园学习了儿歌', [['其他', '宝贝们今天在幼儿园学习了儿歌', null, 'unsure']]],
+    ['高三作业：语文 古诗鉴赏专题二；数学 二轮复习卷（六）', [['语文', '古诗鉴赏专题二', null], ['数学', '二轮复习卷（六）', null]]],
+    ['初一作业\n语文：读课文', [['语文', '读课文', null]]],
+    ['语文：背诵《古诗三首》中的\n《晓出净慈寺送林子方》，周五默写', [['语文', '背诵《古诗三首》中的《晓出净慈寺送林子方》，周五默写', '2025-03-07']]],
+    ['数学：做第三章的\n练习', [['数学', '做第三章的练习', null]]],
+    // a reply, or a heading on the next line, is no continuation
+    ['好的\n收到', []],
+    ['语文：读课文，圈出文中的\n数学：口算', [['语文', '读课文，圈出文中的', null], ['数学', '口算', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
