@@ -802,7 +802,8 @@ export function splitNotice(text, opts) {
     if (m.listHeading.test(core)) { cur = null; continue; }
     // "今天语文学习了《荷叶圆圆》，回家请完成：": a line that opens a list of one subject's work heads it; so does a
     // short one naming it ("明早英语晨读："), whose day opening it is that work's
-    if ((/(?:完成|如下|以下|作业|要求)[：:]$/.test(line) || (/[：:]$/.test(line) && core.length <= 12)) && !m.head.test(line)) {
+    // ("明天美术课请带：" heads things to bring, below)
+    if ((/(?:完成|如下|以下|作业|要求)[：:]$/.test(line) || (/[：:]$/.test(line) && core.length <= 12 && !/带[齐好上]?[：:]$/.test(line))) && !m.head.test(line)) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && line.indexOf(s) >= 0);
       if (named.length === 1) {
         cur = { subject: named[0], prefix: '', block: true, due: DATED_LABEL.test(core) ? guessDue(core, today) : null };
@@ -869,7 +870,9 @@ export function splitNotice(text, opts) {
     // "开学第一天请带齐：": what follows are things, "寒假作业" among them
     // "明天带：1.水彩笔 2.A4纸": a numbered list of them on its line too, the day they are brought when for each
     const bring = /^([^：:]{0,12}?(?:带齐|带好|带上|带|携带|准备好?)(?:以下物品|以下东西|这些东西)?)[：:]\s*/.exec(line);
-    if (bring && (bring[0].length === line.length || (DATED_LABEL.test(bring[1]) && LEAD_MARK.test(line.slice(bring[0].length)))) && !m.head.test(line)) {
+    // "（明天）美术课请带：": a lesson named before what to bring for it heads the things, not the subject's work
+    const forLesson = bring && /^(?:[^：:]{0,6}?)[\u3400-\u9fff]{2,4}课(?:上|时)?(?:请|要|需要|记得)?(?:带齐|带好|带上|带|携带|准备好?)$/.test(bring[1]);
+    if (bring && (bring[0].length === line.length || (DATED_LABEL.test(bring[1]) && LEAD_MARK.test(line.slice(bring[0].length)))) && (forLesson || !m.head.test(line))) {
       cur = { subject: other, prefix: '', block: true, note: true, things: true, due: DATED_LABEL.test(bring[1]) ? guessDue(bring[1], today) : null };
       line = line.slice(bring[0].length);
       if (!hasWords(line)) continue;

@@ -833,3 +833,15 @@ test('an address said by voice into the day\'s homework, a grade before 作业, 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a lesson named before what to bring for it heads the things, not the lesson\'s work', () => {
+  const primary = corpus.subjectLists.primary;
+  const cases = [
+    ['明天美术课请带：\n1. 彩笔\n2. 剪刀', [['其他', '彩笔', '2025-03-06', 'unsure'], ['其他', '剪刀', '2025-03-06', 'unsure']]],
+    ['美术课请带：\n1. 彩笔', [['其他', '彩笔', null, 'unsure']]],
+    // the lesson as a label over its work, or a short line naming a subject's work, still heads it
+    ['美术课：\n1. 彩笔画一幅春天', [['美术', '彩笔画一幅春天', null]]],
+    ['明早英语晨读：\n读课文', [['英语', '读课文', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, primary), want, text);
+});
