@@ -649,6 +649,12 @@ export function splitNotice(text, opts) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0);
       if (named.length === 1 && named[0] !== cur.subject && WORK.test(seg)) { push(named[0], seg); return; }
     }
+    // "下周安排：\n周一：数学单元测试": under a plan of days, a day whose work opens on a subject's name is that
+    // subject's, as it is before any heading
+    if (cur.note && !cur.things && DAY_LABEL.test(seg)) {
+      const rest = seg.replace(DAY_LABEL, '').trim(), named = subjects.filter((s) => s.length > 1 && s !== other && rest.indexOf(s) === 0);
+      if (named.length === 1 && (WORK.test(rest) || TEST.test(rest))) { push(named[0], seg); return; }
+    }
     // "以上作业请家长检查签字": what is said of all the work above is no one subject's, in a block too
     if (/^(?:以上|上述)的?(?:所有|全部)?(?:作业|各项)|^都(?:要|请|需要?)/.test(seg)) { push(other, seg); return; }   // "都请家长签字" too
     // "3.英语：读单词\n作业写完后拍照发到班级小管家": after work on its heading's line, a line about the work as a whole is

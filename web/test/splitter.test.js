@@ -845,3 +845,14 @@ test('a lesson named before what to bring for it heads the things, not the lesso
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, primary), want, text);
 });
+
+test('under a plan of days, a day whose work opens on a subject\'s name is that subject\'s', () => {
+  const cases = [
+    ['下周安排：\n周一：数学单元测试\n周三：英语听力考试\n周五：家长会',
+      [['数学', '周一：数学单元测试', '2025-03-10'], ['英语', '周三：英语听力考试', '2025-03-12'], ['其他', '周五：家长会', '2025-03-14', 'unsure']]],
+    // a subject's lesson that only wants things brought, or a day with no subject opening it, stays a note
+    ['温馨提示：\n周一：语文课带字典', [['其他', '周一：语文课带字典', '2025-03-10', 'unsure']]],
+    ['下周安排：\n周一：升旗仪式，数学老师值周', [['其他', '周一：升旗仪式，数学老师值周', '2025-03-10', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
