@@ -103,8 +103,8 @@ const DUE_AFTER = /^\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|
 
 // "今天" and "今日" are the time of the work, not its due date, when wording follows them ("订正今天的小测",
 // "完成今天课堂没写完的练习"); "今天完成", "今天交", "今晚" at the end are due dates.
-// "今天下午5点前" too: an hour before 前 makes the day a deadline.
-const TODAY_AS_DUE = /^(?:\s*$|[\s，,。；;！!）)]|前|之前|以前|交|上交|提交|完成|检查|截止|内|之内|晚上|[早晚]自习前|(?:上午|中午|下午)?放学|(?:上午|中午|下午)?\s*(?:\d{1,2}(?:[:：]\d{2}|点半?)\s*)?(?:之前|以前|前))/;
+// "今天下午5点前" too: an hour before 前 makes the day a deadline, and so does late work handed in ("今天督促补交").
+const TODAY_AS_DUE = /^(?:\s*$|[\s，,。；;！!）)]|前|之前|以前|交|上交|提交|(?:督促(?:孩子)?)?补交|完成|检查|截止|内|之内|晚上|[早晚]自习前|(?:上午|中午|下午)?放学|(?:上午|中午|下午)?\s*(?:\d{1,2}(?:[:：]\d{2}|点半?)\s*)?(?:之前|以前|前))/;
 
 const DATE_AFTER_WEEKDAY = /^[\s,，]*[（(]?\s*(?:\d{1,2}(?:st|nd|rd|th)?\s+(?:of\s+)?(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)|(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*\.?\s+\d|\d{1,2}\s*月\s*\d{1,2}\s*[日号])/i;
 

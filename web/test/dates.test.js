@@ -78,7 +78,11 @@ test('due phrases name the day they mean', () => {
     ['家长会定于3/15（周六）上午9点', '2025-03-15'],
     ['3.16（星期天）开放日', '2025-03-16'],
     ['得分3/5（周一）', '2025-03-10'],
-    ['得分3/5', null]
+    ['得分3/5', null],
+    // late work handed in today is due today; today's work in the wording is not
+    ['请今天补交', '2025-03-05'],
+    ['请家长今天督促补交', '2025-03-05'],
+    ['补交今天的作业', null]
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
 });

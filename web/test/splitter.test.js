@@ -856,3 +856,13 @@ test('under a plan of days, a day whose work opens on a subject\'s name is that 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a due line of coming back to school joins the item before it', () => {
+  const cases = [
+    ['周末作业：\n语文：周记一篇\n数学：周末卷\n周日晚上返校交。', [['语文', '周记一篇', null], ['数学', '周末卷，周日晚上返校交', '2025-03-09']]],
+    ['数学：练习\n周日返校交', [['数学', '练习，周日返校交', '2025-03-09']]],
+    // coming back is no hand-in without 交 or 收: a line of the block of its own
+    ['数学：练习\n周日晚上返校', [['数学', '练习', null], ['数学', '周日晚上返校', '2025-03-09']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
