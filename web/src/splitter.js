@@ -25,6 +25,7 @@ const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|�
 // Notes that are not homework: things to bring or wear ("Please remind students to bring their PE kit"), school news.
 const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子|服|鞋|帽|口罩)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b/;
 const BEHIND = /(?:未|没|没有|忘)(?:交|完成|带|写)[^，,。；;]{0,6}的(?:同学|孩子)/;
+const BEHIND_OPENING = new RegExp('^\\s*' + BEHIND.source);
 const HOME_ASK = /(?:回家|在家|课后)后?(?:请|要|和|跟|给|让)/;
 // "科目 作业内容 上交时间": the header row of a table pasted from a sheet
 const TABLE_HEADER = /^(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号)(?:\s+(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号))+$/;
@@ -255,8 +256,9 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
   '|^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*[（(]?\\d{1,2}[)）]?\\s*班(?:' + HEADING_DAY + ')*$' +
   // "高二选考班", "大二班": a class named by its kind or a kindergarten's year
   '|^(?:(?:[初高][一二三]|[一二三四五六七八九]年级)[\\u3400-\\u9fff]{1,4}|[大中小][一二三四五六七八九十])班(?:' + HEADING_DAY + ')*$' +
-  // "Homework for Monday", "Hi parents, homework for tonight"
-  '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+|(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+)?homework\\b', 'i');
+  // "Homework for Monday", "Hi parents, homework for tonight" (with work after a colon, "Homework: read p.5", only
+  // what comes before the colon is)
+  '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+|(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+)?homework\\b(?![^:：]*[:：]\\s*\\S)', 'i');
 // What may follow a subject heading's name without being work: its day, its teacher or its class ("语文（周三）：",
 // "英语作业 (Wednesday)", "数学（刘老师）：", "数学（陈）：", "Science (Year 5):").
 // "Wed 5 Mar" too
@@ -563,6 +565,11 @@ export function splitNotice(text, opts) {
     if (/^(?:year|grade|class|form)\s*\d{1,2}[a-z]?$/i.test(seg)) return;   // "Grade 5 English:": who the heading is for
     if (!m.head.test(seg) && isPreamble(stripEnd(seg, NOT_WORD)) && !(cur && cur.things)) return;   // "同学们今天的作业 数学…": said before the first subject
     let h = m.head.exec(seg);
+    // "数学作业没交的同学，明天补交": the pupils behind on a subject's work are told of it, the name heads nothing
+    if (h && BEHIND_OPENING.test(seg.slice(h[0].length)) && !(cur && cur.block && cur.subject === m.subjectOf(h[1] || h[2] || h[3] || h[4]))) {
+      push(other, seg, { note: true });
+      return;
+    }
     if (h) {
       let name = h[1] || h[2] || h[3] || h[4];
       let subject = m.subjectOf(name);

@@ -866,3 +866,18 @@ test('a due line of coming back to school joins the item before it', () => {
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('work after an English homework heading\'s colon on its line, and pupils behind on a subject\'s work', () => {
+  const cases = [
+    ["Tonight's homework: English – workbook p.23; Maths – exercise 4B", [['英语', 'workbook p.23', null], ['数学', 'exercise 4B', null]]],
+    ['Homework for Monday: read chapter 3', [['英语', 'read chapter 3', null]]],
+    // the heading alone, or over lines, is still no item
+    ['Homework for tonight', []],
+    ['Homework for Monday:\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['数学作业没交的同学，明天补交。\n语文：读课外书', [['其他', '数学作业没交的同学，明天补交', '2025-03-06', 'unsure'], ['语文', '读课外书', null]]],
+    // inside the subject's own block it is more of that subject; its name before a colon still heads its work
+    ['数学：\n练习卷\n作业没交的同学明天补交', [['数学', '练习卷', null], ['数学', '作业没交的同学明天补交', '2025-03-06']]],
+    ['数学作业：练习卷', [['数学', '练习卷', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
