@@ -881,3 +881,13 @@ test('work after an English homework heading\'s colon on its line, and pupils be
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('after a bedtime request, how the children are to come tomorrow is no item either', () => {
+  const primary = corpus.subjectLists.primary;
+  const cases = [
+    ['体育：跳绳1分钟×3组\n请孩子们早点睡觉，明天精神饱满来上学😴', [['体育', '跳绳1分钟×3组', null]]],
+    // coming to a test in good spirits is still the test
+    ['明天精神饱满地参加考试', [['其他', '明天精神饱满地参加考试', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, primary), want, text);
+});
