@@ -445,8 +445,12 @@ function withoutFaces(text) {
     if (isFace(c)) { i--; kept = i; continue; }
     break;
   }
+  // "(๑•̀ㅂ•́)و✧": a face drawn in brackets, with a sign beyond ASCII and CJK punctuation in it ("（！）" is none)
+  const drawn = KAOMOJI.exec(text.slice(0, kept));
+  if (drawn && /[^\x00-\x7f\u3000-\u303f\uff00-\uffef]/.test(drawn[1])) kept = drawn.index;
   return hasWords(text.slice(0, kept)) ? text.slice(0, kept) : text;
 }
+const KAOMOJI = /\s*[(（]([^()（）\u3400-\u9fffA-Za-z0-9\n]{1,12})[)）][^\s\u3400-\u9fffA-Za-z0-9()（）]{0,3}$/;
 function tidy(text) {
   return stripEnd(stripEnd(stripStart(text.replace(/[ \t\u3000]+/g, ' '), SEPARATOR), END_SEPARATOR).replace(/([^.])\.$/, '$1'), END_SEPARATOR);
 }

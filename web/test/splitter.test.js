@@ -891,3 +891,13 @@ test('after a bedtime request, how the children are to come tomorrow is no item 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, primary), want, text);
 });
+
+test('a face drawn in brackets closing an item goes, as an emoji face does; brackets of the work stay', () => {
+  const cases = [
+    ['明天记得带跳绳哦(๑•̀ㅂ•́)و✧', [['其他', '明天记得带跳绳哦', '2025-03-06', 'unsure']]],
+    ['语文：读课文（＾▽＾）', [['语文', '读课文', null]]],
+    ['英语：完成P5（！）', [['英语', '完成P5（！）', null]]],
+    ['数学：第3题(1)', [['数学', '第3题(1)', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
