@@ -121,6 +121,8 @@ export function guessDue(text, today) {
     if ((m[10] || m[13]) === 'may') continue;          // "Unit 3 may be…": a month is written with its capital
     if (/^(今天|今日)$/.test(m[0]) && !TODAY_AS_DUE.test(after)) continue;
     if (m[0] === '今晚' && after.charAt(0) === '的') continue;
+    // "第二面明天课上讲，不用做": a day for a part there is nothing to do on is no due date
+    if (/^[^，,。；;]{0,12}[，,]\s*(?:不用|不必|不需要|无需|不)(?:做|写|完成)/.test(after)) continue;
     // "Friday 14 March", "周五（3月14日）": the date written after a weekday says which one is meant
     if ((m[2] || m[6] || m[9]) && DATE_AFTER_WEEKDAY.test(after)) continue;
     const k = dateOf(m, today);

@@ -82,7 +82,10 @@ test('due phrases name the day they mean', () => {
     // late work handed in today is due today; today's work in the wording is not
     ['请今天补交', '2025-03-05'],
     ['请家长今天督促补交', '2025-03-05'],
-    ['补交今天的作业', null]
+    ['补交今天的作业', null],
+    // a day for a part that is not to be done
+    ['练习卷第一面，第二面明天课上讲，不用做', null],
+    ['第一面明天交，第二面不用做', '2025-03-06']
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
 });
