@@ -901,3 +901,18 @@ test('a face drawn in brackets closing an item goes, as an emoji face does; brac
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('only one subject\'s work today, the other subjects none, and today\'s event as the reason there is none', () => {
+  const cases = [
+    ['今天只有数学作业：课本P56练习题1-5\n其他科目无作业', [['数学', '课本P56练习题1-5', null]]],
+    ['数学：课本P56\n其余科目都没有作业', [['数学', '课本P56', null]]],
+    // the catch-all's own work stays
+    ['其他：带跳绳', [['其他', '带跳绳', null]]],
+    ['各位家长好，今天考试，没有作业。', []],
+    ['今天运动会，不布置作业', []],
+    // work before it, or tomorrow's event, stays
+    ['今天复习第三章，没有作业', [['其他', '今天复习第三章，没有作业', null, 'unsure']]],
+    ['明天学校开展活动，今晚不布置作业', [['其他', '明天学校开展活动，今晚不布置作业', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
