@@ -121,6 +121,10 @@ export function guessDue(text, today) {
     if ((m[10] || m[13]) === 'may') continue;          // "Unit 3 may be…": a month is written with its capital
     if (/^(今天|今日)$/.test(m[0]) && !TODAY_AS_DUE.test(after)) continue;
     if (m[0] === '今晚' && after.charAt(0) === '的') continue;
+    // "作文一篇，不交的同学周五留校补写": the day of the penalty for those who miss it is not the work's
+    // (the day they are to hand it in after all is: "没交的同学明天补交")
+    if (/(?:不|没|未|没有)(?:交|完成|写)[^，,。；;]{0,4}的(?:同学|孩子)[^，,。；;]{0,4}$/.test(text.slice(Math.max(0, m.index - 16), m.index)) &&
+        !/^\s*(?:前|之前|以前)?(?:补交|交|上交|提交)/.test(after)) continue;
     // "第二面明天课上讲，不用做": a day for a part there is nothing to do on is no due date
     if (/^[^，,。；;]{0,12}[，,]\s*(?:不用|不必|不需要|无需|不)(?:做|写|完成)/.test(after)) continue;
     // "Friday 14 March", "周五（3月14日）": the date written after a weekday says which one is meant

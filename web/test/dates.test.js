@@ -85,7 +85,11 @@ test('due phrases name the day they mean', () => {
     ['补交今天的作业', null],
     // a day for a part that is not to be done
     ['练习卷第一面，第二面明天课上讲，不用做', null],
-    ['第一面明天交，第二面不用做', '2025-03-06']
+    ['第一面明天交，第二面不用做', '2025-03-06'],
+    // the day of a penalty for those who miss the work; told apart by a comma, the day they hand it in
+    ['作文一篇，不交的同学周五留校补写', null],
+    ['数学作业没交的同学，明天补交', '2025-03-06'],
+    ['作业没交的同学明天补交', '2025-03-06']
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
 });
