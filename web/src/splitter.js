@@ -243,7 +243,7 @@ const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:没有|无|不�
   [...SUBJECT_NAMES].filter((n) => n.length > 1 && !/^[A-Za-z]/.test(n)).join('|') + ')?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微|较)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)|^[Nn]o homework(?: today| tonight)?[.!,]\\s*(?=\\S)');
 // "今天考试，没有作业": the day's event given as the reason there is none asks nothing either
 // (tomorrow's event is news that stays: "明天学校开展活动，今晚不布置作业")
-const NOTHING_BECAUSE = /^((?:今天|今日)[^，,。；;]{1,8})[，,]\s*((?:今天|今晚)?(?:就)?(?:没有|无|不布置|不留)(?:书面)?作业(?:哦|喔|啦|了|呀)?)$/;
+const NOTHING_BECAUSE = /^((?:今天|今日)[^，,。；;]{1,8})[，,]\s*(?:今天|今晚)?就?(?:没有|无|不布置|不留)(?:书面)?作业(?:哦|喔|啦|了|呀)?$/;
 function saysNothing(text) {
   const core = stripEnd(stripStart(text, NOT_WORD), NOT_WORD);
   const because = NOTHING_BECAUSE.exec(core);
@@ -455,7 +455,7 @@ function withoutFaces(text) {
   if (drawn && /[^\x00-\x7f\u3000-\u303f\uff00-\uffef]/.test(drawn[1])) kept = drawn.index;
   return hasWords(text.slice(0, kept)) ? text.slice(0, kept) : text;
 }
-const KAOMOJI = /\s*[(（]([^()（）\u3400-\u9fffA-Za-z0-9\n]{1,12})[)）][^\s\u3400-\u9fffA-Za-z0-9()（）]{0,3}$/;
+const KAOMOJI = /[(（]([^()（）\u3400-\u9fffA-Za-z0-9\n]{1,12})[)）][^\s\u3400-\u9fffA-Za-z0-9()（）]{0,3}$/;
 function tidy(text) {
   return stripEnd(stripEnd(stripStart(text.replace(/[ \t\u3000]+/g, ' '), SEPARATOR), END_SEPARATOR).replace(/([^.])\.$/, '$1'), END_SEPARATOR);
 }
