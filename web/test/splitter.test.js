@@ -453,6 +453,7 @@ test('long runs of decoration or sign-offs are read to the end and cut as one', 
   assert.deepEqual(split('数学：口算，' + '早点休息，'.repeat(4000)), [['数学', '口算', null]]);
   assert.deepEqual(split('数学：口算' + '[玫瑰]'.repeat(3000) + 'x').length, 1);
   assert.deepEqual(split('收到请回复' + '～'.repeat(19000)), []);
+  assert.deepEqual(split('数学：口算' + ' \t'.repeat(9000) + '（＾▽＾）'), [['数学', '口算', null]]);
 });
 
 test('English notices: a subject the list lacks, homework naming none, reminders for a day, months by name', () => {
