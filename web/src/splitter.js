@@ -145,8 +145,12 @@ const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任)(?:\s*[（(]
 const SUBJECT_TEACHER = /^(\S{1,4})\s+[\u3400-\u9fff]{1,2}老师$/;
 // "李老师 3月5日": a teacher signing with the day
 const SIGNED_ON = /^[\u3400-\u9fff]{1,2}老师\s+\d{1,2}月\d{1,2}[日号]$/;
+// "英语老师 王丽": a subject's teacher signing with her name (a verb after the role is an instruction: "数学老师 抽查")
+const ROLE_NAMED = /^(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+([\u3400-\u9fff]{2,3})$/;
 function isSignature(line) {
   if (CHAT_HEADER.test(line) || SIGNED_ON.test(line)) return true;
+  const roleNamed = ROLE_NAMED.exec(line);
+  if (roleNamed && !WORK.test(roleNamed[1]) && !TEST.test(roleNamed[1])) return true;
   const subjectTeacher = SUBJECT_TEACHER.exec(line);
   if (subjectTeacher && SUBJECT_NAMES.has(subjectTeacher[1])) return true;
   const titled = TITLED_NAME.exec(line), bare = BARE_TEACHER.exec(line);

@@ -917,3 +917,12 @@ test('only one subject\'s work today, the other subjects none, and today\'s even
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a subject\'s teacher signing with her name is no item; the role before an instruction is', () => {
+  const cases = [
+    ['英语：读单词卡片\n英语老师 王丽', [['英语', '读单词卡片', null]]],
+    ['班主任 李明', []],
+    ['数学：口算\n数学老师 抽查', [['数学', '口算', null], ['数学', '数学老师 抽查', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
