@@ -92,10 +92,10 @@ function dateOf(m, today) {
 }
 // Groups: 1 下下/下/本/这, 2 weekday, 3-4 month and day (3月8日), 5 day of this month (8号), 6 English weekday,
 // 9 an English weekday cut short, only after a word that makes it a day ("due Fri.": "sat" alone is a verb),
-// 7-8 month and day written 3.8 or 3/8: only right before 交/前/检查…, where it can be nothing else
+// 7-8 month and day written 3.8 or 3/8: only right before 交/前/检查… or its weekday ("3/15（周六）"), where it can be nothing else
 // (a page "P3.2", a score "3/5" or an exercise "3.2" stays text); 10-11 "March 7", "Jan 12th", 12-13 "7 March",
 // "12th of Jan" (a time after the day, "Mar 5:30", is no date of this kind).
-const DATE_MENTION = /大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|\b(?:tomorrow|today|tonight)\b|(下下|下|本|这)?(?:周|星期|礼拜)([一二三四五六日天])|(\d{1,2})\s*月\s*(\d{1,2})\s*[日号]|(\d{1,2})\s*[日号](?=前|之前|以前|交|上交|检查|截止|带|[\s，,。；;）)]|$)|\b(mon|tues|wednes|thurs|fri|satur|sun)day\b|(?<![\d.\/A-Za-z])(\d{1,2})[.\/](\d{1,2})(?=\s*(?:前|之前|以前|交|上交|提交|检查|截止|完成|默写|听写|小测|测验))|\b(?:due|by|on|before|until)\s+(mon|tue|tues|wed|thu|thur|thurs|fri|sat|sun)\b\.?|\b(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)(?:uary|ruary|ch|il|e|y|ust|t|tember|ober|ember)?\.?\s+(\d{1,2})(?:st|nd|rd|th)?\b(?![:.]\d)|\b(\d{1,2})(?:st|nd|rd|th)?\s+(?:of\s+)?(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)(?:uary|ruary|ch|il|e|y|ust|t|tember|ober|ember)?\b\.?/gi;
+const DATE_MENTION = /大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|\b(?:tomorrow|today|tonight)\b|(下下|下|本|这)?(?:周|星期|礼拜)([一二三四五六日天])|(\d{1,2})\s*月\s*(\d{1,2})\s*[日号]|(\d{1,2})\s*[日号](?=前|之前|以前|交|上交|检查|截止|带|[\s，,。；;）)]|$)|\b(mon|tues|wednes|thurs|fri|satur|sun)day\b|(?<![\d.\/A-Za-z])(\d{1,2})[.\/](\d{1,2})(?=\s*(?:前|之前|以前|交|上交|提交|检查|截止|完成|默写|听写|小测|测验|[（(](?:周|星期)[一二三四五六日天][)）]))|\b(?:due|by|on|before|until)\s+(mon|tue|tues|wed|thu|thur|thurs|fri|sat|sun)\b\.?|\b(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)(?:uary|ruary|ch|il|e|y|ust|t|tember|ober|ember)?\.?\s+(\d{1,2})(?:st|nd|rd|th)?\b(?![:.]\d)|\b(\d{1,2})(?:st|nd|rd|th)?\s+(?:of\s+)?(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)(?:uary|ruary|ch|il|e|y|ust|t|tember|ober|ember)?\b\.?/gi;
 // "明天早读收": the morning reading lesson is when work is collected
 // "今晚听写本订正": the dictation notebook is no dictation.
 // "明早组长收": who collects it may come between the day and the collecting
@@ -103,8 +103,8 @@ const DUE_AFTER = /^\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|
 
 // "今天" and "今日" are the time of the work, not its due date, when wording follows them ("订正今天的小测",
 // "完成今天课堂没写完的练习"); "今天完成", "今天交", "今晚" at the end are due dates.
-// "今天下午5点前" too: an hour before 前 makes the day a deadline.
-const TODAY_AS_DUE = /^(?:\s*$|[\s，,。；;！!）)]|前|之前|以前|交|上交|提交|完成|检查|截止|内|之内|晚上|[早晚]自习前|(?:上午|中午|下午)?放学|(?:上午|中午|下午)?\s*(?:\d{1,2}(?:[:：]\d{2}|点半?)\s*)?(?:之前|以前|前))/;
+// "今天下午5点前" too: an hour before 前 makes the day a deadline, and so does late work handed in ("今天督促补交").
+const TODAY_AS_DUE = /^(?:\s*$|[\s，,。；;！!）)]|前|之前|以前|交|上交|提交|(?:督促(?:孩子)?)?补交|完成|检查|截止|内|之内|晚上|[早晚]自习前|(?:上午|中午|下午)?放学|(?:上午|中午|下午)?\s*(?:\d{1,2}(?:[:：]\d{2}|点半?)\s*)?(?:之前|以前|前))/;
 
 const DATE_AFTER_WEEKDAY = /^[\s,，]*[（(]?\s*(?:\d{1,2}(?:st|nd|rd|th)?\s+(?:of\s+)?(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)|(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*\.?\s+\d|\d{1,2}\s*月\s*\d{1,2}\s*[日号])/i;
 
@@ -121,10 +121,19 @@ export function guessDue(text, today) {
     if ((m[10] || m[13]) === 'may') continue;          // "Unit 3 may be…": a month is written with its capital
     if (/^(今天|今日)$/.test(m[0]) && !TODAY_AS_DUE.test(after)) continue;
     if (m[0] === '今晚' && after.charAt(0) === '的') continue;
+    // "作文一篇，不交的同学周五留校补写": the day of the penalty for those who miss it is not the work's
+    // (the day they are to hand it in after all is: "没交的同学明天补交")
+    if (/(?:不|没|未|没有)(?:交|完成|写)[^，,。；;]{0,4}的(?:同学|孩子)[^，,。；;]{0,4}$/.test(text.slice(Math.max(0, m.index - 16), m.index)) &&
+        !/^\s*(?:前|之前|以前)?(?:补交|交|上交|提交)/.test(after)) continue;
+    // "第二面明天课上讲，不用做": a day for a part there is nothing to do on is no due date
+    if (/^[^，,。；;]{0,12}[，,]\s*(?:不用|不必|不需要|无需|不)(?:做|写|完成)/.test(after)) continue;
     // "Friday 14 March", "周五（3月14日）": the date written after a weekday says which one is meant
     if ((m[2] || m[6] || m[9]) && DATE_AFTER_WEEKDAY.test(after)) continue;
     const k = dateOf(m, today);
     if (!k) continue;
+    // "3/15（周六）" is that day only when the weekday agrees; a fraction beside a weekday ("3/5（周一）") is none
+    const named = m[7] && /^\s*[（(](?:周|星期)([一二三四五六日天])/.exec(after);
+    if (named && WEEKDAYS[weekday(k)] !== '周' + named[1].replace('天', '日')) continue;
     // "…by Friday", "due Monday": in English the word before says it is the due date
     if (DUE_AFTER.test(after) || /\b(?:by|due(?:\s+on)?|before|until)\s+(?:next\s+|this\s+)?$/i.test(text.slice(Math.max(0, m.index - 16), m.index))) return k;
     if (!first) first = k;

@@ -25,6 +25,7 @@ const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|�
 // Notes that are not homework: things to bring or wear ("Please remind students to bring their PE kit"), school news.
 const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子|服|鞋|帽|口罩)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b/;
 const BEHIND = /(?:未|没|没有|忘)(?:交|完成|带|写)[^，,。；;]{0,6}的(?:同学|孩子)/;
+const BEHIND_OPENING = new RegExp('^\\s*' + BEHIND.source);
 const HOME_ASK = /(?:回家|在家|课后)后?(?:请|要|和|跟|给|让)/;
 // "科目 作业内容 上交时间": the header row of a table pasted from a sheet
 const TABLE_HEADER = /^(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号)(?:\s+(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号))+$/;
@@ -36,7 +37,9 @@ const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2
 // "Hello parents! Tomorrow is…": the same before an English message
 const ENGLISH_GREETING_LEAD = new RegExp('^(' + ENGLISH_GREETING.source.slice(1, -1) + ')(?:[,!.:]|\\s*(?:[\\ud83c-\\ud83e][\\udc00-\\udfff]|[\\u2600-\\u27bf]\\ufe0f?)+)\\s*(?=\\S)', 'i');
 // "家长们晚上好 今天…": a space after it too, as voice typing leaves it
-const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')(?:[：:，,！!]|\\s)\\s*(?=\\S)');
+// Said by voice the address runs into the day's homework with no mark: "各位同学今天化学作业是…" (what the
+// children did today is said to them: "宝贝们今天在幼儿园学习了…" keeps its address)
+const GREETING_LEAD = new RegExp('^(' + GREETING.source.slice(1, -1) + ')(?:[：:，,！!]|\\s|(?=(?:今天|今晚|今日)的?[\\u3400-\\u9fff]{0,4}作业))\\s*(?=\\S)');
 // "【必做】", "选做：" alone: a part of the work, not a subject.
 const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基础|提高|拓展|挑战)(?:部分|作业))$/;
 // "防溺水安全提醒", "家校通知", "周末事项": a kind of notice, a class's too, heads the notes under it.
@@ -60,6 +63,8 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '[^，,。；;！!\\s]{0,6}(?:已|不|没有?)[^，,。；;！!]{0,6}的(?:家长|同学)?们?(?:请|可以|可)?(?:忽略|不填|不用填|无需填写|不用回复|无需回复)(?:此(?:条|消息|信息))?',
   '请?(?:各位)?(?:家长|同学)们?(?:知悉|周知|悉知)|特此通知',
   '(?:晚安|早安|午安)(?:宝贝们|孩子们|同学们|大家|各位)?',
+  // "祝大家新年快乐，平安健康！": the good wishes after a greeting of the season
+  '(?:祝(?:大家|各位|孩子们|同学们|您|你们)?)?(?:身体健康|平安健康|健康平安|万事如意|阖家幸福|阖家欢乐|学习进步|天天开心|心想事成|一切顺利|平安喜乐)',
   // "…谢谢！——李老师": the signature at the end of the message's last line
   '(?:—{2}|-{2})\\s*[^，,。；;！!—-]{0,10}(?:老师|班主任|组)',
   // "明天月考加油": cheering for a test names no work
@@ -108,6 +113,8 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:今天|今日)?(?:[\\u3400-\\u9fff]{1,4}课上?)?(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
   '(?:今晚|今天)?(?:同学们|孩子们|宝贝们|大家)?(?:做完|写完|完成后)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
   '(?:让|请)(?:孩子们?|宝贝们?|同学们)(?:早点|早些|好好)(?:休息|睡觉|放松)(?:一下)?(?:哦|吧|呀)?',
+  // "…早点睡觉，明天精神饱满来上学": how they are to come tomorrow
+  '(?:明天|明早)?(?:精神饱满|精神抖擞|元气满满|神采奕奕)地?(?:来|去)?(?:上学|到校|返校|上课|学校)(?:哦|吧|呀)?',
   // "照片已上传到班级相册，请大家查看", "孩子们在春游中玩得很开心": the day's pictures and how it went
   '(?:照片|视频|相片)(?:已|都)?(?:上传|发)(?:到|在)[^，,。；;！!]{1,8}[，,]?(?:请|欢迎)?(?:大家|家长们?|各位家长)?(?:查看|观看|下载|保存)?',
   '(?:孩子们|同学们|宝贝们|大家)[^，,。；;！!]{0,10}(?:玩得|过得)(?:很|非常|特别|都很)?(?:开心|愉快|尽兴)(?:哦|呀)?',
@@ -138,8 +145,12 @@ const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任)(?:\s*[（(]
 const SUBJECT_TEACHER = /^(\S{1,4})\s+[\u3400-\u9fff]{1,2}老师$/;
 // "李老师 3月5日": a teacher signing with the day
 const SIGNED_ON = /^[\u3400-\u9fff]{1,2}老师\s+\d{1,2}月\d{1,2}[日号]$/;
+// "英语老师 王丽": a subject's teacher signing with her name (a verb after the role is an instruction: "数学老师 抽查")
+const ROLE_NAMED = /^(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+([\u3400-\u9fff]{2,3})$/;
 function isSignature(line) {
   if (CHAT_HEADER.test(line) || SIGNED_ON.test(line)) return true;
+  const roleNamed = ROLE_NAMED.exec(line);
+  if (roleNamed && !WORK.test(roleNamed[1]) && !TEST.test(roleNamed[1])) return true;
   const subjectTeacher = SUBJECT_TEACHER.exec(line);
   if (subjectTeacher && SUBJECT_NAMES.has(subjectTeacher[1])) return true;
   const titled = TITLED_NAME.exec(line), bare = BARE_TEACHER.exec(line);
@@ -225,7 +236,7 @@ const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单|之星|小�
 // A subject marked as having nothing today: "生物：无", "语文：无作业".
 // "运动会当天不布置作业": the day may be named by what happens on it
 // "语文作业就不布置了": the same said after the name
-const NOTHING = /^(?:无|没有|暂无|休息|(?:就|先|暂|今天|今晚)?(?:不布置|不留)了?|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|(?:none|nothing|no homework)(?: today| tonight)?)$/i;
+const NOTHING = /^(?:无|没有|暂无|休息|(?:就|先|暂|今天|今晚)?(?:不布置|不留)了?|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|(?:其他|其它|其余|别的)的?(?:科目|学科|各科|科)(?:都|均)?(?:无|没有|不布置|不留)(?:书面)?(?:作业)?(?:哦|啦|了)?|(?:none|nothing|no homework)(?: today| tonight)?)$/i;
 // "今天的作业是写一篇日记", and after a heading ("数学：今天的作业是…"): the words that introduce the work
 const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|为)(?![：:])\s*(?=\S)/;
 // "【语文】今天的作业：读课文": after a subject's heading, "作业：" only says what follows
@@ -234,15 +245,20 @@ const HEADED_INTRO = /^(?:(?:今天|今日|今晚)的?)?(?:家庭)?作业(?:是|
 // is none, or little, is no part of what follows.
 const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:' +
   [...SUBJECT_NAMES].filter((n) => n.length > 1 && !/^[A-Za-z]/.test(n)).join('|') + ')?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微|较)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)|^[Nn]o homework(?: today| tonight)?[.!,]\\s*(?=\\S)');
+// "今天考试，没有作业": the day's event given as the reason there is none asks nothing either
+// (tomorrow's event is news that stays: "明天学校开展活动，今晚不布置作业")
+const NOTHING_BECAUSE = /^((?:今天|今日)[^，,。；;]{1,8})[，,]\s*(?:今天|今晚)?就?(?:没有|无|不布置|不留)(?:书面)?作业(?:哦|喔|啦|了|呀)?$/;
 function saysNothing(text) {
   const core = stripEnd(stripStart(text, NOT_WORD), NOT_WORD);
-  return NOTHING.test(core) || NOTHING.test(core.replace(DAY_PREFIX, ''));     // "周日 休息", "周三：无"
+  const because = NOTHING_BECAUSE.exec(core);
+  return NOTHING.test(core) || NOTHING.test(core.replace(DAY_PREFIX, '')) ||     // "周日 休息", "周三：无"
+    (!!because && !WORK.test(because[1]) && !/[：:]/.test(because[1]));
 }
-// A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "Homework for Monday".
+// A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "高三作业", "Homework for Monday".
 // A day as a heading writes it: "3月5日", "3.5", "（周三）".
 // Each run of spaces has one place in it, so that a long line that is no heading fails at once.
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
-const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|以下|下面|\\d{1,2}[./]\\d{1,2})' +
+const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|[初高][一二三]|以下|下面|\\d{1,2}[./]\\d{1,2})' +
   '[^，,。；;]{0,6}(?:作业|任务|功课|打卡)(?:如下|布置|安排|清单|汇总|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:很简单|比较简单|很少|不多|比较少)?(?:' + HEADING_DAY + ')*$' +
   '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^.{0,12}作业(?:内容)?(?:已经?(?:发|上传|放|布置)(?:到|在)|见|在)(?:班级)?(?:下图|图片|截图|附件|群文件|群里|下方|下面|群相册|钉钉|小程序|班级圈|班级群|群)(?:[，,]请(?:家长|大家)?(?:及时)?(?:查看|查收))?$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
   // a day alone: "【2025.3.5 周三】"
@@ -251,8 +267,9 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
   '|^(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*[（(]?\\d{1,2}[)）]?\\s*班(?:' + HEADING_DAY + ')*$' +
   // "高二选考班", "大二班": a class named by its kind or a kindergarten's year
   '|^(?:(?:[初高][一二三]|[一二三四五六七八九]年级)[\\u3400-\\u9fff]{1,4}|[大中小][一二三四五六七八九十])班(?:' + HEADING_DAY + ')*$' +
-  // "Homework for Monday", "Hi parents, homework for tonight"
-  '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+|(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+)?homework\\b', 'i');
+  // "Homework for Monday", "Hi parents, homework for tonight" (with work after a colon, "Homework: read p.5", only
+  // what comes before the colon is)
+  '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+|(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+)?homework\\b(?![^:：]*[:：]\\s*\\S)', 'i');
 // What may follow a subject heading's name without being work: its day, its teacher or its class ("语文（周三）：",
 // "英语作业 (Wednesday)", "数学（刘老师）：", "数学（陈）：", "Science (Year 5):").
 // "Wed 5 Mar" too
@@ -269,7 +286,7 @@ const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚
   '(?<![\\d.])\\d{1,2}[./]\\d{1,2}(?=\\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|完成)))';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 // "（周日晚上前完成）": a time of the day may come before 前
-const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|[早晚]自习前?|晚?(?:返校|到校)时?(?=交|上交|收)|上课前|(?:[\\u3400-\\u9fff]{2})?课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|[早晚]自习前?|(?:晚上?|早上)?(?:返校|到校)时?(?=交|上交|收)|上课前|(?:[\\u3400-\\u9fff]{2})?课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:交|上交|提交|收|检查|抽查|抽背|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
@@ -359,7 +376,7 @@ function subjectMatcher(subjects) {
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层|小组)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?(?:只有|就只有|只)?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层|小组)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
     hanHead(hanGuard) + (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   const pattern = headPattern('');
   // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing,
@@ -437,8 +454,12 @@ function withoutFaces(text) {
     if (isFace(c)) { i--; kept = i; continue; }
     break;
   }
+  // "(๑•̀ㅂ•́)و✧": a face drawn in brackets, with a sign beyond ASCII and CJK punctuation in it ("（！）" is none)
+  const drawn = KAOMOJI.exec(text.slice(0, kept));
+  if (drawn && /[^\x00-\x7f\u3000-\u303f\uff00-\uffef]/.test(drawn[1])) kept = drawn.index;
   return hasWords(text.slice(0, kept)) ? text.slice(0, kept) : text;
 }
+const KAOMOJI = /[(（]([^()（）\u3400-\u9fffA-Za-z0-9\n]{1,12})[)）][^\s\u3400-\u9fffA-Za-z0-9()（）]{0,3}$/;
 function tidy(text) {
   return stripEnd(stripEnd(stripStart(text.replace(/[ \t\u3000]+/g, ' '), SEPARATOR), END_SEPARATOR).replace(/([^.])\.$/, '$1'), END_SEPARATOR);
 }
@@ -494,6 +515,9 @@ export function splitNotice(text, opts) {
     .replace(/\b([Ll]et['’]s) ?\n(?=[a-z])/g, '$1 ')
     // "每\n个字写2遍", "练习册第30\n页": a measure word opening a line ends the count before it
     .replace(/(每|\d) ?\n(?=[个篇题词行遍次页课章节])/g, '$1')
+    // "背诵《古诗三首》中的\n《晓出净慈寺送林子方》": a line ending on 的 wants what it describes ("好的" is a reply, and a line
+    // naming its heading before a colon starts afresh)
+    .replace(/(?<=[\u3400-\u9fff》”])(?<![好是对嗯])的 ?\n(?=[《“\u3400-\u9fff])(?![^\n]{0,6}[：:])/g, '的')
     // "整理第三章方程\n式，明天默写": a line opening on one character and a comma is the end of the word before
     .replace(/([\u3400-\u9fff])\n(?=(?![另注附又])[\u3400-\u9fff][，,。；;])/g, '$1')
     // "今天作业有三项 第一项 语文读课文三遍 第二项 …": typed by voice, ordinals a space apart number a list, one a line
@@ -556,6 +580,11 @@ export function splitNotice(text, opts) {
     if (/^(?:year|grade|class|form)\s*\d{1,2}[a-z]?$/i.test(seg)) return;   // "Grade 5 English:": who the heading is for
     if (!m.head.test(seg) && isPreamble(stripEnd(seg, NOT_WORD)) && !(cur && cur.things)) return;   // "同学们今天的作业 数学…": said before the first subject
     let h = m.head.exec(seg);
+    // "数学作业没交的同学，明天补交": the pupils behind on a subject's work are told of it, the name heads nothing
+    if (h && BEHIND_OPENING.test(seg.slice(h[0].length)) && !(cur && cur.block && cur.subject === m.subjectOf(h[1] || h[2] || h[3] || h[4]))) {
+      push(other, seg, { note: true });
+      return;
+    }
     if (h) {
       let name = h[1] || h[2] || h[3] || h[4];
       let subject = m.subjectOf(name);
@@ -641,6 +670,12 @@ export function splitNotice(text, opts) {
     if (cur.wording) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0);
       if (named.length === 1 && named[0] !== cur.subject && WORK.test(seg)) { push(named[0], seg); return; }
+    }
+    // "下周安排：\n周一：数学单元测试": under a plan of days, a day whose work opens on a subject's name is that
+    // subject's, as it is before any heading
+    if (cur.note && !cur.things && DAY_LABEL.test(seg)) {
+      const rest = seg.replace(DAY_LABEL, '').trim(), named = subjects.filter((s) => s.length > 1 && s !== other && rest.indexOf(s) === 0);
+      if (named.length === 1 && (WORK.test(rest) || TEST.test(rest))) { push(named[0], seg); return; }
     }
     // "以上作业请家长检查签字": what is said of all the work above is no one subject's, in a block too
     if (/^(?:以上|上述)的?(?:所有|全部)?(?:作业|各项)|^都(?:要|请|需要?)/.test(seg)) { push(other, seg); return; }   // "都请家长签字" too
@@ -795,7 +830,8 @@ export function splitNotice(text, opts) {
     if (m.listHeading.test(core)) { cur = null; continue; }
     // "今天语文学习了《荷叶圆圆》，回家请完成：": a line that opens a list of one subject's work heads it; so does a
     // short one naming it ("明早英语晨读："), whose day opening it is that work's
-    if ((/(?:完成|如下|以下|作业|要求)[：:]$/.test(line) || (/[：:]$/.test(line) && core.length <= 12)) && !m.head.test(line)) {
+    // ("明天美术课请带：" heads things to bring, below)
+    if ((/(?:完成|如下|以下|作业|要求)[：:]$/.test(line) || (/[：:]$/.test(line) && core.length <= 12 && !/带[齐好上]?[：:]$/.test(line))) && !m.head.test(line)) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && line.indexOf(s) >= 0);
       if (named.length === 1) {
         cur = { subject: named[0], prefix: '', block: true, due: DATED_LABEL.test(core) ? guessDue(core, today) : null };
@@ -851,10 +887,10 @@ export function splitNotice(text, opts) {
       continue;
     }
     const dated = /^(.*?)\s*[（(]([^（()）]{1,12})[）)][：:]?$/.exec(line);
-    // "周末作业（周一交）" dates its work; a bare "（周三）" is only the heading's own day
+    // "周末作业（周一交）", "本周作业（下周一统一交）" date its work; a bare "（周三）" is only the heading's own day
     // "Homework (due Friday):" the same in English
     const datedInEnglish = dated && /^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)$/i.test(dated[2].trim());
-    if (dated && (datedInEnglish || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && isPreamble(stripEnd(dated[1], NOT_WORD))) {
+    if (dated && (datedInEnglish || TOGETHER_DUE.test(dated[2]) || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && isPreamble(stripEnd(dated[1], NOT_WORD))) {
       headingDue = guessDue(dated[2], today);
       cur = null;
       continue;
@@ -862,7 +898,9 @@ export function splitNotice(text, opts) {
     // "开学第一天请带齐：": what follows are things, "寒假作业" among them
     // "明天带：1.水彩笔 2.A4纸": a numbered list of them on its line too, the day they are brought when for each
     const bring = /^([^：:]{0,12}?(?:带齐|带好|带上|带|携带|准备好?)(?:以下物品|以下东西|这些东西)?)[：:]\s*/.exec(line);
-    if (bring && (bring[0].length === line.length || (DATED_LABEL.test(bring[1]) && LEAD_MARK.test(line.slice(bring[0].length)))) && !m.head.test(line)) {
+    // "（明天）美术课请带：": a lesson named before what to bring for it heads the things, not the subject's work
+    const forLesson = bring && /^(?:[^：:]{0,6}?)[\u3400-\u9fff]{2,4}课(?:上|时)?(?:请|要|需要|记得)?(?:带齐|带好|带上|带|携带|准备好?)$/.test(bring[1]);
+    if (bring && (bring[0].length === line.length || (DATED_LABEL.test(bring[1]) && LEAD_MARK.test(line.slice(bring[0].length)))) && (forLesson || !m.head.test(line))) {
       cur = { subject: other, prefix: '', block: true, note: true, things: true, due: DATED_LABEL.test(bring[1]) ? guessDue(bring[1], today) : null };
       line = line.slice(bring[0].length);
       if (!hasWords(line)) continue;
@@ -881,8 +919,8 @@ export function splitNotice(text, opts) {
       } else cur = null;
       continue;
     }
-    // "Please make sure your child:" before a numbered list and any subject only leads into it
-    if (!cur && /^[A-Za-z][A-Za-z ,'’]{2,40}:$/.test(line) && !m.head.test(line) && LEAD_MARK.test((lines[li + 1] || '').trim())) continue;
+    // "Please make sure your child:", "Reminders for Year 11:" before a numbered list and any subject only leads into it
+    if (!cur && /^[A-Za-z][A-Za-z0-9 ,'’]{2,40}:$/.test(line) && !m.head.test(line) && LEAD_MARK.test((lines[li + 1] || '').trim())) continue;
     // "各科作业及上交时间：": before any subject, a short line about the work that ends on a colon heads what follows
     if (!cur && /[：:]$/.test(line) && core.length <= 16 && /作业|任务|功课/.test(core) && !m.head.test(core) &&
         !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) { weekOf = weekNamed(core); continue; }

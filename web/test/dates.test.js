@@ -73,7 +73,23 @@ test('due phrases name the day they mean', () => {
     ['周五前交，3月14日开家长会', '2025-03-07'],
     ['今天晚自习前领取试卷', '2025-03-05'],
     ['今天是周三，明天周四有体育课', '2025-03-06'],
-    ['周三有体育课', '2025-03-12']
+    ['周三有体育课', '2025-03-12'],
+    // M/D or M.D before its own weekday is a date when the weekday agrees; a fraction beside another weekday is none
+    ['家长会定于3/15（周六）上午9点', '2025-03-15'],
+    ['3.16（星期天）开放日', '2025-03-16'],
+    ['得分3/5（周一）', '2025-03-10'],
+    ['得分3/5', null],
+    // late work handed in today is due today; today's work in the wording is not
+    ['请今天补交', '2025-03-05'],
+    ['请家长今天督促补交', '2025-03-05'],
+    ['补交今天的作业', null],
+    // a day for a part that is not to be done
+    ['练习卷第一面，第二面明天课上讲，不用做', null],
+    ['第一面明天交，第二面不用做', '2025-03-06'],
+    // the day of a penalty for those who miss the work; told apart by a comma, the day they hand it in
+    ['作文一篇，不交的同学周五留校补写', null],
+    ['数学作业没交的同学，明天补交', '2025-03-06'],
+    ['作业没交的同学明天补交', '2025-03-06']
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
 });

@@ -453,6 +453,7 @@ test('long runs of decoration or sign-offs are read to the end and cut as one', 
   assert.deepEqual(split('数学：口算，' + '早点休息，'.repeat(4000)), [['数学', '口算', null]]);
   assert.deepEqual(split('数学：口算' + '[玫瑰]'.repeat(3000) + 'x').length, 1);
   assert.deepEqual(split('收到请回复' + '～'.repeat(19000)), []);
+  assert.deepEqual(split('数学：口算' + ' \t'.repeat(9000) + '（＾▽＾）'), [['数学', '口算', null]]);
 });
 
 test('English notices: a subject the list lacks, homework naming none, reminders for a day, months by name', () => {
@@ -798,6 +799,130 @@ test('congratulations on a prize, "No homework tonight." before the work, and wh
     ['English: no homework', []],
     ['数学：\n完成课课练\n语文：\n读课文\n都请家长签字', [['数学', '完成课课练', null], ['语文', '读课文', null], ['其他', '都请家长签字', null]]],
     ['语文：\n读课文\n都读三遍', [['语文', '读课文', null], ['语文', '都读三遍', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('wishes after a season\'s greeting, an English heading naming a class, and a heading\'s work handed in together', () => {
+  const cases = [
+    ['语文：读书笔记\n祝大家新年快乐，平安健康！', [['语文', '读书笔记', null]]],
+    ['数学：口算一页\n祝孩子们学习进步🌸', [['数学', '口算一页', null]]],
+    // a wish inside the work is the work's
+    ['数学：复习第三章，祝考试顺利', [['数学', '复习第三章，祝考试顺利', null]]],
+    ['Reminders for Year 11:\n1. Physics: finish the worksheet', [['物理', 'finish the worksheet', null]]],
+    // with no list under it the line stays, unsure
+    ['Reminders for Year 11:', [['其他', 'Reminders for Year 11', null, 'unsure']]],
+    ['高一（8）班本周作业（下周一统一交）\n语文：周记一篇\n数学：周末卷', [['语文', '周记一篇', '2025-03-10'], ['数学', '周末卷', '2025-03-10']]],
+    // handed in together under one subject dates only that subject
+    ['语文：周记一篇（下周一统一交）\n数学：卷子', [['语文', '周记一篇（下周一统一交）', '2025-03-10'], ['数学', '卷子', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('an address said by voice into the day\'s homework, a grade before 作业, and a line broken after 的', () => {
+  const cases = [
+    ['各位同学今天化学作业是课本85页 生物作业是背知识点明天早读抽查', [['化学', '课本85页', null], ['生物', '背知识点明天早读抽查', '2025-03-06']]],
+    // what the children did today keeps its address
+    ['宝贝们今天在幼儿园学习了儿歌', [['其他', '宝贝们今天在幼儿园学习了儿歌', null, 'unsure']]],
+    ['高三作业：语文 古诗鉴赏专题二；数学 二轮复习卷（六）', [['语文', '古诗鉴赏专题二', null], ['数学', '二轮复习卷（六）', null]]],
+    ['初一作业\n语文：读课文', [['语文', '读课文', null]]],
+    ['语文：背诵《古诗三首》中的\n《晓出净慈寺送林子方》，周五默写', [['语文', '背诵《古诗三首》中的《晓出净慈寺送林子方》，周五默写', '2025-03-07']]],
+    ['数学：做第三章的\n练习', [['数学', '做第三章的练习', null]]],
+    // a reply, or a heading on the next line, is no continuation
+    ['好的\n收到', []],
+    ['语文：读课文，圈出文中的\n数学：口算', [['语文', '读课文，圈出文中的', null], ['数学', '口算', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a lesson named before what to bring for it heads the things, not the lesson\'s work', () => {
+  const primary = corpus.subjectLists.primary;
+  const cases = [
+    ['明天美术课请带：\n1. 彩笔\n2. 剪刀', [['其他', '彩笔', '2025-03-06', 'unsure'], ['其他', '剪刀', '2025-03-06', 'unsure']]],
+    ['美术课请带：\n1. 彩笔', [['其他', '彩笔', null, 'unsure']]],
+    // the lesson as a label over its work, or a short line naming a subject's work, still heads it
+    ['美术课：\n1. 彩笔画一幅春天', [['美术', '彩笔画一幅春天', null]]],
+    ['明早英语晨读：\n读课文', [['英语', '读课文', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, primary), want, text);
+});
+
+test('under a plan of days, a day whose work opens on a subject\'s name is that subject\'s', () => {
+  const cases = [
+    ['下周安排：\n周一：数学单元测试\n周三：英语听力考试\n周五：家长会',
+      [['数学', '周一：数学单元测试', '2025-03-10'], ['英语', '周三：英语听力考试', '2025-03-12'], ['其他', '周五：家长会', '2025-03-14', 'unsure']]],
+    // a subject's lesson that only wants things brought, or a day with no subject opening it, stays a note
+    ['温馨提示：\n周一：语文课带字典', [['其他', '周一：语文课带字典', '2025-03-10', 'unsure']]],
+    ['下周安排：\n周一：升旗仪式，数学老师值周', [['其他', '周一：升旗仪式，数学老师值周', '2025-03-10', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a due line of coming back to school joins the item before it', () => {
+  const cases = [
+    ['周末作业：\n语文：周记一篇\n数学：周末卷\n周日晚上返校交。', [['语文', '周记一篇', null], ['数学', '周末卷，周日晚上返校交', '2025-03-09']]],
+    ['数学：练习\n周日返校交', [['数学', '练习，周日返校交', '2025-03-09']]],
+    // coming back is no hand-in without 交 or 收: a line of the block of its own
+    ['数学：练习\n周日晚上返校', [['数学', '练习', null], ['数学', '周日晚上返校', '2025-03-09']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('work after an English homework heading\'s colon on its line, and pupils behind on a subject\'s work', () => {
+  const cases = [
+    ["Tonight's homework: English – workbook p.23; Maths – exercise 4B", [['英语', 'workbook p.23', null], ['数学', 'exercise 4B', null]]],
+    ['Homework for Monday: read chapter 3', [['英语', 'read chapter 3', null]]],
+    // the heading alone, or over lines, is still no item
+    ['Homework for tonight', []],
+    ['Homework for Monday:\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['数学作业没交的同学，明天补交。\n语文：读课外书', [['其他', '数学作业没交的同学，明天补交', '2025-03-06', 'unsure'], ['语文', '读课外书', null]]],
+    // inside the subject's own block it is more of that subject; its name before a colon still heads its work
+    ['数学：\n练习卷\n作业没交的同学明天补交', [['数学', '练习卷', null], ['数学', '作业没交的同学明天补交', '2025-03-06']]],
+    ['数学作业：练习卷', [['数学', '练习卷', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('after a bedtime request, how the children are to come tomorrow is no item either', () => {
+  const primary = corpus.subjectLists.primary;
+  const cases = [
+    ['体育：跳绳1分钟×3组\n请孩子们早点睡觉，明天精神饱满来上学😴', [['体育', '跳绳1分钟×3组', null]]],
+    // coming to a test in good spirits is still the test
+    ['明天精神饱满地参加考试', [['其他', '明天精神饱满地参加考试', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, primary), want, text);
+});
+
+test('a face drawn in brackets closing an item goes, as an emoji face does; brackets of the work stay', () => {
+  const cases = [
+    ['明天记得带跳绳哦(๑•̀ㅂ•́)و✧', [['其他', '明天记得带跳绳哦', '2025-03-06', 'unsure']]],
+    ['语文：读课文（＾▽＾）', [['语文', '读课文', null]]],
+    ['英语：完成P5（！）', [['英语', '完成P5（！）', null]]],
+    ['数学：第3题(1)', [['数学', '第3题(1)', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('only one subject\'s work today, the other subjects none, and today\'s event as the reason there is none', () => {
+  const cases = [
+    ['今天只有数学作业：课本P56练习题1-5\n其他科目无作业', [['数学', '课本P56练习题1-5', null]]],
+    ['数学：课本P56\n其余科目都没有作业', [['数学', '课本P56', null]]],
+    // the catch-all's own work stays
+    ['其他：带跳绳', [['其他', '带跳绳', null]]],
+    ['各位家长好，今天考试，没有作业。', []],
+    ['今天运动会，不布置作业', []],
+    // work before it, or tomorrow's event, stays
+    ['今天复习第三章，没有作业', [['其他', '今天复习第三章，没有作业', null, 'unsure']]],
+    ['明天学校开展活动，今晚不布置作业', [['其他', '明天学校开展活动，今晚不布置作业', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a subject\'s teacher signing with her name is no item; the role before an instruction is', () => {
+  const cases = [
+    ['英语：读单词卡片\n英语老师 王丽', [['英语', '读单词卡片', null]]],
+    ['班主任 李明', []],
+    ['数学：口算\n数学老师 抽查', [['数学', '口算', null], ['数学', '数学老师 抽查', null]]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
