@@ -81,6 +81,12 @@ bool darkAppearance() {
     return adw_style_manager_get_dark(adw_style_manager_get_default()) != FALSE;
 }
 
+// The line the start-up benchmark waits for.
+void printReady(long milliseconds) {
+    std::printf("brevalon: board page ready %ld ms after process start\n", milliseconds);
+    std::fflush(stdout);
+}
+
 // What the first frame writes: the header's title, the tabs' names and the loading cue.
 std::vector<std::string> firstFrameWords() {
     std::vector<std::string> words{BoardHostView::title, BoardHostView::loadingCue};
@@ -544,18 +550,14 @@ void BrevalonApplication::watchForReady() {
                 +[](gpointer data) -> gboolean {
                     auto* self = static_cast<BrevalonApplication*>(data);
                     self->m_readyReport = 0;
-                    std::printf("brevalon: board page ready %ld ms after process start\n", self->m_readyMilliseconds);
-                    std::fflush(stdout);
+                    printReady(self->m_readyMilliseconds);
                     self->finish(0);
                     return G_SOURCE_REMOVE;
                 },
                 this, nullptr);
             return;
         }
-        if (m_options.startupReport) {
-            std::printf("brevalon: board page ready %ld ms after process start\n", processAgeMilliseconds());
-            std::fflush(stdout);
-        }
+        if (m_options.startupReport) printReady(processAgeMilliseconds());
         m_parts->window->saveScreenshot(*m_options.screenshot, [this](std::string error) {
             if (error.empty()) {
                 finish(0);
