@@ -111,7 +111,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:祝(?:大家|各位|孩子们|同学们)?)?(?:周末|假期|节日|寒假|暑假|春节|新年|国庆|中秋|五一|元旦)(?:愉快|快乐)',
   // A word on how the class went: "孩子们课堂上很积极"
   '(?:今天|今日)?(?:[\\u3400-\\u9fff]{1,4}课上?)?(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
-  '(?:今晚|今天)?(?:同学们|孩子们|宝贝们|大家)?(?:做完|写完|完成后)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
+  '(?:今晚|今天)?请?(?:同学们|孩子们|宝贝们|大家)?(?:做完|写完|完成后)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
   '(?:让|请)(?:孩子们?|宝贝们?|同学们)(?:早点|早些|好好)(?:休息|睡觉|放松)(?:一下)?(?:哦|吧|呀)?',
   // "…早点睡觉，明天精神饱满来上学": how they are to come tomorrow
   '(?:明天|明早)?(?:精神饱满|精神抖擞|元气满满|神采奕奕)地?(?:来|去)?(?:上学|到校|返校|上课|学校)(?:哦|吧|呀)?',
@@ -140,7 +140,7 @@ const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}(?:老师|课代表|科代表)|班�
 // "数学老师", "王老师" alone on the last lines: a subject's or a surname's teacher signs; "交给老师" is work.
 const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
 // "李老师 18:32", "王老师（数学） 3月5日 18:35": the name and time a forwarded chat puts over each message.
-const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任)(?:\s*[（(][^（()）]{1,6}[)）])?\s+(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
+const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任|妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷)(?:\s*[（(][^（()）]{1,6}[)）])?\s+(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
 // "数学 刘老师": a subject's name and its teacher's
 const SUBJECT_TEACHER = /^(\S{1,4})\s+[\u3400-\u9fff]{1,2}老师$/;
 // "李老师 3月5日": a teacher signing with the day
@@ -206,10 +206,13 @@ function withoutLeadingStickers(text) {
 // Sign-offs are short: their patterns read the end of the text only, so that a line of many in a row costs no
 // more than reading it once. A mark before the window keeps its first character from passing for the line's start.
 const SIGN_OFF_WINDOW = 160;
+// "…背单词明天听写好的谢谢": typed by voice, thanks run on into the work with no mark; thanks said to someone
+// ("对老师说谢谢") are the work
+const RUN_ON_THANKS = /(?<=[\u3400-\u9fff])(?<![说道声句])(?:好的)?(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?|老师)?(?:的?(?:配合|支持|理解))?[！!。.~～]*$/;
 function cutSignOff(text) {
   const from = Math.max(0, text.length - SIGN_OFF_WINDOW);
   const tail = (from ? '\u0001' : '') + text.slice(from);
-  const closing = SIGN_OFF.test(tail) ? SIGN_OFF : ENGLISH_SIGN_OFF.test(tail) ? ENGLISH_SIGN_OFF : null;
+  const closing = SIGN_OFF.test(tail) ? SIGN_OFF : ENGLISH_SIGN_OFF.test(tail) ? ENGLISH_SIGN_OFF : RUN_ON_THANKS.test(tail) ? RUN_ON_THANKS : null;
   return closing ? text.slice(0, from) + tail.replace(closing, '').replace('\u0001', '') : null;
 }
 // A line without its closing chatter; a line with none keeps its own emoji ("读书笔记一篇✍️").
@@ -275,11 +278,14 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
 // "Wed 5 Mar" too
 const HEAD_DAY = '(?:(?:mon|tues?|wed|thu(?:rs?)?|fri|sat|sun)\\.?\\s+\\d{1,2}\\s+(?:jan|feb|mar|apr|may|jun|jul|aug|sept?|oct|nov|dec)[a-z]*\\.?|(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
 const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?|(?:今晚|今天|明天|明早|晚上)?\\d{1,2}(?:[:：]\\d{2}|点)(?:前|之前)[^（()）]{0,8}|(?:mon|tue|tues|wed|thu|thur|thurs|fri|sat|sun)\\.?|' + HEAD_DAY + '(?:\\s*[-~～至到—]\\s*(?:' + HEAD_DAY + '|\\d{1,2}\\s*[日号]))?|(?:约|预计)?\\d{1,3}\\s*(?:分钟|min)|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?![一二三四五六七八九十上下])[\\u3400-\\u9fff]|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
+// "English homework 3月5日：": a day spelt out with no brackets before the heading's colon (not "英语 1.2：", an exercise)
+const SPELT_DAY = '(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:周|星期)[一二三四五六日天])';
 // After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
 const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后|本周|这周)?的?(?:作业|任务|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
 // A heading that says when its work is handed in: "星期四要交的作业：".
 // "周五（3月7日）前需完成：" heads its list the same way.
-const HAND_IN_HEADING = /^(?:明天|后天|(?:下|本|这)?(?:周|星期)[一二三四五六日天]|\d{1,2}\s*月\s*\d{1,2}\s*[日号])(?:\s*[（(][^（()）]{1,10}[)）])?(?:前|之前)?(?:要|需要|需)?(?:交|上交|提交|完成|检查)(?:的(?:作业|任务)(?:如下|有)?)?$/;
+// "以下作业下周一统一交：" too: the list below, and when it goes in together
+const HAND_IN_HEADING = /^(?:(?:以下|下面|下列)的?(?:作业|各项|内容)?(?:都|均|请|需)?)?(?:明天|后天|(?:下|本|这)?(?:周|星期)[一二三四五六日天]|\d{1,2}\s*月\s*\d{1,2}\s*[日号])(?:\s*[（(][^（()）]{1,10}[)）])?(?:前|之前)?(?:要|需要|需)?(?:统一|一起|一并)?(?:交|上交|提交|完成|检查)(?:的(?:作业|任务)(?:如下|有)?)?$/;
 const LEAD_IN = /[，,](?:(?:回家|课后)?请(?:孩子|同学们|同学|大家)们?(?:完成)?|请?(?:各位)?(?:家长)?们?(?:督促|提醒)(?:孩子|学生)们?(?:认真|按时|及时)?完成|(?:回家|课后)?请?(?:完成)?(?:以下|如下)?作业(?:如下|是|有|为)?)[：:]$/;
 // "3.10交": a day written M.D only right before what is done on it
 const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下下|下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号]|' +
@@ -298,6 +304,8 @@ const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[
 // Only when and where, nothing handed in named: "今晚22:00前在钉钉提交", "明早交到课代表处".
 const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:(?:到|给|至)[^，,。；;！!]{1,8})?$');
+// "返校后统一交", "以上作业开学后交": all of it goes in when school starts again, a day the notice does not name
+const ON_RETURN = /^(?:(?:以上|上述|所有|全部)的?(?:作业|各项|内容)?(?:都|均)?(?:在)?)?(?:返校|开学|收假|假期结束)(?:后|时|当天|第一天)?(?:统一|一起|一并|集中)?(?:交|上交|提交|检查|收)(?:齐)?(?:给|到)?(?:[\u3400-\u9fff]{0,6})$/;
 // "请课代表明早收作业": who collects the work, and when
 const COLLECTED = new RegExp('^请?(?:各科|[\\u3400-\\u9fff]{2,4}?)?(?:课代表|科代表|小?组长|班长)[^，,。；;]{0,4}?' + DATE_WORD + '[^，,。；;]{0,6}?(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?$');
 // A due line that says everything goes in together: "下周一早上统一交".
@@ -372,17 +380,17 @@ function subjectMatcher(subjects) {
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   // "数学作业是练习册第10页", "今天语文作业是背诵": a day before the name only with 作业 after it
-  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:是|为)?|(?:是|为)(?=[做写背读抄听练预复订完默]))?(?:\\s+|(?=\\S))' : '';
+  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话)(?=[做写背读抄听练预复订完默把]))?(?:\\s+|(?=\\S))' : '';
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?(?:只有|就只有|只)?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层|小组)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?(?:只有|就只有|只)?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层|小组)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '(?:\\s*' + SPELT_DAY + '(?=\\s*[：:]))?\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
     hanHead(hanGuard) + (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   const pattern = headPattern('');
   // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing,
   // nor one ending it ("label 5 places in English") unless it says it heads work ("英语作业 English Homework").
   // …nor one whose 作业 is a sentence's subject ("，今晚的数学作业可以明天在学校补")
-  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播|作业(?![是为如：:\\s做写背读抄听练预复订完默]))', true);
+  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播|作业(?![是为如就：:\\s做写背读抄听练预复订完默]))', true);
   // "背古诗数学作业做口算": typed by voice with no mark at all, a name and 作业 before what is to be done start its work
   const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:是|为)?|是|为)[做写背读抄听练预复订完默])' : '';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
@@ -390,6 +398,8 @@ function subjectMatcher(subjects) {
     head: new RegExp('^' + pattern, 'i'),
     // "语、数、英作业": a heading naming several subjects, whose own lines follow
     listHeading: new RegExp('^(?:' + all + ')(?:\\s*[、，,和及与/]\\s*(?:' + all + '))+\\s*的?(?:作业|homework)(?:如下)?$', 'i'),
+    // "Year 9 Science & Maths", "语文、数学": subjects' names alone, a class's before them, head the lines that name each
+    namesOnly: new RegExp('^(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*)?(?:' + all + ')(?:' + JOINED + '(?:' + all + '))+$', 'i'),
     // "3月13日上午 数学 下午 物理": each part of the day may have its own
     timetable: new RegExp('^(?:' + HEADING_DAY + ')+(?:\\s*(?:上午|下午|晚上|\\d{1,2}[:：]\\d{2}(?:\\s*[-~～至到—]\\s*\\d{1,2}[:：]\\d{2})?))?\\s*' +
       '((?:' + all + ')(?:' + JOINED + '(?:' + all + '))*)(?:\\s*(?:上午|下午|晚上|\\d{1,2}[:：]\\d{2}(?:\\s*[-~～至到—]\\s*\\d{1,2}[:：]\\d{2})?)\\s*' +
@@ -513,6 +523,9 @@ export function splitNotice(text, opts) {
     // number or verb after it was broken in the middle (a photo's text read back), it goes on
     .replace(/(第|每[个篇题词行遍]|\d、) ?\n(?=[ \d一二两三四五六七八九十])/g, '$1')
     .replace(/\b([Ll]et['’]s) ?\n(?=[a-z])/g, '$1 ')
+    // "预习课本第42页《\n三角形的内角和》", "第1、2\n、3题": a line ending on an opening bracket or quote, or one opening
+    // on a mark that only goes on (、，》), was broken inside one piece of work
+    .replace(/([《“「（(]) ?\n/g, '$1').replace(/ ?\n(?=[、，,》”」）)])/g, '')
     // "每\n个字写2遍", "练习册第30\n页": a measure word opening a line ends the count before it
     .replace(/(每|\d) ?\n(?=[个篇题词行遍次页课章节])/g, '$1')
     // "背诵《古诗三首》中的\n《晓出净慈寺送林子方》": a line ending on 的 wants what it describes ("好的" is a reply, and a line
@@ -803,6 +816,8 @@ export function splitNotice(text, opts) {
       cur = { subject: other, prefix: '', block: true, note: true };
       continue;
     }
+    // "阅读打卡第12天📖": a day of a run of check-ins heads that day's tasks, brackets or none
+    if (/^[\u3400-\u9fff\d]{0,10}(?:打卡|挑战)\s*(?:第[\d一二三四五六七八九十百]{1,4}天|day\s*\d{1,3})$/i.test(core) && !m.head.test(core)) { cur = null; continue; }
     // "【21天阅读打卡 第5天】": a run of days' check-ins or a challenge, in brackets alone, heads the day's tasks
     if (/^[【\[〔][^】\]〕]{1,20}[】\]〕]$/.test(line) && /打卡|挑战|第[\d一二三四五六七八九十百]{1,4}天/.test(unmarked) && !m.head.test(unmarked)) {
       cur = null;
@@ -827,7 +842,7 @@ export function splitNotice(text, opts) {
       cur = { subject: named || other, prefix: named ? '' : name + '：', block: true };
       continue;
     }
-    if (m.listHeading.test(core)) { cur = null; continue; }
+    if (m.listHeading.test(core) || m.namesOnly.test(core)) { cur = null; continue; }
     // "今天语文学习了《荷叶圆圆》，回家请完成：": a line that opens a list of one subject's work heads it; so does a
     // short one naming it ("明早英语晨读："), whose day opening it is that work's
     // ("明天美术课请带：" heads things to bring, below)
@@ -835,6 +850,7 @@ export function splitNotice(text, opts) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && line.indexOf(s) >= 0);
       if (named.length === 1) {
         cur = { subject: named[0], prefix: '', block: true, due: DATED_LABEL.test(core) ? guessDue(core, today) : null };
+        weekOf = weekNamed(core);       // "下周英语听写安排：": its bare weekdays are next week's
         continue;
       }
       // "今天学习了《荷花》，回家请完成：" naming none before any subject: the lesson is news, the lead-in heads no one
@@ -956,6 +972,8 @@ export function splitNotice(text, opts) {
       const theirs = out.filter((it) => named.indexOf(it.subject) >= 0), due = guessDue(core, today);
       if (theirs.length && due) { theirs.forEach((it) => { if (!it.due || it.dayLabel) it.due = due; }); continue; }
     }
+    // unnumbered, with 统一 or 以上 (a numbered "4. 开学第一天交" is a line of the list)
+    if (out.length && !LEAD_MARK.test(core) && ON_RETURN.test(core) && /统一|一起|一并|集中|以上|上述|所有|全部/.test(core)) continue;
     if (ALL_DUE.test(core) || TOGETHER_DUE.test(core) || ENGLISH_ALL_DUE.test(core) || (out.length && FINISH_BY.test(core)) ||
         (cur && cur.block && !cur.inline && cur.subject !== other && HAND_IN_AT.test(core) && !DUE_ONLY.test(core)) ||
         // "…英语：周报\n明早7:10前交到讲台": after several subjects' work each on its heading's line, all of it; "明天早读前交"

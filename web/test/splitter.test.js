@@ -926,3 +926,78 @@ test('a subject\'s teacher signing with her name is no item; the role before an 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('thanks run on into voice-typed work are no part of it; thanks the pupils are to say are', () => {
+  const cases = [
+    ['英语：背单词明天听写好的谢谢', [['英语', '背单词明天听写', '2025-03-06']]],
+    ['数学：练习卷谢谢大家的配合', [['数学', '练习卷', null]]],
+    ['语文：对帮助你的人说谢谢', [['语文', '对帮助你的人说谢谢', null]]],
+    ['语文：写感谢信', [['语文', '写感谢信', null]]],
+    ['今晚不布置作业，请大家早点休息。', []]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a heading of next week\'s work, and one saying when all that follows goes in, date the lines under them', () => {
+  const cases = [
+    ['下周英语听写安排：\n周五：Unit 6 句型', [['英语', '周五：Unit 6 句型', '2025-03-14']]],
+    ['以下作业下周一统一交：\n数学：周末练\n物理：知识框架', [['数学', '周末练', '2025-03-10'], ['物理', '知识框架', '2025-03-10']]],
+    // without 下周 a bare weekday is this week's; "以下作业：" dates nothing
+    ['英语听写安排：\n周五：Unit 6 句型', [['英语', '听写安排', null], ['英语', '周五：Unit 6 句型', '2025-03-07']]],
+    ['以下作业：\n数学：周末练', [['数学', '周末练', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('all of it handed in when school starts again names no day and is no item', () => {
+  const cases = [
+    ['语文：周记\n数学：试卷\n返校后统一交。祝大家假期愉快！', [['语文', '周记', null], ['数学', '试卷', null]]],
+    ['语文：周记\n数学：试卷\n以上作业开学后交', [['语文', '周记', null], ['数学', '试卷', null]]],
+    // numbered, it is a line of the list; with no work before it, it is kept
+    ['寒假作业：\n1. 语文：周记\n2. 开学第一天交', [['语文', '周记', null], ['其他', '开学第一天交', null, 'unsure']]],
+    ['返校后统一交', [['其他', '返校后统一交', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a subject\'s heading with its day spelt out, and subjects\' names alone over their lines', () => {
+  const cases = [
+    ['English homework 3月5日：\n1. Read p.5', [['英语', 'Read p.5', null]]],
+    ['英语周三：完成P5', [['英语', '完成P5', null]]],
+    // a number after the name is the exercise's
+    ['英语 1.2：完成', [['英语', '1.2：完成', null]]],
+    ['Year 9 Science & Maths\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['语文、数学\n语文：读书', [['语文', '读书', null]]],
+    ['语文、数学：读书', [['语文', '读书', null], ['数学', '读书', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a line broken inside a title or a run of numbers goes on with the next', () => {
+  const cases = [
+    ['数学：\n1.完成第1、2\n、3题\n2.预习课本《\n三角形》', [['数学', '完成第1、2、3题', null], ['数学', '预习课本《三角形》', null]]],
+    ['语文：背诵（\n第3段）', [['语文', '背诵（第3段）', null]]],
+    // a line closed by its own mark starts afresh
+    ['语文：读《雷雨》\n数学：口算', [['语文', '读《雷雨》', null], ['数学', '口算', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a day of a run of check-ins heads its tasks; a check-in alone is work', () => {
+  const cases = [
+    ['阅读打卡第12天📖\n读《稻草人》', [['其他', '读《稻草人》', null, 'unsure']]],
+    ['21天阅读打卡 Day 3\n跟读课文', [['其他', '跟读课文', null, 'unsure']]],
+    ['阅读打卡', [['其他', '阅读打卡', null, 'unsure']]],
+    ['英语：阅读打卡第12天', [['英语', '阅读打卡第12天', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('words said by voice between a subject\'s name and its work, and a parent\'s name over a reply', () => {
+  const cases = [
+    ['同学们 今天的物理作业就是把课后题做完 化学的话预习下一节', [['物理', '把课后题做完', null], ['化学', '预习下一节', null]]],
+    ['王老师 19:42\n语文：读课文\n李妈妈 19:45\n收到', [['语文', '读课文', null]]],
+    ['晚自习 19:00', [['其他', '晚自习 19:00', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
