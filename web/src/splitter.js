@@ -2,6 +2,7 @@
 // one, is read here too). Pure: the subjects and today are handed in.
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
+import { noSignOfWork } from './chatter.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -589,6 +590,9 @@ export function splitNotice(text, opts) {
       last.due = guessDue(seg, today) || last.due;
       return;
     }
+    // Talk that asks nothing ("孩子们今天特别乖", "感谢各位的辛勤付出") is no item wherever it sits; a numbered line,
+    // a thing under a list of things to bring and a line under a heading of notes are kept as they were set down
+    if (!marked && !numbered && !(cur && (cur.things || cur.note)) && noSignOfWork(seg) && !m.head.test(seg)) return;
     if (/^(?:today|tonight)'?s$/i.test(seg)) return;      // "Tonight's English homework:" split before its name
     if (/^(?:year|grade|class|form)\s*\d{1,2}[a-z]?$/i.test(seg)) return;   // "Grade 5 English:": who the heading is for
     if (!m.head.test(seg) && isPreamble(stripEnd(seg, NOT_WORD)) && !(cur && cur.things)) return;   // "同学们今天的作业 数学…": said before the first subject

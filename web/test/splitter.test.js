@@ -1001,3 +1001,26 @@ test('words said by voice between a subject\'s name and its work, and a parent\'
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a line that carries no sign of work is talk, wherever it sits; work, things, events and set-out lines stay', () => {
+  const cases = [
+    ['孩子们今天特别乖，老师很欣慰', []],
+    ['感谢各位家长的辛勤付出和大力支持', []],
+    ['数学：口算\n最近天气变化大，大家多保重身体', [['数学', '口算', null]]],
+    ['愿每个孩子都能快乐成长', []],
+    ['同学们 今天的', []],
+    // any sign of work keeps the line: a thing counted, an event, a verb said twice, a title, a request
+    ['美术：彩泥一盒', [['美术', '彩泥一盒', null]]],
+    ['明天停水', [['其他', '明天停水', '2025-03-06', 'unsure']]],
+    ['数一数家里有几扇窗', [['其他', '数一数家里有几扇窗', null, 'unsure']]],
+    ['和家人聊聊家乡的变化', [['其他', '和家人聊聊家乡的变化', null, 'unsure']]],
+    ['周五下午开家长会', [['其他', '周五下午开家长会', '2025-03-07', 'unsure']]],
+    ['请家长多关注孩子的情绪', [['其他', '请家长多关注孩子的情绪', null, 'unsure']]],
+    ['Well done everyone', [['其他', 'Well done everyone', null, 'unsure']]],
+    // numbered, under a heading of notes or things, or set out with a label, it is kept as it was set down
+    ['周末提醒：\n1. 不去人多的地方', [['其他', '不去人多的地方', null, 'unsure']]],
+    ['温馨提示：\n不去人多的地方', [['其他', '不去人多的地方', null, 'unsure']]],
+    ['明天带：\n胶水', [['其他', '胶水', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, corpus.subjectLists.primary), want, text);
+});

@@ -1,0 +1,44 @@
+// Whether a line asks anything of anyone. A teacher's notice mixes work with talk: praise, cheer, thanks,
+// care, remarks on the day. Rules for each phrase miss the next teacher's wording, so this reads the other
+// way round: a line is talk when it carries no sign of work at all, neither a thing to do, make, bring, wear,
+// sign or pay, nor a piece of material or a title, a lesson, a test or an event, a subject, nor any number (a
+// page, a time, a day, a unit) or count. Only lines of Chinese are judged; anything else is kept, and so is a
+// line in doubt, as the review shows it unticked. Words that are signs in one compound and talk in another
+// ("表" in 表格 and 表现, "认" in 认字 and 认真) are read with what follows them.
+const SIGNS = [
+  // what is done: the verbs of schoolwork and of home tasks
+  '完成', '订正', '改', '预习', '复习', '背', '抄', '写', '读', '念', '做', '练', '默', '听', '看', '画', '涂', '描', '查', '交', '算',
+  '记(?!得)', '整理', '准备', '收集', '搜集', '观察', '思考', '讨论', '制作', '种', '养', '洗', '扫', '叠', '帮', '说', '讲',
+  '问(?!题)', '答', '演', '唱', '跳', '拍', '录', '打卡', '上传', '提交', '学(?!校|期|生)', '教', '量', '称', '找', '剪', '贴', '折',
+  '搭', '采访', '调查', '访', '跑', '拼', '摘', '填', '选', '比(?!较)', '认(?!真)', '试', '用', '玩', '分享', '展示', '积累',
+  '巩固', '熟', '掌握', '锻炼', '家务', '劳动', '聊', '翻译', '参加', '出席', '游泳', '下水', '早睡', '卫生', '饮食',
+  // what is brought, worn, signed or paid, and who sees to it
+  '带', '穿', '戴', '签', '回执', '表(?!现|扬)', '缴', '费(?!心)', '钱', '元(?!旦)', '报名', '督促', '监督', '检查', '陪', '确认',
+  '请', '电话', '红领巾', '胶', '剪刀', '水杯', '跳绳', '校服', '园服',
+  // material and its parts, and a title in its brackets
+  '本', '卷', '书', '题', '页', '课(?!堂)', '单元', '作文', '日记', '笔记', '作业', '任务', '练习', '卡', '报', '单词', '词', '字',
+  '句', '段', '篇', '诗', '章', '(?<!春)节(?!日)', '图', '册', '纸', '笔', '尺', '材料', '用品', '工具', '文具', '故事', '歌', '舞',
+  '实验', '知识', '内容', '资料', '视频', '音频', '照片', '手工', '作品', '《', '理综', '文综',
+  // tests, events and the school day
+  '考', '测', '家长会', '运动会', '班会', '开会', '会议', '活动', '赛', '体检', '接种', '疫苗', '放学', '开学', '放假', '上学',
+  '到校', '集合', '返校', '离校', '入园', '离园', '升旗', '仪式', '春游', '秋游', '研学', '参观', '演出', '排练', '午餐', '午休',
+  '食堂', '接(?!龙|再)', '送', '校车', '值日', '座位', '调课', '停', '上课', '网课', '直播', '群', '链接', '小程序', '钉钉', '教室',
+  '操场', '提前', '准时', '迟到', '作息', '时间', '开始',
+  // weather, health and safety, as a notice passes them on
+  '降温', '雨', '雪', '冷', '衣', '伞', '安全', '防', '病', '发烧', '药', '口罩', '消毒', '请假', '视力', '牙',
+  // subjects by name
+  '语文', '数学', '英语', '物理', '化学', '生物', '历史', '地理', '政治', '道法', '科学', '音乐', '美术', '体育', '信息', '书法',
+  '心理', '拼音'
+];
+const SIGN = new RegExp(SIGNS.join('|') +
+  // "数一数", "聊聊", "想一想": a verb said twice is something to do ("谢谢", "好好" are not)
+  '|([\\u3400-\\u9fff])一\\1|([聊看想说读写画找试问猜玩比算数量摸闻尝听做讲练])\\2' +
+  // "一盒", "两张", "三个": things counted, and the hour of a day ("七点")
+  '|[一两二三四五六七八九十几半]\\s*(?:个|张|份|套|支|盒|本|瓶|袋|件|条|双|把|根|块|片|粒|包|幅|首|遍|次|点)');
+
+export function noSignOfWork(text) {
+  const t = String(text).trim();
+  // a label before a colon inside the line is set out as content is, whatever it says
+  if (!/[\u3400-\u9fff]/.test(t) || /[0-9０-９A-Za-z]/.test(t) || /[：:]\s*\S/.test(t)) return false;
+  return !SIGN.test(t);
+}
