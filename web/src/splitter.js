@@ -425,6 +425,8 @@ function subjectMatcher(subjects) {
     other: other
   };
 }
+// The words of a line that only says work follows: who, when, "what is to be done", "the following", "things to do tonight"
+const LEAD_IN_WORDS = /今天|今晚|今日|明天|晚上|回家|在家|我们|大家|同学们?|孩子们?|家长们?|宝贝们?|小朋友们?|一定|需要|要|请|的|事情?|东西|内容|如下|以下|下面|作业|任务|完成|做|有|是|准备|注意|记得|这些|哪些|主要|包括|具体|安排|清单|[\d一二两三四五六七八九十几]\s*[件项个样]|\b(?:things?|to|do|tonight|today|for|the|please|what|you|your|we|need|needs|will|here|are|is|list|of|tasks?|homework|todo|done|be|this|week|following|remember)\b|[^0-9A-Za-z\u3400-\u9fff]/gi;
 // "背诵《学弈》 默写《两小儿辩日》 预习第15课": tasks a space apart, each opening on what is to be done, are a list;
 // "抄写 Unit 3 单词" or "必做 练习卷" is one piece of work.
 const TASK_VERB = /^(?:背诵|默写|预习|复习|订正|抄写|听写|朗读|熟读|阅读|完成|背会|背熟)(?=\S)/;
@@ -721,6 +723,17 @@ export function splitNotice(text, opts) {
     return true;
   }
   let lines = src.split('\n'), atLine = -1, lineDue = null, pushedAt = -1;
+  // Whether the next line with words is work: numbered, or carrying a sign of it (a subject's heading opening it is
+  // left to the rules of lead-ins before subjects)
+  function workFollows(li) {
+    for (let j = li + 1; j < lines.length; j++) {
+      const next = lines[j].trim();
+      if (!hasWords(next)) continue;
+      if (m.head.test(next.replace(LEAD_MARK, ''))) return false;
+      return LEAD_MARK.test(next) || !noSignOfWork(next.replace(/[：:]\s*$/, ''));
+    }
+    return false;
+  }
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
     atLine = li;
     lineDue = null;
@@ -941,6 +954,14 @@ export function splitNotice(text, opts) {
     }
     // "Please make sure your child:", "Reminders for Year 11:" before a numbered list and any subject only leads into it
     if (!cur && /^[A-Za-z][A-Za-z0-9 ,'’]{2,40}:$/.test(line) && !m.head.test(line) && LEAD_MARK.test((lines[li + 1] || '').trim())) continue;
+    // "今晚要做的事：", "Things to do tonight:": a short line ending on a colon over lines of work heads them when it
+    // says no more than that work follows; under a subject's heading it heads more of that subject's. One that
+    // names work of its own ("背诵：", "需要背诵的：", "练习册第5页完成后：") is work still.
+    if (/[：:]$/.test(line) && core.length <= 24 && !hasWords(core.replace(LEAD_IN_WORDS, '')) && !m.head.test(line) && workFollows(li)) {
+      if (!(cur && cur.block && cur.subject !== other)) cur = null;
+      weekOf = weekNamed(core);
+      continue;
+    }
     // "各科作业及上交时间：": before any subject, a short line about the work that ends on a colon heads what follows
     if (!cur && /[：:]$/.test(line) && core.length <= 16 && /作业|任务|功课/.test(core) && !m.head.test(core) &&
         !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) { weekOf = weekNamed(core); continue; }

@@ -1024,3 +1024,19 @@ test('a line that carries no sign of work is talk, wherever it sits; work, thing
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, corpus.subjectLists.primary), want, text);
 });
+
+test('a short line ending on a colon that only says work follows heads the lines of work under it', () => {
+  const cases = [
+    ['今晚要做的事：\n1. 读课文\n2. 口算', [['其他', '读课文', null, 'unsure'], ['其他', '口算', null, 'unsure']]],
+    ['数学：\n今晚要完成的：\n1. 口算', [['数学', '口算', null]]],
+    ['Things to do tonight:\n1. Read p.5', [['其他', 'Read p.5', null, 'unsure']]],
+    ['一定要注意的：\n明天带尺子', [['其他', '明天带尺子', '2025-03-06', 'unsure']]],
+    // one naming work of its own is work still, and a label may be a subject the list lacks
+    ['需要背诵的：\n古诗两首', [['其他', '需要背诵的', null, 'unsure'], ['其他', '古诗两首', null, 'unsure']]],
+    ['练习册第5页完成后：\n家长签字', [['其他', '练习册第5页完成后', null, 'unsure'], ['其他', '家长签字', null, 'unsure']]],
+    ['亲子阅读：\n读绘本十分钟', [['其他', '亲子阅读：读绘本十分钟', null]]],
+    // over nothing, or over a subject's own heading, it is left to the other rules
+    ['今晚要做的事：', [['其他', '今晚要做的事', '2025-03-05', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
