@@ -529,6 +529,11 @@ export function splitNotice(text, opts) {
     // "预习课本第42页《\n三角形的内角和》", "第1、2\n、3题": a line ending on an opening bracket or quote, or one opening
     // on a mark that only goes on (、，》), was broken inside one piece of work
     .replace(/([《“「（(]) ?\n/g, '$1').replace(/ ?\n(?=[、，,》”」）)])/g, '')
+    // "背诵课文并\n写一段感想", "Read chapter 3 and\nanswer the questions": a line ending on a word that joins it to
+    // what follows (并, 和, 把, "and", "the") was broken in the middle; a heading's colon on the next line starts afresh,
+    // and so does a number ("带尺子一把", "算出总和" end where they are)
+    .replace(/(?<![总求参一两二三四五六七八九十几\d])(和|并|及|与|或|把|将|跟|以及|或者|并且|然后) ?\n(?=[\u3400-\u9fff《“])(?![^\n]{0,6}[：:])/g, '$1')
+    .replace(/([A-Za-z0-9,.)] (?:and|or|the|an?|of|to|on|in|for|with|by|from|at|your|their|this|these|about|into)) ?\n(?=[a-z])/g, '$1 ')
     // "每\n个字写2遍", "练习册第30\n页": a measure word opening a line ends the count before it
     .replace(/(每|\d) ?\n(?=[个篇题词行遍次页课章节])/g, '$1')
     // "背诵《古诗三首》中的\n《晓出净慈寺送林子方》": a line ending on 的 wants what it describes ("好的" is a reply, and a line

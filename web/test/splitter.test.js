@@ -1040,3 +1040,18 @@ test('a short line ending on a colon that only says work follows heads the lines
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a line ending on a word that joins it to the next was broken in the middle and goes on', () => {
+  const cases = [
+    ['语文：背诵课文并\n写一段感想', [['语文', '背诵课文并写一段感想', null]]],
+    ['把\n错题抄一遍', [['其他', '把错题抄一遍', null, 'unsure']]],
+    ['Maths: Read chapter 3 and\nanswer the questions on page 5', [['数学', 'Read chapter 3 and answer the questions on page 5', null]]],
+    ['English: finish the\nworksheet', [['英语', 'finish the worksheet', null]]],
+    // a count or a word that ends where it is, a heading next, or a capital after the break starts afresh
+    ['带尺子一把\n数学：口算', [['其他', '带尺子一把', null, 'unsure'], ['数学', '口算', null]]],
+    ['计算总和\n练习卷', [['其他', '计算总和', null, 'unsure'], ['其他', '练习卷', null, 'unsure']]],
+    ['语文：读课文和\n数学：口算', [['语文', '读课文和', null], ['数学', '口算', null]]],
+    ['Read the story and\nMaths: p.5', [['其他', 'Read the story and', null, 'unsure'], ['数学', 'p.5', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
