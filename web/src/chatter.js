@@ -42,3 +42,14 @@ export function noSignOfWork(text) {
   if (!/[\u3400-\u9fff]/.test(t) || /[0-9０-９A-Za-z]/.test(t) || /[：:]\s*\S/.test(t)) return false;
   return !SIGN.test(t);
 }
+
+// Words voice typing leaves in: "嗯", "呃", "对了", "然后呢", "那个" before what is to be done, "呢" after 作业 ("今天的
+// 作业呢 语文是…"). They say nothing, and they keep the words after them from being read as a heading or a list.
+// "那个" before a thing ("那个本子") is kept, as is a filler that is all there is on the line ("嗯嗯" answers).
+const TASK_START = '[读写背做抄听练预复订完默看画把]';
+export function withoutFillers(text) {
+  return text
+    .replace(new RegExp('(^|[ ，,。；;：:])(?:嗯+|呃+|对了|然后呢|那个(?=\\s|' + TASK_START + '))[，, ]*(?=[\\u3400-\\u9fff])', 'gm'), '$1')
+    .replace(new RegExp('(?<=是)那个(?=' + TASK_START + ')', 'g'), '')
+    .replace(/(?<=作业|任务)呢(?=[ ，,]|就是|是)/g, '');
+}

@@ -1055,3 +1055,22 @@ test('a line ending on a word that joins it to the next was broken in the middle
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('words voice typing leaves in say nothing and hide no heading or list', () => {
+  const cases = [
+    ['嗯今天的作业是语文读课文三遍', [['语文', '读课文三遍', null]]],
+    ['数学：嗯 练习册第5页', [['数学', '练习册第5页', null]]],
+    ['对了，明天带跳绳', [['其他', '明天带跳绳', '2025-03-06', 'unsure']]],
+    ['然后呢英语背单词', [['英语', '背单词', null]]],
+    ['各位家长 今天的作业呢 语文是读课文 数学是做口算', [['语文', '读课文', null], ['数学', '做口算', null]]],
+    ['今天作业呢就是语文读课文', [['语文', '读课文', null]]],
+    ['语文作业就是那个读课文三遍', [['语文', '读课文三遍', null]]],
+    ['今天的作业有这么几个 第一个语文读课文 第二个数学做口算', [['语文', '读课文', null], ['数学', '做口算', null]]],
+    // the same words doing work of their own stay
+    ['语文：那个本子明天带来', [['语文', '那个本子明天带来', '2025-03-06']]],
+    ['数学：全答对了的同学不用订正', [['数学', '全答对了的同学不用订正', null]]],
+    ['语文：读第一个故事', [['语文', '读第一个故事', null]]],
+    ['嗯嗯', []]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
