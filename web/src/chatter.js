@@ -23,7 +23,7 @@ const SIGNS = [
   '考', '测', '家长会', '运动会', '班会', '开会', '会议', '活动', '赛', '体检', '接种', '疫苗', '放学', '开学', '放假', '上学',
   '到校', '集合', '返校', '离校', '入园', '离园', '升旗', '仪式', '春游', '秋游', '研学', '参观', '演出', '排练', '午餐', '午休',
   '食堂', '接(?!龙|再)', '送', '校车', '值日', '座位', '调课', '停', '上课', '网课', '直播', '群', '链接', '小程序', '钉钉', '教室',
-  '操场', '提前', '准时', '迟到', '作息', '时间', '开始',
+  '操场', '提前', '准时', '迟到', '作息', '时间', '开始', '自习', '起床', '出发', '结束', '饭', '吃',
   // weather, health and safety, as a notice passes them on
   '降温', '雨', '雪', '冷', '衣', '伞', '安全', '防', '病', '发烧', '药', '口罩', '消毒', '请假', '视力', '牙',
   // subjects by name
@@ -52,4 +52,33 @@ export function withoutFillers(text) {
     .replace(new RegExp('(^|[ ，,。；;：:])(?:嗯+|呃+|对了|然后呢|那个(?=\\s|' + TASK_START + '))[，, ]*(?=[\\u3400-\\u9fff])', 'gm'), '$1')
     .replace(new RegExp('(?<=是)那个(?=' + TASK_START + ')', 'g'), '')
     .replace(/(?<=作业|任务)呢(?=[ ，,]|就是|是)/g, '');
+}
+
+// A line of stamps only: the day, its weekday, the week, the weather, a time, and before a time who sent it, as a
+// heading or a copied chat puts them over a message ("2025年3月5日 周三 晴", "第5周 周三", "张三 19:42",
+// "Mr Li 19:42"). It asks nothing. A name counts only before a time, and only one with no sign of work in it
+// ("晚自习 19:00", "起床 6:30" are a timetable's); a day with a time and no name is kept ("周五 19:00" under a
+// meeting's heading is when it is).
+const STAMP = new RegExp('^(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{4}[-/.]\\d{1,2}[-/.]\\d{1,2}|\\d{1,2}[/.]\\d{1,2}|' +
+  '(?:周|星期|礼拜)[一二三四五六日天]|第[\\d一二三四五六七八九十]{1,3}周|(?:week|wk)\\.?\\s*\\d{1,2}|' +
+  '(?:mon|tues|wednes|thurs|fri|satur|sun)day|(?:mon|tue|wed|thu|fri|sat|sun)\\.?)$', 'i');
+const TIME = /^\d{1,2}:\d{2}(?::\d{2})?$/;
+const WEATHER = /^(?:晴|阴|多云|小雨|中雨|大雨|阵雨|雷阵雨|雨|小雪|雪|雾|霾|晴转多云|多云转晴|阴转晴|晴天|阴天|雨天|雪天)$/;
+const TITLED = /^(?:mr|mrs|ms|miss|dr)\.?$/i;
+// 'sender' for a chat's name and time, 'day' for a heading's day, null for anything else
+export function stampLine(line) {
+  const tokens = String(line).trim().replace(/(week|wk)\.?\s+(?=\d)/gi, '$1').split(/\s+/).map((t) => t.replace(/^[（(【\[]+|[)）】\],，]+$/g, ''));
+  if (tokens.length > 6) return null;
+  let stamps = 0, times = 0, name = 0;
+  for (let i = 0; i < tokens.length; i++) {
+    const t = tokens[i];
+    if (TIME.test(t)) { times++; continue; }
+    if (STAMP.test(t)) { stamps++; continue; }
+    if (WEATHER.test(t)) continue;
+    if (i === name && /^[\u3400-\u9fff]{2,8}$/.test(t) && noSignOfWork(t)) { name++; continue; }
+    if (i === 0 && TITLED.test(t) && /^[A-Z][a-z]{1,12}$/.test(tokens[1] || '')) { name = 2; i++; continue; }
+    return null;
+  }
+  if (name) return times > 0 ? 'sender' : null;
+  return stamps > 0 && !times ? 'day' : null;      // a day and a time with no sender may be when something happens
 }

@@ -2,7 +2,7 @@
 // one, is read here too). Pure: the subjects and today are handed in.
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
-import { noSignOfWork, withoutFillers } from './chatter.js';
+import { noSignOfWork, stampLine, withoutFillers } from './chatter.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -786,6 +786,10 @@ export function splitNotice(text, opts) {
     let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core) || TABLE_HEADER.test(core) ||
         REPLY.test(core) || AS_USUAL.test(core)) continue;
+    // "张三 19:42" over a copied message, anywhere; "2025年3月5日 周三 晴" over the notice, where no subject's work or
+    // notes are under way (a day there may be when they are)
+    const stamp = stampLine(line);
+    if (stamp === 'sender' || (stamp === 'day' && !cur)) continue;
     // "各位家长：明天上午体检…": an address before the message is no part of it; a bare "家长，" may be its subject
     const greeted = GREETING_LEAD.exec(line);
     const greetedInEnglish = ENGLISH_GREETING_LEAD.exec(line);

@@ -1074,3 +1074,20 @@ test('words voice typing leaves in say nothing and hide no heading or list', () 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a line of stamps only (a sender and the time, or the day, week and weather over the notice) is no item', () => {
+  const cases = [
+    ['张三 19:42\n语文：读课文', [['语文', '读课文', null]]],
+    ['数学：练习卷\n张三 19:42\n语文：读课文', [['数学', '练习卷', null], ['语文', '读课文', null]]],
+    ['Mr Li 19:42\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['2025年3月5日 周三 晴\n语文：读课文', [['语文', '读课文', null]]],
+    ['第5周 周三\n语文：读课文', [['语文', '读课文', null]]],
+    ['Week 5\nMaths: p.5', [['数学', 'p.5', null]]],
+    // a timetable's line, a day and a time with no sender, and a day under notes are when something happens
+    ['晚自习 19:00', [['其他', '晚自习 19:00', null, 'unsure']]],
+    ['起床 6:30', [['其他', '起床 6:30', null, 'unsure']]],
+    ['家长会：\n周五 19:00', [['其他', '家长会', null, 'unsure'], ['其他', '周五 19:00', '2025-03-07', 'unsure']]],
+    ['数学：练习卷\n周五 19:00', [['数学', '练习卷', null], ['数学', '周五 19:00', '2025-03-07']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
