@@ -32,7 +32,8 @@ const HOME_ASK = /(?:回家|在家|课后)后?(?:请|要|和|跟|给|让)/;
 const TABLE_HEADER = /^(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号)(?:\s+(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号))+$/;
 const TIMES_OF_DAY = /^(?:放学|到校|上学|上课|接送|午休|作息|离校|入园|离园)时间\s*[：:]/;
 const BRING_COUNTED = /^(?:明天|明早|后天|下周[一二三四五六日天]|周[一二三四五六日天])?(?:要|请|记得|需要)?带(?:好|上|齐)?[一两三四五六七八九十\d]/;
-const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
+// "Please check your child's planner": said to parents of their child too
+const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b|\byour (?:child|children|son|daughter)\b/i;
 const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:parents|students|families|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|boys and girls))?$/i;
 const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[一二三四五六七八九]年级(?:全体)?|[大中小][一二三四五六七八九十]班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好|您好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 // "Hello parents! Tomorrow is…": the same before an English message
@@ -79,6 +80,8 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:有|如有)(?:任何)?(?:问题|疑问)[，,]?(?:请|可以)?(?:及时|随时)?(?:问|请教)(?:我|老师)(?:哦|吧)?',
   // "有不会的题明天来办公室问我"
   '(?:有|如有)?不会的?(?:题目?|地方)?[，,]?[^，,。；;！!]{0,10}(?:问我|问老师|找我|找老师)(?:哦|吧|哈)?',
+  // "不会的明天课上讲": what is not understood is explained in class
+  '(?:有|如有)?不会的?(?:题目?|地方)?[，,]?(?:明天|下节课|周[一二三四五六日天])?(?:课上|上课时?|统一)(?:讲|讲解|讲评)(?:哦|吧|哈)?',
   '(?:大家|同学们|孩子们)?抓紧时间(?:哦|哈|呀|啊|吧)?',
   // "为他们点赞": cheering the pupils named
   '(?:为|给)(?:他们|她们|孩子们|他|她|大家)(?:点赞|鼓掌|加油)(?:哦|吧)?',
@@ -93,7 +96,8 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:同学们|孩子们|大家)?合理安排(?:好)?(?:时间|作息)',
   // "今晚预计1.5小时完成": how long it takes names no work
   '(?:今晚|今天|今日)?(?:的?作业)?(?:预计|大约|大概|约)(?:需要|用时)?[\\d.一两三四五六七八九十半]{1,4}个?(?:小时|分钟)(?:左右)?(?:能|可以)?完成',
-  '(?:今天|今晚|今日)(?:的?作业)?就(?:这些|这么多)(?:了|啦|哦)?',
+  // "好 就这些": said by voice, the day named or not
+  '(?:好的?\\s*)?(?:(?:今天|今晚|今日)(?:的?作业)?)?就(?:这些|这么多)(?:了|啦|哦)?',
   '(?:今天|今晚|今日|本周|这周|周末)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|较|不)?(?:多|少)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
   // "今天数学作业较多，其他科目作业适当减少": one subject's load, and the others' lightened for it
   '(?:今天|今晚|今日)的?[\\u3400-\\u9fff]{2,4}作业(?:有点|有些|比较|较)(?:多|少)',
@@ -121,6 +125,11 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:孩子们|同学们|宝贝们|大家)[^，,。；;！!]{0,10}(?:玩得|过得)(?:很|非常|特别|都很)?(?:开心|愉快|尽兴)(?:哦|呀)?',
   // A child's award and a word to keep it up: "被评为“礼仪之星”", "请继续鼓励"
   '[^，,。；;！!]{0,12}被评为[“"「]?[^，,。；;！!”"」]{1,8}[”"」]?',
+  // "今天5位同学获得了“书写小明星”称号": a title given to pupils, in its quotes
+  '[^，,。；;！!]{0,16}(?:获得|荣获|获评|评上)了?[“"「][^，,。；;！!”"」]{1,10}[”"」](?:称号|荣誉|奖状?)?',
+  // "这个单元孩子们掌握得不错，继续保持": how well it was learnt, and to keep it up
+  '[^，,。；;！!]{0,16}(?:掌握|学|完成|表现|做|写)得(?:很|非常|都|还|比较|特别)?(?:不错|很好|好|棒|扎实|出色)(?:哦|呀)?',
+  '(?:继续保持|再接再厉|继续努力)(?:哦|呀|吧)?',
   '请?(?:家长)?(?:继续|多多|多)(?:鼓励|表扬)(?:孩子|一下|他|她)?(?:哦|呀)?',
   // Praise of the day: "今天孩子们在学校表现都很棒"
   '[^，,。；;！!]{0,12}表现(?:都|得)?(?:很|非常|特别|真|超级|超)?(?:棒|好|出色|优秀)(?:哦|呀|啊)?',
@@ -252,8 +261,16 @@ const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:没有|无|不�
 // "今天考试，没有作业": the day's event given as the reason there is none asks nothing either
 // (tomorrow's event is news that stays: "明天学校开展活动，今晚不布置作业")
 const NOTHING_BECAUSE = /^((?:今天|今日)[^，,。；;]{1,8})[，,]\s*(?:今天|今晚)?就?(?:没有|无|不布置|不留)(?:书面)?作业(?:哦|喔|啦|了|呀)?$/;
+// "今天学校开展了春季运动会，孩子们都玩得很开心，今天不布置书面作业": today's news, then no work, asks nothing; work
+// in it ("今天复习第三章，没有作业") or a day to come ("明天学校开展活动，…") is kept
+function newsThenNothing(core) {
+  const clauses = core.split(/[，,。；;！!]\s*/).filter((c) => hasWords(c));
+  if (clauses.length < 2 || clauses.length > 5 || !NOTHING.test(clauses[clauses.length - 1])) return false;
+  return clauses.slice(0, -1).every((c) => !WORK.test(c) && !TEST.test(c) && !/明天|明早|明晚|后天|下周|周[一二三四五六日天]|星期|\d/.test(c));
+}
 function saysNothing(text) {
   const core = stripEnd(stripStart(text, NOT_WORD), NOT_WORD);
+  if (newsThenNothing(core)) return true;
   const because = NOTHING_BECAUSE.exec(core);
   return NOTHING.test(core) || NOTHING.test(core.replace(DAY_PREFIX, '')) ||     // "周日 休息", "周三：无"
     (!!because && !WORK.test(because[1]) && !/[：:]/.test(because[1]));
@@ -273,6 +290,8 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
   '|^(?:(?:[初高][一二三]|[一二三四五六七八九]年级)[\\u3400-\\u9fff]{1,4}|[大中小][一二三四五六七八九十])班(?:' + HEADING_DAY + ')*$' +
   // "Homework for Monday", "Hi parents, homework for tonight" (with work after a colon, "Homework: read p.5", only
   // what comes before the colon is)
+  // "Here is this week's homework."
+  '|^(?:here (?:is|are)|here\'s|below (?:is|are)|this is)\\s+(?:(?:this|next) week\'s|today\'s|tonight\'s|the|your|our)?\\s*(?:homework|tasks)(?:\\s+for\\s+[a-z ]{1,20})?(?:\\s*[.:!]?)$' +
   '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+|(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+)?homework\\b(?![^:：]*[:：]\\s*\\S)', 'i');
 // What may follow a subject heading's name without being work: its day, its teacher or its class ("语文（周三）：",
 // "英语作业 (Wednesday)", "数学（刘老师）：", "数学（陈）：", "Science (Year 5):").
@@ -297,7 +316,8 @@ const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|�
   '(?:交|上交|提交|收|检查|抽查|抽背|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
-const LIST_DUE = new RegExp('[\\s，,]\\s*(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
+// "…英语听力训练一套，明天都要交": 都 after the day says the same
+const LIST_DUE = new RegExp('[\\s，,]\\s*(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:都|均|全部|一律)?(?:要|需要|需)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
 const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
 // A sentence that only says when the work is handed in: "明天早读前交到组长处".
 const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
@@ -381,7 +401,7 @@ function subjectMatcher(subjects) {
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   // "数学作业是练习册第10页", "今天语文作业是背诵": a day before the name only with 作业 after it
-  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话)(?=[做写背读抄听练预复订完默把]))?(?:\\s+|(?=\\S))' : '';
+  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话)(?=[做写背读抄听练预复订完默把整准熟查改算找画看]))?(?:\\s+|(?=\\S))' : '';
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
@@ -600,8 +620,9 @@ export function splitNotice(text, opts) {
       return;
     }
     // Talk that asks nothing ("孩子们今天特别乖", "感谢各位的辛勤付出") is no item wherever it sits; a numbered line,
-    // a thing under a list of things to bring and a line under a heading of notes are kept as they were set down
-    if (!marked && !numbered && !(cur && (cur.things || cur.note)) && noSignOfWork(seg) && !m.head.test(seg)) return;
+    // a thing under a list of things to bring and a rule under a heading of notes ("不去人多的地方") are kept as they
+    // were set down
+    if (!marked && !numbered && !(cur && (cur.things || (cur.note && /[不别勿禁严莫]/.test(seg)))) && noSignOfWork(seg) && !m.head.test(seg)) return;
     if (/^(?:today|tonight)'?s$/i.test(seg)) return;      // "Tonight's English homework:" split before its name
     if (/^(?:year|grade|class|form)\s*\d{1,2}[a-z]?$/i.test(seg)) return;   // "Grade 5 English:": who the heading is for
     if (!m.head.test(seg) && isPreamble(stripEnd(seg, NOT_WORD)) && !(cur && cur.things)) return;   // "同学们今天的作业 数学…": said before the first subject
@@ -668,10 +689,11 @@ export function splitNotice(text, opts) {
     // A note to parents is the subject's inside its block; after a list written on the heading's own line
     // ("英语：1.听录音 2.读单词") only a numbered line goes on with it.
     const namedHere = !cur ? subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0) : [];
+    if (!cur && !namedHere.length) englishNames(seg).forEach((s) => namedHere.push(s));
     // On the heading's own line it is that subject's still ("English: …; parents please sign").
     const onHeadingLine = cur && cur.at === atLine;
     if (FOR_PARENTS.test(seg) && !(cur && cur.block && (!cur.inline || numbered || marked)) && !onHeadingLine &&
-        !(namedHere.length === 1 && WORK.test(seg))) {
+        !(namedHere.length === 1 && (WORK.test(seg) || ENGLISH_WORK.test(seg)))) {
       push(other, seg, cur ? null : { unsorted: true });
       return;
     }
@@ -829,7 +851,7 @@ export function splitNotice(text, opts) {
     const unmarked = core.replace(LEAD_MARK, '');
     // "语文老师温馨提醒：": a subject's teacher's reminders are that subject's
     // "化学老师：" alone over a list heads it as the subject's name does (with no colon, last, it signs)
-    const teacherNote = /^([\u3400-\u9fff]{1,4})老师的?(?:温馨|友情|特别|重要)?(?:提示|提醒|通知)$/.exec(unmarked) ||
+    const teacherNote = /^([\u3400-\u9fff]{1,4}?)(?:老师|课代表|科代表)的?(?:温馨|友情|特别|重要)?(?:提示|提醒|通知)$/.exec(unmarked) ||
       (/[：:]$/.test(line) ? /^([\u3400-\u9fff]{1,4})老师$/.exec(unmarked) : null);
     if (teacherNote && m.subjectOf(teacherNote[1]) && m.subjectOf(teacherNote[1]) !== other) {
       cur = { subject: m.subjectOf(teacherNote[1]), prefix: '', block: true };
@@ -994,7 +1016,7 @@ export function splitNotice(text, opts) {
     // "今日阅读打卡：", stays with its work)
     const taskLead = lead && /^(?:本周|今日|今天|每日|每天|周末|寒假|暑假)的?[\u3400-\u9fff]{1,4}任务$/.test(stripEnd(lead[1], NOT_WORD));
     if (lead && !dayLabel && (isPreamble(stripEnd(lead[1], NOT_WORD)) || taskLead) && !m.head.test(line)) {
-      if (!(cur && cur.block && /^(?:今日|今天|家庭)?作业$/.test(stripEnd(lead[1], NOT_WORD)))) cur = null;
+      if (!(cur && cur.block && /^(?:今日|今天|今晚|晚上|家庭|课后)?的?作业$/.test(stripEnd(lead[1], NOT_WORD)))) cur = null;
       line = lead[2];
       if (sharedWork(line, stripEnd(stripStart(line, NOT_WORD), NOT_WORD))) continue;     // "周末作业：物理、化学：各一套试卷"
     }
@@ -1101,11 +1123,13 @@ export function splitNotice(text, opts) {
     // "语文抄写、数学口算、英语读课文，明天检查", "物理 课时练P45 化学 学案P30 明早交": so does one closing a line of
     // several subjects' work parted by 、 or by spaces alone
     const subjectsHere = new Set(out.slice(from).map((it) => it.subject)).size;
-    const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && (/、/.test(line) || !/[；;，,。]/.test(line)))) && LIST_DUE.exec(pieces[pieces.length - 1].text);
+    // (with 都 or 均 saying it is all of it, commas part the subjects too)
+    const tailDue = LIST_DUE.exec(pieces[pieces.length - 1].text), ofAll = tailDue && (tailDue[1] || /都|均|全部|一律/.test(tailDue[2]));
+    const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && (/、/.test(line) || !/[；;，,。]/.test(line) || ofAll))) && tailDue;
     const listDue = tail && guessDue(tail[2], today);
     const lastHere = out.length > from && out[out.length - 1];
-    if (tail && tail[1] && lastHere) {
-      const cut = lastHere.text.lastIndexOf(tail[1] + tail[2]);
+    if (tail && ofAll && lastHere) {
+      const cut = lastHere.text.lastIndexOf((tail[1] || '') + tail[2]);
       if (cut > 0) { lastHere.text = tidy(lastHere.text.slice(0, cut)); lastHere.due = listDue; }
     }
     if (cur && cur.at === atLine && out.length > from) cur.inline = true;   // the heading's items were on its line

@@ -1091,3 +1091,32 @@ test('a line of stamps only (a sender and the time, or the day, week and weather
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('the fresh set cq01-cq20\'s misses: closings, headings and news that ask nothing, and a due phrase said of all of a list', () => {
+  const cases = [
+    ['物理的话整理笔记 化学就是准备实验报告', [['物理', '整理笔记', null], ['化学', '准备实验报告', null]]],
+    ['数学：练习卷 好 就这些', [['数学', '练习卷', null]]],
+    ['Here is this week\'s homework.\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['Here is the map of the trip', [['其他', 'Here is the map of the trip', null, 'unsure']]],
+    // what parents are asked of their child is theirs, unless the line names the lesson
+    ['Maths: p.5\nPlease check your child\'s planner every evening.', [['数学', 'p.5', null], ['其他', 'Please check your child\'s planner every evening', null]]],
+    ['Hello parents! Please help your child prepare an English song.', [['英语', 'Please help your child prepare an English song', null]]],
+    ['今天学校开展了春季运动会，孩子们都玩得很开心，今天不布置书面作业。', []],
+    ['化学课代表通知：\n学案P33', [['化学', '学案P33', null]]],
+    ['化学：\n今晚作业：学案P33', [['化学', '学案P33', null]]],
+    ['数学：口算\n今晚作业：读课文', [['数学', '口算', null], ['其他', '读课文', null, 'unsure']]],
+    ['化学：学案P33\n不会的明天课上讲', [['化学', '学案P33', null]]],
+    ['化学：明天课上讲评试卷', [['化学', '明天课上讲评试卷', '2025-03-06']]],
+    ['今天5位同学获得了“书写小明星”称号，为他们鼓掌👏', []],
+    ['数学：获得“口算小能手”的同学明天领奖状', [['数学', '获得“口算小能手”的同学明天领奖状', '2025-03-06']]],
+    ['数学：\n1. 口算\n这个单元孩子们掌握得不错，继续保持', [['数学', '口算', null]]],
+    ['语文：把字写得工整', [['语文', '把字写得工整', null]]],
+    ['温馨提示：\n天冷添衣\n爱你们哟❤️', [['其他', '天冷添衣', null, 'unsure']]],
+    // 都 says the closing day is all of it, commas or none; without it, it is the last item's
+    ['语文把作文改一改，数学做导学案第12页，英语听力一套，明天都要交',
+      [['语文', '把作文改一改', '2025-03-06'], ['数学', '做导学案第12页', '2025-03-06'], ['英语', '听力一套', '2025-03-06']]],
+    ['语文把作文改一改，数学做导学案第12页，英语听力一套，明天交',
+      [['语文', '把作文改一改', null], ['数学', '做导学案第12页', null], ['英语', '听力一套，明天交', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
