@@ -447,6 +447,17 @@ function subjectMatcher(subjects) {
 }
 // The words of a line that only says work follows: who, when, "what is to be done", "the following", "things to do tonight"
 const LEAD_IN_WORDS = /今天|今晚|今日|明天|晚上|回家|在家|我们|大家|同学们?|孩子们?|家长们?|宝贝们?|小朋友们?|一定|需要|要|请|的|事情?|东西|内容|如下|以下|下面|作业|任务|完成|做|有|是|准备|注意|记得|这些|哪些|主要|包括|具体|安排|清单|[\d一二两三四五六七八九十几]\s*[件项个样]|\b(?:things?|to|do|tonight|today|for|the|please|what|you|your|we|need|needs|will|here|are|is|list|of|tasks?|homework|todo|done|be|this|week|following|remember)\b|[^0-9A-Za-z\u3400-\u9fff]/gi;
+// Words of the work that a photo's text, read back line by line, breaks in two ("阅读\n理解", "练习\n册"); a word whose
+// halves end and open lines of their own ("作业\n本周…", "3月5日\n记得…", "本周\n记得…") is not among them
+const WORK_WORDS = ['阅读理解', '练习册', '课外书', '思维导图', '同步练习', '基础训练', '补充习题', '课时练', '导学案', '知识点', '错题本',
+  '课后题', '课后练习', '口算本', '练字本', '生字本', '试卷', '课文', '单词', '短语', '古诗', '作文',
+  '听写', '默写', '背诵', '预习', '复习', '订正', '朗读', '抄写', '读后感', '手抄报', '实验报告', '单元检测', '方程式'];
+function brokenWord(before, after) {
+  return WORK_WORDS.some((w) => {
+    for (let k = 1; k < w.length; k++) if (before.endsWith(w.slice(0, k)) && after.startsWith(w.slice(k))) return true;
+    return false;
+  });
+}
 // "背诵《学弈》 默写《两小儿辩日》 预习第15课": tasks a space apart, each opening on what is to be done, are a list;
 // "抄写 Unit 3 单词" or "必做 练习卷" is one piece of work.
 const TASK_VERB = /^(?:背诵|默写|预习|复习|订正|抄写|听写|朗读|熟读|阅读|完成|背会|背熟)(?=\S)/;
@@ -554,6 +565,8 @@ export function splitNotice(text, opts) {
     // and so does a number ("带尺子一把", "算出总和" end where they are)
     .replace(/(?<![总求参一两二三四五六七八九十几\d])(和|并|及|与|或|把|将|跟|以及|或者|并且|然后) ?\n(?=[\u3400-\u9fff《“])(?![^\n]{0,6}[：:])/g, '$1')
     .replace(/([A-Za-z0-9,.)] (?:and|or|the|an?|of|to|on|in|for|with|by|from|at|your|their|this|these|about|into)) ?\n(?=[a-z])/g, '$1 ')
+    // "完成第15课的阅读\n理解部分": a line broken inside a word of the work's own
+    .replace(/([\u3400-\u9fff]{1,4}) ?\n([\u3400-\u9fff]{1,4})/g, (all, a, b) => brokenWord(a, b) ? a + b : all)
     // "每\n个字写2遍", "练习册第30\n页": a measure word opening a line ends the count before it
     .replace(/(每|\d) ?\n(?=[个篇题词行遍次页课章节])/g, '$1')
     // "背诵《古诗三首》中的\n《晓出净慈寺送林子方》": a line ending on 的 wants what it describes ("好的" is a reply, and a line

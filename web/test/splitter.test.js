@@ -1120,3 +1120,14 @@ test('the fresh set cq01-cq20\'s misses: closings, headings and news that ask no
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a line broken inside a word of the work goes on; words whose halves stand alone start afresh', () => {
+  const cases = [
+    ['语文：完成第15课的阅读\n理解部分，明天交', [['语文', '完成第15课的阅读理解部分，明天交', '2025-03-06']]],
+    ['数学：练习\n册第5页', [['数学', '练习册第5页', null]]],
+    ['3月5日\n记得带跳绳', [['其他', '记得带跳绳', null, 'unsure']]],
+    ['数学：完成今天的作业\n本周五交', [['数学', '完成今天的作业，本周五交', '2025-03-07']]],
+    ['语文：读课文\n数学：口算', [['语文', '读课文', null], ['数学', '口算', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
