@@ -98,7 +98,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:今晚|今天|今日)?(?:的?作业)?(?:预计|大约|大概|约)(?:需要|用时)?[\\d.一两三四五六七八九十半]{1,4}个?(?:小时|分钟)(?:左右)?(?:能|可以)?完成',
   // "好 就这些": said by voice, the day named or not
   '(?:好的?\\s*)?(?:(?:今天|今晚|今日)(?:的?作业)?)?就(?:这些|这么多)(?:了|啦|哦)?',
-  '(?:今天|今晚|今日|本周|这周|周末)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|较|不)?(?:多|少)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
+  '(?:今天|今晚|今日|本周|这周|周末)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|较|不)?(?:多|少)|(?:很|比较|挺|非常|特别)?(?:简单|轻松)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
   // "今天数学作业较多，其他科目作业适当减少": one subject's load, and the others' lightened for it
   '(?:今天|今晚|今日)的?[\\u3400-\\u9fff]{2,4}作业(?:有点|有些|比较|较)(?:多|少)',
   '(?:其他|其余)(?:科目|各科|学科)?的?作业(?:适当|相应)?(?:减少|减量|少一些)',
@@ -116,7 +116,8 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:祝(?:大家|各位|孩子们|同学们)?)?(?:周末|假期|节日|寒假|暑假|春节|新年|国庆|中秋|五一|元旦)(?:愉快|快乐)',
   // A word on how the class went: "孩子们课堂上很积极"
   '(?:今天|今日)?(?:[\\u3400-\\u9fff]{1,4}课上?)?(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
-  '(?:今晚|今天)?请?(?:同学们|孩子们|宝贝们|大家)?(?:做完|写完|完成后)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
+  // "大家早点完成早点睡～"
+  '(?:今晚|今天)?请?(?:同学们|孩子们|宝贝们|大家)?(?:(?:早点|早些|尽快)?(?:做完|写完|完成)后?)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
   '(?:让|请)(?:孩子们?|宝贝们?|同学们)(?:早点|早些|好好)(?:休息|睡觉|放松)(?:一下)?(?:哦|吧|呀)?',
   // "…早点睡觉，明天精神饱满来上学": how they are to come tomorrow
   '(?:明天|明早)?(?:精神饱满|精神抖擞|元气满满|神采奕奕)地?(?:来|去)?(?:上学|到校|返校|上课|学校)(?:哦|吧|呀)?',
@@ -250,6 +251,9 @@ const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单|之星|小�
 // "运动会当天不布置作业": the day may be named by what happens on it
 // "语文作业就不布置了": the same said after the name
 const NOTHING = /^(?:无|没有|暂无|休息|(?:就|先|暂|今天|今晚)?(?:不布置|不留)了?|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|(?:其他|其它|其余|别的)的?(?:科目|学科|各科|科)(?:都|均)?(?:无|没有|不布置|不留)(?:书面)?(?:作业)?(?:哦|啦|了)?|(?:none|nothing|no homework)(?: today| tonight)?)$/i;
+// "我是数学老师，今天数学作业：…", "我是新来的英语老师李老师": who is speaking says nothing of the work
+// ("我是小老师，给家人讲一道题" is a part the pupil plays)
+const SELF_INTRO = /^(?:大家好[，,！! ]*)?我是(?:[^，,。；;！!]{0,6}的)?(?:班主任|(?![小大好])[\u3400-\u9fff]{1,4}?老师)(?:[\u3400-\u9fff]{1,3}老师)?(?:[，,。！!]\s*|$)/;
 // "今天的作业是写一篇日记", and after a heading ("数学：今天的作业是…"): the words that introduce the work
 const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:就是|是|为)(?![：:])\s*(?=\S)/;
 // "【语文】今天的作业：读课文": after a subject's heading, "作业：" only says what follows
@@ -790,6 +794,8 @@ export function splitNotice(text, opts) {
         cur = { subject: named[0], prefix: '', block: false };
       }
     }
+    // "我是数学老师，今天数学作业：…", "我是新来的英语老师李老师": who is speaking says nothing of the work
+    line = line.replace(SELF_INTRO, '');
     // "王老师：今天作业：…": who speaks, as a chat copies it, before the message; a subject's teacher heads its work
     const speaker = /^([\u3400-\u9fff])老师[：:]\s*(?=\S)/.exec(line);
     if (speaker && !SUBJECT_NAMES.has(speaker[1]) && !TITLED_NAME.test(line)) line = line.slice(speaker[0].length);
@@ -834,6 +840,11 @@ export function splitNotice(text, opts) {
     } else if (greeted && greeted[1].length >= 3) {
       line = line.slice(greeted[0].length).replace(NO_WORK_CLAUSE, '');
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+    }
+    if (SELF_INTRO.test(line)) {        // after the address too: "各位家长晚上好，我是数学老师，…"
+      line = line.replace(SELF_INTRO, '');
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+      if (!hasWords(core)) continue;
     }
     if (saysNothing(core) || AS_USUAL.test(core)) continue;   // "今晚不布置作业": no work, no item
     // "（今天考试，作业少）": an aside about the homework in brackets is no work

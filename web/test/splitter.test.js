@@ -1131,3 +1131,16 @@ test('a line broken inside a word of the work goes on; words whose halves stand 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a teacher saying who she is, a remark that the work is easy, and finishing early to sleep ask nothing', () => {
+  const cases = [
+    ['各位家长晚上好，我是数学老师，今天数学作业：练习册第15页', [['数学', '练习册第15页', null]]],
+    ['大家好，我是新来的英语老师李老师\n英语：读课文', [['英语', '读课文', null]]],
+    ['各位家长好，我是班主任王老师。\n明天带跳绳', [['其他', '明天带跳绳', '2025-03-06', 'unsure']]],
+    ['今天的作业比较简单哦😊\n语文：读课文\n数学：口算\n大家早点完成早点睡～', [['语文', '读课文', null], ['数学', '口算', null]]],
+    // a part the pupil plays is the work
+    ['我是小老师，给家人讲一道题', [['其他', '我是小老师，给家人讲一道题', null, 'unsure']]],
+    ['数学：口算\n早点完成', [['数学', '口算', null], ['数学', '早点完成', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
