@@ -59,7 +59,7 @@ export function withoutFillers(text) {
 // "Mr Li 19:42"). It asks nothing. A name counts only before a time, and only one with no sign of work in it
 // ("晚自习 19:00", "起床 6:30" are a timetable's); a day with a time and no name is kept ("周五 19:00" under a
 // meeting's heading is when it is).
-const STAMP = new RegExp('^(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{4}[-/.]\\d{1,2}[-/.]\\d{1,2}|\\d{1,2}[/.]\\d{1,2}|' +
+const STAMP = new RegExp('^(?:(?:\\d{4}\\s*年\\s*)?(?:春季|秋季|第[一二]|上|下)?学期(?:第[\\d一二三四五六七八九十]{1,3}周)?|\\d{4}(?:\\s*[-—~至]\\s*\\d{4})?\\s*学年(?:度)?|(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{4}[-/.]\\d{1,2}[-/.]\\d{1,2}|\\d{1,2}[/.]\\d{1,2}|' +
   '(?:周|星期|礼拜)[一二三四五六日天]|第[\\d一二三四五六七八九十]{1,3}周|(?:week|wk)\\.?\\s*\\d{1,2}|' +
   '(?:mon|tues|wednes|thurs|fri|satur|sun)day|(?:mon|tue|wed|thu|fri|sat|sun)\\.?)$', 'i');
 const TIME = /^\d{1,2}:\d{2}(?::\d{2})?$/;
@@ -81,4 +81,17 @@ export function stampLine(line) {
   }
   if (name) return times > 0 ? 'sender' : null;
   return stamps > 0 && !times ? 'day' : null;      // a day and a time with no sender may be when something happens
+}
+
+// "今天上午开了家长会", "孩子们今天做了很多好事": what happened today, told as done, asks nothing; a clause asking
+// anything ("请…", "要…", "明天…", "回家…"), naming work to come, or telling what a lesson was about ("今天数学课讲了函数",
+// which a parent may want to go over) keeps the line, as does a plain statement of what the week is ("本周是读书周")
+const PAST_OPENING = /^(?:今天|今日|今早|今天上午|今天下午|上午|下午|刚才|本周|这周|(?:孩子们|同学们|宝贝们|我们|大家|全班)(?:今天)?)/;
+const ASKS = /请|要|需|记得|务必|别忘|回家|在家|课后|明天|明早|明晚|后天|下周|周[一二三四五六日天]|星期|交|前|背|抄|预习|复习|订正|完成(?!了)|练习|作业|读|写|课|学|讲|教|语文|数学|英语|物理|化学|生物|历史|地理|政治|科学|道法|音乐|美术|体育/;
+export function isPastNews(text) {
+  const t = String(text).trim();
+  if (!/[\u3400-\u9fff]/.test(t) || /[A-Za-z]/.test(t)) return false;
+  const clauses = t.split(/[，,。；;！!～~]\s*/).filter((c) => /[\u3400-\u9fff]/.test(c));
+  return clauses.length > 0 && clauses.length <= 3 && PAST_OPENING.test(clauses[0]) && !ASKS.test(t) &&
+    clauses.every((c) => /[\u3400-\u9fff]了|很|都|特别|非常/.test(c));
 }

@@ -2,7 +2,7 @@
 // one, is read here too). Pure: the subjects and today are handed in.
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
-import { noSignOfWork, stampLine, withoutFillers } from './chatter.js';
+import { isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -59,6 +59,8 @@ const REPLY_WITH = '(?:[：:]\\s*[^，,。；;！!\\n]{1,20}?(?:已收到|收到
 // tilde ends a phrase as a full stop does ("好好休息～明天见！").
 const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:谢谢|感谢|感恩)(?:大家|各位家长|各位|您|家长们?|孩子们|同学们|宝贝们)?(?:一直以来|长期以来|这段时间)?的?(?:(?:配合|支持|理解|关注|付出|努力)(?:[与和及、](?:配合|支持|理解|关注|付出|努力))?)?',
+  // "感谢各位家长百忙之中抽空参加": thanks to the parents for what they did
+  '(?:谢谢|感谢|感恩)(?:各位家长|家长们|各位|大家|老师们)[^，,。；;！!]{0,14}(?:参加|参与|付出|帮助|配合|支持|陪伴)',
   // "好消息🎉我们班在运动会上获得了团体第一名": the class's news of a prize
   '(?:好消息|喜报|恭喜)[^。；;！!]{0,6}(?:我们班|本班|我班|孩子们|同学们)[^。；;！!]{0,20}(?:获得|荣获|取得|拿到|获)[^，,。；;！!]{0,16}',
   // "已交的家长请忽略", "请各位家长知悉": the notice's own footnotes name no work
@@ -366,6 +368,11 @@ const WORK_DUE = new RegExp('^(?:(?:各科|今天的?|今晚的?|今日的?)?作
 const FINISH_BY = new RegExp('^(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:拍照|拍视频)?(?:完成|提交|上交|交|上传|打卡)(?:作业|照片|视频|截图)?(?:哦|喔|哈|呀|啊|吧)?$');
 // "Due: tomorrow morning.", "All due on Friday": the same in English
 const ENGLISH_ALL_DUE = /^(?:(?:all|everything) (?:is )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
+// "Just a quick reminder about tonight's homework.", "Please see tonight's homework below.": a sentence about the homework
+// that names no work, no number and no day it is due introduces it
+const ENGLISH_ABOUT_HOMEWORK = /^(?:(?:just )?(?:a )?(?:quick |friendly |short )?(?:reminder|note|update)s? (?:about|on|of|for) |please (?:see|find|check) |(?:below|here) (?:is|are) )(?:the |your |this week'?s |tonight'?s |today'?s |our )?(?:homework|tasks)(?: for (?:tonight|today|this week))?(?: below| attached)?[.!:]?$/i;
+// "Hope you had a great day 😊", "Well done everyone!", "We are so proud of you": talk in English, with no work in it
+const ENGLISH_TALK = /^(?:(?:i |we )?hope (?:you|everyone|all of you|your)\b[^.!?]{0,50}|(?:well done|great (?:job|work)|good job|fantastic|amazing|brilliant)(?: (?:everyone|all|class|today|again))*|(?:we are|i am|i'm|we're) (?:so |very |really )?(?:proud|happy|pleased|delighted) (?:of|with) (?:you|everyone|all|the class|our (?:class|children|students|pupils))\b[^.!?]{0,30})[.!]*$/i;
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
 const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交|口算|计算|作文|报告/;
@@ -377,8 +384,9 @@ const TEST = /测验|考试|测试|小测|检测|月考|周测|网课|直播课|
 // A clause saying there is no work ("…，今晚不布置作业") introduces none.
 // "…已经上传到班级群相册，请查看": asking to look where the work was posted is no work either.
 function isPreamble(text) {
-  const asked = text.replace(/[，,]请(?:家长|大家)?(?:及时)?(?:查看|查收)$/, '');
-  return PREAMBLE.test(text) && (!WORK.test(asked) || /以下|如下|下面/.test(text)) && !/(?:不布置|不留|没有|没布置|无)(?:书面|笔头)?作业/.test(text);
+  // "以下是今天的作业，请家长们查收～": asked to look at it, as "，请查看" is
+  const asked = text.replace(/[，,]\s*请(?:各位)?(?:家长们?|大家|同学们?)?(?:及时)?(?:注意)?(?:查看|查收)[哦～~]*$/, '');
+  return (PREAMBLE.test(text) || PREAMBLE.test(asked)) && (!WORK.test(asked) || /以下|如下|下面/.test(text)) && !/(?:不布置|不留|没有|没布置|无)(?:书面|笔头)?作业/.test(text);
 }
 const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[Qq]\d{1,2}\s*[.．:：)）]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*(?:[、．]|\.(?![\d.]))\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|第[一二三四五六七八九十]{1,3}项\s*[：:、．]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
@@ -639,7 +647,8 @@ export function splitNotice(text, opts) {
     // Talk that asks nothing ("孩子们今天特别乖", "感谢各位的辛勤付出") is no item wherever it sits; a numbered line,
     // a thing under a list of things to bring and a rule under a heading of notes ("不去人多的地方") are kept as they
     // were set down
-    if (!marked && !numbered && !(cur && (cur.things || (cur.note && /[不别勿禁严莫]/.test(seg)))) && noSignOfWork(seg) && !m.head.test(seg)) return;
+    // …and so is what happened today, told as done ("今天上午开了家长会")
+    if (!marked && !numbered && !(cur && (cur.things || (cur.note && /[不别勿禁严莫]/.test(seg)))) && (noSignOfWork(seg) || isPastNews(seg)) && !m.head.test(seg)) return;
     if (/^(?:today|tonight)'?s$/i.test(seg)) return;      // "Tonight's English homework:" split before its name
     if (/^(?:year|grade|class|form)\s*\d{1,2}[a-z]?$/i.test(seg)) return;   // "Grade 5 English:": who the heading is for
     if (!m.head.test(seg) && isPreamble(stripEnd(seg, NOT_WORD)) && !(cur && cur.things)) return;   // "同学们今天的作业 数学…": said before the first subject
@@ -847,6 +856,7 @@ export function splitNotice(text, opts) {
       if (!hasWords(core)) continue;
     }
     if (saysNothing(core) || AS_USUAL.test(core)) continue;   // "今晚不布置作业": no work, no item
+    if (!/\d/.test(core) && (ENGLISH_ABOUT_HOMEWORK.test(core) || (ENGLISH_TALK.test(core) && !ENGLISH_WORK.test(core)))) continue;
     // "（今天考试，作业少）": an aside about the homework in brackets is no work
     if (/^[（(][^（()）]{1,20}[)）]$/.test(line) && /作业/.test(line) && !WORK.test(line)) continue;
     // "今天的作业是写一篇日记": the words that introduce the work

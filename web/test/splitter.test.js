@@ -1016,7 +1016,7 @@ test('a line that carries no sign of work is talk, wherever it sits; work, thing
     ['和家人聊聊家乡的变化', [['其他', '和家人聊聊家乡的变化', null, 'unsure']]],
     ['周五下午开家长会', [['其他', '周五下午开家长会', '2025-03-07', 'unsure']]],
     ['请家长多关注孩子的情绪', [['其他', '请家长多关注孩子的情绪', null, 'unsure']]],
-    ['Well done everyone', [['其他', 'Well done everyone', null, 'unsure']]],
+    ['Read for ten minutes', [['其他', 'Read for ten minutes', null, 'unsure']]],
     // numbered, under a heading of notes or things, or set out with a label, it is kept as it was set down
     ['周末提醒：\n1. 不去人多的地方', [['其他', '不去人多的地方', null, 'unsure']]],
     ['温馨提示：\n不去人多的地方', [['其他', '不去人多的地方', null, 'unsure']]],
@@ -1141,6 +1141,26 @@ test('a teacher saying who she is, a remark that the work is easy, and finishing
     // a part the pupil plays is the work
     ['我是小老师，给家人讲一道题', [['其他', '我是小老师，给家人讲一道题', null, 'unsure']]],
     ['数学：口算\n早点完成', [['数学', '口算', null], ['数学', '早点完成', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('what happened today told as done, thanks for coming, a term\'s week, and English talk about the homework ask nothing', () => {
+  const cases = [
+    ['今天上午开了家长会，感谢各位家长百忙之中抽空参加！\n语文：读课文', [['语文', '读课文', null]]],
+    ['孩子们今天做了很多好事👍\n语文：写一篇日记', [['语文', '写一篇日记', null]]],
+    ['2025年春季学期第3周\n语文：读课文', [['语文', '读课文', null]]],
+    ['以下是今天的作业，请家长们查收～\n语文：读课文', [['语文', '读课文', null]]],
+    ['Just a quick reminder about tonight\'s homework.\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['Hi all! Hope you had a great day 😊\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['We are so proud of you all!', []],
+    // what a lesson was about, what the week is, a day to come, work to do, and an event announced are kept
+    ['今天数学课讲了函数', [['其他', '今天数学课讲了函数', null, 'unsure']]],
+    ['本周是读书周', [['其他', '本周是读书周', null, 'unsure']]],
+    ['今天开了家长会，明天请带回执', [['其他', '今天开了家长会，明天请带回执', '2025-03-06', 'unsure']]],
+    ['Hope you can finish the worksheet', [['其他', 'Hope you can finish the worksheet', null, 'unsure']]],
+    ['We are proud to present our class play on Friday', [['其他', 'We are proud to present our class play on Friday', '2025-03-07', 'unsure']]],
+    ['A reminder about the trip on Friday', [['其他', 'A reminder about the trip on Friday', '2025-03-07', 'unsure']]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
