@@ -351,6 +351,7 @@ const DATE_IN = new RegExp(DATE_WORD);
 const DAY_LABEL = new RegExp('^' + DATE_WORD + '\\s*[：:]');
 const DAY_PREFIX = new RegExp('^' + DATE_WORD + '(?:上午|下午|晚上)?\\s*[：:]?\\s*(?=\\S)');
 const DAY_ONLY = new RegExp('^\\s*(?:' + DATE_WORD + ')\\s*$');
+const DAY_SPACED = new RegExp('^(?:' + DATE_WORD + ')(?:上午|下午|晚上)?\\s+(?=\\S)');
 // "以上作业明天早上交给组长，组长收齐后交给课代表": who hands it on after is part of saying when
 const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,20}' +
   '(?:[，,][^，,。；;]{0,12}(?:收齐|统一|交给|交到|上交)[^，,。；;]{0,10})?' +
@@ -792,6 +793,9 @@ export function splitNotice(text, opts) {
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
     atLine = li;
     lineDue = null;
+    // "「王老师：今天作业：…」": a message quoted whole, as a chat quotes one before a reply, is read as the message
+    const quoted = /^\s*[「“"]([^「」“”"]{2,}[：:][^「」“”"]+)[」”"]\s*$/.exec(lines[li]);
+    if (quoted) lines[li] = quoted[1];
     // "@全体成员", "【转发】": marks before the words say who it is for and where it came from
     let line = withoutLeadingStickers(withoutSignOff(lines[li])).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*|\[\d{1,2}:\d{2}(?::\d{2})?\]\s*)+/, '');
     // "今晚不布置数学作业，请同学们自己复习": what is asked instead, naming no subject of its own, is that subject's
@@ -1033,7 +1037,8 @@ export function splitNotice(text, opts) {
     if (!cur && /[：:]$/.test(line) && core.length <= 16 && /作业|任务|功课/.test(core) && !m.head.test(core) &&
         !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) { weekOf = weekNamed(core); continue; }
     // "期末复习计划（第一周）": a plan, its part in brackets, heads the days that follow it
-    if (/^[\u3400-\u9fff]{0,8}计划(?:\s*[（(][^（()）]{1,8}[)）]?)?$/.test(core) && !m.head.test(core) &&
+    // ("初三复习安排" the same: a plan by its other name)
+    if (/^[\u3400-\u9fff]{0,8}(?:计划|复习安排|学习安排|作业安排|备考安排)(?:\s*[（(][^（()）]{1,8}[)）]?)?$/.test(core) && !m.head.test(core) &&
         !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) { cur = null; continue; }
     // "选考作业": alone, a short line ending on 作业 that names no subject and no work heads it too
     if (!cur && /(?:作业|任务)$/.test(core) && core.length <= 8 && !WORK.test(core) && !m.head.test(core) &&
@@ -1049,7 +1054,10 @@ export function splitNotice(text, opts) {
     // "本周阅读任务：": a kind of task named before its colon heads it, 读 in its name or not (a check-in's name,
     // "今日阅读打卡：", stays with its work)
     const taskLead = lead && /^(?:本周|今日|今天|每日|每天|周末|寒假|暑假)的?[\u3400-\u9fff]{1,4}任务$/.test(stripEnd(lead[1], NOT_WORD));
-    if (lead && !dayLabel && (isPreamble(stripEnd(lead[1], NOT_WORD)) || taskLead) && !m.head.test(line)) {
+    // ("周三 数学作业：练习卷": a day before a subject's heading is no preamble of the line, the heading is)
+    const namesSubject = lead && subjects.some((s) => s.length > 1 && s !== other && lead[1].indexOf(s) >= 0) && m.inline.test(lead[1]);
+    m.inline.lastIndex = 0;
+    if (lead && !dayLabel && !namesSubject && (isPreamble(stripEnd(lead[1], NOT_WORD)) || taskLead) && !m.head.test(line)) {
       if (!(cur && cur.block && /^(?:今日|今天|今晚|晚上|家庭|课后)?的?作业$/.test(stripEnd(lead[1], NOT_WORD)))) cur = null;
       line = lead[2];
       if (sharedWork(line, stripEnd(stripStart(line, NOT_WORD), NOT_WORD))) continue;     // "周末作业：物理、化学：各一套试卷"
@@ -1078,6 +1086,18 @@ export function splitNotice(text, opts) {
       // "Maths homework\nDue: Friday\n1. …": said under the heading before its work, it dates the work to come
       if (all && cur && cur.block && cur.at !== undefined && pushedAt < cur.at) { cur.due = all; continue; }
       if (all) { out.forEach(function (it) { if (!it.due || it.dayLabel) it.due = all; }); continue; }
+    }
+    // "周一 数学 第一章": a plan's line, a day a space before the one subject it names, is that subject's, whole (as
+    // "周一：数学单元测试" is); a name with its colon ("周四 数学：练习册P5") heads its work as ever
+    const spacedDay = (!cur || cur.subject === other) && DAY_SPACED.exec(line);
+    if (spacedDay) {
+      const h = m.head.exec(line.slice(spacedDay[0].length)), name = h && (h[1] || h[2] || h[3] || h[4]);
+      const rest = h ? line.slice(spacedDay[0].length + h[0].length) : '';
+      if (name && !/[：:】\]]/.test(h[0]) && m.subjectOf(name) && m.subjectOf(name) !== other && hasWords(rest) && !m.head.test(rest.trim()) &&
+          !rest.split(/\s+/).some((w) => m.head.test(w))) {
+        push(m.subjectOf(name), line);
+        continue;
+      }
     }
     // "【高二(3)班 化学】": a line that is only a bracketed heading is read whole, the space in it is no boundary
     const bracketed = /^[【\[〔]/.test(line) && m.head.exec(line);

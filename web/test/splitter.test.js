@@ -1164,3 +1164,18 @@ test('what happened today told as done, thanks for coming, a term\'s week, and E
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a quoted message, a plan by another name, a day a space before its subject, and a day before a subject\'s heading', () => {
+  const cases = [
+    ['「王老师：今天作业：语文读课文」\n- - - - - - - -\n收到', [['语文', '读课文', null]]],
+    ['初三复习安排\n周一 数学 第一章\n周二 物理 第二章', [['数学', '周一 数学 第一章', '2025-03-10'], ['物理', '周二 物理 第二章', '2025-03-11']]],
+    ['周三 数学作业：练习卷', [['数学', '练习卷', null]]],
+    ['3月5日 语文作业：读课文', [['语文', '读课文', null]]],
+    // a line naming two subjects parts at them; a name with its colon heads its work; a quote of a pupil's words stays
+    ['周一 数学 第一章 英语 第二单元', [['数学', '第一章', null], ['英语', '第二单元', null]]],
+    ['周四 数学：练习册P5', [['数学', '练习册P5', null]]],
+    ['周三作业：练习卷', [['其他', '练习卷', null, 'unsure']]],
+    ['语文：读“我爱我家”', [['语文', '读“我爱我家”', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
