@@ -1179,3 +1179,13 @@ test('a quoted message, a plan by another name, a day a space before its subject
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('the load of the work\'s content and no reply needed are talk; a reply the pupil writes is work', () => {
+  const cases = [
+    ['今天作业内容较多，请合理安排时间\n数学：卷子', [['数学', '卷子', null]]],
+    ['不用回复', []],
+    ['数学：口算，不需要回复', [['数学', '口算', null]]],
+    ['语文：给笔友写回复', [['语文', '给笔友写回复', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
