@@ -34,7 +34,7 @@ const TIMES_OF_DAY = /^(?:放学|到校|上学|上课|接送|午休|作息|离�
 const BRING_COUNTED = /^(?:明天|明早|后天|下周[一二三四五六日天]|周[一二三四五六日天])?(?:要|请|记得|需要)?带(?:好|上|齐)?[一两三四五六七八九十\d]/;
 // "Please check your child's planner": said to parents of their child too
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b|\byour (?:child|children|son|daughter)\b/i;
-const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:parents|students|families|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|boys and girls))?$/i;
+const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:(?:parents|students|families|pupils|carers|guardians)(?: and (?:parents|students|families|pupils|carers|guardians))?|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|(?:year|grade|form) ?[0-9]{1,2}[a-z]?|boys and girls))?$/i;
 const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[一二三四五六七八九]年级(?:全体)?|[大中小][一二三四五六七八九十]班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好|您好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 // "Hello parents! Tomorrow is…": the same before an English message
 const ENGLISH_GREETING_LEAD = new RegExp('^(' + ENGLISH_GREETING.source.slice(1, -1) + ')(?:[,!.:]|\\s*(?:[\\ud83c-\\ud83e][\\udc00-\\udfff]|[\\u2600-\\u27bf]\\ufe0f?)+)\\s*(?=\\S)', 'i');
@@ -145,10 +145,11 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:及时)?(?:在群里)?接龙(?:回复)?(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|any questions,? (?:please )?(?:email|message|contact|ask) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
-const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班|组)[^，,。；;]{0,6}|(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+[\u3400-\u9fff]{1,2}老师|(?:[—–-]{1,2}\s*)?(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\)|\s*,\s*[a-z][a-z ]{1,30})?)$/i;
+// "Year 6 Teacher", "Class Teacher", "Head of Year 9": an English teacher's role under her name signs too
+const SIGNATURE = /^(?:(?:(?:year|grade|class|form)\s*\d{1,2}[a-z]?\s+)?(?:class |form |homeroom |subject )?(?:teacher|tutor|coordinator)|head of (?:year|grade|department)(?:\s*\d{1,2})?|(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班|组)[^，,。；;]{0,6}|(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+[\u3400-\u9fff]{1,2}老师|(?:[—–-]{1,2}\s*)?(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\)|\s*,\s*[a-z][a-z ]{1,30})?)$/i;
 // "语文老师：李敏", "班主任：王芳", "化学课代表：张三": a teacher's or a representative's title and a name of two or three characters with no work in it.
 const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}(?:老师|课代表|科代表)|班主任)\s*[：:]\s*([\u3400-\u9fff]{2,3})$/;
 // "数学老师", "王老师" alone on the last lines: a subject's or a surname's teacher signs; "交给老师" is work.
@@ -369,12 +370,13 @@ const WORK_DUE = new RegExp('^(?:(?:各科|今天的?|今晚的?|今日的?)?作
 // is done; an evening named by no day is this one
 const FINISH_BY = new RegExp('^(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:拍照|拍视频)?(?:完成|提交|上交|交|上传|打卡)(?:作业|照片|视频|截图)?(?:哦|喔|哈|呀|啊|吧)?$');
 // "Due: tomorrow morning.", "All due on Friday": the same in English
-const ENGLISH_ALL_DUE = /^(?:(?:all|everything) (?:is )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
+// "Homework is due on Monday." too
+const ENGLISH_ALL_DUE = /^(?:(?:all|everything|(?:all )?(?:the |this |tonight'?s |this week'?s )?homework|it all|all of it) (?:is |are )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
 // "Just a quick reminder about tonight's homework.", "Please see tonight's homework below.": a sentence about the homework
 // that names no work, no number and no day it is due introduces it
-const ENGLISH_ABOUT_HOMEWORK = /^(?:(?:just )?(?:a )?(?:quick |friendly |short )?(?:reminder|note|update)s? (?:about|on|of|for) |please (?:see|find|check) |(?:below|here) (?:is|are) )(?:the |your |this week'?s |tonight'?s |today'?s |our )?(?:homework|tasks)(?: for (?:tonight|today|this week))?(?: below| attached)?[.!:]?$/i;
+const ENGLISH_ABOUT_HOMEWORK = /^(?:(?:just )?(?:a )?(?:quick |friendly |short )?(?:reminder|note|update)s? (?:about|on|of|for) |please (?:see|find|check) (?:below |attached )?|(?:below|here) (?:is|are) )(?:the |your |this week'?s |tonight'?s |today'?s |our )?(?:homework|tasks)(?: for (?:tonight|today|this week))?(?: below| attached)?[.!:]?$/i;
 // "Hope you had a great day 😊", "Well done everyone!", "We are so proud of you": talk in English, with no work in it
-const ENGLISH_TALK = /^(?:(?:i |we )?hope (?:you|everyone|all of you|your)\b[^.!?]{0,50}|(?:well done|great (?:job|work)|good job|fantastic|amazing|brilliant)(?: (?:everyone|all|class|today|again))*|(?:we are|i am|i'm|we're) (?:so |very |really )?(?:proud|happy|pleased|delighted) (?:of|with) (?:you|everyone|all|the class|our (?:class|children|students|pupils))\b[^.!?]{0,30})[.!]*$/i;
+const ENGLISH_TALK = /^(?:(?:i |we )?hope (?:you|everyone|all of you|your)\b[^.!?]{0,50}|(?:enjoy|have fun)(?: (?:the|your) [a-z ]{1,20})?|happy (?:mon|tues|wednes|thurs|fri|satur|sun)day(?: (?:everyone|all))?|(?:well done|great (?:job|work)|good job|fantastic|amazing|brilliant)(?: (?:everyone|all|class|today|again))*|(?:we are|i am|i'm|we're) (?:so |very |really )?(?:proud|happy|pleased|delighted) (?:of|with) (?:you|everyone|all|the class|our (?:class|children|students|pupils))\b[^.!?]{0,30})[.!]*$/i;
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
 const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交|口算|计算|作文|报告/;
@@ -1010,6 +1012,14 @@ export function splitNotice(text, opts) {
       line = line.slice(bring[0].length);
       if (!hasWords(line)) continue;
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+    }
+    // "Homework is due on Monday.": after the work it dates all of it, before any it dates what follows (read before the
+    // line can pass for a heading that starts with "Homework")
+    if (/^homework\b/i.test(core) && ENGLISH_ALL_DUE.test(core) && guessDue(core, today)) {
+      const due = guessDue(core, today);
+      if (out.length) out.forEach((it) => { if (!it.due || it.dayLabel) it.due = due; });
+      else headingDue = due;
+      continue;
     }
     const bare = core.replace(LEAD_MARK, '');        // "一、作业" numbered too
     if (isPreamble(bare) && !(cur && cur.things)) {

@@ -1189,3 +1189,21 @@ test('the load of the work\'s content and no reply needed are talk; a reply the 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('an English letter\'s greeting to several, its introduction, offer of help and the teacher\'s role ask nothing; its due line dates the work', () => {
+  const letter = 'Dear parents and students,\nPlease find below the homework for this week:\n- Maths: Complete pages 12-13 in the workbook (due Thursday)\n' +
+    '- Science: Revise for Friday\'s quiz\nIf you have any questions, please don\'t hesitate to contact me.\nBest regards,\nMrs. Johnson\nYear 6 Teacher';
+  const cases = [
+    [letter, [['数学', 'Complete pages 12-13 in the workbook (due Thursday)', '2025-03-06'], ['其他', 'Science：Revise for Friday\'s quiz', '2025-03-07']]],
+    ['Hello Year 4!\nPlease practise the spellings every night.', [['其他', 'Please practise the spellings every night', null, 'unsure']]],
+    ['No homework tonight, enjoy the sunshine!', []],
+    ['Happy Friday everyone!\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['Homework is due on Monday.\nMaths: p.5', [['数学', 'p.5', '2025-03-10']]],
+    ['Maths: p.5\nHomework is due on Monday.', [['数学', 'p.5', '2025-03-10']]],
+    // work to enjoy, a teacher named in the work, and homework that names its work are kept
+    ['Enjoy reading chapter 3 tonight', [['其他', 'Enjoy reading chapter 3 tonight', '2025-03-05', 'unsure']]],
+    ['Interview a teacher about her job', [['其他', 'Interview a teacher about her job', null, 'unsure']]],
+    ['Homework: read p.5', [['英语', 'read p.5', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
