@@ -1016,13 +1016,16 @@ test('a line that carries no sign of work is talk, wherever it sits; work, thing
     ['和家人聊聊家乡的变化', [['其他', '和家人聊聊家乡的变化', null, 'unsure']]],
     ['周五下午开家长会', [['其他', '周五下午开家长会', '2025-03-07', 'unsure']]],
     ['请家长多关注孩子的情绪', [['其他', '请家长多关注孩子的情绪', null, 'unsure']]],
+    // company given is talk, company asked for is work
+    ['数学：口算\n孩子们的进步离不开您的陪伴，感谢！', [['数学', '口算', null]], 'secondary'],
+    ['每天陪孩子阅读', [['其他', '每天陪孩子阅读', null, 'unsure']]],
     ['Read for ten minutes', [['其他', 'Read for ten minutes', null, 'unsure']]],
     // numbered, under a heading of notes or things, or set out with a label, it is kept as it was set down
     ['周末提醒：\n1. 不去人多的地方', [['其他', '不去人多的地方', null, 'unsure']]],
     ['温馨提示：\n不去人多的地方', [['其他', '不去人多的地方', null, 'unsure']]],
     ['明天带：\n胶水', [['其他', '胶水', '2025-03-06', 'unsure']]]
   ];
-  for (const [text, want] of cases) assert.deepEqual(split(text, corpus.subjectLists.primary), want, text);
+  for (const [text, want, list] of cases) assert.deepEqual(split(text, corpus.subjectLists[list || 'primary']), want, text);
 });
 
 test('a short line ending on a colon that only says work follows heads the lines of work under it', () => {
