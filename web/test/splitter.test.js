@@ -1019,6 +1019,11 @@ test('a line that carries no sign of work is talk, wherever it sits; work, thing
     // company given is talk, company asked for is work
     ['数学：口算\n孩子们的进步离不开您的陪伴，感谢！', [['数学', '口算', null]], 'secondary'],
     ['每天陪孩子阅读', [['其他', '每天陪孩子阅读', null, 'unsure']]],
+    // home tasks with verbs of their own
+    ['收拾房间', [['其他', '收拾房间', null, 'unsure']]],
+    ['了解家乡的风俗', [['其他', '了解家乡的风俗', null, 'unsure']]],
+    ['欣赏名画', [['其他', '欣赏名画', null, 'unsure']]],
+    ['温习功课', [['其他', '温习功课', null, 'unsure']]],
     ['Read for ten minutes', [['其他', 'Read for ten minutes', null, 'unsure']]],
     // numbered, under a heading of notes or things, or set out with a label, it is kept as it was set down
     ['周末提醒：\n1. 不去人多的地方', [['其他', '不去人多的地方', null, 'unsure']]],
