@@ -554,7 +554,7 @@ function splitNumbered(line) {
 }
 // Splits a teacher's notice into items by subject. Pure: used by the paste sheet and when an AI answer is
 // unusable. No word is lost: what fits no subject becomes an item of "其他" marked unsorted; only greetings,
-// headings and sign-offs are left out. Items: {subject, text, due (YYYY-MM-DD or null)}, plus note/unsorted flags.
+// headings, sign-offs and talk that asks nothing (chatter.js) are left out. Items: {subject, text, due (YYYY-MM-DD or null)}, plus note/unsorted flags.
 export function splitNotice(text, opts) {
   opts = opts || {};
   const subjects = Array.isArray(opts.subjects) && opts.subjects.length ? opts.subjects : DEFAULT_SUBJECTS;
