@@ -101,6 +101,8 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:今晚|今天|今日)?(?:的?作业)?(?:预计|大约|大概|约)(?:需要|用时)?[\\d.一两三四五六七八九十半]{1,4}个?(?:小时|分钟)(?:左右)?(?:能|可以)?完成',
   // "好 就这些": said by voice, the day named or not
   '(?:好的?\\s*)?(?:(?:今天|今晚|今日)(?:的?作业)?)?就(?:这些|这么多)(?:了|啦|哦)?',
+  // "今天的作业就布置到这里", "作业布置完毕": the list is over
+  '(?:(?:今天|今晚|今日)的?)?(?:作业)?就?(?:布置|发|说)?(?:到这里|完毕|完了|结束)(?:了|啦|吧)?',
   '(?:今天|今晚|今日|本周|这周|周末)?的?作业(?:内容)?(?:就这些|就这么多|(?:有点|有些|比较|稍微|较|不)?(?:多|少)|(?:很|比较|挺|非常|特别)?(?:简单|轻松)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
   // "今天数学作业较多，其他科目作业适当减少": one subject's load, and the others' lightened for it
   '(?:今天|今晚|今日)的?[\\u3400-\\u9fff]{2,4}作业(?:有点|有些|比较|较)(?:多|少)',
@@ -149,7 +151,8 @@ const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
 // "Year 6 Teacher", "Class Teacher", "Head of Year 9": an English teacher's role under her name signs too
-const SIGNATURE = /^(?:(?:(?:year|grade|class|form)\s*\d{1,2}[a-z]?\s+)?(?:class |form |homeroom |subject )?(?:teacher|tutor|coordinator)|head of (?:year|grade|department)(?:\s*\d{1,2})?|(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班|组)[^，,。；;]{0,6}|(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+[\u3400-\u9fff]{1,2}老师|(?:[—–-]{1,2}\s*)?(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\)|\s*,\s*[a-z][a-z ]{1,30})?)$/i;
+// "by 王老师", "（数学组）" the same
+const SIGNATURE = /^(?:by\s+(?:[\u3400-\u9fff]{1,4}|(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+)|[（(]\s*[^（()）\s]{0,8}(?:老师|班主任|组)\s*[)）]|(?:(?:year|grade|class|form)\s*\d{1,2}[a-z]?\s+)?(?:class |form |homeroom |subject )?(?:teacher|tutor|coordinator)|head of (?:year|grade|department)(?:\s*\d{1,2})?|(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班|组)[^，,。；;]{0,6}|(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+[\u3400-\u9fff]{1,2}老师|(?:[—–-]{1,2}\s*)?(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\)|\s*,\s*[a-z][a-z ]{1,30})?)$/i;
 // "语文老师：李敏", "班主任：王芳", "化学课代表：张三": a teacher's or a representative's title and a name of two or three characters with no work in it.
 const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}(?:老师|课代表|科代表)|班主任)\s*[：:]\s*([\u3400-\u9fff]{2,3})$/;
 // "数学老师", "王老师" alone on the last lines: a subject's or a surname's teacher signs; "交给老师" is work.

@@ -1215,3 +1215,17 @@ test('an English letter\'s greeting to several, its introduction, offer of help 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a signature by name or group in brackets, and a word that the list is over, are no items', () => {
+  const cases = [
+    ['语文：读课文\nby 王老师', [['语文', '读课文', null]]],
+    ['数学：口算\n(数学组)', [['数学', '口算', null]]],
+    ['数学：口算\n今天的作业就布置到这里', [['数学', '口算', null]]],
+    ['数学：口算\n作业布置完毕', [['数学', '口算', null]]],
+    // a remark in brackets joins its item; reading up to a place is work
+    ['数学：口算\n（家长签字）', [['数学', '口算（家长签字）', null]]],
+    ['数学：读到这里', [['数学', '读到这里', null]]],
+    ['语文：背到第3段结束', [['语文', '背到第3段结束', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
