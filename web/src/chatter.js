@@ -9,7 +9,7 @@ const SIGNS = [
   // what is done: the verbs of schoolwork and of home tasks
   '完成', '订正', '改', '预习', '复习', '背', '抄', '写', '读', '念', '做', '练', '默', '听', '看', '画', '涂', '描', '查', '交', '算',
   '记(?!得)', '整理', '准备', '收集', '搜集', '观察', '思考', '讨论', '制作', '种', '养', '洗', '扫', '叠', '帮', '说', '讲',
-  '问(?!题)', '答', '演', '唱', '跳', '拍', '录', '打卡', '上传', '提交', '学(?!校|期|生)', '教', '量', '称', '找', '剪', '贴', '折',
+  '问(?!题)', '答', '演', '唱', '跳', '拍', '录', '打卡', '上传', '提交', '(?<!同)学(?!校|期|生)', '教', '量', '称', '找', '剪', '贴', '折',
   '搭', '采访', '调查', '访', '跑', '拼', '摘', '填', '选', '比(?!较)', '认(?!真)', '试', '用', '玩', '分享', '展示', '积累',
   '巩固', '熟', '掌握', '锻炼', '家务', '劳动', '聊', '翻译', '参加', '出席', '游泳', '下水', '早睡', '卫生', '饮食',
   '收(?!到)', '打扫', '采', '欣赏', '感受', '体会', '体验', '拥抱', '了解', '探究', '探索', '研究', '发现', '弹', '奏', '吹',
@@ -24,7 +24,7 @@ const SIGNS = [
   // tests, events and the school day
   '考', '测', '家长会', '运动会', '班会', '开会', '会议', '活动', '赛', '体检', '接种', '疫苗', '放学', '开学', '放假', '上学',
   '到校', '集合', '返校', '离校', '入园', '离园', '升旗', '仪式', '春游', '秋游', '研学', '参观', '演出', '排练', '午餐', '午休',
-  '食堂', '接(?!龙|再)', '送', '校车', '值日', '座位', '调课', '停', '上课', '网课', '直播', '群', '链接', '小程序', '钉钉', '教室',
+  '食堂', '接(?!龙|再)', '送', '校车', '值日', '座位', '调课', '停', '上课', '网课', '直播', '链接', '小程序', '钉钉', '教室',
   '操场', '提前', '准时', '迟到', '作息', '时间', '开始', '自习', '起床', '出发', '结束', '饭', '吃',
   // weather, health and safety, as a notice passes them on
   '降温', '雨', '雪', '冷', '衣', '伞', '安全', '防', '病', '发烧', '药', '口罩', '消毒', '请假', '视力', '牙',
@@ -67,16 +67,19 @@ const STAMP = new RegExp('^(?:(?:\\d{4}\\s*年\\s*)?(?:春季|秋季|第[一二]
 const TIME = /^\d{1,2}:\d{2}(?::\d{2})?$/;
 const WEATHER = /^(?:晴|阴|多云|小雨|中雨|大雨|阵雨|雷阵雨|雨|小雪|雪|雾|霾|晴转多云|多云转晴|阴转晴|晴天|阴天|雨天|雪天)$/;
 const TITLED = /^(?:mr|mrs|ms|miss|dr)\.?$/i;
+// "【三（2）班】", "高一(3)班": the class the day is written for
+const CLASS = /^[【\[]?(?:[初高][一二三]|[一二三四五六七八九](?:年级)?)?[（(]?\d{1,2}[)）]?班[】\]]?$/;
 // 'sender' for a chat's name and time, 'day' for a heading's day, null for anything else
 export function stampLine(line) {
-  const tokens = String(line).trim().replace(/(week|wk)\.?\s+(?=\d)/gi, '$1').split(/\s+/).map((t) => t.replace(/^[（(【\[]+|[)）】\],，]+$/g, ''));
+  const tokens = String(line).trim().replace(/(week|wk)\.?\s+(?=\d)/gi, '$1').replace(/(班[】\]])(?=\S)/g, '$1 ').split(/\s+/)
+    .map((t) => CLASS.test(t) ? t : t.replace(/^[（(【\[]+|[)）】\],，]+$/g, ''));
   if (tokens.length > 6) return null;
   let stamps = 0, times = 0, name = 0;
   for (let i = 0; i < tokens.length; i++) {
     const t = tokens[i];
     if (TIME.test(t)) { times++; continue; }
     if (STAMP.test(t)) { stamps++; continue; }
-    if (WEATHER.test(t)) continue;
+    if (WEATHER.test(t) || CLASS.test(t)) continue;
     if (i === name && /^[\u3400-\u9fff]{2,8}$/.test(t) && noSignOfWork(t)) { name++; continue; }
     if (i === 0 && TITLED.test(t) && /^[A-Z][a-z]{1,12}$/.test(tokens[1] || '')) { name = 2; i++; continue; }
     return null;
@@ -89,11 +92,13 @@ export function stampLine(line) {
 // anything ("请…", "要…", "明天…", "回家…"), naming work to come, or telling what a lesson was about ("今天数学课讲了函数",
 // which a parent may want to go over) keeps the line, as does a plain statement of what the week is ("本周是读书周")
 const PAST_OPENING = /^(?:今天|今日|今早|今天上午|今天下午|上午|下午|刚才|本周|这周|(?:孩子们|同学们|宝贝们|我们|大家|全班)(?:今天)?)/;
-const ASKS = /请|要|需|记得|务必|别忘|回家|在家|课后|明天|明早|明晚|后天|下周|周[一二三四五六日天]|星期|交|前|背|抄|预习|复习|订正|完成(?!了)|练习|作业|读|写|课|学|讲|教|语文|数学|英语|物理|化学|生物|历史|地理|政治|科学|道法|音乐|美术|体育/;
+const ASKS = /请|要|需|记得|务必|别忘|回家|在家|课后|明天|明早|明晚|后天|下周|周[一二三四五六日天]|星期|交|前|背|抄|预习|复习|订正|完成(?!了)|练习|作业|读|写|课|学(?!校)|讲|教|语文|数学|英语|物理|化学|生物|历史|地理|政治|科学|道法|音乐|美术|体育/;
+// "今天是我们班的读书日": what day it is, an event's name, is said of today and asks nothing by itself
+const DAY_IS = /^今天是[^，,。；;！!]{0,6}的?[\u3400-\u9fff]{2,6}(?:日|节)$/;
 export function isPastNews(text) {
-  const t = String(text).trim();
-  if (!/[\u3400-\u9fff]/.test(t) || /[A-Za-z]/.test(t)) return false;
-  const clauses = t.split(/[，,。；;！!～~]\s*/).filter((c) => /[\u3400-\u9fff]/.test(c));
+  const all = String(text).trim();
+  if (!/[\u3400-\u9fff]/.test(all) || /[A-Za-z]/.test(all)) return false;
+  const clauses = all.split(/[，,。；;！!～~]\s*/).filter((c) => /[\u3400-\u9fff]/.test(c) && !DAY_IS.test(c)), t = clauses.join('，');
   return clauses.length > 0 && clauses.length <= 3 && PAST_OPENING.test(clauses[0]) && !ASKS.test(t) &&
-    clauses.every((c) => /[\u3400-\u9fff]了|很|都|特别|非常/.test(c));
+    clauses.every((c) => /[\u3400-\u9fff]了|很|都|特别|非常|满分|全对/.test(c));
 }

@@ -102,7 +102,9 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // "好 就这些": said by voice, the day named or not
   '(?:好的?\\s*)?(?:(?:今天|今晚|今日)(?:的?作业)?)?就(?:这些|这么多)(?:了|啦|哦)?',
   // "今天的作业就布置到这里", "作业布置完毕": the list is over
-  '(?:(?:今天|今晚|今日)的?)?(?:作业)?就?(?:布置|发|说)?(?:到这里|完毕|完了|结束)(?:了|啦|吧)?',
+  '(?:(?:今天|今晚|今日)的?)?(?:作业)?就?(?:布置|发|说)?(?:到这里|完毕|完了|结束)(?:了|啦|吧)?|就这样(?:吧|啦|了)?',
+  // "大家太厉害啦": praise of all of them
+  '(?:大家|你们|孩子们|同学们|宝贝们)?(?:太|真|真是|很|非常|特别)(?:厉害|棒|优秀|了不起|能干)(?:啦|了|哦|呀)?',
   '(?:今天|今晚|今日|本周|这周|周末)?的?作业(?:内容)?(?:就这些|就这么多|(?:有点|有些|比较|稍微|较|不)?(?:多|少)|(?:很|比较|挺|非常|特别)?(?:简单|轻松)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
   // "今天数学作业较多，其他科目作业适当减少": one subject's load, and the others' lightened for it
   '(?:今天|今晚|今日)的?[\\u3400-\\u9fff]{2,4}作业(?:有点|有些|比较|较)(?:多|少)',
@@ -134,7 +136,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // "今天5位同学获得了“书写小明星”称号": a title given to pupils, in its quotes
   '[^，,。；;！!]{0,16}(?:获得|荣获|获评|评上)了?[“"「][^，,。；;！!”"」]{1,10}[”"」](?:称号|荣誉|奖状?)?',
   // "这个单元孩子们掌握得不错，继续保持": how well it was learnt, and to keep it up
-  '[^，,。；;！!]{0,16}(?:掌握|学|完成|表现|做|写)得(?:很|非常|都|还|比较|特别)?(?:不错|很好|好|棒|扎实|出色)(?:哦|呀)?',
+  '[^，,。；;！!]{0,16}(?:掌握|学|完成|表现|做|写|分享|讲|演|唱|读)得(?:很|非常|都|还|比较|特别)?(?:不错|很好|好|棒|扎实|出色|精彩)(?:哦|呀)?',
   '(?:继续保持|再接再厉|继续努力)(?:哦|呀|吧)?',
   '请?(?:家长)?(?:继续|多多|多)(?:鼓励|表扬)(?:孩子|一下|他|她)?(?:哦|呀)?',
   // Praise of the day: "今天孩子们在学校表现都很棒"
@@ -147,7 +149,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:及时)?(?:在群里)?接龙(?:回复)?(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day|week))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
 // "Year 6 Teacher", "Class Teacher", "Head of Year 9": an English teacher's role under her name signs too
@@ -378,6 +380,8 @@ const ENGLISH_ALL_DUE = /^(?:(?:all|everything|(?:all )?(?:the |this |tonight'?s
 // "Just a quick reminder about tonight's homework.", "Please see tonight's homework below.": a sentence about the homework
 // that names no work, no number and no day it is due introduces it
 const ENGLISH_ABOUT_HOMEWORK = /^(?:(?:just )?(?:a )?(?:quick |friendly |short )?(?:reminder|note|update)s? (?:about|on|of|for) |please (?:see|find|check) (?:below |attached )?|(?:below|here) (?:is|are) )(?:the |your |this week'?s |tonight'?s |today'?s |our )?(?:homework|tasks)(?: for (?:tonight|today|this week))?(?: below| attached)?[.!:]?$/i;
+// "A quick update for this week.": the same, of the week's news
+const ENGLISH_UPDATE = /^(?:just )?(?:a )?(?:quick |short |brief )?update (?:for|on) (?:this|the) week[.!:]?$/i;
 // "Hope you had a great day 😊", "Well done everyone!", "We are so proud of you": talk in English, with no work in it
 const ENGLISH_TALK = /^(?:(?:i |we )?hope (?:you|everyone|all of you|your)\b[^.!?]{0,50}|(?:enjoy|have fun)(?: (?:the|your) [a-z ]{1,20})?|happy (?:mon|tues|wednes|thurs|fri|satur|sun)day(?: (?:everyone|all))?|(?:well done|great (?:job|work)|good job|fantastic|amazing|brilliant)(?: (?:everyone|all|class|today|again))*|(?:we are|i am|i'm|we're) (?:so |very |really )?(?:proud|happy|pleased|delighted) (?:of|with) (?:you|everyone|all|the class|our (?:class|children|students|pupils))\b[^.!?]{0,30})[.!]*$/i;
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
@@ -420,7 +424,7 @@ function subjectMatcher(subjects) {
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   // "数学作业是练习册第10页", "今天语文作业是背诵": a day before the name only with 作业 after it
-  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话)(?=[做写背读抄听练预复订完默把整准熟查改算找画看]))?(?:\\s+|(?=\\S))' : '';
+  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话)(?=[做写背读抄听练预复订完默把整准熟查改算找画看]|(?:课时|练习|试卷|卷子|课本|《)))?(?:\\s+|(?=\\S))' : '';
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
@@ -468,7 +472,7 @@ function subjectMatcher(subjects) {
 const LEAD_IN_WORDS = /今天|今晚|今日|明天|晚上|回家|在家|我们|大家|同学们?|孩子们?|家长们?|宝贝们?|小朋友们?|一定|需要|要|请|的|事情?|东西|内容|如下|以下|下面|作业|任务|完成|做|有|是|准备|注意|记得|这些|哪些|主要|包括|具体|安排|清单|[\d一二两三四五六七八九十几]\s*[件项个样]|\b(?:things?|to|do|tonight|today|for|the|please|what|you|your|we|need|needs|will|here|are|is|list|of|tasks?|homework|todo|done|be|this|week|following|remember)\b|[^0-9A-Za-z\u3400-\u9fff]/gi;
 // Words of the work that a photo's text, read back line by line, breaks in two ("阅读\n理解", "练习\n册"); a word whose
 // halves end and open lines of their own ("作业\n本周…", "3月5日\n记得…", "本周\n记得…") is not among them
-const WORK_WORDS = ['阅读理解', '练习册', '课外书', '思维导图', '同步练习', '基础训练', '补充习题', '课时练', '导学案', '知识点', '错题本',
+const WORK_WORDS = ['阅读理解', '日积月累', '语文园地', '练习册', '课外书', '思维导图', '同步练习', '基础训练', '补充习题', '课时练', '导学案', '知识点', '错题本',
   '课后题', '课后练习', '口算本', '练字本', '生字本', '试卷', '课文', '单词', '短语', '古诗', '作文',
   '听写', '默写', '背诵', '预习', '复习', '订正', '朗读', '抄写', '读后感', '手抄报', '实验报告', '单元检测', '方程式'];
 function brokenWord(before, after) {
@@ -866,7 +870,7 @@ export function splitNotice(text, opts) {
       if (!hasWords(core)) continue;
     }
     if (saysNothing(core) || AS_USUAL.test(core)) continue;   // "今晚不布置作业": no work, no item
-    if (!/\d/.test(core) && (ENGLISH_ABOUT_HOMEWORK.test(core) || (ENGLISH_TALK.test(core) && !ENGLISH_WORK.test(core)))) continue;
+    if (!/\d/.test(core) && (ENGLISH_ABOUT_HOMEWORK.test(core) || ENGLISH_UPDATE.test(core) || (ENGLISH_TALK.test(core) && !ENGLISH_WORK.test(core)))) continue;
     // "（今天考试，作业少）": an aside about the homework in brackets is no work
     if (/^[（(][^（()）]{1,20}[)）]$/.test(line) && /作业/.test(line) && !WORK.test(line)) continue;
     // "今天的作业是写一篇日记": the words that introduce the work
@@ -1007,7 +1011,8 @@ export function splitNotice(text, opts) {
     }
     // "开学第一天请带齐：": what follows are things, "寒假作业" among them
     // "明天带：1.水彩笔 2.A4纸": a numbered list of them on its line too, the day they are brought when for each
-    const bring = /^([^：:]{0,12}?(?:带齐|带好|带上|带|携带|准备好?)(?:以下物品|以下东西|这些东西)?)[：:]\s*/.exec(line);
+    // ("明天上学记得带的东西：" the same)
+    const bring = /^([^：:]{0,12}?(?:带齐|带好|带上|带|携带|准备好?)(?:以下物品|以下东西|这些东西|的东西|的物品)?)[：:]\s*/.exec(line);
     // "（明天）美术课请带：": a lesson named before what to bring for it heads the things, not the subject's work
     const forLesson = bring && /^(?:[^：:]{0,6}?)[\u3400-\u9fff]{2,4}课(?:上|时)?(?:请|要|需要|记得)?(?:带齐|带好|带上|带|携带|准备好?)$/.test(bring[1]);
     if (bring && (bring[0].length === line.length || (DATED_LABEL.test(bring[1]) && LEAD_MARK.test(line.slice(bring[0].length)))) && (forLesson || !m.head.test(line))) {
@@ -1175,8 +1180,12 @@ export function splitNotice(text, opts) {
   }
   function splitLine(line) {
     const pieces = splitNumbered(line), from = out.length;
+    let partsDue = null;
     pieces.forEach(function (p) {
       p.text.split(/[；;]/).forEach(function (part, pi) {
+        // "语文…；数学…；以上作业明早7:20前交。": a part saying when all of it goes in dates the parts before it
+        const whole = stripEnd(stripStart(part, NOT_WORD), NOT_WORD);
+        if (out.length > from && pi > 0 && ALL_DUE.test(whole) && guessDue(whole, today)) { partsDue = guessDue(whole, today); return; }
         if (m.connective) part = part.replace(m.connective, '$1');
         let segs = part.replace(m.head.test(part.trim()) ? m.inlineList : m.inline, '$1\u0000').split('\u0000');
         // "2. 数学：…" parts at the space after its number: the name's piece is the numbered one
@@ -1201,7 +1210,7 @@ export function splitNotice(text, opts) {
       if (cut > 0) { lastHere.text = tidy(lastHere.text.slice(0, cut)); lastHere.due = listDue; }
     }
     if (cur && cur.at === atLine && out.length > from) cur.inline = true;   // the heading's items were on its line
-    if (listDue || lineDue) out.slice(from).forEach((it) => { if (!it.due) it.due = listDue || lineDue; });
+    if (listDue || lineDue || partsDue) out.slice(from).forEach((it) => { if (!it.due) it.due = partsDue || listDue || lineDue; });
   }
   // "Homework:\n1. Read the story…": homework written all in English that names no subject at all is the English
   // lesson's; a note or a word to parents stays where it is, and so does a line naming another subject in its wording

@@ -1229,3 +1229,26 @@ test('a signature by name or group in brackets, and a word that the list is over
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('the fresh set cr01-cr20\'s misses: a class and its day, praise of results, a note about the group, an all-due part after semicolons', () => {
+  const cases = [
+    ['【三（2）班】3月5日 星期三\n数学：口算', [['数学', '口算', null]]],
+    ['今天孩子们参加了学校的植树活动，照片已发到班级相册～\n数学：口算', [['数学', '口算', null]]],
+    ['数学：口算\n今天的小测全班只有3人没有满分，大家太厉害啦！', [['数学', '口算', null]]],
+    ['我是一（3）班的班主任张老师，以后班级的通知都会发在这个群里。\n数学：数一数', [['数学', '数一数', null]]],
+    ['同学们晚上好🌙 今天物理作业：《金版学案》P20', [['物理', '《金版学案》P20', null]]],
+    ['数学：口算\n今天是读书日，孩子们都带来了喜欢的书', [['数学', '口算', null]]],
+    ['A quick update for this week.\nMaths: p.5\nHave a wonderful week!', [['数学', 'p.5', null]]],
+    ['今日作业：语文《师说》翻译；数学必修二P45习题；以上作业明早7:20前交。', [['语文', '《师说》翻译', '2025-03-06'], ['数学', '必修二P45习题', '2025-03-06']]],
+    ['明天上学记得带的东西：\n1. 剪刀', [['其他', '剪刀', '2025-03-06', 'unsure']]],
+    ['语文：完成语文园地三的日积\n月累', [['语文', '完成语文园地三的日积月累', null]]],
+    ['今天的作业 语文是背诵 然后数学是课时练第15页', [['语文', '背诵', null], ['数学', '课时练第15页', null]]],
+    // a day's event with a request, a test's day, a group to post in, and a name with 是 before no work are kept
+    ['今天是植树节，请带一棵树苗', [['其他', '今天是植树节，请带一棵树苗', null, 'unsure']]],
+    ['明天小测，请在班级群里提交错题', [['其他', '明天小测，请在班级群里提交错题', '2025-03-06', 'unsure']]],
+    ['今天语文是第一节课', [['其他', '今天语文是第一节课', null, 'unsure']]],
+    ['语文：背诵；数学：口算；以上作业请家长签字', [['语文', '背诵', null], ['数学', '口算', null], ['其他', '以上作业请家长签字', null]]],
+    ['语文：背诵；数学：口算；明天带尺子', [['语文', '背诵', null], ['数学', '口算', null], ['其他', '明天带尺子', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
