@@ -469,7 +469,8 @@ function subjectMatcher(subjects) {
   };
 }
 // The words of a line that only says work follows: who, when, "what is to be done", "the following", "things to do tonight"
-const LEAD_IN_WORDS = /今天|今晚|今日|明天|晚上|回家|在家|我们|大家|同学们?|孩子们?|家长们?|宝贝们?|小朋友们?|一定|需要|要|请|的|事情?|东西|内容|如下|以下|下面|作业|任务|完成|做|有|是|准备|注意|记得|这些|哪些|主要|包括|具体|安排|清单|[\d一二两三四五六七八九十几]\s*[件项个样]|\b(?:things?|to|do|tonight|today|for|the|please|what|you|your|we|need|needs|will|here|are|is|list|of|tasks?|homework|todo|done|be|this|week|following|remember)\b|[^0-9A-Za-z\u3400-\u9fff]/gi;
+// ("今天老师给大家布置一个小任务哦：" too)
+const LEAD_IN_WORDS = /今天|今晚|今日|明天|晚上|回家|在家|我们|大家|老师|给|布置|留|小|哦|啦|同学们?|孩子们?|家长们?|宝贝们?|小朋友们?|一定|需要|要|请|的|事情?|东西|内容|如下|以下|下面|作业|任务|完成|做|有|是|准备|注意|记得|这些|哪些|主要|包括|具体|安排|清单|[\d一二两三四五六七八九十几]\s*[件项个样]|\b(?:things?|to|do|tonight|today|for|the|please|what|you|your|we|need|needs|will|here|are|is|list|of|tasks?|homework|todo|done|be|this|week|following|remember)\b|[^0-9A-Za-z\u3400-\u9fff]/gi;
 // Words of the work that a photo's text, read back line by line, breaks in two ("阅读\n理解", "练习\n册"); a word whose
 // halves end and open lines of their own ("作业\n本周…", "3月5日\n记得…", "本周\n记得…") is not among them
 const WORK_WORDS = ['阅读理解', '日积月累', '语文园地', '练习册', '课外书', '思维导图', '同步练习', '基础训练', '补充习题', '课时练', '导学案', '知识点', '错题本',
@@ -1076,7 +1077,9 @@ export function splitNotice(text, opts) {
     // ("周三 数学作业：练习卷": a day before a subject's heading is no preamble of the line, the heading is)
     const namesSubject = lead && subjects.some((s) => s.length > 1 && s !== other && lead[1].indexOf(s) >= 0) && m.inline.test(lead[1]);
     m.inline.lastIndex = 0;
-    if (lead && !dayLabel && !namesSubject && (isPreamble(stripEnd(lead[1], NOT_WORD)) || taskLead) && !m.head.test(line)) {
+    // …and so does one that only says work follows ("今天老师给大家布置一个小任务哦：回家…")
+    const onlyLeadIn = lead && lead[1].length <= 24 && /布置|留了?|安排/.test(lead[1]) && !hasWords(lead[1].replace(LEAD_IN_WORDS, ''));
+    if (lead && !dayLabel && !namesSubject && (isPreamble(stripEnd(lead[1], NOT_WORD)) || taskLead || onlyLeadIn) && !m.head.test(line)) {
       if (!(cur && cur.block && /^(?:今日|今天|今晚|晚上|家庭|课后)?的?作业$/.test(stripEnd(lead[1], NOT_WORD)))) cur = null;
       line = lead[2];
       if (sharedWork(line, stripEnd(stripStart(line, NOT_WORD), NOT_WORD))) continue;     // "周末作业：物理、化学：各一套试卷"

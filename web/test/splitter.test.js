@@ -1252,3 +1252,15 @@ test('the fresh set cr01-cr20\'s misses: a class and its day, praise of results,
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a lead-in before a colon saying a task is set is no part of the task', () => {
+  const cases = [
+    ['宝贝们，今天老师给大家布置一个小任务哦：回家观察月亮的形状，并画下来～', [['其他', '回家观察月亮的形状，并画下来', null, 'unsure']]],
+    ['今天布置的作业：读课文', [['其他', '读课文', null, 'unsure']]],
+    // a label of its own stays
+    ['注意：明天带尺子', [['其他', '注意：明天带尺子', '2025-03-06', 'unsure']]],
+    ['要求：字迹工整', [['其他', '要求：字迹工整', null, 'unsure']]],
+    ['今天老师布置的读书任务：读《西游记》', [['其他', '今天老师布置的读书任务：读《西游记》', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
