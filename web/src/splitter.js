@@ -20,7 +20,7 @@ const SUBJECT_GROUPS = [
 ];
 const SUBJECT_NAMES = new Set([].concat(...SUBJECT_GROUPS));
 // Labels that head a line without naming a subject.
-const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|订正|抄写|朗读|听力|写作|生字|词语|摘抄|积累|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
+const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|订正|抄写|朗读|听力|写作|生字|词语|摘抄|积累|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}(?:[项题部]|部分|大题|板块)?)$/;
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
 const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|周测|周考|期中|期末|成绩|实验|网课|直播|课|本(?![周月学期节次单]))/;
 // Notes that are not homework: things to bring or wear ("Please remind students to bring their PE kit"), school news.
@@ -314,7 +314,7 @@ const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z
 // "English homework 3月5日：": a day spelt out with no brackets before the heading's colon (not "英语 1.2：", an exercise)
 const SPELT_DAY = '(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:周|星期)[一二三四五六日天])';
 // After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
-const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后|本周|这周)?的?(?:作业|任务|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
+const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后|本周|这周)?的?(?:作业|任务|homework|部分|板块)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
 // A heading that says when its work is handed in: "星期四要交的作业：".
 // "周五（3月7日）前需完成：" heads its list the same way.
 // "以下作业下周一统一交：" too: the list below, and when it goes in together
@@ -571,6 +571,8 @@ export function splitNotice(text, opts) {
   let other = m.other;
   let src = withoutFillers(wellFormed(cutText(String(text == null ? '' : text), MAX_SPLIT_CHARS)).replace(/\r\n?/g, '\n').replace(/[\u00a0\u3000\t]/g, ' ')
     .replace(/ {2,}/g, ' '))    // items keep one space of a run, and long runs would make the patterns retry
+    // "#语文#": a topic's marks, as a chat writes them, head as brackets do
+    .replace(/^#([^#\n]{1,12})#\s*/gm, '【$1】')
     // "**语文**：": bold as a chat app's markdown writes it
     .replace(/\*\*([^*\n]{1,40})\*\*/g, '$1')
     // "⑴订正 ⑵默写": numbers in brackets written as one character read as the bracketed numbers they are
@@ -688,6 +690,7 @@ export function splitNotice(text, opts) {
       if (h[3] && !wording && /^[\u3400-\u9fff]{1,4}班\s*(?:的?作业)?\s*[：:]?\s*$/.test(rest)) rest = '';   // "物理选考班（作业）：": the class is the heading's
       if (!wording && LESSON_NEWS.test(stripEnd(tidy(rest), NOT_WORD))) rest = '';      // "【数学】今天学习了两位数加减法": news, the work follows
       if (!wording && h[1] && TITLE_TAIL.test(stripEnd(tidy(rest), NOT_WORD))) rest = '';     // "【初二数学】今日作业": still the heading
+      if (!wording && /^(?:部分|板块)\s*[：:]?\s*$/.test(rest.trim())) rest = '';                // "语文部分：": the notice's part for it
       const klass = h[3] && !wording && /^[\u3400-\u9fff]{0,4}班\s*[：:]\s*/.exec(rest);      // "物理班：课时练…" too
       if (klass) rest = rest.slice(klass[0].length);
       let restMarked = LEAD_MARK.test(rest);
@@ -929,7 +932,9 @@ export function splitNotice(text, opts) {
     }
     // "【必做】", "选做：" alone head a part of the work. Over the subjects (the first before any) each one starts
     // afresh; inside a subject's block they go on with it.
-    if (SECTION.test(core)) {
+    // "第一部分：必做", "第二部分" alone: a numbered part of the notice heads its section the same way
+    const partOf = /^第[一二三四五六七八九十\d]{1,2}(?:部分|板块)\s*[：:]?\s*(\S*)$/.exec(core);
+    if (SECTION.test(core) || (partOf && (!partOf[1] || SECTION.test(partOf[1])))) {
       if (!cur || topSections) { topSections = true; cur = null; }
       continue;
     }

@@ -1264,3 +1264,16 @@ test('a lead-in before a colon saying a task is set is no part of the task', () 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a subject\'s part of the notice, a numbered part over its section, and a topic\'s marks head the work under them', () => {
+  const cases = [
+    ['语文部分：\n读课文\n数学部分：\n口算', [['语文', '读课文', null], ['数学', '口算', null]]],
+    ['第一部分：必做\n1. 读课文\n第二部分：选做\n1. 写日记', [['其他', '读课文', null, 'unsure'], ['其他', '写日记', null, 'unsure']]],
+    ['#语文#\n读课文', [['语文', '读课文', null]]],
+    // work after the part's colon, and some of the pupils, are work
+    ['第一部分：读课文', [['其他', '第一部分：读课文', null, 'unsure']]],
+    ['语文：部分同学重写', [['语文', '部分同学重写', null]]],
+    ['语文：读#春天#主题的文章', [['语文', '读#春天#主题的文章', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
