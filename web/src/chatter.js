@@ -51,7 +51,7 @@ export function noSignOfWork(text) {
 const TASK_START = '[读写背做抄听练预复订完默看画把]';
 export function withoutFillers(text) {
   return text
-    .replace(new RegExp('(^|[ ，,。；;：:])(?:嗯+|呃+|对了|然后呢|那个(?=\\s|' + TASK_START + '))[，, ]*(?=[\\u3400-\\u9fff])', 'gm'), '$1')
+    .replace(new RegExp('(^|[ ，,。；;：:])(?:嗯+|呃+|对了|然后呢|(?:那个|好的?)(?=各位|同学们|家长们|大家|宝贝们)|那个(?=\\s|' + TASK_START + '))[，, ]*(?=[\\u3400-\\u9fff])', 'gm'), '$1')
     .replace(new RegExp('(?<=是)那个(?=' + TASK_START + ')', 'g'), '')
     .replace(/(?<=作业|任务)呢(?=[ ，,]|就是|是)/g, '');
 }

@@ -228,7 +228,8 @@ function withoutLeadingStickers(text) {
 const SIGN_OFF_WINDOW = 160;
 // "…背单词明天听写好的谢谢": typed by voice, thanks run on into the work with no mark; thanks said to someone
 // ("对老师说谢谢") are the work
-const RUN_ON_THANKS = /(?<=[\u3400-\u9fff])(?<![说道声句])(?:好的)?(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?|老师)?(?:的?(?:配合|支持|理解))?[！!。.~～]*$/;
+// ("…学案第十页就这些" the same)
+const RUN_ON_THANKS = /(?<=[\u3400-\u9fff])(?:(?<![说道声句])(?:好的)?(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?|老师)?(?:的?(?:配合|支持|理解))?|就(?:这些|这么多|这样)(?:了|啦|吧)?)[！!。.~～]*$/;
 function cutSignOff(text) {
   const from = Math.max(0, text.length - SIGN_OFF_WINDOW);
   const tail = (from ? '\u0001' : '') + text.slice(from);
@@ -264,7 +265,8 @@ const NOTHING = /^(?:无|没有|暂无|休息|(?:就|先|暂|今天|今晚)?(?:�
 // ("我是小老师，给家人讲一道题" is a part the pupil plays)
 const SELF_INTRO = /^(?:大家好[，,！! ]*)?我是(?:[^，,。；;！!]{0,6}的)?(?:班主任|(?![小大好])[\u3400-\u9fff]{1,4}?老师)(?:[\u3400-\u9fff]{1,3}老师)?(?:[，,。！!]\s*|$)/;
 // "今天的作业是写一篇日记", and after a heading ("数学：今天的作业是…"): the words that introduce the work
-const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:就是|是|为)(?![：:])\s*(?=\S)/;
+// ("今天作业很简单就是…", said by voice, too)
+const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:很简单|比较简单|不多|很少)?[，,]?(?:就是|是|为)(?![：:])\s*(?=\S)/;
 // "【语文】今天的作业：读课文": after a subject's heading, "作业：" only says what follows
 const HEADED_INTRO = /^(?:(?:今天|今日|今晚)的?)?(?:家庭)?作业(?:是|为)?\s*[：:]\s*(?=\S)/;
 // "今天没有书面作业，请孩子们回家读绘本", "今天没有语文作业，数学：…", "这周的作业比较少，…": the clause saying there
@@ -330,7 +332,7 @@ const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|�
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
 // "…英语听力训练一套，明天都要交": 都 after the day says the same
-const LIST_DUE = new RegExp('[\\s，,]\\s*(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:都|均|全部|一律)?(?:要|需要|需)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
+const LIST_DUE = new RegExp('(?:[\\s，,]\\s*|(?=都是|均是|一律))(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:都|均|全部|一律)?(?:要|需要|需)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
 const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
 // A sentence that only says when the work is handed in: "明天早读前交到组长处".
 const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
@@ -401,6 +403,8 @@ function isPreamble(text) {
 }
 const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[Qq]\d{1,2}\s*[.．:：)）]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*(?:[、．]|\.(?![\d.]))\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|第[一二三四五六七八九十]{1,3}项\s*[：:、．]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
+// What opens a piece of work after "数学是…", "数学作业是…" said by voice: a task's verb or its material
+const TASK_AFTER = '(?:[做写背读抄听练预复订完默把整准熟查改算找画看口]|课时|练习|试卷|卷子|课本|学案|导学案|《)';
 // What joins subjects' names in one heading: "历史、地理", "Maths and English"
 const JOINED = '(?:\\s*[、，,和及与/&]\\s*|\\s+and\\s+)';
 function escRe(s) { return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
@@ -424,7 +428,7 @@ function subjectMatcher(subjects) {
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   // "数学作业是练习册第10页", "今天语文作业是背诵": a day before the name only with 作业 after it
-  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话)(?=[做写背读抄听练预复订完默把整准熟查改算找画看]|(?:课时|练习|试卷|卷子|课本|《)))?(?:\\s+|(?=\\S))' : '';
+  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话)(?=' + TASK_AFTER + '))?(?:\\s+|(?=\\S))' : '';
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
@@ -436,7 +440,8 @@ function subjectMatcher(subjects) {
   // …nor one whose 作业 is a sentence's subject ("，今晚的数学作业可以明天在学校补")
   const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播|作业(?![是为如就：:\\s做写背读抄听练预复订完默]))', true);
   // "背古诗数学作业做口算": typed by voice with no mark at all, a name and 作业 before what is to be done start its work
-  const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:是|为)?|是|为)[做写背读抄听练预复订完默])' : '';
+  // ("…三遍数学作业是口算一页", "…第三节然后化学作业是学案第十页" too: what is done may open on its material)
+  const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:是|为)?|是|为)' + TASK_AFTER + ')' : '';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
   return {
     head: new RegExp('^' + pattern, 'i'),
@@ -463,7 +468,7 @@ function subjectMatcher(subjects) {
     sharedHead: new RegExp('^((?:' + all + ')(?:' + JOINED + '(?:' + all + '))+)\\s*[：:]\\s*(\\S[\\s\\S]*)$', 'i'),
     // "…单词，然后数学做…": a word that only goes on to the next subject is no part of either's work; "还有数学的三角板"
     // goes on with the same thing
-    connective: han ? new RegExp('([，,；;\\s])(?:然后|还有|再有|以及)(?=(?:' + han + ')(?!的|课|老师|考试))', 'g') : null,
+    connective: han ? new RegExp('([，,；;\\s]|(?<=[\\u3400-\\u9fff])(?=然后(?:' + han + ')(?:作业|是)))(?:然后|还有|再有|以及)(?=(?:' + han + ')(?!的|课|老师|考试))', 'g') : null,
     subjectOf: function (name) { let s = lookup[name.toLowerCase()]; return s === undefined ? null : s; },
     other: other
   };
@@ -666,6 +671,9 @@ export function splitNotice(text, opts) {
     if (/^(?:today|tonight)'?s$/i.test(seg)) return;      // "Tonight's English homework:" split before its name
     if (/^(?:year|grade|class|form)\s*\d{1,2}[a-z]?$/i.test(seg)) return;   // "Grade 5 English:": who the heading is for
     if (!m.head.test(seg) && isPreamble(stripEnd(seg, NOT_WORD)) && !(cur && cur.things)) return;   // "同学们今天的作业 数学…": said before the first subject
+    // "今天的作业有语文和数学": the subjects that have work, named before it
+    const subjectsNamed = /^(?:今天|今日|今晚)?的?作业(?:有|是|为)\s*(\S.*)$/.exec(stripEnd(seg, NOT_WORD));
+    if (subjectsNamed && (m.namesOnly.test(subjectsNamed[1]) || (m.subjectOf(subjectsNamed[1]) && m.subjectOf(subjectsNamed[1]) !== other))) return;
     let h = m.head.exec(seg);
     // "数学作业没交的同学，明天补交": the pupils behind on a subject's work are told of it, the name heads nothing
     if (h && BEHIND_OPENING.test(seg.slice(h[0].length)) && !(cur && cur.block && cur.subject === m.subjectOf(h[1] || h[2] || h[3] || h[4]))) {

@@ -1277,3 +1277,20 @@ test('a subject\'s part of the notice, a numbered part over its section, and a t
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a notice said by voice with no mark at all parts at each subject\'s work and closes on what is said of all of it', () => {
+  const cases = [
+    ['家长们晚上好今天语文作业是读课文三遍数学作业是口算一页英语作业是背单词都是明天检查谢谢',
+      [['语文', '读课文三遍', '2025-03-06'], ['数学', '口算一页', '2025-03-06'], ['英语', '背单词', '2025-03-06']]],
+    ['今天的作业有语文和数学语文是抄写生字数学是做练习册第五页', [['语文', '抄写生字', null], ['数学', '做练习册第五页', null]]],
+    ['嗯物理作业是课时练第三节然后化学作业是学案第十页就这些', [['物理', '课时练第三节', null], ['化学', '学案第十页', null]]],
+    ['好的各位同学今天作业很简单就是把今天讲的题再做一遍明天交', [['其他', '把今天讲的题再做一遍明天交', '2025-03-06', 'unsure']]],
+    ['那个各位家长注意一下明天要穿校服啊', [['其他', '各位家长注意一下明天要穿校服啊', '2025-03-06', 'unsure']]],
+    // what the work has that is no subject, a closing said of the last only, and a thanks said to someone stay
+    ['今天的作业有家长签字', [['其他', '今天的作业有家长签字', null, 'unsure']]],
+    ['英语：背单词明天听写', [['英语', '背单词明天听写', '2025-03-06']]],
+    ['语文：学会说谢谢', [['语文', '学会说谢谢', null]]],
+    ['好的学习习惯要坚持', [['其他', '好的学习习惯要坚持', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, corpus.subjectLists.secondary), want, text);
+});
