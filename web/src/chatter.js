@@ -38,8 +38,12 @@ const SIGN = new RegExp(SIGNS.join('|') +
   // "一盒", "两张", "三个": things counted, and the hour of a day ("七点")
   '|[一两二三四五六七八九十几半]\\s*(?:个|张|份|套|支|盒|本|瓶|袋|件|条|双|把|根|块|片|粒|包|幅|首|遍|次|点)');
 
+// A short line with no mark of talk ("月亮", "彩泥") may be what the line before it was about, broken off: kept
+// (a day alone, "今晚" split off before the subjects, is no such thing)
+const TALK = /们|大家|各位|您|你|我|辛苦|谢|棒|乖|哦|呀|啦|吧|呢|哈|嘛|加油|开心|快乐|健康|平安|欣慰|祝|愿|希望|期待|[！!～~]/;
 export function noSignOfWork(text) {
   const t = String(text).trim();
+  if ([...t.replace(/[^\u3400-\u9fff]/g, '')].length < 6 && !TALK.test(t) && !/^(?:今天|今晚|今日|明天|晚上|早上|上午|下午)的?$/.test(t)) return false;
   // a label before a colon inside the line is set out as content is, whatever it says
   if (!/[\u3400-\u9fff]/.test(t) || /[0-9０-９A-Za-z]/.test(t) || /[：:]\s*\S/.test(t)) return false;
   return !SIGN.test(t);
@@ -80,7 +84,7 @@ export function stampLine(line) {
     if (TIME.test(t)) { times++; continue; }
     if (STAMP.test(t)) { stamps++; continue; }
     if (WEATHER.test(t) || CLASS.test(t)) continue;
-    if (i === name && /^[\u3400-\u9fff]{2,8}$/.test(t) && noSignOfWork(t)) { name++; continue; }
+    if (i === name && /^[\u3400-\u9fff]{2,8}$/.test(t) && !SIGN.test(t)) { name++; continue; }
     if (i === 0 && TITLED.test(t) && /^[A-Z][a-z]{1,12}$/.test(tokens[1] || '')) { name = 2; i++; continue; }
     return null;
   }

@@ -596,8 +596,15 @@ export function splitNotice(text, opts) {
     // and so does a number ("带尺子一把", "算出总和" end where they are)
     .replace(/(?<![总求参一两二三四五六七八九十几\d])(和|并|及|与|或|把|将|跟|以及|或者|并且|然后) ?\n(?=[\u3400-\u9fff《“])(?![^\n]{0,6}[：:])/g, '$1')
     .replace(/([A-Za-z0-9,.)] (?:and|or|the|an?|of|to|on|in|for|with|by|from|at|your|their|this|these|about|into)) ?\n(?=[a-z])/g, '$1 ')
+    // "then check\nyour answers": a line that opens on a word that only goes on what came before
+    .replace(/([a-z]) ?\n(?=(?:your|their|the|them|it|its|his|her)\s+[a-z])/g, '$1 ')
     // "完成第15课的阅读\n理解部分": a line broken inside a word of the work's own
     .replace(/([\u3400-\u9fff]{1,4}) ?\n([\u3400-\u9fff]{1,4})/g, (all, a, b) => brokenWord(a, b) ? a + b : all)
+    // "读课文，\n并写出感想": a line ending on a comma goes on in the next, unless that opens a heading or a number
+    .replace(/([\u3400-\u9fff》”）)A-Za-z0-9][，,]) ?\n(?=([^\n]*))/g, (all, end, next) =>
+      /^[\u3400-\u9fff《“]/.test(next) && !LEAD_MARK.test(next) && !/^[^\n]{0,8}[：:]/.test(next) && !m.head.test(next) ? end : all)
+    // "每个\n写3遍": a count's measure before the work it counts
+    .replace(/(每[个篇题词行遍]) ?\n(?=[写抄读背默练做])/g, '$1')
     // "每\n个字写2遍", "练习册第30\n页": a measure word opening a line ends the count before it
     .replace(/(每|\d) ?\n(?=[个篇题词行遍次页课章节])/g, '$1')
     // "背诵《古诗三首》中的\n《晓出净慈寺送林子方》": a line ending on 的 wants what it describes ("好的" is a reply, and a line

@@ -1294,3 +1294,20 @@ test('a notice said by voice with no mark at all parts at each subject\'s work a
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, corpus.subjectLists.secondary), want, text);
 });
+
+test('a line ending on a comma, on a count\'s measure, or before a word that only goes on, goes on in the next; a short piece is never taken for talk', () => {
+  const cases = [
+    ['语文：读课文，\n并写出感想', [['语文', '读课文，并写出感想', null]]],
+    ['英语：抄写单词，每个\n写3遍', [['英语', '抄写单词，每个写3遍', null]]],
+    ['Maths: complete the\nworksheet, then check\nyour answers', [['数学', 'complete the worksheet, then check your answers', null]]],
+    ['各位家长，\n明天带跳绳', [['其他', '明天带跳绳', '2025-03-06', 'unsure']]],
+    // a heading or a number next starts afresh
+    ['语文：读课文，\n数学：口算', [['语文', '读课文', null], ['数学', '口算', null]]],
+    ['语文：1.读课文，\n2.背古诗', [['语文', '读课文', null], ['语文', '背古诗', null]]],
+    ['温馨提示，\n一、明天降温', [['其他', '明天降温', '2025-03-06', 'unsure']]],
+    // a short piece broken off its line is kept, as is a day split off before the subjects
+    ['科学：观察\n月亮', [['其他', '科学：观察', null], ['其他', '科学：月亮', null]]],
+    ['今晚 语文 背诵 数学 口算', [['语文', '背诵', null], ['数学', '口算', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
