@@ -106,3 +106,9 @@ export function isPastNews(text) {
   return clauses.length > 0 && clauses.length <= 3 && PAST_OPENING.test(clauses[0]) && !ASKS.test(t) &&
     clauses.every((c) => /[\u3400-\u9fff]了|很|都|特别|非常|满分|全对/.test(c));
 }
+
+// What the chat app or the phone adds, and the marks that end or source a message: "王老师撤回了一条消息",
+// "[该消息已撤回]", "发自我的iPhone", "以上内容来自班级小管家", "——转自家长群", "点击查看详情", "（完）". A source that is no
+// app or group ("来自家长的一封信") may be what is read.
+const APP_LINE = /^(?:[\u3400-\u9fffA-Za-z]{0,8}撤回了一条消息|\[?该消息已撤回\]?|(?:发自|来自)我的[\u3400-\u9fffA-Za-z ]{1,16}|sent from my [a-z ]{1,16}|(?:[—–-]{1,2}\s*)?(?:以上内容)?(?:来自|转自|摘自|转发自)[^，,。；;！!\s]{0,10}(?:群|小管家|小程序|公众号|钉钉|微信|班级圈|晓黑板|平台|app)|点击(?:查看)?(?:详情|原文|全文|更多)|[（(]?(?:完|全文完|end)[)）]?)$/i;
+export function isAppLine(line) { return APP_LINE.test(String(line).trim()); }

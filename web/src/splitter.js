@@ -2,7 +2,7 @@
 // one, is read here too). Pure: the subjects and today are handed in.
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
-import { isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
+import { isAppLine, isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -164,7 +164,8 @@ const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任|妈妈|爸�
 // "数学 刘老师": a subject's name and its teacher's
 const SUBJECT_TEACHER = /^(\S{1,4})\s+[\u3400-\u9fff]{1,2}老师$/;
 // "李老师 3月5日": a teacher signing with the day
-const SIGNED_ON = /^[\u3400-\u9fff]{1,2}老师\s+\d{1,2}月\d{1,2}[日号]$/;
+// ("李老师 2025.3.5", "王老师留", "班主任 敬上", "二（3）班 王老师", "From: Ms Wang" the same)
+const SIGNED_ON = /^(?:[\u3400-\u9fff]{1,2}老师\s+(?:\d{1,2}月\d{1,2}[日号]|(?:\d{4}[./-])?\d{1,2}[./-]\d{1,2})|(?:班主任|[\u3400-\u9fff]{1,4}老师)\s*(?:敬上|留|字|谨上)|(?:[初高][一二三]|[一二三四五六七八九](?:年级)?)?\s*[（(]?\d{1,2}[)）]?\s*班\s*(?:班主任\s*)?[\u3400-\u9fff]{1,2}老师|from\s*[:：]\s*(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?)$/i;
 // "英语老师 王丽": a subject's teacher signing with her name (a verb after the role is an instruction: "数学老师 抽查")
 const ROLE_NAMED = /^(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+([\u3400-\u9fff]{2,3})$/;
 function isSignature(line) {
@@ -868,7 +869,7 @@ export function splitNotice(text, opts) {
     if (headAlone && !/[[\]]/.test(line.slice(undecorated.length)) && !tidy(undecorated.slice(headAlone[0].length))) line = undecorated;
     let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core) || TABLE_HEADER.test(core) ||
-        REPLY.test(core) || AS_USUAL.test(core)) continue;
+        REPLY.test(core) || AS_USUAL.test(core) || isAppLine(line)) continue;
     // "张三 19:42" over a copied message, anywhere; "2025年3月5日 周三 晴" over the notice, where no subject's work or
     // notes are under way (a day there may be when they are)
     const stamp = stampLine(line);

@@ -1311,3 +1311,21 @@ test('a line ending on a comma, on a count\'s measure, or before a word that onl
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('signatures with a day, a class or a word of leave, and what the chat app or phone adds, are no items', () => {
+  const cases = [
+    ['数学：口算\n王老师留', [['数学', '口算', null]]],
+    ['数学：口算\n班主任 敬上', [['数学', '口算', null]]],
+    ['数学：口算\n李老师 2025.3.5', [['数学', '口算', null]]],
+    ['数学：口算\n二（3）班 王老师', [['数学', '口算', null]]],
+    ['Maths: p.5\nFrom: Ms Wang', [['数学', 'p.5', null]]],
+    ['语文：读课文\n发自我的iPhone', [['语文', '读课文', null]]],
+    ['数学：口算\n王老师撤回了一条消息\n以上内容来自班级小管家\n点击查看详情\n（完）', [['数学', '口算', null]]],
+    // a source that is read, a teacher one hands to, and scanning a code to pay are work
+    ['语文：读来自家长的一封信', [['语文', '读来自家长的一封信', null]]],
+    ['来自家长的一封信要带回', [['其他', '来自家长的一封信要带回', null, 'unsure']]],
+    ['数学：口算\n交给王老师', [['数学', '口算', null], ['数学', '交给王老师', null]]],
+    ['长按识别二维码缴费', [['其他', '长按识别二维码缴费', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
