@@ -84,7 +84,8 @@ export function stampLine(line) {
     if (TIME.test(t)) { times++; continue; }
     if (STAMP.test(t)) { stamps++; continue; }
     if (WEATHER.test(t) || CLASS.test(t)) continue;
-    if (i === name && /^[\u3400-\u9fff]{2,8}$/.test(t) && !SIGN.test(t)) { name++; continue; }
+    // the sender before the time, or after it ("2025/3/5 18:20 王老师")
+    if (!name && (i === 0 || i === tokens.length - 1) && /^[\u3400-\u9fff]{2,8}$/.test(t) && !SIGN.test(t)) { name++; continue; }
     if (i === 0 && TITLED.test(t) && /^[A-Z][a-z]{1,12}$/.test(tokens[1] || '')) { name = 2; i++; continue; }
     return null;
   }

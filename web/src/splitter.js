@@ -22,7 +22,8 @@ const SUBJECT_NAMES = new Set([].concat(...SUBJECT_GROUPS));
 // Labels that head a line without naming a subject.
 const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|订正|抄写|朗读|听力|写作|生字|词语|摘抄|积累|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}(?:[项题部]|部分|大题|板块)?)$/;
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
-const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|周测|周考|期中|期末|成绩|实验|网课|直播|课|本(?![周月学期节次单]))/;
+// ("数学的作业本" too: a name before 的 describes; "数学的课时练…" said by voice, and "的话", introduce the work)
+const NAME_PART = /^(?:的(?!话|课时|练习|试卷|卷子|学案|导学案)|书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|周测|周考|期中|期末|成绩|实验|网课|直播|课|本(?![周月学期节次单]))/;
 // Notes that are not homework: things to bring or wear ("Please remind students to bring their PE kit"), school news.
 const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子|服|鞋|帽|口罩)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b/;
 const BEHIND = /(?:未|没|没有|忘)(?:交|完成|带|写)[^，,。；;]{0,6}的(?:同学|孩子)/;
@@ -47,7 +48,7 @@ const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基�
 // "防溺水安全提醒", "家校通知", "周末事项": a kind of notice, a class's too, heads the notes under it.
 const NOTICE_KIND = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九])?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知|事项|安排)$/;
 // What the class did today is news, no work: "今天我们学习了《雷雨》", "This week we are learning Unit 3".
-const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today) we (?:are learning|are studying|learned|learnt|have learned|studied)\b[^.!?,，;；]{0,60})$/i;
+const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today),? (?:we|our class|the class|(?:year|grade|class) \d{1,2}[a-z]?) (?:are|is|have been|has been)? ?(?:learning|studying|learned|learnt|have learned|studied|exploring|looking at)\b[^.!?,，;；]{0,60})$/i;
 // "温馨提示", "高三(1)班通知", "下周安排": headings of the notes that follow.
 const NOTES_HEADING = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九](?=\s*[（(]?\d))?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注|(?:下周|本周|这周|周末|近期|假期)(?:活动)?(?:安排|计划))$/;
 // What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到"), after a colon too
@@ -100,9 +101,9 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // "今晚预计1.5小时完成": how long it takes names no work
   '(?:今晚|今天|今日)?(?:的?作业)?(?:预计|大约|大概|约)(?:需要|用时)?[\\d.一两三四五六七八九十半]{1,4}个?(?:小时|分钟)(?:左右)?(?:能|可以)?完成',
   // "好 就这些": said by voice, the day named or not
-  '(?:好的?\\s*)?(?:(?:今天|今晚|今日)(?:的?作业)?)?就(?:这些|这么多)(?:了|啦|哦)?',
+  '(?:好的?[，,]?\\s*)?(?:(?:今天|今晚|今日)(?:的?作业)?)?就(?:这些|这么多)(?:了|啦|哦)?',
   // "今天的作业就布置到这里", "作业布置完毕": the list is over
-  '(?:(?:今天|今晚|今日)的?)?(?:作业)?就?(?:布置|发|说)?(?:到这里|完毕|完了|结束)(?:了|啦|吧)?|就这样(?:吧|啦|了)?',
+  '(?:(?:今天|今晚|今日)的?)?(?:作业)?就?(?:布置|发|说)?(?:到这里|完毕|完了|结束)(?:了|啦|吧)?|(?:好的?[，,]?\\s*)?就这样(?:吧|啦|了)?',
   // "大家太厉害啦": praise of all of them
   '(?:大家|你们|孩子们|同学们|宝贝们)?(?:太|真|真是|很|非常|特别)(?:厉害|棒|优秀|了不起|能干)(?:啦|了|哦|呀)?',
   '(?:今天|今晚|今日|本周|这周|周末)?的?作业(?:内容)?(?:就这些|就这么多|(?:有点|有些|比较|稍微|较|不)?(?:多|少)|(?:很|比较|挺|非常|特别)?(?:简单|轻松)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
@@ -113,7 +114,8 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // …and "不要抄答案" after it; after a piece of work it is part of that work ("订正，不要看答案")
   '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:[^，,。；;！!]{0,4}作业)?(?:[，,]\\s*不(?:要|许|准|能)(?:抄|抄袭|看|对)答案)?',
   '请?(?:各位)?家长(?:们)?多?(?:督促|监督)(?:一下|孩子(?:完成作业)?)?',
-  '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|监督|配合|费心|陪伴)?(?:了|啦)?',
+  // "辛苦家长提前准备～" too
+  '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|监督|配合|费心|陪伴|提前准备|准备)?(?:一下)?(?:了|啦)?',
   '(?:各位)?(?:家长|大家|老师)(?:们)?辛苦(?:了|啦)',
   '请?(?:各位)?家长(?:们)?多?(?:费心|操心)(?:了|啦)?',
   '请?(?:各位)?家长(?:们)?提前(?:做好)?准备(?:一下|好)?',
@@ -125,7 +127,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:今天|今日)?(?:[\\u3400-\\u9fff]{1,4}课上?)?(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
   // "大家早点完成早点睡～"
   '(?:今晚|今天)?请?(?:同学们|孩子们|宝贝们|大家)?(?:(?:早点|早些|尽快)?(?:做完|写完|完成)后?)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
-  '(?:让|请)(?:孩子们?|宝贝们?|同学们)(?:早点|早些|好好)(?:休息|睡觉|放松)(?:一下)?(?:哦|吧|呀)?',
+  '(?:让|请)(?:孩子们?|宝贝们?|同学们)(?:回家后?)?(?:早点|早些|好好)(?:休息|睡觉|放松)(?:一下)?(?:哦|吧|呀)?',
   // "…早点睡觉，明天精神饱满来上学": how they are to come tomorrow
   '(?:明天|明早)?(?:精神饱满|精神抖擞|元气满满|神采奕奕)地?(?:来|去)?(?:上学|到校|返校|上课|学校)(?:哦|吧|呀)?',
   // "照片已上传到班级相册，请大家查看", "孩子们在春游中玩得很开心": the day's pictures and how it went
@@ -149,7 +151,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:及时)?(?:在群里)?接龙(?:回复)?(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day|week))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|good luck|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day|week))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
 // "Year 6 Teacher", "Class Teacher", "Head of Year 9": an English teacher's role under her name signs too
@@ -429,7 +431,7 @@ function subjectMatcher(subjects) {
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   // "数学作业是练习册第10页", "今天语文作业是背诵": a day before the name only with 作业 after it
-  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话)(?=' + TASK_AFTER + '))?(?:\\s+|(?=\\S))' : '';
+  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话|的(?=课时|练习|试卷|卷子|学案|导学案))(?=' + TASK_AFTER + '))?(?:\\s+|(?=\\S))' : '';
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
@@ -469,7 +471,7 @@ function subjectMatcher(subjects) {
     sharedHead: new RegExp('^((?:' + all + ')(?:' + JOINED + '(?:' + all + '))+)\\s*[：:]\\s*(\\S[\\s\\S]*)$', 'i'),
     // "…单词，然后数学做…": a word that only goes on to the next subject is no part of either's work; "还有数学的三角板"
     // goes on with the same thing
-    connective: han ? new RegExp('([，,；;\\s]|(?<=[\\u3400-\\u9fff])(?=然后(?:' + han + ')(?:作业|是)))(?:然后|还有|再有|以及)(?=(?:' + han + ')(?!的|课|老师|考试))', 'g') : null,
+    connective: han ? new RegExp('([，,；;\\s]|(?<=[\\u3400-\\u9fff])(?=然后(?:' + han + ')(?:作业|是)))(?:然后|还有|再有|以及)(?=(?:' + han + ')(?!的(?!话)|课|老师|考试))', 'g') : null,
     subjectOf: function (name) { let s = lookup[name.toLowerCase()]; return s === undefined ? null : s; },
     other: other
   };
@@ -604,6 +606,8 @@ export function splitNotice(text, opts) {
     // "读课文，\n并写出感想": a line ending on a comma goes on in the next, unless that opens a heading or a number
     .replace(/([\u3400-\u9fff》”）)A-Za-z0-9][，,]) ?\n(?=([^\n]*))/g, (all, end, next) =>
       /^[\u3400-\u9fff《“]/.test(next) && !LEAD_MARK.test(next) && !/^[^\n]{0,8}[：:]/.test(next) && !m.head.test(next) ? end : all)
+    // "完成第三单元\n练习题1-8题": a unit's or chapter's own questions
+    .replace(/(单元|章|节) ?\n(?=练习题|习题|测试题|检测题|课后题|思考题)/g, '$1')
     // "每个\n写3遍": a count's measure before the work it counts
     .replace(/(每[个篇题词行遍]) ?\n(?=[写抄读背默练做])/g, '$1')
     // "每\n个字写2遍", "练习册第30\n页": a measure word opening a line ends the count before it
@@ -1091,6 +1095,9 @@ export function splitNotice(text, opts) {
     // "周六：完成数学周末卷": a day alone before work that names no subject heading says when it is done, and stays
     // ("周四：数学练习册P20" too: a name there with no colon of its own is wording, not a heading)
     const restHead = lead && m.head.exec(lead[2]);
+    // ("今晚：语 作文修改 数 导学案P12": a day over several subjects' work on its line is when it was set, no label)
+    const namesInRest = lead ? lead[2].split(/\s+/).filter((w) => m.subjectOf(w)).length : 0;
+    if (lead && DAY_ONLY.test(lead[1]) && namesInRest > 1 && restHead) { line = lead[2]; lead = null; }
     const dayLabel = lead && DAY_ONLY.test(lead[1]) && !(restHead && /[：:】\]〕]\s*$/.test(restHead[0]));
     // "本周阅读任务：": a kind of task named before its colon heads it, 读 in its name or not (a check-in's name,
     // "今日阅读打卡：", stays with its work)

@@ -1329,3 +1329,21 @@ test('signatures with a day, a class or a word of leave, and what the chat app o
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('the fresh set cs01-cs15\'s misses: a day over several subjects, an English class\'s news, a voice line\'s 的, a sender after the time', () => {
+  const cases = [
+    ['今晚：语 作文修改 数 导学案P12', [['语文', '作文修改', null], ['数学', '导学案P12', null]]],
+    ['This week our class is learning about plants 🌱\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['今天的作业呢，就是数学的课时练第10页，然后英语的话背一下单词，好，就这样', [['数学', '课时练第10页', null], ['英语', '背一下单词', null]]],
+    ['2025/3/5 18:20 王老师\n化学：学案P45\n2025/3/5 18:25 李同学家长\n收到', [['化学', '学案P45', null]]],
+    ['历史：完成第三单元\n练习题1-8题', [['历史', '完成第三单元练习题1-8题', null]]],
+    ['今天学校举行了跳绳比赛，我们班获得了第二名，孩子们太棒了！今天没有书面作业，请孩子们回家好好休息。', []],
+    ['周五美术课需要带：\n1. 水彩笔\n辛苦家长提前准备～', [['其他', '水彩笔', '2025-03-07', 'unsure']]],
+    ['Physics: finish the lab report\nGood luck!', [['物理', 'finish the lab report', null]]],
+    // a day over one subject's work labels it; a unit's next task is a task of its own; a book of a subject is wording
+    ['周六：数学 周末卷', [['数学', '周六：数学 周末卷', '2025-03-08']]],
+    ['语文：预习第三单元\n练习册P5', [['语文', '预习第三单元', null], ['语文', '练习册P5', null]]],
+    ['数学的作业本带来', [['数学', '数学的作业本带来', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
