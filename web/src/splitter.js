@@ -1103,8 +1103,7 @@ export function splitNotice(text, opts) {
     // "今日阅读打卡：", stays with its work)
     const taskLead = lead && /^(?:本周|今日|今天|每日|每天|周末|寒假|暑假)的?[\u3400-\u9fff]{1,4}任务$/.test(stripEnd(lead[1], NOT_WORD));
     // ("周三 数学作业：练习卷": a day before a subject's heading is no preamble of the line, the heading is)
-    const namesSubject = lead && subjects.some((s) => s.length > 1 && s !== other && lead[1].indexOf(s) >= 0) && m.inline.test(lead[1]);
-    m.inline.lastIndex = 0;
+    const namesSubject = lead && subjects.some((s) => s.length > 1 && s !== other && lead[1].indexOf(s) >= 0) && lead[1].search(m.inline) >= 0;
     // …and so does one that only says work follows ("今天老师给大家布置一个小任务哦：回家…")
     const onlyLeadIn = lead && lead[1].length <= 24 && /布置|留了?|安排/.test(lead[1]) && !hasWords(lead[1].replace(LEAD_IN_WORDS, ''));
     if (lead && !dayLabel && !namesSubject && (isPreamble(stripEnd(lead[1], NOT_WORD)) || taskLead || onlyLeadIn) && !m.head.test(line)) {
