@@ -1024,6 +1024,9 @@ test('a line that carries no sign of work is talk, wherever it sits; work, thing
     ['了解家乡的风俗', [['其他', '了解家乡的风俗', null, 'unsure']]],
     ['欣赏名画', [['其他', '欣赏名画', null, 'unsure']]],
     ['温习功课', [['其他', '温习功课', null, 'unsure']]],
+    // health, safety and the school's forms are what a notice passes on
+    ['温馨提示：\n最近是流感高发期', [['其他', '最近是流感高发期', null, 'unsure']]],
+    ['请家长填写问卷', [['其他', '请家长填写问卷', null, 'unsure']]],
     ['Read for ten minutes', [['其他', 'Read for ten minutes', null, 'unsure']]],
     // numbered, under a heading of notes or things, or set out with a label, it is kept as it was set down
     ['周末提醒：\n1. 不去人多的地方', [['其他', '不去人多的地方', null, 'unsure']]],
