@@ -25,7 +25,7 @@ const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附�
 // ("数学的作业本" too: a name before 的 describes; "数学的课时练…" said by voice, and "的话", introduce the work)
 const NAME_PART = /^(?:的(?!话|课时|练习|试卷|卷子|学案|导学案)|书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|周测|周考|期中|期末|成绩|实验|网课|直播|课|本(?![周月学期节次单]))/;
 // Notes that are not homework: things to bring or wear ("Please remind students to bring their PE kit"), school news.
-const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子|服|鞋|帽|口罩)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b/;
+const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子|服|鞋|帽|口罩)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b|^(?:[Dd]on['’]?t|[Dd]o not) forget (?:your|to bring|to wear)\b/;
 const BEHIND = /(?:未|没|没有|忘)(?:交|完成|带|写)[^，,。；;]{0,6}的(?:同学|孩子)/;
 const BEHIND_OPENING = new RegExp('^\\s*' + BEHIND.source);
 const HOME_ASK = /(?:回家|在家|课后)后?(?:请|要|和|跟|给|让)/;
@@ -35,7 +35,7 @@ const TIMES_OF_DAY = /^(?:放学|到校|上学|上课|接送|午休|作息|离�
 const BRING_COUNTED = /^(?:明天|明早|后天|下周[一二三四五六日天]|周[一二三四五六日天])?(?:要|请|记得|需要)?带(?:好|上|齐)?[一两三四五六七八九十\d]/;
 // "Please check your child's planner": said to parents of their child too
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b|\byour (?:child|children|son|daughter)\b/i;
-const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:(?:parents|students|families|pupils|carers|guardians)(?: and (?:parents|students|families|pupils|carers|guardians))?|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|(?:year|grade|form) ?[0-9]{1,2}[a-z]?|boys and girls))?$/i;
+const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:(?:parents|students|families|pupils|carers|guardians)(?:(?: and |\s*[/&]\s*)(?:parents|students|families|pupils|carers|guardians))?|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|(?:year|grade|form) ?[0-9]{1,2}[a-z]?|boys and girls))?$/i;
 const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[一二三四五六七八九]年级(?:全体)?|[大中小][一二三四五六七八九十]班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好|您好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 // "Hello parents! Tomorrow is…": the same before an English message
 const ENGLISH_GREETING_LEAD = new RegExp('^(' + ENGLISH_GREETING.source.slice(1, -1) + ')(?:[,!.:]|\\s*(?:[\\ud83c-\\ud83e][\\udc00-\\udfff]|[\\u2600-\\u27bf]\\ufe0f?)+)\\s*(?=\\S)', 'i');
@@ -48,7 +48,7 @@ const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基�
 // "防溺水安全提醒", "家校通知", "周末事项": a kind of notice, a class's too, heads the notes under it.
 const NOTICE_KIND = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九])?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知|事项|安排)$/;
 // What the class did today is news, no work: "今天我们学习了《雷雨》", "This week we are learning Unit 3".
-const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today),? (?:we|our class|the class|(?:year|grade|class) \d{1,2}[a-z]?) (?:are|is|have been|has been)? ?(?:learning|studying|learned|learnt|have learned|studied|exploring|looking at)\b[^.!?,，;；]{0,60})$/i;
+const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today),? (?:we|our class|the class|(?:year|grade|class) \d{1,2}[a-z]?) (?:are|is|have been|has been)? ?(?:learning|studying|learned|learnt|have learned|studied|exploring|looking at)\b[^.!?,，;；]{0,60}|(?![^.!?]*\b(?:bring|please|make|wear|read|write|finish|complete|prepare)\b)(?:next week|this week|tomorrow),? we (?:will|are going to|shall) (?:start|begin) (?:our|a|the) new (?:topic|unit|book)(?:,?\s*(?:on |about |called )?[A-Z][A-Za-z ]{0,24})?)[.!]?$/i;
 // "温馨提示", "高三(1)班通知", "下周安排": headings of the notes that follow.
 const NOTES_HEADING = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九](?=\s*[（(]?\d))?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注|(?:下周|本周|这周|周末|近期|假期)(?:活动)?(?:安排|计划))$/;
 // What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到"), after a colon too
@@ -151,7 +151,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:及时)?(?:在群里)?接龙(?:回复)?(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|good luck|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day|week))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:continued |ongoing |kind )?(?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|good luck|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day|week))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
 // "Year 6 Teacher", "Class Teacher", "Head of Year 9": an English teacher's role under her name signs too
@@ -388,7 +388,13 @@ const ENGLISH_ABOUT_HOMEWORK = /^(?:(?:just )?(?:a )?(?:quick |friendly |short )
 // "A quick update for this week.": the same, of the week's news
 const ENGLISH_UPDATE = /^(?:just )?(?:a )?(?:quick |short |brief )?update (?:for|on) (?:this|the) week[.!:]?$/i;
 // "Hope you had a great day 😊", "Well done everyone!", "We are so proud of you": talk in English, with no work in it
-const ENGLISH_TALK = /^(?:(?:i |we )?hope (?:you|everyone|all of you|your)\b[^.!?]{0,50}|(?:enjoy|have fun)(?: (?:the|your) [a-z ]{1,20})?|happy (?:mon|tues|wednes|thurs|fri|satur|sun)day(?: (?:everyone|all))?|(?:well done|great (?:job|work)|good job|fantastic|amazing|brilliant)(?: (?:everyone|all|class|today|again))*|(?:we are|i am|i'm|we're) (?:so |very |really )?(?:proud|happy|pleased|delighted) (?:of|with) (?:you|everyone|all|the class|our (?:class|children|students|pupils))\b[^.!?]{0,30})[.!]*$/i;
+const ENGLISH_TALK = /^(?:what an? [a-z]+ (?:week|day|term|trip)|(?:the children|the class|everyone|we all|the kids) (?:loved|enjoyed|had (?:a |so much )?(?:great|lovely|wonderful|fantastic|fun)\b)[^.!?]{0,50}|(?:i |we )?hope (?:you|everyone|all of you|your)\b[^.!?]{0,50}|(?:enjoy|have fun)(?: (?:the|your) [a-z ]{1,20})?|happy (?:mon|tues|wednes|thurs|fri|satur|sun)day(?: (?:everyone|all))?|(?:well done|great (?:job|work)|good job|fantastic|amazing|brilliant)(?: (?:everyone|all|class|today|again))*|(?:we are|i am|i'm|we're) (?:so |very |really )?(?:proud|happy|pleased|delighted) (?:of|with) (?:you|everyone|all|the class|our (?:class|children|students|pupils))\b[^.!?]{0,30})[.!]*$/i;
+// "What a busy week! The children loved our trip to the farm.": every sentence of it talk
+function englishTalk(core) {
+  if (ENGLISH_WORK.test(core) || /[\u3400-\u9fff]/.test(core)) return false;
+  const sentences = core.split(/(?<=[.!?])\s+/).map((t) => t.trim()).filter((t) => t);
+  return sentences.length > 0 && sentences.length <= 3 && sentences.every((t) => ENGLISH_TALK.test(t) || LESSON_NEWS.test(t.replace(/[.!]+$/, '')));
+}
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
 const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交|口算|计算|作文|报告/;
@@ -771,7 +777,8 @@ export function splitNotice(text, opts) {
       // "明天带一个鸡蛋…，科学课做实验用": before any heading, things counted out to bring are a note, whatever lesson wants them
       if (BRING_COUNTED.test(seg)) push(other, seg, { note: true });
       // "今天数学学习了《认识钟表》，回家请孩子认一认…": what is asked at home is work, whatever its verb
-      else if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg) || dayThenName || HOME_ASK.test(seg))) push(named[0], seg);
+      // ("Maths homework has been set on MyMaths and is due Monday": homework said to be its)
+      else if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg) || dayThenName || HOME_ASK.test(seg) || /\bhomework\b/i.test(seg))) push(named[0], seg);
       else push(other, seg, { unsorted: true });
       return;
     }
@@ -894,7 +901,7 @@ export function splitNotice(text, opts) {
       if (!hasWords(core)) continue;
     }
     if (saysNothing(core) || AS_USUAL.test(core)) continue;   // "今晚不布置作业": no work, no item
-    if (!/\d/.test(core) && (ENGLISH_ABOUT_HOMEWORK.test(core) || ENGLISH_UPDATE.test(core) || (ENGLISH_TALK.test(core) && !ENGLISH_WORK.test(core)))) continue;
+    if (!/\d/.test(core) && (ENGLISH_ABOUT_HOMEWORK.test(core) || ENGLISH_UPDATE.test(core) || englishTalk(core))) continue;
     // "（今天考试，作业少）": an aside about the homework in brackets is no work
     if (/^[（(][^（()）]{1,20}[)）]$/.test(line) && /作业/.test(line) && !WORK.test(line)) continue;
     // "今天的作业是写一篇日记": the words that introduce the work

@@ -1350,3 +1350,17 @@ test('the fresh set cs01-cs15\'s misses: a day over several subjects, an English
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('English letters: news of the week and the next topic, thanks for continued support and a slash between those greeted are talk; a subject\'s homework said in a sentence is its', () => {
+  const cases = [
+    ['Hello families,\nWhat a busy week! The children loved our trip to the farm.\nNext week we will start our new topic, Space.\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['Dear Parents/Carers,\nMaths homework has been set on MyMaths and is due Monday.\nMany thanks for your continued support.',
+      [['数学', 'Maths homework has been set on MyMaths and is due Monday', '2025-03-10']]],
+    ['History: research one Tudor monarch\nDon\'t forget your PE kit tomorrow!',
+      [['历史', 'research one Tudor monarch', null], ['其他', 'Don\'t forget your PE kit tomorrow', '2025-03-06', 'unsure']]],
+    // work in the news, or a topic to prepare, stays
+    ['The children loved the story, please read it again tonight', [['其他', 'The children loved the story, please read it again tonight', '2025-03-05', 'unsure']]],
+    ['Next week we will start our new topic, so bring a shoebox', [['其他', 'Next week we will start our new topic, so bring a shoebox', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
