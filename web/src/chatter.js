@@ -44,8 +44,11 @@ const SIGN = new RegExp(SIGNS.join('|') +
 // A short line with no mark of talk ("月亮", "彩泥") may be what the line before it was about, broken off: kept
 // (a day alone, "今晚" split off before the subjects, is no such thing)
 const TALK = /们|大家|各位|您|你|我|辛苦|谢|棒|乖|哦|呀|啦|吧|呢|哈|嘛|加油|开心|快乐|健康|平安|欣慰|祝|愿|希望|期待|[！!～~]/;
+// Numbers that count pupils or name a class or the day ("5位同学", "3班", "第3天") are no page or time of work
+// ("跳绳30个" counts the work, and stays)
+const PEOPLE_NUMBERS = /\d{1,3}\s*(?:位|名|个)(?=同学|小朋友|孩子|学生|家长|宝贝)|\d{1,3}\s*(?:位|名|人)(?=[，,。！!]|$)|\d{1,2}\s*班|第\s*\d{1,3}\s*(?:天|次|名)/g;
 export function noSignOfWork(text) {
-  const t = String(text).trim();
+  const t = String(text).trim().replace(PEOPLE_NUMBERS, '');
   if ([...t.replace(/[^\u3400-\u9fff]/g, '')].length < 6 && !TALK.test(t) && !/^(?:今天|今晚|今日|明天|晚上|早上|上午|下午)的?$/.test(t)) return false;
   // a label before a colon inside the line is set out as content is, whatever it says
   if (!/[\u3400-\u9fff]/.test(t) || /[0-9０-９A-Za-z]/.test(t) || /[：:]\s*\S/.test(t)) return false;

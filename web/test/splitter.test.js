@@ -1364,3 +1364,16 @@ test('English letters: news of the week and the next topic, thanks for continued
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('numbers that count pupils or name a class or day are no sign of work; a count of the work is', () => {
+  const cases = [
+    ['数学：口算\n3班的孩子们最棒！', [['数学', '口算', null]]],
+    ['数学：口算\n今天有5个小朋友得到了小红花🌺', [['数学', '口算', null]]],
+    ['数学：口算\n为你们点赞👍', [['数学', '口算', null]]],
+    // the work's own count, a page, and results with work to do after them stay
+    ['体育：\n仰卧起坐每天30个', [['体育', '仰卧起坐每天30个', null]]],
+    ['数学：口算\n第5页', [['数学', '口算', null], ['数学', '第5页', null]]],
+    ['英语周测成绩已出，低于80分的同学把错题抄写两遍', [['英语', '英语周测成绩已出，低于80分的同学把错题抄写两遍', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, corpus.subjectLists.primary), want, text);
+});
