@@ -31,6 +31,8 @@ const SIGNS = [
   '流感', '感冒', '传染', '疾病', '保暖', '体温', '咳嗽', '就医', '隔离', '风', '高温', '雾', '火', '电', '交通', '车',
   // what the school asks of parents by way of forms and counts
   '登记', '统计', '上报', '问卷', '投票', '打印', '领取', '发放',
+  // what parents are asked to do with their child
+  '沟通', '交流', '关注', '关心',
   // subjects by name
   '语文', '数学', '英语', '物理', '化学', '生物', '历史', '地理', '政治', '道法', '科学', '音乐', '美术', '体育', '信息', '书法',
   '心理', '拼音'

@@ -1027,6 +1027,8 @@ test('a line that carries no sign of work is talk, wherever it sits; work, thing
     // health, safety and the school's forms are what a notice passes on
     ['温馨提示：\n最近是流感高发期', [['其他', '最近是流感高发期', null, 'unsure']]],
     ['请家长填写问卷', [['其他', '请家长填写问卷', null, 'unsure']]],
+    ['希望家长多和孩子沟通', [['其他', '希望家长多和孩子沟通', null, 'unsure']]],
+    ['孩子们最近进步很大，希望继续保持', []],
     ['Read for ten minutes', [['其他', 'Read for ten minutes', null, 'unsure']]],
     // numbered, under a heading of notes or things, or set out with a label, it is kept as it was set down
     ['周末提醒：\n1. 不去人多的地方', [['其他', '不去人多的地方', null, 'unsure']]],
