@@ -2,6 +2,7 @@
 // one, is read here too). Pure: the subjects and today are handed in.
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
+import { isAppLine, isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -19,11 +20,12 @@ const SUBJECT_GROUPS = [
 ];
 const SUBJECT_NAMES = new Set([].concat(...SUBJECT_GROUPS));
 // Labels that head a line without naming a subject.
-const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|订正|抄写|朗读|听力|写作|生字|词语|摘抄|积累|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}[项题部]?)$/;
+const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附加|挑战)题?|要求|注意|备注|提示|说明|另外|时间|截止|提交|完成|温馨提示|特别提醒|提醒|友情提示|补充|附|作业|今日作业|今天作业|家庭作业|各位家长|家长们|同学们|作文|日记|周记|背诵|预习|复习|听写|默写|口算|练习|订正|抄写|朗读|听力|写作|生字|词语|摘抄|积累|内容|范围|格式|字数|题目|重点|目标|任务|答案|通知|作业[一二三四五六七八九十]{1,2}|第[一二三四五六七八九十]{1,2}(?:[项题部]|部分|大题|板块)?)$/;
 // A subject name running into one of these is part of the wording: "数学书P56", "语文课本".
-const NAME_PART = /^(?:书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|周测|周考|期中|期末|成绩|实验|网课|直播|课|本(?![周月学期节次单]))/;
+// ("数学的作业本" too: a name before 的 describes; "数学的课时练…" said by voice, and "的话", introduce the work)
+const NAME_PART = /^(?:的(?!话|课时|练习|试卷|卷子|学案|导学案)|书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|周测|周考|期中|期末|成绩|实验|网课|直播|课|本(?![周月学期节次单]))/;
 // Notes that are not homework: things to bring or wear ("Please remind students to bring their PE kit"), school news.
-const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子|服|鞋|帽|口罩)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b/;
+const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子|服|鞋|帽|口罩)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b|^(?:[Dd]on['’]?t|[Dd]o not) forget (?:your|to bring|to wear)\b/;
 const BEHIND = /(?:未|没|没有|忘)(?:交|完成|带|写)[^，,。；;]{0,6}的(?:同学|孩子)/;
 const BEHIND_OPENING = new RegExp('^\\s*' + BEHIND.source);
 const HOME_ASK = /(?:回家|在家|课后)后?(?:请|要|和|跟|给|让)/;
@@ -31,8 +33,9 @@ const HOME_ASK = /(?:回家|在家|课后)后?(?:请|要|和|跟|给|让)/;
 const TABLE_HEADER = /^(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号)(?:\s+(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号))+$/;
 const TIMES_OF_DAY = /^(?:放学|到校|上学|上课|接送|午休|作息|离校|入园|离园)时间\s*[：:]/;
 const BRING_COUNTED = /^(?:明天|明早|后天|下周[一二三四五六日天]|周[一二三四五六日天])?(?:要|请|记得|需要)?带(?:好|上|齐)?[一两三四五六七八九十\d]/;
-const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b/i;
-const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:parents|students|families|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|boys and girls))?$/i;
+// "Please check your child's planner": said to parents of their child too
+const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b|\byour (?:child|children|son|daughter)\b/i;
+const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:(?:parents|students|families|pupils|carers|guardians)(?:(?: and |\s*[/&]\s*)(?:parents|students|families|pupils|carers|guardians))?|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|(?:year|grade|form) ?[0-9]{1,2}[a-z]?|boys and girls))?$/i;
 const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[一二三四五六七八九]年级(?:全体)?|[大中小][一二三四五六七八九十]班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好|您好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 // "Hello parents! Tomorrow is…": the same before an English message
 const ENGLISH_GREETING_LEAD = new RegExp('^(' + ENGLISH_GREETING.source.slice(1, -1) + ')(?:[,!.:]|\\s*(?:[\\ud83c-\\ud83e][\\udc00-\\udfff]|[\\u2600-\\u27bf]\\ufe0f?)+)\\s*(?=\\S)', 'i');
@@ -45,7 +48,7 @@ const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基�
 // "防溺水安全提醒", "家校通知", "周末事项": a kind of notice, a class's too, heads the notes under it.
 const NOTICE_KIND = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九])?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知|事项|安排)$/;
 // What the class did today is news, no work: "今天我们学习了《雷雨》", "This week we are learning Unit 3".
-const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today) we (?:are learning|are studying|learned|learnt|have learned|studied)\b[^.!?,，;；]{0,60})$/i;
+const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today),? (?:we|our class|the class|(?:year|grade|class) \d{1,2}[a-z]?) (?:are|is|have been|has been)? ?(?:learning|studying|learned|learnt|have learned|studied|exploring|looking at)\b[^.!?,，;；]{0,60}|(?![^.!?]*\b(?:bring|please|make|wear|read|write|finish|complete|prepare)\b)(?:next week|this week|tomorrow),? we (?:will|are going to|shall) (?:start|begin) (?:our|a|the) new (?:topic|unit|book)(?:,?\s*(?:on |about |called )?[A-Z][A-Za-z ]{0,24})?)[.!]?$/i;
 // "温馨提示", "高三(1)班通知", "下周安排": headings of the notes that follow.
 const NOTES_HEADING = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九](?=\s*[（(]?\d))?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注|(?:下周|本周|这周|周末|近期|假期)(?:活动)?(?:安排|计划))$/;
 // What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到"), after a colon too
@@ -57,11 +60,14 @@ const REPLY_WITH = '(?:[：:]\\s*[^，,。；;！!\\n]{1,20}?(?:已收到|收到
 // tilde ends a phrase as a full stop does ("好好休息～明天见！").
 const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:谢谢|感谢|感恩)(?:大家|各位家长|各位|您|家长们?|孩子们|同学们|宝贝们)?(?:一直以来|长期以来|这段时间)?的?(?:(?:配合|支持|理解|关注|付出|努力)(?:[与和及、](?:配合|支持|理解|关注|付出|努力))?)?',
+  // "感谢各位家长百忙之中抽空参加": thanks to the parents for what they did
+  '(?:谢谢|感谢|感恩)(?:各位家长|家长们|各位|大家|老师们)[^，,。；;！!]{0,14}(?:参加|参与|付出|帮助|配合|支持|陪伴)',
   // "好消息🎉我们班在运动会上获得了团体第一名": the class's news of a prize
   '(?:好消息|喜报|恭喜)[^。；;！!]{0,6}(?:我们班|本班|我班|孩子们|同学们)[^。；;！!]{0,20}(?:获得|荣获|取得|拿到|获)[^，,。；;！!]{0,16}',
   // "已交的家长请忽略", "请各位家长知悉": the notice's own footnotes name no work
   '[^，,。；;！!\\s]{0,6}(?:已|不|没有?)[^，,。；;！!]{0,6}的(?:家长|同学)?们?(?:请|可以|可)?(?:忽略|不填|不用填|无需填写|不用回复|无需回复)(?:此(?:条|消息|信息))?',
   '请?(?:各位)?(?:家长|同学)们?(?:知悉|周知|悉知)|特此通知',
+  '(?:不用|无需|不必|无须|不需要)(?:回复|接龙|回)(?:哦|了|啦)?',
   '(?:晚安|早安|午安)(?:宝贝们|孩子们|同学们|大家|各位)?',
   // "祝大家新年快乐，平安健康！": the good wishes after a greeting of the season
   '(?:祝(?:大家|各位|孩子们|同学们|您|你们)?)?(?:身体健康|平安健康|健康平安|万事如意|阖家幸福|阖家欢乐|学习进步|天天开心|心想事成|一切顺利|平安喜乐)',
@@ -78,9 +84,13 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:有|如有)(?:任何)?(?:问题|疑问)[，,]?(?:请|可以)?(?:及时|随时)?(?:问|请教)(?:我|老师)(?:哦|吧)?',
   // "有不会的题明天来办公室问我"
   '(?:有|如有)?不会的?(?:题目?|地方)?[，,]?[^，,。；;！!]{0,10}(?:问我|问老师|找我|找老师)(?:哦|吧|哈)?',
+  // "不会的明天课上讲": what is not understood is explained in class
+  '(?:有|如有)?不会的?(?:题目?|地方)?[，,]?(?:明天|下节课|周[一二三四五六日天])?(?:课上|上课时?|统一)(?:讲|讲解|讲评)(?:哦|吧|哈)?',
   '(?:大家|同学们|孩子们)?抓紧时间(?:哦|哈|呀|啊|吧)?',
   // "为他们点赞": cheering the pupils named
-  '(?:为|给)(?:他们|她们|孩子们|他|她|大家)(?:点赞|鼓掌|加油)(?:哦|吧)?',
+  '(?:为|给)(?:他们|她们|你们|孩子们|他|她|大家)(?:点赞|鼓掌|加油)(?:哦|吧)?',
+  // "…，整体不错": how the class did, said of all of it
+  '整体(?:还)?(?:不错|很好|良好|较好)(?:哦|呀)?',
   // "迟交扣分": what happens to work handed in late
   '(?:迟交|晚交|不交|未交|逾期)的?(?:同学)?(?:将|要)?(?:扣分|不收|不予批改)',
   // "注意书写工整哦": how to write it, said of all the work
@@ -92,8 +102,13 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:同学们|孩子们|大家)?合理安排(?:好)?(?:时间|作息)',
   // "今晚预计1.5小时完成": how long it takes names no work
   '(?:今晚|今天|今日)?(?:的?作业)?(?:预计|大约|大概|约)(?:需要|用时)?[\\d.一两三四五六七八九十半]{1,4}个?(?:小时|分钟)(?:左右)?(?:能|可以)?完成',
-  '(?:今天|今晚|今日)(?:的?作业)?就(?:这些|这么多)(?:了|啦|哦)?',
-  '(?:今天|今晚|今日|本周|这周|周末)?的?作业(?:就这些|就这么多|(?:有点|有些|比较|稍微|较|不)?(?:多|少)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
+  // "好 就这些": said by voice, the day named or not
+  '(?:好的?[，,]?\\s*)?(?:(?:今天|今晚|今日)(?:的?作业)?)?就(?:这些|这么多)(?:了|啦|哦)?',
+  // "今天的作业就布置到这里", "作业布置完毕": the list is over
+  '(?:(?:今天|今晚|今日)的?)?(?:作业)?就?(?:布置|发|说)?(?:到这里|完毕|完了|结束)(?:了|啦|吧)?|(?:好的?[，,]?\\s*)?就这样(?:吧|啦|了)?',
+  // "大家太厉害啦": praise of all of them
+  '(?:大家|你们|孩子们|同学们|宝贝们)?(?:太|真|真是|很|非常|特别)(?:厉害|棒|优秀|了不起|能干)(?:啦|了|哦|呀)?',
+  '(?:今天|今晚|今日|本周|这周|周末)?的?作业(?:内容)?(?:就这些|就这么多|(?:有点|有些|比较|稍微|较|不)?(?:多|少)|(?:很|比较|挺|非常|特别)?(?:简单|轻松)|量(?:不大|不多|较少|很少|比较少|较大|有点大))(?:哦|哈|呀|啊|了)?',
   // "今天数学作业较多，其他科目作业适当减少": one subject's load, and the others' lightened for it
   '(?:今天|今晚|今日)的?[\\u3400-\\u9fff]{2,4}作业(?:有点|有些|比较|较)(?:多|少)',
   '(?:其他|其余)(?:科目|各科|学科)?的?作业(?:适当|相应)?(?:减少|减量|少一些)',
@@ -101,7 +116,8 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // …and "不要抄答案" after it; after a piece of work it is part of that work ("订正，不要看答案")
   '请?(?:同学们|孩子们|大家|各位同学)?(?:按时|认真|独立|抓紧(?:时间)?|尽快|及时)(?:完成|书写)(?:[^，,。；;！!]{0,4}作业)?(?:[，,]\\s*不(?:要|许|准|能)(?:抄|抄袭|看|对)答案)?',
   '请?(?:各位)?家长(?:们)?多?(?:督促|监督)(?:一下|孩子(?:完成作业)?)?',
-  '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|监督|配合|费心|陪伴)?(?:了|啦)?',
+  // "辛苦家长提前准备～" too
+  '辛苦(?:了|啦)?(?:各位)?(?:家长|大家)?(?:们)?(?:督促|监督|配合|费心|陪伴|提前准备|准备)?(?:一下)?(?:了|啦)?',
   '(?:各位)?(?:家长|大家|老师)(?:们)?辛苦(?:了|啦)',
   '请?(?:各位)?家长(?:们)?多?(?:费心|操心)(?:了|啦)?',
   '请?(?:各位)?家长(?:们)?提前(?:做好)?准备(?:一下|好)?',
@@ -111,8 +127,9 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:祝(?:大家|各位|孩子们|同学们)?)?(?:周末|假期|节日|寒假|暑假|春节|新年|国庆|中秋|五一|元旦)(?:愉快|快乐)',
   // A word on how the class went: "孩子们课堂上很积极"
   '(?:今天|今日)?(?:[\\u3400-\\u9fff]{1,4}课上?)?(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
-  '(?:今晚|今天)?(?:同学们|孩子们|宝贝们|大家)?(?:做完|写完|完成后)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
-  '(?:让|请)(?:孩子们?|宝贝们?|同学们)(?:早点|早些|好好)(?:休息|睡觉|放松)(?:一下)?(?:哦|吧|呀)?',
+  // "大家早点完成早点睡～"
+  '(?:今晚|今天)?请?(?:同学们|孩子们|宝贝们|大家)?(?:(?:早点|早些|尽快)?(?:做完|写完|完成)后?)?(?:早点|早些|好好)(?:休息|睡觉|睡)(?:哦|吧|呀)?',
+  '(?:让|请)(?:孩子们?|宝贝们?|同学们)(?:回家后?)?(?:早点|早些|好好)(?:休息|睡觉|放松)(?:一下)?(?:哦|吧|呀)?',
   // "…早点睡觉，明天精神饱满来上学": how they are to come tomorrow
   '(?:明天|明早)?(?:精神饱满|精神抖擞|元气满满|神采奕奕)地?(?:来|去)?(?:上学|到校|返校|上课|学校)(?:哦|吧|呀)?',
   // "照片已上传到班级相册，请大家查看", "孩子们在春游中玩得很开心": the day's pictures and how it went
@@ -120,6 +137,11 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:孩子们|同学们|宝贝们|大家)[^，,。；;！!]{0,10}(?:玩得|过得)(?:很|非常|特别|都很)?(?:开心|愉快|尽兴)(?:哦|呀)?',
   // A child's award and a word to keep it up: "被评为“礼仪之星”", "请继续鼓励"
   '[^，,。；;！!]{0,12}被评为[“"「]?[^，,。；;！!”"」]{1,8}[”"」]?',
+  // "今天5位同学获得了“书写小明星”称号": a title given to pupils, in its quotes
+  '[^，,。；;！!]{0,16}(?:获得|荣获|获评|评上)了?[“"「][^，,。；;！!”"」]{1,10}[”"」](?:称号|荣誉|奖状?)?',
+  // "这个单元孩子们掌握得不错，继续保持": how well it was learnt, and to keep it up
+  '[^，,。；;！!]{0,16}(?:掌握|学|完成|表现|做|写|分享|讲|演|唱|读|适应|发挥)得(?:很|非常|都|还|比较|特别)?(?:不错|很好|好|棒|扎实|出色|精彩|快)(?:哦|呀)?',
+  '(?:继续保持|再接再厉|继续努力)(?:哦|呀|吧)?',
   '请?(?:家长)?(?:继续|多多|多)(?:鼓励|表扬)(?:孩子|一下|他|她)?(?:哦|呀)?',
   // Praise of the day: "今天孩子们在学校表现都很棒"
   '[^，,。；;！!]{0,12}表现(?:都|得)?(?:很|非常|特别|真|超级|超)?(?:棒|好|出色|优秀)(?:哦|呀|啊)?',
@@ -131,20 +153,23 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:及时)?(?:在群里)?接龙(?:回复)?(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|any questions,? (?:please )?(?:email|message|contact|ask) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:continued |ongoing |kind )?(?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|good luck|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day|week))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
-const SIGNATURE = /^(?:(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班|组)[^，,。；;]{0,6}|(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+[\u3400-\u9fff]{1,2}老师|(?:[—–-]{1,2}\s*)?(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\)|\s*,\s*[a-z][a-z ]{1,30})?)$/i;
+// "Year 6 Teacher", "Class Teacher", "Head of Year 9": an English teacher's role under her name signs too
+// "by 王老师", "（数学组）" the same
+const SIGNATURE = /^(?:by\s+(?:[\u3400-\u9fff]{1,4}|(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+)|[（(]\s*[^（()）\s]{0,8}(?:老师|班主任|组)\s*[)）]|(?:(?:year|grade|class|form)\s*\d{1,2}[a-z]?\s+)?(?:class |form |homeroom |subject )?(?:teacher|tutor|coordinator)|head of (?:year|grade|department)(?:\s*\d{1,2})?|(?:—{2}|-{2})\s*[^，,。；;]{0,12}(?:老师|班主任|班|组)[^，,。；;]{0,6}|(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+[\u3400-\u9fff]{1,2}老师|(?:[—–-]{1,2}\s*)?(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?(?:\s*\([a-z ]{1,20}\)|\s*,\s*[a-z][a-z ]{1,30})?)$/i;
 // "语文老师：李敏", "班主任：王芳", "化学课代表：张三": a teacher's or a representative's title and a name of two or three characters with no work in it.
 const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}(?:老师|课代表|科代表)|班主任)\s*[：:]\s*([\u3400-\u9fff]{2,3})$/;
 // "数学老师", "王老师" alone on the last lines: a subject's or a surname's teacher signs; "交给老师" is work.
 const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
 // "李老师 18:32", "王老师（数学） 3月5日 18:35": the name and time a forwarded chat puts over each message.
-const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任)(?:\s*[（(][^（()）]{1,6}[)）])?\s+(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
+const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任|妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷)(?:\s*[（(][^（()）]{1,6}[)）])?\s+(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
 // "数学 刘老师": a subject's name and its teacher's
 const SUBJECT_TEACHER = /^(\S{1,4})\s+[\u3400-\u9fff]{1,2}老师$/;
 // "李老师 3月5日": a teacher signing with the day
-const SIGNED_ON = /^[\u3400-\u9fff]{1,2}老师\s+\d{1,2}月\d{1,2}[日号]$/;
+// ("李老师 2025.3.5", "王老师留", "班主任 敬上", "二（3）班 王老师", "From: Ms Wang" the same)
+const SIGNED_ON = /^(?:[\u3400-\u9fff]{1,2}老师\s+(?:\d{1,2}月\d{1,2}[日号]|(?:\d{4}[./-])?\d{1,2}[./-]\d{1,2})|(?:班主任|[\u3400-\u9fff]{1,4}老师)\s*(?:敬上|留|字|谨上)|(?:[初高][一二三]|[一二三四五六七八九](?:年级)?)?\s*[（(]?\d{1,2}[)）]?\s*班\s*(?:班主任\s*)?[\u3400-\u9fff]{1,2}老师|from\s*[:：]\s*(?:mr|mrs|ms|miss|dr)\.?\s*[a-z]+(?:\s+[a-z]+)?)$/i;
 // "英语老师 王丽": a subject's teacher signing with her name (a verb after the role is an instruction: "数学老师 抽查")
 const ROLE_NAMED = /^(?:班主任|[\u3400-\u9fff]{2,4}老师)\s+([\u3400-\u9fff]{2,3})$/;
 function isSignature(line) {
@@ -206,10 +231,14 @@ function withoutLeadingStickers(text) {
 // Sign-offs are short: their patterns read the end of the text only, so that a line of many in a row costs no
 // more than reading it once. A mark before the window keeps its first character from passing for the line's start.
 const SIGN_OFF_WINDOW = 160;
+// "…背单词明天听写好的谢谢": typed by voice, thanks run on into the work with no mark; thanks said to someone
+// ("对老师说谢谢") are the work
+// ("…学案第十页就这些" the same)
+const RUN_ON_THANKS = /(?<=[\u3400-\u9fff])(?:(?<![说道声句])(?:好的)?(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?|老师)?(?:的?(?:配合|支持|理解))?|就(?:这些|这么多|这样)(?:了|啦|吧)?)[！!。.~～]*$/;
 function cutSignOff(text) {
   const from = Math.max(0, text.length - SIGN_OFF_WINDOW);
   const tail = (from ? '\u0001' : '') + text.slice(from);
-  const closing = SIGN_OFF.test(tail) ? SIGN_OFF : ENGLISH_SIGN_OFF.test(tail) ? ENGLISH_SIGN_OFF : null;
+  const closing = SIGN_OFF.test(tail) ? SIGN_OFF : ENGLISH_SIGN_OFF.test(tail) ? ENGLISH_SIGN_OFF : RUN_ON_THANKS.test(tail) ? RUN_ON_THANKS : null;
   return closing ? text.slice(0, from) + tail.replace(closing, '').replace('\u0001', '') : null;
 }
 // A line without its closing chatter; a line with none keeps its own emoji ("读书笔记一篇✍️").
@@ -237,8 +266,12 @@ const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单|之星|小�
 // "运动会当天不布置作业": the day may be named by what happens on it
 // "语文作业就不布置了": the same said after the name
 const NOTHING = /^(?:无|没有|暂无|休息|(?:就|先|暂|今天|今晚)?(?:不布置|不留)了?|(?:今天|今日|今晚|明天|周末|[^，,。；;]{0,8}(?:当天|那天|期间))?(?:无|没有|不布置|不留)(?:书面)?作业(?:哦|喔|啦|哈|了|呀)?|(?:其他|其它|其余|别的)的?(?:科目|学科|各科|科)(?:都|均)?(?:无|没有|不布置|不留)(?:书面)?(?:作业)?(?:哦|啦|了)?|(?:none|nothing|no homework)(?: today| tonight)?)$/i;
+// "我是数学老师，今天数学作业：…", "我是新来的英语老师李老师": who is speaking says nothing of the work
+// ("我是小老师，给家人讲一道题" is a part the pupil plays)
+const SELF_INTRO = /^(?:大家好[，,！! ]*)?我是(?:[^，,。；;！!]{0,6}的)?(?:班主任|(?![小大好])[\u3400-\u9fff]{1,4}?老师)(?:[\u3400-\u9fff]{1,3}老师)?(?:[，,。！!]\s*|$)/;
 // "今天的作业是写一篇日记", and after a heading ("数学：今天的作业是…"): the words that introduce the work
-const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|为)(?![：:])\s*(?=\S)/;
+// ("今天作业很简单就是…", said by voice, too)
+const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:很简单|比较简单|不多|很少)?[，,]?(?:就是|是|为)(?![：:])\s*(?=\S)/;
 // "【语文】今天的作业：读课文": after a subject's heading, "作业：" only says what follows
 const HEADED_INTRO = /^(?:(?:今天|今日|今晚)的?)?(?:家庭)?作业(?:是|为)?\s*[：:]\s*(?=\S)/;
 // "今天没有书面作业，请孩子们回家读绘本", "今天没有语文作业，数学：…", "这周的作业比较少，…": the clause saying there
@@ -248,8 +281,16 @@ const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:没有|无|不�
 // "今天考试，没有作业": the day's event given as the reason there is none asks nothing either
 // (tomorrow's event is news that stays: "明天学校开展活动，今晚不布置作业")
 const NOTHING_BECAUSE = /^((?:今天|今日)[^，,。；;]{1,8})[，,]\s*(?:今天|今晚)?就?(?:没有|无|不布置|不留)(?:书面)?作业(?:哦|喔|啦|了|呀)?$/;
+// "今天学校开展了春季运动会，孩子们都玩得很开心，今天不布置书面作业": today's news, then no work, asks nothing; work
+// in it ("今天复习第三章，没有作业") or a day to come ("明天学校开展活动，…") is kept
+function newsThenNothing(core) {
+  const clauses = core.split(/[，,。；;！!]\s*/).filter((c) => hasWords(c));
+  if (clauses.length < 2 || clauses.length > 5 || !NOTHING.test(clauses[clauses.length - 1])) return false;
+  return clauses.slice(0, -1).every((c) => !WORK.test(c) && !TEST.test(c) && !/明天|明早|明晚|后天|下周|周[一二三四五六日天]|星期|\d/.test(c));
+}
 function saysNothing(text) {
   const core = stripEnd(stripStart(text, NOT_WORD), NOT_WORD);
+  if (newsThenNothing(core)) return true;
   const because = NOTHING_BECAUSE.exec(core);
   return NOTHING.test(core) || NOTHING.test(core.replace(DAY_PREFIX, '')) ||     // "周日 休息", "周三：无"
     (!!because && !WORK.test(because[1]) && !/[：:]/.test(because[1]));
@@ -259,7 +300,7 @@ function saysNothing(text) {
 // Each run of spaces has one place in it, so that a long line that is no heading fails at once.
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
 const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|[初高][一二三]|以下|下面|\\d{1,2}[./]\\d{1,2})' +
-  '[^，,。；;]{0,6}(?:作业|任务|功课|打卡)(?:如下|布置|安排|清单|汇总|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共)?[一二两三四五六七八九十\\d]{1,2}项)?(?:很简单|比较简单|很少|不多|比较少)?(?:' + HEADING_DAY + ')*$' +
+  '[^，,。；;]{0,6}(?:作业|任务|功课|打卡)(?:如下|布置|安排|清单|汇总|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共|这么|这)?(?:[一二两三四五六七八九十\\d]{1,2}|几)[项个样])?(?:很简单|比较简单|很少|不多|比较少)?(?:' + HEADING_DAY + ')*$' +
   '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^.{0,12}作业(?:内容)?(?:已经?(?:发|上传|放|布置)(?:到|在)|见|在)(?:班级)?(?:下图|图片|截图|附件|群文件|群里|下方|下面|群相册|钉钉|小程序|班级圈|班级群|群)(?:[，,]请(?:家长|大家)?(?:及时)?(?:查看|查收))?$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
   // a day alone: "【2025.3.5 周三】"
   '|^(?:' + HEADING_DAY + ')+$' +
@@ -269,17 +310,22 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
   '|^(?:(?:[初高][一二三]|[一二三四五六七八九]年级)[\\u3400-\\u9fff]{1,4}|[大中小][一二三四五六七八九十])班(?:' + HEADING_DAY + ')*$' +
   // "Homework for Monday", "Hi parents, homework for tonight" (with work after a colon, "Homework: read p.5", only
   // what comes before the colon is)
+  // "Here is this week's homework."
+  '|^(?:here (?:is|are)|here\'s|below (?:is|are)|this is)\\s+(?:(?:this|next) week\'s|today\'s|tonight\'s|the|your|our)?\\s*(?:homework|tasks)(?:\\s+for\\s+[a-z ]{1,20})?(?:\\s*[.:!]?)$' +
   '|^(?:(?:hi|hello|dear|good (?:morning|afternoon|evening))\\b[^:：]{0,30}?[,，!！]\\s*)?(?:(?:today|tonight)\'?s\\s+|(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+)?homework\\b(?![^:：]*[:：]\\s*\\S)', 'i');
 // What may follow a subject heading's name without being work: its day, its teacher or its class ("语文（周三）：",
 // "英语作业 (Wednesday)", "数学（刘老师）：", "数学（陈）：", "Science (Year 5):").
 // "Wed 5 Mar" too
 const HEAD_DAY = '(?:(?:mon|tues?|wed|thu(?:rs?)?|fri|sat|sun)\\.?\\s+\\d{1,2}\\s+(?:jan|feb|mar|apr|may|jun|jul|aug|sept?|oct|nov|dec)[a-z]*\\.?|(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
 const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?|(?:今晚|今天|明天|明早|晚上)?\\d{1,2}(?:[:：]\\d{2}|点)(?:前|之前)[^（()）]{0,8}|(?:mon|tue|tues|wed|thu|thur|thurs|fri|sat|sun)\\.?|' + HEAD_DAY + '(?:\\s*[-~～至到—]\\s*(?:' + HEAD_DAY + '|\\d{1,2}\\s*[日号]))?|(?:约|预计)?\\d{1,3}\\s*(?:分钟|min)|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?![一二三四五六七八九十上下])[\\u3400-\\u9fff]|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
+// "English homework 3月5日：": a day spelt out with no brackets before the heading's colon (not "英语 1.2：", an exercise)
+const SPELT_DAY = '(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:周|星期)[一二三四五六日天])';
 // After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
-const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后|本周|这周)?的?(?:作业|任务|homework)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
+const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后|本周|这周)?的?(?:作业|任务|homework|部分|板块)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
 // A heading that says when its work is handed in: "星期四要交的作业：".
 // "周五（3月7日）前需完成：" heads its list the same way.
-const HAND_IN_HEADING = /^(?:明天|后天|(?:下|本|这)?(?:周|星期)[一二三四五六日天]|\d{1,2}\s*月\s*\d{1,2}\s*[日号])(?:\s*[（(][^（()）]{1,10}[)）])?(?:前|之前)?(?:要|需要|需)?(?:交|上交|提交|完成|检查)(?:的(?:作业|任务)(?:如下|有)?)?$/;
+// "以下作业下周一统一交：" too: the list below, and when it goes in together
+const HAND_IN_HEADING = /^(?:(?:以下|下面|下列)的?(?:作业|各项|内容)?(?:都|均|请|需)?)?(?:明天|后天|(?:下|本|这)?(?:周|星期)[一二三四五六日天]|\d{1,2}\s*月\s*\d{1,2}\s*[日号])(?:\s*[（(][^（()）]{1,10}[)）])?(?:前|之前)?(?:要|需要|需)?(?:统一|一起|一并)?(?:交|上交|提交|完成|检查)(?:的(?:作业|任务)(?:如下|有)?)?$/;
 const LEAD_IN = /[，,](?:(?:回家|课后)?请(?:孩子|同学们|同学|大家)们?(?:完成)?|请?(?:各位)?(?:家长)?们?(?:督促|提醒)(?:孩子|学生)们?(?:认真|按时|及时)?完成|(?:回家|课后)?请?(?:完成)?(?:以下|如下)?作业(?:如下|是|有|为)?)[：:]$/;
 // "3.10交": a day written M.D only right before what is done on it
 const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下下|下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号]|' +
@@ -290,7 +336,8 @@ const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|�
   '(?:交|上交|提交|收|检查|抽查|抽背|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
-const LIST_DUE = new RegExp('[\\s，,]\\s*(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
+// "…英语听力训练一套，明天都要交": 都 after the day says the same
+const LIST_DUE = new RegExp('(?:[\\s，,]\\s*|(?=都是|均是|一律))(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:都|均|全部|一律)?(?:要|需要|需)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
 const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
 // A sentence that only says when the work is handed in: "明天早读前交到组长处".
 const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
@@ -298,6 +345,8 @@ const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[
 // Only when and where, nothing handed in named: "今晚22:00前在钉钉提交", "明早交到课代表处".
 const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:(?:到|给|至)[^，,。；;！!]{1,8})?$');
+// "返校后统一交", "以上作业开学后交": all of it goes in when school starts again, a day the notice does not name
+const ON_RETURN = /^(?:(?:以上|上述|所有|全部)的?(?:作业|各项|内容)?(?:都|均)?(?:在)?)?(?:返校|开学|收假|假期结束)(?:后|时|当天|第一天)?(?:统一|一起|一并|集中)?(?:交|上交|提交|检查|收)(?:齐)?(?:给|到)?(?:[\u3400-\u9fff]{0,6})$/;
 // "请课代表明早收作业": who collects the work, and when
 const COLLECTED = new RegExp('^请?(?:各科|[\\u3400-\\u9fff]{2,4}?)?(?:课代表|科代表|小?组长|班长)[^，,。；;]{0,4}?' + DATE_WORD + '[^，,。；;]{0,6}?(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?$');
 // A due line that says everything goes in together: "下周一早上统一交".
@@ -316,6 +365,7 @@ const DATE_IN = new RegExp(DATE_WORD);
 const DAY_LABEL = new RegExp('^' + DATE_WORD + '\\s*[：:]');
 const DAY_PREFIX = new RegExp('^' + DATE_WORD + '(?:上午|下午|晚上)?\\s*[：:]?\\s*(?=\\S)');
 const DAY_ONLY = new RegExp('^\\s*(?:' + DATE_WORD + ')\\s*$');
+const DAY_SPACED = new RegExp('^(?:' + DATE_WORD + ')(?:上午|下午|晚上)?\\s+(?=\\S)');
 // "以上作业明天早上交给组长，组长收齐后交给课代表": who hands it on after is part of saying when
 const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,20}' +
   '(?:[，,][^，,。；;]{0,12}(?:收齐|统一|交给|交到|上交)[^，,。；;]{0,10})?' +
@@ -332,7 +382,21 @@ const WORK_DUE = new RegExp('^(?:(?:各科|今天的?|今晚的?|今日的?)?作
 // is done; an evening named by no day is this one
 const FINISH_BY = new RegExp('^(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:拍照|拍视频)?(?:完成|提交|上交|交|上传|打卡)(?:作业|照片|视频|截图)?(?:哦|喔|哈|呀|啊|吧)?$');
 // "Due: tomorrow morning.", "All due on Friday": the same in English
-const ENGLISH_ALL_DUE = /^(?:(?:all|everything) (?:is )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
+// "Homework is due on Monday." too
+const ENGLISH_ALL_DUE = /^(?:(?:all|everything|(?:all )?(?:the |this |tonight'?s |this week'?s )?homework|it all|all of it) (?:is |are )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
+// "Just a quick reminder about tonight's homework.", "Please see tonight's homework below.": a sentence about the homework
+// that names no work, no number and no day it is due introduces it
+const ENGLISH_ABOUT_HOMEWORK = /^(?:(?:just )?(?:a )?(?:quick |friendly |short )?(?:reminder|note|update)s? (?:about|on|of|for) |please (?:see|find|check) (?:below |attached )?|(?:below|here) (?:is|are) )(?:the |your |this week'?s |tonight'?s |today'?s |our )?(?:homework|tasks)(?: for (?:tonight|today|this week))?(?: below| attached)?[.!:]?$/i;
+// "A quick update for this week.": the same, of the week's news
+const ENGLISH_UPDATE = /^(?:just )?(?:a )?(?:quick |short |brief )?update (?:for|on) (?:this|the) week[.!:]?$/i;
+// "Hope you had a great day 😊", "Well done everyone!", "We are so proud of you": talk in English, with no work in it
+const ENGLISH_TALK = /^(?:what an? [a-z]+ (?:week|day|term|trip)|(?:the children|the class|everyone|we all|the kids) (?:loved|enjoyed|had (?:a |so much )?(?:great|lovely|wonderful|fantastic|fun)\b)[^.!?]{0,50}|(?:i |we )?hope (?:you|everyone|all of you|your)\b[^.!?]{0,50}|(?:enjoy|have fun)(?: (?:the|your) [a-z ]{1,20})?|happy (?:mon|tues|wednes|thurs|fri|satur|sun)day(?: (?:everyone|all))?|(?:well done|great (?:job|work)|good job|fantastic|amazing|brilliant)(?: (?:everyone|all|class|today|again))*|(?:we are|i am|i'm|we're) (?:so |very |really )?(?:proud|happy|pleased|delighted) (?:of|with) (?:you|everyone|all|the class|our (?:class|children|students|pupils))\b[^.!?]{0,30})[.!]*$/i;
+// "What a busy week! The children loved our trip to the farm.": every sentence of it talk
+function englishTalk(core) {
+  if (ENGLISH_WORK.test(core) || /[\u3400-\u9fff]/.test(core)) return false;
+  const sentences = core.split(/(?<=[.!?])\s+/).map((t) => t.trim()).filter((t) => t);
+  return sentences.length > 0 && sentences.length <= 3 && sentences.every((t) => ENGLISH_TALK.test(t) || LESSON_NEWS.test(t.replace(/[.!]+$/, '')));
+}
 // A line with work in it is never taken for an introduction ("完成今天的作业" is an item), unless it
 // points at what follows ("请督促孩子完成以下作业").
 const WORK = /完成|订正|预习|复习|背|抄|写|读|做|练|默|听|看|画|改|查|交|口算|计算|作文|报告/;
@@ -344,11 +408,14 @@ const TEST = /测验|考试|测试|小测|检测|月考|周测|网课|直播课|
 // A clause saying there is no work ("…，今晚不布置作业") introduces none.
 // "…已经上传到班级群相册，请查看": asking to look where the work was posted is no work either.
 function isPreamble(text) {
-  const asked = text.replace(/[，,]请(?:家长|大家)?(?:及时)?(?:查看|查收)$/, '');
-  return PREAMBLE.test(text) && (!WORK.test(asked) || /以下|如下|下面/.test(text)) && !/(?:不布置|不留|没有|没布置|无)(?:书面|笔头)?作业/.test(text);
+  // "以下是今天的作业，请家长们查收～": asked to look at it, as "，请查看" is
+  const asked = text.replace(/[，,]\s*请(?:各位)?(?:家长们?|大家|同学们?)?(?:及时)?(?:注意)?(?:查看|查收)[哦～~]*$/, '');
+  return (PREAMBLE.test(text) || PREAMBLE.test(asked)) && (!WORK.test(asked) || /以下|如下|下面/.test(text)) && !/(?:不布置|不留|没有|没布置|无)(?:书面|笔头)?作业/.test(text);
 }
 const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[Qq]\d{1,2}\s*[.．:：)）]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*(?:[、．]|\.(?![\d.]))\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|第[一二三四五六七八九十]{1,3}项\s*[：:、．]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
+// What opens a piece of work after "数学是…", "数学作业是…" said by voice: a task's verb or its material
+const TASK_AFTER = '(?:[做写背读抄听练预复订完默把整准熟查改算找画看口]|课时|练习|试卷|卷子|课本|学案|导学案|《)';
 // What joins subjects' names in one heading: "历史、地理", "Maths and English"
 const JOINED = '(?:\\s*[、，,和及与/&]\\s*|\\s+and\\s+)';
 function escRe(s) { return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
@@ -372,24 +439,27 @@ function subjectMatcher(subjects) {
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   // "数学作业是练习册第10页", "今天语文作业是背诵": a day before the name only with 作业 after it
-  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:是|为)?|(?:是|为)(?=[做写背读抄听练预复订完默]))?(?:\\s+|(?=\\S))' : '';
+  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话|的(?=课时|练习|试卷|卷子|学案|导学案))(?=' + TASK_AFTER + '))?(?:\\s+|(?=\\S))' : '';
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?(?:只有|就只有|只)?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层|小组)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?(?:只有|就只有|只)?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层|小组)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '(?:\\s*' + SPELT_DAY + '(?=\\s*[：:]))?\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
     hanHead(hanGuard) + (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   const pattern = headPattern('');
   // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing,
   // nor one ending it ("label 5 places in English") unless it says it heads work ("英语作业 English Homework").
   // …nor one whose 作业 is a sentence's subject ("，今晚的数学作业可以明天在学校补")
-  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播|作业(?![是为如：:\\s做写背读抄听练预复订完默]))', true);
+  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播|作业(?![是为如就：:\\s做写背读抄听练预复订完默]))', true);
   // "背古诗数学作业做口算": typed by voice with no mark at all, a name and 作业 before what is to be done start its work
-  const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:是|为)?|是|为)[做写背读抄听练预复订完默])' : '';
+  // ("…三遍数学作业是口算一页", "…第三节然后化学作业是学案第十页" too: what is done may open on its material)
+  const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:是|为)?|是|为)' + TASK_AFTER + ')' : '';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
   return {
     head: new RegExp('^' + pattern, 'i'),
     // "语、数、英作业": a heading naming several subjects, whose own lines follow
     listHeading: new RegExp('^(?:' + all + ')(?:\\s*[、，,和及与/]\\s*(?:' + all + '))+\\s*的?(?:作业|homework)(?:如下)?$', 'i'),
+    // "Year 9 Science & Maths", "语文、数学": subjects' names alone, a class's before them, head the lines that name each
+    namesOnly: new RegExp('^(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*)?(?:' + all + ')(?:' + JOINED + '(?:' + all + '))+$', 'i'),
     // "3月13日上午 数学 下午 物理": each part of the day may have its own
     timetable: new RegExp('^(?:' + HEADING_DAY + ')+(?:\\s*(?:上午|下午|晚上|\\d{1,2}[:：]\\d{2}(?:\\s*[-~～至到—]\\s*\\d{1,2}[:：]\\d{2})?))?\\s*' +
       '((?:' + all + ')(?:' + JOINED + '(?:' + all + '))*)(?:\\s*(?:上午|下午|晚上|\\d{1,2}[:：]\\d{2}(?:\\s*[-~～至到—]\\s*\\d{1,2}[:：]\\d{2})?)\\s*' +
@@ -409,10 +479,24 @@ function subjectMatcher(subjects) {
     sharedHead: new RegExp('^((?:' + all + ')(?:' + JOINED + '(?:' + all + '))+)\\s*[：:]\\s*(\\S[\\s\\S]*)$', 'i'),
     // "…单词，然后数学做…": a word that only goes on to the next subject is no part of either's work; "还有数学的三角板"
     // goes on with the same thing
-    connective: han ? new RegExp('([，,；;\\s])(?:然后|还有|再有|以及)(?=(?:' + han + ')(?!的|课|老师|考试))', 'g') : null,
+    connective: han ? new RegExp('([，,；;\\s]|(?<=[\\u3400-\\u9fff])(?=然后(?:' + han + ')(?:作业|是)))(?:然后|还有|再有|以及)(?=(?:' + han + ')(?!的(?!话)|课|老师|考试))', 'g') : null,
     subjectOf: function (name) { let s = lookup[name.toLowerCase()]; return s === undefined ? null : s; },
     other: other
   };
+}
+// The words of a line that only says work follows: who, when, "what is to be done", "the following", "things to do tonight"
+// ("今天老师给大家布置一个小任务哦：" too)
+const LEAD_IN_WORDS = /今天|今晚|今日|明天|晚上|回家|在家|我们|大家|老师|给|布置|留|小|哦|啦|同学们?|孩子们?|家长们?|宝贝们?|小朋友们?|一定|需要|要|请|的|事情?|东西|内容|如下|以下|下面|作业|任务|完成|做|有|是|准备|注意|记得|这些|哪些|主要|包括|具体|安排|清单|[\d一二两三四五六七八九十几]\s*[件项个样]|\b(?:things?|to|do|tonight|today|for|the|please|what|you|your|we|need|needs|will|here|are|is|list|of|tasks?|homework|todo|done|be|this|week|following|remember)\b|[^0-9A-Za-z\u3400-\u9fff]/gi;
+// Words of the work that a photo's text, read back line by line, breaks in two ("阅读\n理解", "练习\n册"); a word whose
+// halves end and open lines of their own ("作业\n本周…", "3月5日\n记得…", "本周\n记得…") is not among them
+const WORK_WORDS = ['阅读理解', '日积月累', '语文园地', '练习册', '课外书', '思维导图', '同步练习', '基础训练', '补充习题', '课时练', '导学案', '知识点', '错题本',
+  '课后题', '课后练习', '口算本', '练字本', '生字本', '试卷', '课文', '单词', '短语', '古诗', '作文',
+  '听写', '默写', '背诵', '预习', '复习', '订正', '朗读', '抄写', '读后感', '手抄报', '实验报告', '单元检测', '方程式'];
+function brokenWord(before, after) {
+  return WORK_WORDS.some((w) => {
+    for (let k = 1; k < w.length; k++) if (before.endsWith(w.slice(0, k)) && after.startsWith(w.slice(k))) return true;
+    return false;
+  });
 }
 // "背诵《学弈》 默写《两小儿辩日》 预习第15课": tasks a space apart, each opening on what is to be done, are a list;
 // "抄写 Unit 3 单词" or "必做 练习卷" is one piece of work.
@@ -494,15 +578,17 @@ function splitNumbered(line) {
 }
 // Splits a teacher's notice into items by subject. Pure: used by the paste sheet and when an AI answer is
 // unusable. No word is lost: what fits no subject becomes an item of "其他" marked unsorted; only greetings,
-// headings and sign-offs are left out. Items: {subject, text, due (YYYY-MM-DD or null)}, plus note/unsorted flags.
+// headings, sign-offs and talk that asks nothing (chatter.js) are left out. Items: {subject, text, due (YYYY-MM-DD or null)}, plus note/unsorted flags.
 export function splitNotice(text, opts) {
   opts = opts || {};
   const subjects = Array.isArray(opts.subjects) && opts.subjects.length ? opts.subjects : DEFAULT_SUBJECTS;
   const today = typeof opts.today === 'string' && parseDay(opts.today) ? opts.today : todayKey();
   let m = subjectMatcher(subjects);
   let other = m.other;
-  let src = wellFormed(cutText(String(text == null ? '' : text), MAX_SPLIT_CHARS)).replace(/\r\n?/g, '\n').replace(/[\u00a0\u3000\t]/g, ' ')
-    .replace(/ {2,}/g, ' ')    // items keep one space of a run, and long runs would make the patterns retry
+  let src = withoutFillers(wellFormed(cutText(String(text == null ? '' : text), MAX_SPLIT_CHARS)).replace(/\r\n?/g, '\n').replace(/[\u00a0\u3000\t]/g, ' ')
+    .replace(/ {2,}/g, ' '))    // items keep one space of a run, and long runs would make the patterns retry
+    // "#语文#": a topic's marks, as a chat writes them, head as brackets do
+    .replace(/^#([^#\n]{1,12})#\s*/gm, '【$1】')
     // "**语文**：": bold as a chat app's markdown writes it
     .replace(/\*\*([^*\n]{1,40})\*\*/g, '$1')
     // "⑴订正 ⑵默写": numbers in brackets written as one character read as the bracketed numbers they are
@@ -513,6 +599,25 @@ export function splitNotice(text, opts) {
     // number or verb after it was broken in the middle (a photo's text read back), it goes on
     .replace(/(第|每[个篇题词行遍]|\d、) ?\n(?=[ \d一二两三四五六七八九十])/g, '$1')
     .replace(/\b([Ll]et['’]s) ?\n(?=[a-z])/g, '$1 ')
+    // "预习课本第42页《\n三角形的内角和》", "第1、2\n、3题": a line ending on an opening bracket or quote, or one opening
+    // on a mark that only goes on (、，》), was broken inside one piece of work
+    .replace(/([《“「（(]) ?\n/g, '$1').replace(/ ?\n(?=[、，,》”」）)])/g, '')
+    // "背诵课文并\n写一段感想", "Read chapter 3 and\nanswer the questions": a line ending on a word that joins it to
+    // what follows (并, 和, 把, "and", "the") was broken in the middle; a heading's colon on the next line starts afresh,
+    // and so does a number ("带尺子一把", "算出总和" end where they are)
+    .replace(/(?<![总求参一两二三四五六七八九十几\d])(和|并|及|与|或|把|将|跟|以及|或者|并且|然后) ?\n(?=[\u3400-\u9fff《“])(?![^\n]{0,6}[：:])/g, '$1')
+    .replace(/([A-Za-z0-9,.)] (?:and|or|the|an?|of|to|on|in|for|with|by|from|at|your|their|this|these|about|into)) ?\n(?=[a-z])/g, '$1 ')
+    // "then check\nyour answers": a line that opens on a word that only goes on what came before
+    .replace(/([a-z]) ?\n(?=(?:your|their|the|them|it|its|his|her)\s+[a-z])/g, '$1 ')
+    // "完成第15课的阅读\n理解部分": a line broken inside a word of the work's own
+    .replace(/([\u3400-\u9fff]{1,4}) ?\n([\u3400-\u9fff]{1,4})/g, (all, a, b) => brokenWord(a, b) ? a + b : all)
+    // "读课文，\n并写出感想": a line ending on a comma goes on in the next, unless that opens a heading or a number
+    .replace(/([\u3400-\u9fff》”）)A-Za-z0-9][，,]) ?\n(?=([^\n]*))/g, (all, end, next) =>
+      /^[\u3400-\u9fff《“]/.test(next) && !LEAD_MARK.test(next) && !/^[^\n]{0,8}[：:]/.test(next) && !m.head.test(next) ? end : all)
+    // "完成第三单元\n练习题1-8题": a unit's or chapter's own questions
+    .replace(/(单元|章|节) ?\n(?=练习题|习题|测试题|检测题|课后题|思考题)/g, '$1')
+    // "每个\n写3遍": a count's measure before the work it counts
+    .replace(/(每[个篇题词行遍]) ?\n(?=[写抄读背默练做])/g, '$1')
     // "每\n个字写2遍", "练习册第30\n页": a measure word opening a line ends the count before it
     .replace(/(每|\d) ?\n(?=[个篇题词行遍次页课章节])/g, '$1')
     // "背诵《古诗三首》中的\n《晓出净慈寺送林子方》": a line ending on 的 wants what it describes ("好的" is a reply, and a line
@@ -521,7 +626,9 @@ export function splitNotice(text, opts) {
     // "整理第三章方程\n式，明天默写": a line opening on one character and a comma is the end of the word before
     .replace(/([\u3400-\u9fff])\n(?=(?![另注附又])[\u3400-\u9fff][，,。；;])/g, '$1')
     // "今天作业有三项 第一项 语文读课文三遍 第二项 …": typed by voice, ordinals a space apart number a list, one a line
-    .split('\n').map((l) => /(?:^|\s)第一项\s/.test(l) && /\s第二项\s/.test(l) ? l.replace(/(?:^|\s+)第[一二三四五六七八九十]{1,2}项\s+/g, '\n') : l).join('\n');
+    // ("…有这么几个 第一个语文读课文 第二个…" the same, a space before each)
+    .split('\n').map((l) => /(?:^|\s)第一项\s/.test(l) && /\s第二项\s/.test(l) ? l.replace(/(?:^|\s+)第[一二三四五六七八九十]{1,2}项\s+/g, '\n') :
+      /\s第一个\s?\S/.test(l) && /\s第二个\s?\S/.test(l) ? l.replace(/\s+第[一二三四五六七八九十]{1,2}个\s*/g, '\n') : l).join('\n');
   let out = [], cur = null;           // cur: the subject that lines without one belong to
   let headingDue = null;              // a date the heading gives all the work: "周末作业（周一交）"
   let topSections = false;            // 必做/选做 parts above the subjects
@@ -576,9 +683,17 @@ export function splitNotice(text, opts) {
       last.due = guessDue(seg, today) || last.due;
       return;
     }
+    // Talk that asks nothing ("孩子们今天特别乖", "感谢各位的辛勤付出") is no item wherever it sits; a numbered line,
+    // a thing under a list of things to bring and a rule under a heading of notes ("不去人多的地方") are kept as they
+    // were set down
+    // …and so is what happened today, told as done ("今天上午开了家长会")
+    if (!marked && !numbered && !(cur && (cur.things || (cur.note && /[不别勿禁严莫]/.test(seg)))) && (noSignOfWork(seg) || isPastNews(seg)) && !m.head.test(seg)) return;
     if (/^(?:today|tonight)'?s$/i.test(seg)) return;      // "Tonight's English homework:" split before its name
     if (/^(?:year|grade|class|form)\s*\d{1,2}[a-z]?$/i.test(seg)) return;   // "Grade 5 English:": who the heading is for
     if (!m.head.test(seg) && isPreamble(stripEnd(seg, NOT_WORD)) && !(cur && cur.things)) return;   // "同学们今天的作业 数学…": said before the first subject
+    // "今天的作业有语文和数学": the subjects that have work, named before it
+    const subjectsNamed = /^(?:今天|今日|今晚)?的?作业(?:有|是|为)\s*(\S.*)$/.exec(stripEnd(seg, NOT_WORD));
+    if (subjectsNamed && (m.namesOnly.test(subjectsNamed[1]) || (m.subjectOf(subjectsNamed[1]) && m.subjectOf(subjectsNamed[1]) !== other))) return;
     let h = m.head.exec(seg);
     // "数学作业没交的同学，明天补交": the pupils behind on a subject's work are told of it, the name heads nothing
     if (h && BEHIND_OPENING.test(seg.slice(h[0].length)) && !(cur && cur.block && cur.subject === m.subjectOf(h[1] || h[2] || h[3] || h[4]))) {
@@ -603,6 +718,7 @@ export function splitNotice(text, opts) {
       if (h[3] && !wording && /^[\u3400-\u9fff]{1,4}班\s*(?:的?作业)?\s*[：:]?\s*$/.test(rest)) rest = '';   // "物理选考班（作业）：": the class is the heading's
       if (!wording && LESSON_NEWS.test(stripEnd(tidy(rest), NOT_WORD))) rest = '';      // "【数学】今天学习了两位数加减法": news, the work follows
       if (!wording && h[1] && TITLE_TAIL.test(stripEnd(tidy(rest), NOT_WORD))) rest = '';     // "【初二数学】今日作业": still the heading
+      if (!wording && /^(?:部分|板块)\s*[：:]?\s*$/.test(rest.trim())) rest = '';                // "语文部分：": the notice's part for it
       const klass = h[3] && !wording && /^[\u3400-\u9fff]{0,4}班\s*[：:]\s*/.exec(rest);      // "物理班：课时练…" too
       if (klass) rest = rest.slice(klass[0].length);
       let restMarked = LEAD_MARK.test(rest);
@@ -642,10 +758,11 @@ export function splitNotice(text, opts) {
     // A note to parents is the subject's inside its block; after a list written on the heading's own line
     // ("英语：1.听录音 2.读单词") only a numbered line goes on with it.
     const namedHere = !cur ? subjects.filter((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0) : [];
+    if (!cur && !namedHere.length) englishNames(seg).forEach((s) => namedHere.push(s));
     // On the heading's own line it is that subject's still ("English: …; parents please sign").
     const onHeadingLine = cur && cur.at === atLine;
     if (FOR_PARENTS.test(seg) && !(cur && cur.block && (!cur.inline || numbered || marked)) && !onHeadingLine &&
-        !(namedHere.length === 1 && WORK.test(seg))) {
+        !(namedHere.length === 1 && (WORK.test(seg) || ENGLISH_WORK.test(seg)))) {
       push(other, seg, cur ? null : { unsorted: true });
       return;
     }
@@ -662,7 +779,8 @@ export function splitNotice(text, opts) {
       // "明天带一个鸡蛋…，科学课做实验用": before any heading, things counted out to bring are a note, whatever lesson wants them
       if (BRING_COUNTED.test(seg)) push(other, seg, { note: true });
       // "今天数学学习了《认识钟表》，回家请孩子认一认…": what is asked at home is work, whatever its verb
-      else if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg) || dayThenName || HOME_ASK.test(seg))) push(named[0], seg);
+      // ("Maths homework has been set on MyMaths and is due Monday": homework said to be its)
+      else if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg) || dayThenName || HOME_ASK.test(seg) || /\bhomework\b/i.test(seg))) push(named[0], seg);
       else push(other, seg, { unsorted: true });
       return;
     }
@@ -704,9 +822,23 @@ export function splitNotice(text, opts) {
     return true;
   }
   let lines = src.split('\n'), atLine = -1, lineDue = null, pushedAt = -1;
+  // Whether the next line with words is work: numbered, or carrying a sign of it (a subject's heading opening it is
+  // left to the rules of lead-ins before subjects)
+  function workFollows(li) {
+    for (let j = li + 1; j < lines.length; j++) {
+      const next = lines[j].trim();
+      if (!hasWords(next)) continue;
+      if (m.head.test(next.replace(LEAD_MARK, ''))) return false;
+      return LEAD_MARK.test(next) || !noSignOfWork(next.replace(/[：:]\s*$/, ''));
+    }
+    return false;
+  }
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
     atLine = li;
     lineDue = null;
+    // "「王老师：今天作业：…」": a message quoted whole, as a chat quotes one before a reply, is read as the message
+    const quoted = /^\s*[「“"]([^「」“”"]{2,}[：:][^「」“”"]+)[」”"]\s*$/.exec(lines[li]);
+    if (quoted) lines[li] = quoted[1];
     // "@全体成员", "【转发】": marks before the words say who it is for and where it came from
     let line = withoutLeadingStickers(withoutSignOff(lines[li])).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*|\[\d{1,2}:\d{2}(?::\d{2})?\]\s*)+/, '');
     // "今晚不布置数学作业，请同学们自己复习": what is asked instead, naming no subject of its own, is that subject's
@@ -718,6 +850,8 @@ export function splitNotice(text, opts) {
         cur = { subject: named[0], prefix: '', block: false };
       }
     }
+    // "我是数学老师，今天数学作业：…", "我是新来的英语老师李老师": who is speaking says nothing of the work
+    line = line.replace(SELF_INTRO, '');
     // "王老师：今天作业：…": who speaks, as a chat copies it, before the message; a subject's teacher heads its work
     const speaker = /^([\u3400-\u9fff])老师[：:]\s*(?=\S)/.exec(line);
     if (speaker && !SUBJECT_NAMES.has(speaker[1]) && !TITLED_NAME.test(line)) line = line.slice(speaker[0].length);
@@ -748,7 +882,11 @@ export function splitNotice(text, opts) {
     if (headAlone && !/[[\]]/.test(line.slice(undecorated.length)) && !tidy(undecorated.slice(headAlone[0].length))) line = undecorated;
     let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core) || TABLE_HEADER.test(core) ||
-        REPLY.test(core) || AS_USUAL.test(core)) continue;
+        REPLY.test(core) || AS_USUAL.test(core) || isAppLine(line)) continue;
+    // "张三 19:42" over a copied message, anywhere; "2025年3月5日 周三 晴" over the notice, where no subject's work or
+    // notes are under way (a day there may be when they are)
+    const stamp = stampLine(line);
+    if (stamp === 'sender' || (stamp === 'day' && !cur)) continue;
     // "各位家长：明天上午体检…": an address before the message is no part of it; a bare "家长，" may be its subject
     const greeted = GREETING_LEAD.exec(line);
     const greetedInEnglish = ENGLISH_GREETING_LEAD.exec(line);
@@ -759,7 +897,13 @@ export function splitNotice(text, opts) {
       line = line.slice(greeted[0].length).replace(NO_WORK_CLAUSE, '');
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     }
+    if (SELF_INTRO.test(line)) {        // after the address too: "各位家长晚上好，我是数学老师，…"
+      line = line.replace(SELF_INTRO, '');
+      core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+      if (!hasWords(core)) continue;
+    }
     if (saysNothing(core) || AS_USUAL.test(core)) continue;   // "今晚不布置作业": no work, no item
+    if (!/\d/.test(core) && (ENGLISH_ABOUT_HOMEWORK.test(core) || ENGLISH_UPDATE.test(core) || englishTalk(core))) continue;
     // "（今天考试，作业少）": an aside about the homework in brackets is no work
     if (/^[（(][^（()）]{1,20}[)）]$/.test(line) && /作业/.test(line) && !WORK.test(line)) continue;
     // "今天的作业是写一篇日记": the words that introduce the work
@@ -788,7 +932,7 @@ export function splitNotice(text, opts) {
     const unmarked = core.replace(LEAD_MARK, '');
     // "语文老师温馨提醒：": a subject's teacher's reminders are that subject's
     // "化学老师：" alone over a list heads it as the subject's name does (with no colon, last, it signs)
-    const teacherNote = /^([\u3400-\u9fff]{1,4})老师的?(?:温馨|友情|特别|重要)?(?:提示|提醒|通知)$/.exec(unmarked) ||
+    const teacherNote = /^([\u3400-\u9fff]{1,4}?)(?:老师|课代表|科代表)的?(?:温馨|友情|特别|重要)?(?:提示|提醒|通知)$/.exec(unmarked) ||
       (/[：:]$/.test(line) ? /^([\u3400-\u9fff]{1,4})老师$/.exec(unmarked) : null);
     if (teacherNote && m.subjectOf(teacherNote[1]) && m.subjectOf(teacherNote[1]) !== other) {
       cur = { subject: m.subjectOf(teacherNote[1]), prefix: '', block: true };
@@ -803,6 +947,8 @@ export function splitNotice(text, opts) {
       cur = { subject: other, prefix: '', block: true, note: true };
       continue;
     }
+    // "阅读打卡第12天📖": a day of a run of check-ins heads that day's tasks, brackets or none
+    if (/^[\u3400-\u9fff\d]{0,10}(?:打卡|挑战)\s*(?:第[\d一二三四五六七八九十百]{1,4}天|day\s*\d{1,3})$/i.test(core) && !m.head.test(core)) { cur = null; continue; }
     // "【21天阅读打卡 第5天】": a run of days' check-ins or a challenge, in brackets alone, heads the day's tasks
     if (/^[【\[〔][^】\]〕]{1,20}[】\]〕]$/.test(line) && /打卡|挑战|第[\d一二三四五六七八九十百]{1,4}天/.test(unmarked) && !m.head.test(unmarked)) {
       cur = null;
@@ -815,7 +961,9 @@ export function splitNotice(text, opts) {
     }
     // "【必做】", "选做：" alone head a part of the work. Over the subjects (the first before any) each one starts
     // afresh; inside a subject's block they go on with it.
-    if (SECTION.test(core)) {
+    // "第一部分：必做", "第二部分" alone: a numbered part of the notice heads its section the same way
+    const partOf = /^第[一二三四五六七八九十\d]{1,2}(?:部分|板块)\s*[：:]?\s*(\S*)$/.exec(core);
+    if (SECTION.test(core) || (partOf && (!partOf[1] || SECTION.test(partOf[1])))) {
       if (!cur || topSections) { topSections = true; cur = null; }
       continue;
     }
@@ -827,7 +975,7 @@ export function splitNotice(text, opts) {
       cur = { subject: named || other, prefix: named ? '' : name + '：', block: true };
       continue;
     }
-    if (m.listHeading.test(core)) { cur = null; continue; }
+    if (m.listHeading.test(core) || m.namesOnly.test(core)) { cur = null; continue; }
     // "今天语文学习了《荷叶圆圆》，回家请完成：": a line that opens a list of one subject's work heads it; so does a
     // short one naming it ("明早英语晨读："), whose day opening it is that work's
     // ("明天美术课请带：" heads things to bring, below)
@@ -835,6 +983,7 @@ export function splitNotice(text, opts) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && line.indexOf(s) >= 0);
       if (named.length === 1) {
         cur = { subject: named[0], prefix: '', block: true, due: DATED_LABEL.test(core) ? guessDue(core, today) : null };
+        weekOf = weekNamed(core);       // "下周英语听写安排：": its bare weekdays are next week's
         continue;
       }
       // "今天学习了《荷花》，回家请完成：" naming none before any subject: the lesson is news, the lead-in heads no one
@@ -897,7 +1046,8 @@ export function splitNotice(text, opts) {
     }
     // "开学第一天请带齐：": what follows are things, "寒假作业" among them
     // "明天带：1.水彩笔 2.A4纸": a numbered list of them on its line too, the day they are brought when for each
-    const bring = /^([^：:]{0,12}?(?:带齐|带好|带上|带|携带|准备好?)(?:以下物品|以下东西|这些东西)?)[：:]\s*/.exec(line);
+    // ("明天上学记得带的东西：" the same)
+    const bring = /^([^：:]{0,12}?(?:带齐|带好|带上|带|携带|准备好?)(?:以下物品|以下东西|这些东西|的东西|的物品)?)[：:]\s*/.exec(line);
     // "（明天）美术课请带：": a lesson named before what to bring for it heads the things, not the subject's work
     const forLesson = bring && /^(?:[^：:]{0,6}?)[\u3400-\u9fff]{2,4}课(?:上|时)?(?:请|要|需要|记得)?(?:带齐|带好|带上|带|携带|准备好?)$/.test(bring[1]);
     if (bring && (bring[0].length === line.length || (DATED_LABEL.test(bring[1]) && LEAD_MARK.test(line.slice(bring[0].length)))) && (forLesson || !m.head.test(line))) {
@@ -905,6 +1055,14 @@ export function splitNotice(text, opts) {
       line = line.slice(bring[0].length);
       if (!hasWords(line)) continue;
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+    }
+    // "Homework is due on Monday.": after the work it dates all of it, before any it dates what follows (read before the
+    // line can pass for a heading that starts with "Homework")
+    if (/^homework\b/i.test(core) && ENGLISH_ALL_DUE.test(core) && guessDue(core, today)) {
+      const due = guessDue(core, today);
+      if (out.length) out.forEach((it) => { if (!it.due || it.dayLabel) it.due = due; });
+      else headingDue = due;
+      continue;
     }
     const bare = core.replace(LEAD_MARK, '');        // "一、作业" numbered too
     if (isPreamble(bare) && !(cur && cur.things)) {
@@ -921,11 +1079,20 @@ export function splitNotice(text, opts) {
     }
     // "Please make sure your child:", "Reminders for Year 11:" before a numbered list and any subject only leads into it
     if (!cur && /^[A-Za-z][A-Za-z0-9 ,'’]{2,40}:$/.test(line) && !m.head.test(line) && LEAD_MARK.test((lines[li + 1] || '').trim())) continue;
+    // "今晚要做的事：", "Things to do tonight:": a short line ending on a colon over lines of work heads them when it
+    // says no more than that work follows; under a subject's heading it heads more of that subject's. One that
+    // names work of its own ("背诵：", "需要背诵的：", "练习册第5页完成后：") is work still.
+    if (/[：:]$/.test(line) && core.length <= 24 && !hasWords(core.replace(LEAD_IN_WORDS, '')) && !m.head.test(line) && workFollows(li)) {
+      if (!(cur && cur.block && cur.subject !== other)) cur = null;
+      weekOf = weekNamed(core);
+      continue;
+    }
     // "各科作业及上交时间：": before any subject, a short line about the work that ends on a colon heads what follows
     if (!cur && /[：:]$/.test(line) && core.length <= 16 && /作业|任务|功课/.test(core) && !m.head.test(core) &&
         !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) { weekOf = weekNamed(core); continue; }
     // "期末复习计划（第一周）": a plan, its part in brackets, heads the days that follow it
-    if (/^[\u3400-\u9fff]{0,8}计划(?:\s*[（(][^（()）]{1,8}[)）]?)?$/.test(core) && !m.head.test(core) &&
+    // ("初三复习安排" the same: a plan by its other name)
+    if (/^[\u3400-\u9fff]{0,8}(?:计划|复习安排|学习安排|作业安排|备考安排)(?:\s*[（(][^（()）]{1,8}[)）]?)?$/.test(core) && !m.head.test(core) &&
         !subjects.some((s) => s.length > 1 && core.indexOf(s) >= 0)) { cur = null; continue; }
     // "选考作业": alone, a short line ending on 作业 that names no subject and no work heads it too
     if (!cur && /(?:作业|任务)$/.test(core) && core.length <= 8 && !WORK.test(core) && !m.head.test(core) &&
@@ -937,12 +1104,19 @@ export function splitNotice(text, opts) {
     // "周六：完成数学周末卷": a day alone before work that names no subject heading says when it is done, and stays
     // ("周四：数学练习册P20" too: a name there with no colon of its own is wording, not a heading)
     const restHead = lead && m.head.exec(lead[2]);
+    // ("今晚：语 作文修改 数 导学案P12": a day over several subjects' work on its line is when it was set, no label)
+    const namesInRest = lead ? lead[2].split(/\s+/).filter((w) => m.subjectOf(w)).length : 0;
+    if (lead && DAY_ONLY.test(lead[1]) && namesInRest > 1 && restHead) { line = lead[2]; lead = null; }
     const dayLabel = lead && DAY_ONLY.test(lead[1]) && !(restHead && /[：:】\]〕]\s*$/.test(restHead[0]));
     // "本周阅读任务：": a kind of task named before its colon heads it, 读 in its name or not (a check-in's name,
     // "今日阅读打卡：", stays with its work)
     const taskLead = lead && /^(?:本周|今日|今天|每日|每天|周末|寒假|暑假)的?[\u3400-\u9fff]{1,4}任务$/.test(stripEnd(lead[1], NOT_WORD));
-    if (lead && !dayLabel && (isPreamble(stripEnd(lead[1], NOT_WORD)) || taskLead) && !m.head.test(line)) {
-      if (!(cur && cur.block && /^(?:今日|今天|家庭)?作业$/.test(stripEnd(lead[1], NOT_WORD)))) cur = null;
+    // ("周三 数学作业：练习卷": a day before a subject's heading is no preamble of the line, the heading is)
+    const namesSubject = lead && subjects.some((s) => s.length > 1 && s !== other && lead[1].indexOf(s) >= 0) && lead[1].search(m.inline) >= 0;
+    // …and so does one that only says work follows ("今天老师给大家布置一个小任务哦：回家…")
+    const onlyLeadIn = lead && lead[1].length <= 24 && /布置|留了?|安排/.test(lead[1]) && !hasWords(lead[1].replace(LEAD_IN_WORDS, ''));
+    if (lead && !dayLabel && !namesSubject && (isPreamble(stripEnd(lead[1], NOT_WORD)) || taskLead || onlyLeadIn) && !m.head.test(line)) {
+      if (!(cur && cur.block && /^(?:今日|今天|今晚|晚上|家庭|课后)?的?作业$/.test(stripEnd(lead[1], NOT_WORD)))) cur = null;
       line = lead[2];
       if (sharedWork(line, stripEnd(stripStart(line, NOT_WORD), NOT_WORD))) continue;     // "周末作业：物理、化学：各一套试卷"
     }
@@ -956,6 +1130,8 @@ export function splitNotice(text, opts) {
       const theirs = out.filter((it) => named.indexOf(it.subject) >= 0), due = guessDue(core, today);
       if (theirs.length && due) { theirs.forEach((it) => { if (!it.due || it.dayLabel) it.due = due; }); continue; }
     }
+    // unnumbered, with 统一 or 以上 (a numbered "4. 开学第一天交" is a line of the list)
+    if (out.length && !LEAD_MARK.test(core) && ON_RETURN.test(core) && /统一|一起|一并|集中|以上|上述|所有|全部/.test(core)) continue;
     if (ALL_DUE.test(core) || TOGETHER_DUE.test(core) || ENGLISH_ALL_DUE.test(core) || (out.length && FINISH_BY.test(core)) ||
         (cur && cur.block && !cur.inline && cur.subject !== other && HAND_IN_AT.test(core) && !DUE_ONLY.test(core)) ||
         // "…英语：周报\n明早7:10前交到讲台": after several subjects' work each on its heading's line, all of it; "明天早读前交"
@@ -968,6 +1144,18 @@ export function splitNotice(text, opts) {
       // "Maths homework\nDue: Friday\n1. …": said under the heading before its work, it dates the work to come
       if (all && cur && cur.block && cur.at !== undefined && pushedAt < cur.at) { cur.due = all; continue; }
       if (all) { out.forEach(function (it) { if (!it.due || it.dayLabel) it.due = all; }); continue; }
+    }
+    // "周一 数学 第一章": a plan's line, a day a space before the one subject it names, is that subject's, whole (as
+    // "周一：数学单元测试" is); a name with its colon ("周四 数学：练习册P5") heads its work as ever
+    const spacedDay = (!cur || cur.subject === other) && DAY_SPACED.exec(line);
+    if (spacedDay) {
+      const h = m.head.exec(line.slice(spacedDay[0].length)), name = h && (h[1] || h[2] || h[3] || h[4]);
+      const rest = h ? line.slice(spacedDay[0].length + h[0].length) : '';
+      if (name && !/[：:】\]]/.test(h[0]) && m.subjectOf(name) && m.subjectOf(name) !== other && hasWords(rest) && !m.head.test(rest.trim()) &&
+          !rest.split(/\s+/).some((w) => m.head.test(w))) {
+        push(m.subjectOf(name), line);
+        continue;
+      }
     }
     // "【高二(3)班 化学】": a line that is only a bracketed heading is read whole, the space in it is no boundary
     const bracketed = /^[【\[〔]/.test(line) && m.head.exec(line);
@@ -1031,8 +1219,12 @@ export function splitNotice(text, opts) {
   }
   function splitLine(line) {
     const pieces = splitNumbered(line), from = out.length;
+    let partsDue = null;
     pieces.forEach(function (p) {
       p.text.split(/[；;]/).forEach(function (part, pi) {
+        // "语文…；数学…；以上作业明早7:20前交。": a part saying when all of it goes in dates the parts before it
+        const whole = stripEnd(stripStart(part, NOT_WORD), NOT_WORD);
+        if (out.length > from && pi > 0 && ALL_DUE.test(whole) && guessDue(whole, today)) { partsDue = guessDue(whole, today); return; }
         if (m.connective) part = part.replace(m.connective, '$1');
         let segs = part.replace(m.head.test(part.trim()) ? m.inlineList : m.inline, '$1\u0000').split('\u0000');
         // "2. 数学：…" parts at the space after its number: the name's piece is the numbered one
@@ -1047,15 +1239,17 @@ export function splitNotice(text, opts) {
     // "语文抄写、数学口算、英语读课文，明天检查", "物理 课时练P45 化学 学案P30 明早交": so does one closing a line of
     // several subjects' work parted by 、 or by spaces alone
     const subjectsHere = new Set(out.slice(from).map((it) => it.subject)).size;
-    const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && (/、/.test(line) || !/[；;，,。]/.test(line)))) && LIST_DUE.exec(pieces[pieces.length - 1].text);
+    // (with 都 or 均 saying it is all of it, commas part the subjects too)
+    const tailDue = LIST_DUE.exec(pieces[pieces.length - 1].text), ofAll = tailDue && (tailDue[1] || /都|均|全部|一律/.test(tailDue[2]));
+    const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && (/、/.test(line) || !/[；;，,。]/.test(line) || ofAll))) && tailDue;
     const listDue = tail && guessDue(tail[2], today);
     const lastHere = out.length > from && out[out.length - 1];
-    if (tail && tail[1] && lastHere) {
-      const cut = lastHere.text.lastIndexOf(tail[1] + tail[2]);
+    if (tail && ofAll && lastHere) {
+      const cut = lastHere.text.lastIndexOf((tail[1] || '') + tail[2]);
       if (cut > 0) { lastHere.text = tidy(lastHere.text.slice(0, cut)); lastHere.due = listDue; }
     }
     if (cur && cur.at === atLine && out.length > from) cur.inline = true;   // the heading's items were on its line
-    if (listDue || lineDue) out.slice(from).forEach((it) => { if (!it.due) it.due = listDue || lineDue; });
+    if (listDue || lineDue || partsDue) out.slice(from).forEach((it) => { if (!it.due) it.due = partsDue || listDue || lineDue; });
   }
   // "Homework:\n1. Read the story…": homework written all in English that names no subject at all is the English
   // lesson's; a note or a word to parents stays where it is, and so does a line naming another subject in its wording

@@ -926,3 +926,456 @@ test('a subject\'s teacher signing with her name is no item; the role before an 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('thanks run on into voice-typed work are no part of it; thanks the pupils are to say are', () => {
+  const cases = [
+    ['英语：背单词明天听写好的谢谢', [['英语', '背单词明天听写', '2025-03-06']]],
+    ['数学：练习卷谢谢大家的配合', [['数学', '练习卷', null]]],
+    ['语文：对帮助你的人说谢谢', [['语文', '对帮助你的人说谢谢', null]]],
+    ['语文：写感谢信', [['语文', '写感谢信', null]]],
+    ['今晚不布置作业，请大家早点休息。', []]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a heading of next week\'s work, and one saying when all that follows goes in, date the lines under them', () => {
+  const cases = [
+    ['下周英语听写安排：\n周五：Unit 6 句型', [['英语', '周五：Unit 6 句型', '2025-03-14']]],
+    ['以下作业下周一统一交：\n数学：周末练\n物理：知识框架', [['数学', '周末练', '2025-03-10'], ['物理', '知识框架', '2025-03-10']]],
+    // without 下周 a bare weekday is this week's; "以下作业：" dates nothing
+    ['英语听写安排：\n周五：Unit 6 句型', [['英语', '听写安排', null], ['英语', '周五：Unit 6 句型', '2025-03-07']]],
+    ['以下作业：\n数学：周末练', [['数学', '周末练', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('all of it handed in when school starts again names no day and is no item', () => {
+  const cases = [
+    ['语文：周记\n数学：试卷\n返校后统一交。祝大家假期愉快！', [['语文', '周记', null], ['数学', '试卷', null]]],
+    ['语文：周记\n数学：试卷\n以上作业开学后交', [['语文', '周记', null], ['数学', '试卷', null]]],
+    // numbered, it is a line of the list; with no work before it, it is kept
+    ['寒假作业：\n1. 语文：周记\n2. 开学第一天交', [['语文', '周记', null], ['其他', '开学第一天交', null, 'unsure']]],
+    ['返校后统一交', [['其他', '返校后统一交', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a subject\'s heading with its day spelt out, and subjects\' names alone over their lines', () => {
+  const cases = [
+    ['English homework 3月5日：\n1. Read p.5', [['英语', 'Read p.5', null]]],
+    ['英语周三：完成P5', [['英语', '完成P5', null]]],
+    // a number after the name is the exercise's
+    ['英语 1.2：完成', [['英语', '1.2：完成', null]]],
+    ['Year 9 Science & Maths\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['语文、数学\n语文：读书', [['语文', '读书', null]]],
+    ['语文、数学：读书', [['语文', '读书', null], ['数学', '读书', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a line broken inside a title or a run of numbers goes on with the next', () => {
+  const cases = [
+    ['数学：\n1.完成第1、2\n、3题\n2.预习课本《\n三角形》', [['数学', '完成第1、2、3题', null], ['数学', '预习课本《三角形》', null]]],
+    ['语文：背诵（\n第3段）', [['语文', '背诵（第3段）', null]]],
+    // a line closed by its own mark starts afresh
+    ['语文：读《雷雨》\n数学：口算', [['语文', '读《雷雨》', null], ['数学', '口算', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a day of a run of check-ins heads its tasks; a check-in alone is work', () => {
+  const cases = [
+    ['阅读打卡第12天📖\n读《稻草人》', [['其他', '读《稻草人》', null, 'unsure']]],
+    ['21天阅读打卡 Day 3\n跟读课文', [['其他', '跟读课文', null, 'unsure']]],
+    ['阅读打卡', [['其他', '阅读打卡', null, 'unsure']]],
+    ['英语：阅读打卡第12天', [['英语', '阅读打卡第12天', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('words said by voice between a subject\'s name and its work, and a parent\'s name over a reply', () => {
+  const cases = [
+    ['同学们 今天的物理作业就是把课后题做完 化学的话预习下一节', [['物理', '把课后题做完', null], ['化学', '预习下一节', null]]],
+    ['王老师 19:42\n语文：读课文\n李妈妈 19:45\n收到', [['语文', '读课文', null]]],
+    ['晚自习 19:00', [['其他', '晚自习 19:00', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a line that carries no sign of work is talk, wherever it sits; work, things, events and set-out lines stay', () => {
+  const cases = [
+    ['孩子们今天特别乖，老师很欣慰', []],
+    ['感谢各位家长的辛勤付出和大力支持', []],
+    ['数学：口算\n最近天气变化大，大家多保重身体', [['数学', '口算', null]]],
+    ['愿每个孩子都能快乐成长', []],
+    ['同学们 今天的', []],
+    // any sign of work keeps the line: a thing counted, an event, a verb said twice, a title, a request
+    ['美术：彩泥一盒', [['美术', '彩泥一盒', null]]],
+    ['明天停水', [['其他', '明天停水', '2025-03-06', 'unsure']]],
+    ['数一数家里有几扇窗', [['其他', '数一数家里有几扇窗', null, 'unsure']]],
+    ['和家人聊聊家乡的变化', [['其他', '和家人聊聊家乡的变化', null, 'unsure']]],
+    ['周五下午开家长会', [['其他', '周五下午开家长会', '2025-03-07', 'unsure']]],
+    ['请家长多关注孩子的情绪', [['其他', '请家长多关注孩子的情绪', null, 'unsure']]],
+    // company given is talk, company asked for is work
+    ['数学：口算\n孩子们的进步离不开您的陪伴，感谢！', [['数学', '口算', null]], 'secondary'],
+    ['每天陪孩子阅读', [['其他', '每天陪孩子阅读', null, 'unsure']]],
+    // home tasks with verbs of their own
+    ['收拾房间', [['其他', '收拾房间', null, 'unsure']]],
+    ['了解家乡的风俗', [['其他', '了解家乡的风俗', null, 'unsure']]],
+    ['欣赏名画', [['其他', '欣赏名画', null, 'unsure']]],
+    ['温习功课', [['其他', '温习功课', null, 'unsure']]],
+    // health, safety and the school's forms are what a notice passes on
+    ['温馨提示：\n最近是流感高发期', [['其他', '最近是流感高发期', null, 'unsure']]],
+    ['请家长填写问卷', [['其他', '请家长填写问卷', null, 'unsure']]],
+    ['希望家长多和孩子沟通', [['其他', '希望家长多和孩子沟通', null, 'unsure']]],
+    ['孩子们最近进步很大，希望继续保持', []],
+    ['Read for ten minutes', [['其他', 'Read for ten minutes', null, 'unsure']]],
+    // numbered, under a heading of notes or things, or set out with a label, it is kept as it was set down
+    ['周末提醒：\n1. 不去人多的地方', [['其他', '不去人多的地方', null, 'unsure']]],
+    ['温馨提示：\n不去人多的地方', [['其他', '不去人多的地方', null, 'unsure']]],
+    ['明天带：\n胶水', [['其他', '胶水', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want, list] of cases) assert.deepEqual(split(text, corpus.subjectLists[list || 'primary']), want, text);
+});
+
+test('a short line ending on a colon that only says work follows heads the lines of work under it', () => {
+  const cases = [
+    ['今晚要做的事：\n1. 读课文\n2. 口算', [['其他', '读课文', null, 'unsure'], ['其他', '口算', null, 'unsure']]],
+    ['数学：\n今晚要完成的：\n1. 口算', [['数学', '口算', null]]],
+    ['Things to do tonight:\n1. Read p.5', [['其他', 'Read p.5', null, 'unsure']]],
+    ['一定要注意的：\n明天带尺子', [['其他', '明天带尺子', '2025-03-06', 'unsure']]],
+    // one naming work of its own is work still, and a label may be a subject the list lacks
+    ['需要背诵的：\n古诗两首', [['其他', '需要背诵的', null, 'unsure'], ['其他', '古诗两首', null, 'unsure']]],
+    ['练习册第5页完成后：\n家长签字', [['其他', '练习册第5页完成后', null, 'unsure'], ['其他', '家长签字', null, 'unsure']]],
+    ['亲子阅读：\n读绘本十分钟', [['其他', '亲子阅读：读绘本十分钟', null]]],
+    // over nothing, or over a subject's own heading, it is left to the other rules
+    ['今晚要做的事：', [['其他', '今晚要做的事', '2025-03-05', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a line ending on a word that joins it to the next was broken in the middle and goes on', () => {
+  const cases = [
+    ['语文：背诵课文并\n写一段感想', [['语文', '背诵课文并写一段感想', null]]],
+    ['把\n错题抄一遍', [['其他', '把错题抄一遍', null, 'unsure']]],
+    ['Maths: Read chapter 3 and\nanswer the questions on page 5', [['数学', 'Read chapter 3 and answer the questions on page 5', null]]],
+    ['English: finish the\nworksheet', [['英语', 'finish the worksheet', null]]],
+    // a count or a word that ends where it is, a heading next, or a capital after the break starts afresh
+    ['带尺子一把\n数学：口算', [['其他', '带尺子一把', null, 'unsure'], ['数学', '口算', null]]],
+    ['计算总和\n练习卷', [['其他', '计算总和', null, 'unsure'], ['其他', '练习卷', null, 'unsure']]],
+    ['语文：读课文和\n数学：口算', [['语文', '读课文和', null], ['数学', '口算', null]]],
+    ['Read the story and\nMaths: p.5', [['其他', 'Read the story and', null, 'unsure'], ['数学', 'p.5', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('words voice typing leaves in say nothing and hide no heading or list', () => {
+  const cases = [
+    ['嗯今天的作业是语文读课文三遍', [['语文', '读课文三遍', null]]],
+    ['数学：嗯 练习册第5页', [['数学', '练习册第5页', null]]],
+    ['对了，明天带跳绳', [['其他', '明天带跳绳', '2025-03-06', 'unsure']]],
+    ['然后呢英语背单词', [['英语', '背单词', null]]],
+    ['各位家长 今天的作业呢 语文是读课文 数学是做口算', [['语文', '读课文', null], ['数学', '做口算', null]]],
+    ['今天作业呢就是语文读课文', [['语文', '读课文', null]]],
+    ['语文作业就是那个读课文三遍', [['语文', '读课文三遍', null]]],
+    ['今天的作业有这么几个 第一个语文读课文 第二个数学做口算', [['语文', '读课文', null], ['数学', '做口算', null]]],
+    // the same words doing work of their own stay
+    ['语文：那个本子明天带来', [['语文', '那个本子明天带来', '2025-03-06']]],
+    ['数学：全答对了的同学不用订正', [['数学', '全答对了的同学不用订正', null]]],
+    ['语文：读第一个故事', [['语文', '读第一个故事', null]]],
+    ['嗯嗯', []]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a line of stamps only (a sender and the time, or the day, week and weather over the notice) is no item', () => {
+  const cases = [
+    ['张三 19:42\n语文：读课文', [['语文', '读课文', null]]],
+    ['数学：练习卷\n张三 19:42\n语文：读课文', [['数学', '练习卷', null], ['语文', '读课文', null]]],
+    ['Mr Li 19:42\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['2025年3月5日 周三 晴\n语文：读课文', [['语文', '读课文', null]]],
+    ['第5周 周三\n语文：读课文', [['语文', '读课文', null]]],
+    ['Week 5\nMaths: p.5', [['数学', 'p.5', null]]],
+    // a timetable's line, a day and a time with no sender, and a day under notes are when something happens
+    ['晚自习 19:00', [['其他', '晚自习 19:00', null, 'unsure']]],
+    ['起床 6:30', [['其他', '起床 6:30', null, 'unsure']]],
+    ['家长会：\n周五 19:00', [['其他', '家长会', null, 'unsure'], ['其他', '周五 19:00', '2025-03-07', 'unsure']]],
+    ['数学：练习卷\n周五 19:00', [['数学', '练习卷', null], ['数学', '周五 19:00', '2025-03-07']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('the fresh set cq01-cq20\'s misses: closings, headings and news that ask nothing, and a due phrase said of all of a list', () => {
+  const cases = [
+    ['物理的话整理笔记 化学就是准备实验报告', [['物理', '整理笔记', null], ['化学', '准备实验报告', null]]],
+    ['数学：练习卷 好 就这些', [['数学', '练习卷', null]]],
+    ['Here is this week\'s homework.\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['Here is the map of the trip', [['其他', 'Here is the map of the trip', null, 'unsure']]],
+    // what parents are asked of their child is theirs, unless the line names the lesson
+    ['Maths: p.5\nPlease check your child\'s planner every evening.', [['数学', 'p.5', null], ['其他', 'Please check your child\'s planner every evening', null]]],
+    ['Hello parents! Please help your child prepare an English song.', [['英语', 'Please help your child prepare an English song', null]]],
+    ['今天学校开展了春季运动会，孩子们都玩得很开心，今天不布置书面作业。', []],
+    ['化学课代表通知：\n学案P33', [['化学', '学案P33', null]]],
+    ['化学：\n今晚作业：学案P33', [['化学', '学案P33', null]]],
+    ['数学：口算\n今晚作业：读课文', [['数学', '口算', null], ['其他', '读课文', null, 'unsure']]],
+    ['化学：学案P33\n不会的明天课上讲', [['化学', '学案P33', null]]],
+    ['化学：明天课上讲评试卷', [['化学', '明天课上讲评试卷', '2025-03-06']]],
+    ['今天5位同学获得了“书写小明星”称号，为他们鼓掌👏', []],
+    ['数学：获得“口算小能手”的同学明天领奖状', [['数学', '获得“口算小能手”的同学明天领奖状', '2025-03-06']]],
+    ['数学：\n1. 口算\n这个单元孩子们掌握得不错，继续保持', [['数学', '口算', null]]],
+    ['语文：把字写得工整', [['语文', '把字写得工整', null]]],
+    ['温馨提示：\n天冷添衣\n爱你们哟❤️', [['其他', '天冷添衣', null, 'unsure']]],
+    // 都 says the closing day is all of it, commas or none; without it, it is the last item's
+    ['语文把作文改一改，数学做导学案第12页，英语听力一套，明天都要交',
+      [['语文', '把作文改一改', '2025-03-06'], ['数学', '做导学案第12页', '2025-03-06'], ['英语', '听力一套', '2025-03-06']]],
+    ['语文把作文改一改，数学做导学案第12页，英语听力一套，明天交',
+      [['语文', '把作文改一改', null], ['数学', '做导学案第12页', null], ['英语', '听力一套，明天交', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a line broken inside a word of the work goes on; words whose halves stand alone start afresh', () => {
+  const cases = [
+    ['语文：完成第15课的阅读\n理解部分，明天交', [['语文', '完成第15课的阅读理解部分，明天交', '2025-03-06']]],
+    ['数学：练习\n册第5页', [['数学', '练习册第5页', null]]],
+    ['3月5日\n记得带跳绳', [['其他', '记得带跳绳', null, 'unsure']]],
+    ['数学：完成今天的作业\n本周五交', [['数学', '完成今天的作业，本周五交', '2025-03-07']]],
+    ['语文：读课文\n数学：口算', [['语文', '读课文', null], ['数学', '口算', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a teacher saying who she is, a remark that the work is easy, and finishing early to sleep ask nothing', () => {
+  const cases = [
+    ['各位家长晚上好，我是数学老师，今天数学作业：练习册第15页', [['数学', '练习册第15页', null]]],
+    ['大家好，我是新来的英语老师李老师\n英语：读课文', [['英语', '读课文', null]]],
+    ['各位家长好，我是班主任王老师。\n明天带跳绳', [['其他', '明天带跳绳', '2025-03-06', 'unsure']]],
+    ['今天的作业比较简单哦😊\n语文：读课文\n数学：口算\n大家早点完成早点睡～', [['语文', '读课文', null], ['数学', '口算', null]]],
+    // a part the pupil plays is the work
+    ['我是小老师，给家人讲一道题', [['其他', '我是小老师，给家人讲一道题', null, 'unsure']]],
+    ['数学：口算\n早点完成', [['数学', '口算', null], ['数学', '早点完成', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('what happened today told as done, thanks for coming, a term\'s week, and English talk about the homework ask nothing', () => {
+  const cases = [
+    ['今天上午开了家长会，感谢各位家长百忙之中抽空参加！\n语文：读课文', [['语文', '读课文', null]]],
+    ['孩子们今天做了很多好事👍\n语文：写一篇日记', [['语文', '写一篇日记', null]]],
+    ['2025年春季学期第3周\n语文：读课文', [['语文', '读课文', null]]],
+    ['以下是今天的作业，请家长们查收～\n语文：读课文', [['语文', '读课文', null]]],
+    ['Just a quick reminder about tonight\'s homework.\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['Hi all! Hope you had a great day 😊\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['We are so proud of you all!', []],
+    // what a lesson was about, what the week is, a day to come, work to do, and an event announced are kept
+    ['今天数学课讲了函数', [['其他', '今天数学课讲了函数', null, 'unsure']]],
+    ['本周是读书周', [['其他', '本周是读书周', null, 'unsure']]],
+    ['今天开了家长会，明天请带回执', [['其他', '今天开了家长会，明天请带回执', '2025-03-06', 'unsure']]],
+    ['Hope you can finish the worksheet', [['其他', 'Hope you can finish the worksheet', null, 'unsure']]],
+    ['We are proud to present our class play on Friday', [['其他', 'We are proud to present our class play on Friday', '2025-03-07', 'unsure']]],
+    ['A reminder about the trip on Friday', [['其他', 'A reminder about the trip on Friday', '2025-03-07', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a quoted message, a plan by another name, a day a space before its subject, and a day before a subject\'s heading', () => {
+  const cases = [
+    ['「王老师：今天作业：语文读课文」\n- - - - - - - -\n收到', [['语文', '读课文', null]]],
+    ['初三复习安排\n周一 数学 第一章\n周二 物理 第二章', [['数学', '周一 数学 第一章', '2025-03-10'], ['物理', '周二 物理 第二章', '2025-03-11']]],
+    ['周三 数学作业：练习卷', [['数学', '练习卷', null]]],
+    ['3月5日 语文作业：读课文', [['语文', '读课文', null]]],
+    // a line naming two subjects parts at them; a name with its colon heads its work; a quote of a pupil's words stays
+    ['周一 数学 第一章 英语 第二单元', [['数学', '第一章', null], ['英语', '第二单元', null]]],
+    ['周四 数学：练习册P5', [['数学', '练习册P5', null]]],
+    ['周三作业：练习卷', [['其他', '练习卷', null, 'unsure']]],
+    ['语文：读“我爱我家”', [['语文', '读“我爱我家”', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('the load of the work\'s content and no reply needed are talk; a reply the pupil writes is work', () => {
+  const cases = [
+    ['今天作业内容较多，请合理安排时间\n数学：卷子', [['数学', '卷子', null]]],
+    ['不用回复', []],
+    ['数学：口算，不需要回复', [['数学', '口算', null]]],
+    ['语文：给笔友写回复', [['语文', '给笔友写回复', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('an English letter\'s greeting to several, its introduction, offer of help and the teacher\'s role ask nothing; its due line dates the work', () => {
+  const letter = 'Dear parents and students,\nPlease find below the homework for this week:\n- Maths: Complete pages 12-13 in the workbook (due Thursday)\n' +
+    '- Science: Revise for Friday\'s quiz\nIf you have any questions, please don\'t hesitate to contact me.\nBest regards,\nMrs. Johnson\nYear 6 Teacher';
+  const cases = [
+    [letter, [['数学', 'Complete pages 12-13 in the workbook (due Thursday)', '2025-03-06'], ['其他', 'Science：Revise for Friday\'s quiz', '2025-03-07']]],
+    ['Hello Year 4!\nPlease practise the spellings every night.', [['其他', 'Please practise the spellings every night', null, 'unsure']]],
+    ['No homework tonight, enjoy the sunshine!', []],
+    ['Happy Friday everyone!\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['Homework is due on Monday.\nMaths: p.5', [['数学', 'p.5', '2025-03-10']]],
+    ['Maths: p.5\nHomework is due on Monday.', [['数学', 'p.5', '2025-03-10']]],
+    // work to enjoy, a teacher named in the work, and homework that names its work are kept
+    ['Enjoy reading chapter 3 tonight', [['其他', 'Enjoy reading chapter 3 tonight', '2025-03-05', 'unsure']]],
+    ['Interview a teacher about her job', [['其他', 'Interview a teacher about her job', null, 'unsure']]],
+    ['Homework: read p.5', [['英语', 'read p.5', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a signature by name or group in brackets, and a word that the list is over, are no items', () => {
+  const cases = [
+    ['语文：读课文\nby 王老师', [['语文', '读课文', null]]],
+    ['数学：口算\n(数学组)', [['数学', '口算', null]]],
+    ['数学：口算\n今天的作业就布置到这里', [['数学', '口算', null]]],
+    ['数学：口算\n作业布置完毕', [['数学', '口算', null]]],
+    // a remark in brackets joins its item; reading up to a place is work
+    ['数学：口算\n（家长签字）', [['数学', '口算（家长签字）', null]]],
+    ['数学：读到这里', [['数学', '读到这里', null]]],
+    ['语文：背到第3段结束', [['语文', '背到第3段结束', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('the fresh set cr01-cr20\'s misses: a class and its day, praise of results, a note about the group, an all-due part after semicolons', () => {
+  const cases = [
+    ['【三（2）班】3月5日 星期三\n数学：口算', [['数学', '口算', null]]],
+    ['今天孩子们参加了学校的植树活动，照片已发到班级相册～\n数学：口算', [['数学', '口算', null]]],
+    ['数学：口算\n今天的小测全班只有3人没有满分，大家太厉害啦！', [['数学', '口算', null]]],
+    ['我是一（3）班的班主任张老师，以后班级的通知都会发在这个群里。\n数学：数一数', [['数学', '数一数', null]]],
+    ['同学们晚上好🌙 今天物理作业：《金版学案》P20', [['物理', '《金版学案》P20', null]]],
+    ['数学：口算\n今天是读书日，孩子们都带来了喜欢的书', [['数学', '口算', null]]],
+    ['A quick update for this week.\nMaths: p.5\nHave a wonderful week!', [['数学', 'p.5', null]]],
+    ['今日作业：语文《师说》翻译；数学必修二P45习题；以上作业明早7:20前交。', [['语文', '《师说》翻译', '2025-03-06'], ['数学', '必修二P45习题', '2025-03-06']]],
+    ['明天上学记得带的东西：\n1. 剪刀', [['其他', '剪刀', '2025-03-06', 'unsure']]],
+    ['语文：完成语文园地三的日积\n月累', [['语文', '完成语文园地三的日积月累', null]]],
+    ['今天的作业 语文是背诵 然后数学是课时练第15页', [['语文', '背诵', null], ['数学', '课时练第15页', null]]],
+    // a day's event with a request, a test's day, a group to post in, and a name with 是 before no work are kept
+    ['今天是植树节，请带一棵树苗', [['其他', '今天是植树节，请带一棵树苗', null, 'unsure']]],
+    ['明天小测，请在班级群里提交错题', [['其他', '明天小测，请在班级群里提交错题', '2025-03-06', 'unsure']]],
+    ['今天语文是第一节课', [['其他', '今天语文是第一节课', null, 'unsure']]],
+    ['语文：背诵；数学：口算；以上作业请家长签字', [['语文', '背诵', null], ['数学', '口算', null], ['其他', '以上作业请家长签字', null]]],
+    ['语文：背诵；数学：口算；明天带尺子', [['语文', '背诵', null], ['数学', '口算', null], ['其他', '明天带尺子', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a lead-in before a colon saying a task is set is no part of the task', () => {
+  const cases = [
+    ['宝贝们，今天老师给大家布置一个小任务哦：回家观察月亮的形状，并画下来～', [['其他', '回家观察月亮的形状，并画下来', null, 'unsure']]],
+    ['今天布置的作业：读课文', [['其他', '读课文', null, 'unsure']]],
+    // a label of its own stays
+    ['注意：明天带尺子', [['其他', '注意：明天带尺子', '2025-03-06', 'unsure']]],
+    ['要求：字迹工整', [['其他', '要求：字迹工整', null, 'unsure']]],
+    ['今天老师布置的读书任务：读《西游记》', [['其他', '今天老师布置的读书任务：读《西游记》', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a subject\'s part of the notice, a numbered part over its section, and a topic\'s marks head the work under them', () => {
+  const cases = [
+    ['语文部分：\n读课文\n数学部分：\n口算', [['语文', '读课文', null], ['数学', '口算', null]]],
+    ['第一部分：必做\n1. 读课文\n第二部分：选做\n1. 写日记', [['其他', '读课文', null, 'unsure'], ['其他', '写日记', null, 'unsure']]],
+    ['#语文#\n读课文', [['语文', '读课文', null]]],
+    // work after the part's colon, and some of the pupils, are work
+    ['第一部分：读课文', [['其他', '第一部分：读课文', null, 'unsure']]],
+    ['语文：部分同学重写', [['语文', '部分同学重写', null]]],
+    ['语文：读#春天#主题的文章', [['语文', '读#春天#主题的文章', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a notice said by voice with no mark at all parts at each subject\'s work and closes on what is said of all of it', () => {
+  const cases = [
+    ['家长们晚上好今天语文作业是读课文三遍数学作业是口算一页英语作业是背单词都是明天检查谢谢',
+      [['语文', '读课文三遍', '2025-03-06'], ['数学', '口算一页', '2025-03-06'], ['英语', '背单词', '2025-03-06']]],
+    ['今天的作业有语文和数学语文是抄写生字数学是做练习册第五页', [['语文', '抄写生字', null], ['数学', '做练习册第五页', null]]],
+    ['嗯物理作业是课时练第三节然后化学作业是学案第十页就这些', [['物理', '课时练第三节', null], ['化学', '学案第十页', null]]],
+    ['好的各位同学今天作业很简单就是把今天讲的题再做一遍明天交', [['其他', '把今天讲的题再做一遍明天交', '2025-03-06', 'unsure']]],
+    ['那个各位家长注意一下明天要穿校服啊', [['其他', '各位家长注意一下明天要穿校服啊', '2025-03-06', 'unsure']]],
+    // what the work has that is no subject, a closing said of the last only, and a thanks said to someone stay
+    ['今天的作业有家长签字', [['其他', '今天的作业有家长签字', null, 'unsure']]],
+    ['英语：背单词明天听写', [['英语', '背单词明天听写', '2025-03-06']]],
+    ['语文：学会说谢谢', [['语文', '学会说谢谢', null]]],
+    ['好的学习习惯要坚持', [['其他', '好的学习习惯要坚持', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, corpus.subjectLists.secondary), want, text);
+});
+
+test('a line ending on a comma, on a count\'s measure, or before a word that only goes on, goes on in the next; a short piece is never taken for talk', () => {
+  const cases = [
+    ['语文：读课文，\n并写出感想', [['语文', '读课文，并写出感想', null]]],
+    ['英语：抄写单词，每个\n写3遍', [['英语', '抄写单词，每个写3遍', null]]],
+    ['Maths: complete the\nworksheet, then check\nyour answers', [['数学', 'complete the worksheet, then check your answers', null]]],
+    ['各位家长，\n明天带跳绳', [['其他', '明天带跳绳', '2025-03-06', 'unsure']]],
+    // a heading or a number next starts afresh
+    ['语文：读课文，\n数学：口算', [['语文', '读课文', null], ['数学', '口算', null]]],
+    ['语文：1.读课文，\n2.背古诗', [['语文', '读课文', null], ['语文', '背古诗', null]]],
+    ['温馨提示，\n一、明天降温', [['其他', '明天降温', '2025-03-06', 'unsure']]],
+    // a short piece broken off its line is kept, as is a day split off before the subjects
+    ['科学：观察\n月亮', [['其他', '科学：观察', null], ['其他', '科学：月亮', null]]],
+    ['今晚 语文 背诵 数学 口算', [['语文', '背诵', null], ['数学', '口算', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('signatures with a day, a class or a word of leave, and what the chat app or phone adds, are no items', () => {
+  const cases = [
+    ['数学：口算\n王老师留', [['数学', '口算', null]]],
+    ['数学：口算\n班主任 敬上', [['数学', '口算', null]]],
+    ['数学：口算\n李老师 2025.3.5', [['数学', '口算', null]]],
+    ['数学：口算\n二（3）班 王老师', [['数学', '口算', null]]],
+    ['Maths: p.5\nFrom: Ms Wang', [['数学', 'p.5', null]]],
+    ['语文：读课文\n发自我的iPhone', [['语文', '读课文', null]]],
+    ['数学：口算\n王老师撤回了一条消息\n以上内容来自班级小管家\n点击查看详情\n（完）', [['数学', '口算', null]]],
+    // a source that is read, a teacher one hands to, and scanning a code to pay are work
+    ['语文：读来自家长的一封信', [['语文', '读来自家长的一封信', null]]],
+    ['来自家长的一封信要带回', [['其他', '来自家长的一封信要带回', null, 'unsure']]],
+    ['数学：口算\n交给王老师', [['数学', '口算', null], ['数学', '交给王老师', null]]],
+    ['长按识别二维码缴费', [['其他', '长按识别二维码缴费', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('the fresh set cs01-cs15\'s misses: a day over several subjects, an English class\'s news, a voice line\'s 的, a sender after the time', () => {
+  const cases = [
+    ['今晚：语 作文修改 数 导学案P12', [['语文', '作文修改', null], ['数学', '导学案P12', null]]],
+    ['This week our class is learning about plants 🌱\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['今天的作业呢，就是数学的课时练第10页，然后英语的话背一下单词，好，就这样', [['数学', '课时练第10页', null], ['英语', '背一下单词', null]]],
+    ['2025/3/5 18:20 王老师\n化学：学案P45\n2025/3/5 18:25 李同学家长\n收到', [['化学', '学案P45', null]]],
+    ['历史：完成第三单元\n练习题1-8题', [['历史', '完成第三单元练习题1-8题', null]]],
+    ['今天学校举行了跳绳比赛，我们班获得了第二名，孩子们太棒了！今天没有书面作业，请孩子们回家好好休息。', []],
+    ['周五美术课需要带：\n1. 水彩笔\n辛苦家长提前准备～', [['其他', '水彩笔', '2025-03-07', 'unsure']]],
+    ['Physics: finish the lab report\nGood luck!', [['物理', 'finish the lab report', null]]],
+    // a day over one subject's work labels it; a unit's next task is a task of its own; a book of a subject is wording
+    ['周六：数学 周末卷', [['数学', '周六：数学 周末卷', '2025-03-08']]],
+    ['语文：预习第三单元\n练习册P5', [['语文', '预习第三单元', null], ['语文', '练习册P5', null]]],
+    ['数学的作业本带来', [['数学', '数学的作业本带来', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('English letters: news of the week and the next topic, thanks for continued support and a slash between those greeted are talk; a subject\'s homework said in a sentence is its', () => {
+  const cases = [
+    ['Hello families,\nWhat a busy week! The children loved our trip to the farm.\nNext week we will start our new topic, Space.\nMaths: p.5', [['数学', 'p.5', null]]],
+    ['Dear Parents/Carers,\nMaths homework has been set on MyMaths and is due Monday.\nMany thanks for your continued support.',
+      [['数学', 'Maths homework has been set on MyMaths and is due Monday', '2025-03-10']]],
+    ['History: research one Tudor monarch\nDon\'t forget your PE kit tomorrow!',
+      [['历史', 'research one Tudor monarch', null], ['其他', 'Don\'t forget your PE kit tomorrow', '2025-03-06', 'unsure']]],
+    // work in the news, or a topic to prepare, stays
+    ['The children loved the story, please read it again tonight', [['其他', 'The children loved the story, please read it again tonight', '2025-03-05', 'unsure']]],
+    ['Next week we will start our new topic, so bring a shoebox', [['其他', 'Next week we will start our new topic, so bring a shoebox', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('numbers that count pupils or name a class or day are no sign of work; a count of the work is', () => {
+  const cases = [
+    ['数学：口算\n3班的孩子们最棒！', [['数学', '口算', null]]],
+    ['数学：口算\n今天有5个小朋友得到了小红花🌺', [['数学', '口算', null]]],
+    ['数学：口算\n为你们点赞👍', [['数学', '口算', null]]],
+    // the work's own count, a page, and results with work to do after them stay
+    ['体育：\n仰卧起坐每天30个', [['体育', '仰卧起坐每天30个', null]]],
+    ['数学：口算\n第5页', [['数学', '口算', null], ['数学', '第5页', null]]],
+    ['英语周测成绩已出，低于80分的同学把错题抄写两遍', [['英语', '英语周测成绩已出，低于80分的同学把错题抄写两遍', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, corpus.subjectLists.primary), want, text);
+});
