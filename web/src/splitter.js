@@ -3,6 +3,7 @@
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
 import { isAppLine, isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
+import { CLASS_EN_OPENING, classOpening, isClassAlone, isClassHeading, withoutClosingClass } from './asides.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -690,6 +691,7 @@ export function splitNotice(text, opts) {
     if (!marked && !numbered && !(cur && (cur.things || (cur.note && /[不别勿禁严莫]/.test(seg)))) && (noSignOfWork(seg) || isPastNews(seg)) && !m.head.test(seg)) return;
     if (/^(?:today|tonight)'?s$/i.test(seg)) return;      // "Tonight's English homework:" split before its name
     if (/^(?:year|grade|class|form)\s*\d{1,2}[a-z]?$/i.test(seg)) return;   // "Grade 5 English:": who the heading is for
+    if (isClassAlone(seg)) return;            // "Class 7-3 English homework:", "（初三）": the class the heading is for
     if (!m.head.test(seg) && isPreamble(stripEnd(seg, NOT_WORD)) && !(cur && cur.things)) return;   // "同学们今天的作业 数学…": said before the first subject
     // "今天的作业有语文和数学": the subjects that have work, named before it
     const subjectsNamed = /^(?:今天|今日|今晚)?的?作业(?:有|是|为)\s*(\S.*)$/.exec(stripEnd(seg, NOT_WORD));
@@ -721,6 +723,7 @@ export function splitNotice(text, opts) {
       if (!wording && /^(?:部分|板块)\s*[：:]?\s*$/.test(rest.trim())) rest = '';                // "语文部分：": the notice's part for it
       const klass = h[3] && !wording && /^[\u3400-\u9fff]{0,4}班\s*[：:]\s*/.exec(rest);      // "物理班：课时练…" too
       if (klass) rest = rest.slice(klass[0].length);
+      if (!wording && isClassAlone(rest)) rest = '';                                   // "数学（初三）：" alone
       let restMarked = LEAD_MARK.test(rest);
       rest = rest.replace(BULLET, '').replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '').replace(INTRO, '').replace(HEADED_INTRO, '');   // "语文 ✓ 读课文"
       cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked, inline: !!tidy(rest), at: atLine,
@@ -875,8 +878,18 @@ export function splitNotice(text, opts) {
     line = line.replace(/^([\u3400-\u9fff]) ([\u3400-\u9fff])(?=\s*[：:])/, (all, a, b) =>
       SUBJECT_NAMES.has(a + b) || subjects.indexOf(a + b) >= 0 ? a + b : all);
     // "Year 9 English": the class before a subject's heading alone is the heading's
-    const forClass = /^(?:year|grade|class|form)\s*\d{1,2}[a-z]?\s+(?=\S)/i.exec(line), classHead = forClass && m.head.exec(line.slice(forClass[0].length));
+    const forClass = CLASS_EN_OPENING.exec(line), classHead = forClass && m.head.exec(line.slice(forClass[0].length));
     if (classHead && !tidy(line.slice(forClass[0].length + classHead[0].length))) line = line.slice(forClass[0].length);
+    // "六（1）班数学作业", "高三（7）班今晚：语文…": a class written straight before the heading is the heading's
+    const klassAt = classOpening(line);
+    if (klassAt && (m.head.test(line.slice(klassAt)) || /^(?:今天|今晚|今日)的?(?:作业)?\s*[：:]/.test(line.slice(klassAt)))) line = line.slice(klassAt);
+    // "数学作业（初三）：", "寒假作业清单（八年级）": the class or grade in brackets after a heading is who it is for
+    if (hasWords(withoutClosingClass(line))) line = withoutClosingClass(line);
+    // "G10 IGCSE class – homework": a class's heading over its subjects' lines, no subject of its own
+    if (isClassHeading(line) && !m.head.test(line) && !englishNames(line).length && !subjects.some((s) => s.length > 1 && s !== other && line.indexOf(s) >= 0)) {
+      cur = null;
+      continue;
+    }
     // "English homework 📚": decoration after a heading is no work under it
     const undecorated = line.slice(0, decorStart(line, false)).trim(), headAlone = undecorated !== line && m.head.exec(undecorated);
     if (headAlone && !/[[\]]/.test(line.slice(undecorated.length)) && !tidy(undecorated.slice(headAlone[0].length))) line = undecorated;
@@ -1105,7 +1118,7 @@ export function splitNotice(text, opts) {
     // ("周四：数学练习册P20" too: a name there with no colon of its own is wording, not a heading)
     const restHead = lead && m.head.exec(lead[2]);
     // ("今晚：语 作文修改 数 导学案P12": a day over several subjects' work on its line is when it was set, no label)
-    const namesInRest = lead ? lead[2].split(/\s+/).filter((w) => m.subjectOf(w)).length : 0;
+    const namesInRest = lead ? lead[2].split(/[\s；;]+/).filter((w) => m.subjectOf(w)).length : 0;
     if (lead && DAY_ONLY.test(lead[1]) && namesInRest > 1 && restHead) { line = lead[2]; lead = null; }
     const dayLabel = lead && DAY_ONLY.test(lead[1]) && !(restHead && /[：:】\]〕]\s*$/.test(restHead[0]));
     // "本周阅读任务：": a kind of task named before its colon heads it, 读 in its name or not (a check-in's name,

@@ -1,0 +1,36 @@
+// Lines around the work that are no work of their own: who a heading is for (a class, a grade, a school's
+// programme), remarks to the class about the work, and a chat's questions and answers. Each is told by its
+// whole shape, so that a line of work that only mentions a class or a question is kept.
+
+// A class or a grade, as a heading names who it is for: "Class 7-3", "Year 12", "G10", "（初三）", "六（1）班", "八年级".
+const CLASS_EN = '(?:(?:year|grade|class|form|yr)\\s*\\d{1,2}[a-z]?(?:[-./]\\d{1,2}[a-z]?)?|[gy]\\d{1,2}[a-z]?(?:[-./]\\d{1,2}[a-z]?)?)';
+const CLASS_HAN = '(?:(?:[初高][一二三]|[一二三四五六七八九](?:年级)?)\\s*[（(]\\s*\\d{1,2}\\s*[)）]\\s*班|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*\\d{1,2}\\s*班)?|[（(]?\\d{1,2}[)）]?\\s*班)';
+const CLASS = '(?:' + CLASS_EN + '|' + CLASS_HAN + ')';
+const CLASS_ALONE = new RegExp('^\\s*(?:[（(]\\s*' + CLASS + '\\s*[)）]|' + CLASS + ')\\s*[：:,.，。]?\\s*$', 'i');
+export function isClassAlone(text) { return CLASS_ALONE.test(String(text)); }
+
+// "（八年级）", "(Year 8)" closing a line: who it is for, no part of what it says
+const CLASS_CLOSING = new RegExp('[（(]\\s*' + CLASS + '\\s*[)）](?=\\s*[：:]?\\s*$)', 'i');
+export function withoutClosingClass(line) {
+  const c = CLASS_CLOSING.exec(line);
+  return c ? (line.slice(0, c.index).trimEnd() + line.slice(c.index + c[0].length)) : line;
+}
+
+// "六（1）班数学作业", "高三（7）班今晚：…": the class written straight before what heads the work. The caller
+// says whether what follows heads work; this only measures the class.
+const CLASS_OPENING = new RegExp('^(?:' + CLASS_HAN + ')\\s*(?=\\S)');
+export function classOpening(line) {
+  const c = CLASS_OPENING.exec(line);
+  return c ? c[0].length : 0;
+}
+
+// "G10 IGCSE class – homework", "Year 12 IBDP – this week", "G11 国际部 3/5 homework": a class, its programme's name
+// and the word for the week's or the day's work head the lines under them. A subject's name or a task in the words
+// is checked by the caller (then it is a subject's heading or work).
+const PROGRAMME = '(?:\\s+(?:[A-Z][A-Za-z0-9-]{0,9}|[a-z]{2,8}|[\\u3400-\\u9fff]{1,4}))';
+const WORK_WORD = '(?:homework|hw|tasks?|assignments?|this week|tonight|today|for (?:this|next) week|weekly (?:homework|tasks)|(?:this |next )?week\'?s (?:homework|tasks))';
+const DAY = '(?:\\d{1,2}[./]\\d{1,2}|\\d{1,2}(?:st|nd|rd|th)?\\s+[A-Z][a-z]{2,8}|[A-Z][a-z]{2,8}\\s+\\d{1,2}(?:st|nd|rd|th)?|w/c\\s+\\S{1,10})';
+const CLASS_HEADING = new RegExp('^' + CLASS_EN + PROGRAMME + '{0,3}?(?:\\s*[–—-]\\s*|\\s+)(?:' + DAY + '\\s+)?' + WORK_WORD +
+  '(?:\\s*[（(]?\\s*' + DAY + '\\s*[)）]?)?\\s*[:：.]?$', 'i');
+export function isClassHeading(line) { return line.length <= 60 && CLASS_HEADING.test(line.trim()); }
+export const CLASS_EN_OPENING = new RegExp('^' + CLASS_EN + '\\s+(?=\\S)', 'i');

@@ -1,0 +1,32 @@
+// What is an item and whose it is: headings and tags that are no items, talk around the work, and lines that
+// belong to no subject before them. Each rule is tried on wordings of its own and on the lines it must leave.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { splitNotice } from '../src/splitter.js';
+import { corpus } from './notice-score.js';
+
+const today = corpus.today, tomorrow = '2025-03-06', friday = '2025-03-07';
+const secondary = corpus.subjectLists.secondary, primary = corpus.subjectLists.primary;
+const split = (text, subjects = secondary) =>
+  splitNotice(text, { subjects, today }).map((i) => [i.subject, i.text, i.due].concat(i.note || i.unsorted ? ['unsure'] : []));
+const check = (cases, subjects) => { for (const [text, want] of cases) assert.deepEqual(split(text, subjects), want, text); };
+
+test('a class or a grade a heading names is who the work is for, no item; a class\'s own heading heads its subjects', () => {
+  check([
+    ['Class 5B Maths homework:\n1. Exercise 4', [['数学', 'Exercise 4', null]]],
+    ['Grade 4-2 English homework\n- Read chapter 2', [['英语', 'Read chapter 2', null]]],
+    ['G10 physics homework\n1. Past paper Q1-5', [['物理', 'Past paper Q1-5', null]]],
+    ['二（3）班语文作业\n1. 抄写生字', [['语文', '抄写生字', null]]],
+    ['英语作业（七年级）：\n1. 背单词', [['英语', '背单词', null]]],
+    ['Maths homework (Year 8):\n1. Exercise 3B', [['数学', 'Exercise 3B', null]]],
+    ['（三年级）\n语文：读课文', [['语文', '读课文', null]]],
+    ['高二（5）班今晚：物理 课时练；化学 学案P30', [['物理', '课时练', null], ['化学', '学案P30', null]]],
+    ['G9 AP class – weekly tasks\nPhysics: lab report, due Friday', [['物理', 'lab report, due Friday', friday]]],
+    ['Grade 8 IB MYP – this week\nMaths: worksheet 4', [['数学', 'worksheet 4', null]]],
+    ['Form 2B homework 12/3\nChemistry: read p.40', [['化学', 'read p.40', null]]],
+    // a class named in a line of work, or a grade in a book's name, is part of it
+    ['Year 9 students must bring their PE kit', [['其他', 'Year 9 students must bring their PE kit', null, 'unsure']]],
+    ['完成八年级上册练习（第3页）', [['其他', '完成八年级上册练习（第3页）', null, 'unsure']]],
+    ['数学：练习册（八年级下册）P20', [['数学', '练习册（八年级下册）P20', null]]]
+  ]);
+});
