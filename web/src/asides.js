@@ -34,3 +34,11 @@ const CLASS_HEADING = new RegExp('^' + CLASS_EN + PROGRAMME + '{0,3}?(?:\\s*[–
   '(?:\\s*[（(]?\\s*' + DAY + '\\s*[)）]?)?\\s*[:：.]?$', 'i');
 export function isClassHeading(line) { return line.length <= 60 && CLASS_HEADING.test(line.trim()); }
 export const CLASS_EN_OPENING = new RegExp('^' + CLASS_EN + '\\s+(?=\\S)', 'i');
+
+// "English Homework 3.5", "Maths homework – 5 March": a subject's heading and the day it was set, over its lines.
+// Gives the name before "homework"; whether it names a subject is the caller's to say.
+const DATED_HEADING = new RegExp('^([A-Za-z]{2,12}(?: [A-Za-z]{2,12})?)\\s+(?:homework|hw)\\s*(?:[–—-]\\s*)?(?:[（(]\\s*' + DAY + '\\s*[)）]|' + DAY + ')\\s*[:：.]?$', 'i');
+export function datedHeadingName(line) {
+  const d = line.length <= 60 && DATED_HEADING.exec(line.trim());
+  return d ? d[1] : null;
+}

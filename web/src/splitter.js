@@ -3,7 +3,7 @@
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
 import { isAppLine, isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
-import { CLASS_EN_OPENING, classOpening, isClassAlone, isClassHeading, withoutClosingClass } from './asides.js';
+import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, withoutClosingClass } from './asides.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -890,6 +890,9 @@ export function splitNotice(text, opts) {
       cur = null;
       continue;
     }
+    // "English Homework 3.5": a subject's heading and the day it was set head the subject's lines
+    const datedName = datedHeadingName(line), datedSubject = datedName && m.subjectOf(datedName);
+    if (datedSubject && datedSubject !== other) { cur = { subject: datedSubject, prefix: '', block: true, at: atLine }; continue; }
     // "English homework 📚": decoration after a heading is no work under it
     const undecorated = line.slice(0, decorStart(line, false)).trim(), headAlone = undecorated !== line && m.head.exec(undecorated);
     if (headAlone && !/[[\]]/.test(line.slice(undecorated.length)) && !tidy(undecorated.slice(headAlone[0].length))) line = undecorated;

@@ -30,3 +30,15 @@ test('a class or a grade a heading names is who the work is for, no item; a clas
     ['数学：练习册（八年级下册）P20', [['数学', '练习册（八年级下册）P20', null]]]
   ]);
 });
+
+test('an English subject\'s heading with the day it was set heads that subject\'s lines, a note to parents under it too', () => {
+  check([
+    ['English Homework 3.5\n- Recite 2d on P.27\nPlease ask your parents to check and sign.',
+      [['英语', 'Recite 2d on P.27', null], ['英语', 'Please ask your parents to check and sign', null]]],
+    ['Maths homework – 5 March\n1. Exercise 4B', [['数学', 'Exercise 4B', null]]],
+    ['Physics HW (12/3)\n- Lab report', [['物理', 'Lab report', null]]],
+    // sections' numbers after the word are the work, no day
+    ['English homework 3.5 and 3.6', [['英语', 'English homework 3.5 and 3.6', null]]]
+  ]);
+  check([['Science homework 3/5\n- Label the diagram', [['科学', 'Label the diagram', null]]]], primary);
+});
