@@ -42,3 +42,13 @@ export function datedHeadingName(line) {
   const d = line.length <= 60 && DATED_HEADING.exec(line.trim());
   return d ? d[1] : null;
 }
+
+// "今天学了拼音“ai ei ui”，请孩子回家：", "今天我们认识了数字“8”，回家请和孩子：", "…试卷已发回，请孩子：": the day's news,
+// then a turn to what the child is to do at home, closing on the colon over the lines of that work. Gives what is
+// said before the turn (a subject it names is the work's), or null.
+const TURN_TO_WORK = /[，,]\s*(?:(?:回家|在家|课后)后?)?请(?:家长)?(?:和|跟|陪|带|让|帮)?(?:孩子|宝贝|同学|小朋友|学生)们?(?:一起)?(?:(?:回家|在家|课后)后?)?(?:完成|做)?\s*[：:]$/;
+export function newsBeforeWork(line) {
+  const t = TURN_TO_WORK.exec(line);
+  // only news told as done ("学了", "已发回"): an ask of its own before the turn is work, and stays
+  return t && t.index > 0 && /了|已/.test(line.slice(0, t.index)) ? line.slice(0, t.index) : null;
+}

@@ -3,7 +3,7 @@
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
 import { isAppLine, isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
-import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, withoutClosingClass } from './asides.js';
+import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, newsBeforeWork, withoutClosingClass } from './asides.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -1008,7 +1008,14 @@ export function splitNotice(text, opts) {
       if (!named.length && !cur && news && LESSON_NEWS.test(news[1])) continue;
     }
     // "今天讲了一元二次方程的解法，作业：", "…，回家请孩子：": a lead-in to the lines that follow, under the heading before it
-    if (LEAD_IN.test(line) && !m.head.test(line)) continue;
+    if (LEAD_IN.test(line) && !m.head.test(line) && newsBeforeWork(line) === null) continue;
+    // "今天数学单元测试卷已发回，请孩子：": the news before it says whose work follows when it names one subject
+    const news = newsBeforeWork(line);
+    if (news !== null && !m.head.test(line)) {
+      const named = subjects.filter((s) => s.length > 1 && s !== other && news.indexOf(s) >= 0);
+      if (named.length === 1) cur = { subject: named[0], prefix: '', block: true, at: atLine };
+      continue;
+    }
     // "英语老师布置的作业：…": the teacher's subject heads what follows
     const setBy = /^([^：:，,]{1,8}?)老师(?:今天|今晚)?(?:布置|留)的?(?:作业|任务)[：:]\s*/.exec(line);
     if (setBy && m.subjectOf(setBy[1])) {

@@ -42,3 +42,16 @@ test('an English subject\'s heading with the day it was set heads that subject\'
   ]);
   check([['Science homework 3/5\n- Label the diagram', [['科学', 'Label the diagram', null]]]], primary);
 });
+
+test('the day\'s news turning to what the child is to do at home leads into the work, naming its subject or none', () => {
+  check([
+    ['今天英语课学了Unit 3的单词，请孩子回家：\n1. 读单词5遍\n2. 抄写一遍', [['英语', '读单词5遍', null], ['英语', '抄写一遍', null]]],
+    ['今天科学单元测试卷已发下，请同学们：\n1. 订正错题\n2. 家长签字', [['科学', '订正错题', null], ['科学', '家长签字', null]]],
+    ['今天我们学习了《小蝌蚪找妈妈》，回家请孩子：\n1. 把故事讲给家长听\n2. 读课文三遍',
+      [['其他', '把故事讲给家长听', null, 'unsure'], ['其他', '读课文三遍', null, 'unsure']]],
+    ['今天认识了长方形和正方形，回家请和孩子一起：\n1. 找一找家里的长方形', [['其他', '找一找家里的长方形', null, 'unsure']]],
+    // two subjects named: whose it is waits for the user; under a subject's heading it stays that subject's
+    ['今天数学和英语试卷都已发回，请孩子：\n1. 订正错题', [['其他', '订正错题', null, 'unsure']]],
+    ['语文：\n今天学了第5课，请孩子：\n1. 读课文', [['语文', '读课文', null]]]
+  ], primary);
+});
