@@ -52,3 +52,26 @@ export function newsBeforeWork(line) {
   // only news told as done ("学了", "已发回"): an ask of its own before the turn is work, and stays
   return t && t.index > 0 && /了|已/.test(line.slice(0, t.index)) ? line.slice(0, t.index) : null;
 }
+
+// Talk about the work that names none of it. 'notes' for a lead into the notices that follow ("几件事情提醒一下"),
+// 'talk' for the rest, null for anything else. Read on a line whose closing marks are gone.
+const NOTES_LEAD = /^(?:(?:有|说|讲|跟大家说)?(?:几|[一两三四五])件(?:小)?事(?:情)?|(?:有)?几点)(?:要|需要|想)?(?:提醒|通知|告知|交代|强调|说明|说)(?:一下)?(?:大家|各位(?:家长)?|家长们?)?(?:一下)?$|^(?:提醒|通知|告知|强调)(?:一下)?(?:大家|各位(?:家长)?|家长们?)?(?:几|[一两三四五])(?:件(?:小)?事(?:情)?|点)$/;
+const TALK = new RegExp('^(?:' + [
+  // "今晚作业照常：", "今天照常布置作业": the work is as on any day, its lines follow
+  '(?:今天|今晚|今日|明天|本周)?的?(?:家庭)?作业(?:照常|正常|如常)(?:布置)?|(?:今天|今晚|今日)?(?:照常|正常)布置作业|homework (?:as usual|as normal)',
+  // "今天大家练习状态很好，继续保持": how the class is doing, and to keep it up
+  '(?:今天|今日|这周|本周|最近)?(?:大家|同学们|孩子们|宝贝们|全班)?(?:今天|今日)?的?[\\u3400-\\u9fff]{0,4}?(?:状态|情况|纪律|氛围|效果|劲头)(?:都|也)?(?:很|非常|特别|挺|比较|超级|越来越)?(?:好|不错|棒|理想|出色|足)(?:[，, ]*(?:继续保持|再接再厉|继续加油|加油|继续努力))?',
+  // "Please email me if you have any questions", "Let me know if you have any questions": an offer of help
+  '(?:please |do )?(?:feel free to |(?:do not|don\'t) hesitate to )?(?:e-?mail|message|contact|ask) (?:me|us)(?: on [a-z]{3,10})? (?:if you have (?:any )?questions|with any questions|if anything is unclear)|(?:please )?let (?:me|us) know if you have (?:any )?questions|(?:i am|i\'m) happy to (?:help|answer any questions)',
+  // "是的", "对的": an answer to a parent's question
+  '(?:嗯)?(?:是的|对的|是|对|没错|不是|不用|是呀|对呀)(?:呢|哦|哈|呀)?'
+].join('|') + ')$', 'i');
+export function remarkKind(core) {
+  const t = String(core).trim();
+  if (t.length > 60) return null;
+  return NOTES_LEAD.test(t) ? 'notes' : TALK.test(t) ? 'talk' : null;
+}
+
+// "王梓萱妈妈 19:45": a parent's name and time over a message copied from the chat
+const PARENT_SENDER = /^[\u3400-\u9fffA-Za-z]{0,8}(?:妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷|妈|爸)(?:\s*[（(][^（()）]{1,8}[)）])?\s+(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
+export function isParentSender(line) { return PARENT_SENDER.test(String(line).trim()); }

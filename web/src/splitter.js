@@ -3,7 +3,7 @@
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
 import { isAppLine, isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
-import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, newsBeforeWork, withoutClosingClass } from './asides.js';
+import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, isParentSender, newsBeforeWork, remarkKind, withoutClosingClass } from './asides.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -825,6 +825,7 @@ export function splitNotice(text, opts) {
     return true;
   }
   let lines = src.split('\n'), atLine = -1, lineDue = null, pushedAt = -1;
+  let parentSpeaks = false;           // under a parent's name and time in a copied chat
   // Whether the next line with words is work: numbered, or carrying a sign of it (a subject's heading opening it is
   // left to the rules of lead-ins before subjects)
   function workFollows(li) {
@@ -839,6 +840,9 @@ export function splitNotice(text, opts) {
   for (let li = 0; li < lines.length && out.length < MAX_SPLIT_ITEMS; li++) {
     atLine = li;
     lineDue = null;
+    // what a parent says in the chat copied with the notice asks, answers or thanks: none of it is the notice's work
+    if (stampLine(lines[li]) === 'sender') parentSpeaks = isParentSender(lines[li]);
+    if (parentSpeaks) continue;
     // "「王老师：今天作业：…」": a message quoted whole, as a chat quotes one before a reply, is read as the message
     const quoted = /^\s*[「“"]([^「」“”"]{2,}[：:][^「」“”"]+)[」”"]\s*$/.exec(lines[li]);
     if (quoted) lines[li] = quoted[1];
@@ -919,6 +923,10 @@ export function splitNotice(text, opts) {
       if (!hasWords(core)) continue;
     }
     if (saysNothing(core) || AS_USUAL.test(core)) continue;   // "今晚不布置作业": no work, no item
+    // "几件事情提醒一下：" leads into notes; "今晚作业照常：", "请同学们提前复习", "Please email me if you have any questions" are talk
+    const remark = remarkKind(core);
+    if (remark === 'notes') { cur = { subject: other, prefix: '', block: true, note: true }; continue; }
+    if (remark) continue;
     if (!/\d/.test(core) && (ENGLISH_ABOUT_HOMEWORK.test(core) || ENGLISH_UPDATE.test(core) || englishTalk(core))) continue;
     // "（今天考试，作业少）": an aside about the homework in brackets is no work
     if (/^[（(][^（()）]{1,20}[)）]$/.test(line) && /作业/.test(line) && !WORK.test(line)) continue;

@@ -55,3 +55,30 @@ test('the day\'s news turning to what the child is to do at home leads into the 
     ['语文：\n今天学了第5课，请孩子：\n1. 读课文', [['语文', '读课文', null]]]
   ], primary);
 });
+
+test('talk about the work is no item: a lead into notes, "as usual", the class\'s form, offers of help', () => {
+  check([
+    ['各位家长，有几件事提醒大家：\n1. 明天穿校服\n2. 周五交餐费', [['其他', '明天穿校服', tomorrow, 'unsure'], ['其他', '周五交餐费', friday, 'unsure']]],
+    ['今天作业照常：\n数学：练习册P20', [['数学', '练习册P20', null]]],
+    ['Homework as usual:\nMaths: p.40 Q1-5', [['数学', 'p.40 Q1-5', null]]],
+    ['孩子们今天的听写情况很好，继续保持！\n语文：读课文', [['语文', '读课文', null]]],
+    ['大家最近学习劲头很足💪', []],
+    ['Maths: worksheet 3\nFeel free to email me with any questions.\nLet me know if you have any questions!', [['数学', 'worksheet 3', null]]],
+    // what is to be reviewed, or done with the work, is work; a reminder to bring is a note
+    ['数学：\n请同学们认真复习第三单元', [['数学', '请同学们认真复习第三单元', null]]],
+    ['作业照常交到课代表处', [['其他', '作业照常交到课代表处', null, 'unsure']]],
+    ['数学：口算练习，保持状态', [['数学', '口算练习，保持状态', null]]],
+    ['Email me your essay by Friday', [['其他', 'Email me your essay by Friday', friday, 'unsure']]],
+    ['提醒孩子带好跳绳', [['其他', '提醒孩子带好跳绳', null, 'unsure']]]
+  ]);
+});
+
+test('a chat copied with the notice: a parent\'s messages and a bare answer are no items, the teacher\'s next work is', () => {
+  check([
+    ['张老师 19:30\n数学：口算一页\n刘一鸣爸爸 19:32\n老师，口算是哪一本？\n谢谢老师\n张老师 19:35\n是的\n另外明天带直尺',
+      [['数学', '口算一页', null], ['其他', '另外明天带直尺', tomorrow, 'unsure']]],
+    ['王老师 18:02\n语文：读课文\n陈妈妈 18:10\n收到[玫瑰]\n王老师 18:20\n英语：抄单词', [['语文', '读课文', null], ['英语', '抄单词', null]]],
+    // no chat: a parent named in a line of work keeps it
+    ['请爸爸妈妈听孩子读课文', [['其他', '请爸爸妈妈听孩子读课文', null, 'unsure']]]
+  ]);
+});
