@@ -75,3 +75,10 @@ export function remarkKind(core) {
 // "王梓萱妈妈 19:45": a parent's name and time over a message copied from the chat
 const PARENT_SENDER = /^[\u3400-\u9fffA-Za-z]{0,8}(?:妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷|妈|爸)(?:\s*[（(][^（()）]{1,8}[)）])?\s+(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
 export function isParentSender(line) { return PARENT_SENDER.test(String(line).trim()); }
+
+// "Spelling test on Friday!", "下周二、周三第二次模拟考试", "周五交春游费用": a test, a fee or a school event, told on
+// a line of its own. After one subject's work it is no more of that subject's unless it names it.
+const SCHOOL_MATTER = /考试|模拟考|月考|期中|期末|联考|统考|测验|小测|(?:[^\w]|^)(?:test|quiz|exam|mock)s?\b|家长会|缴费|费用|\d+\s*元|运动会|体检|疫苗|春游|秋游|研学/i;
+// ("复习第三单元，周五小测", "Revise for the test on Friday": work for the test, opening on what is to be done, stays)
+const TASK_OPENING = /^(?:复习|预习|准备|背|默写|听写|订正|完成|做|写|读|练|整理|改|查|看|revise|review|prepare|study|learn|practi[cs]e|read|finish|complete|do|write)/i;
+export function isSchoolMatter(text) { return SCHOOL_MATTER.test(text) && !TASK_OPENING.test(text); }

@@ -3,7 +3,7 @@
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
 import { isAppLine, isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
-import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, isParentSender, newsBeforeWork, remarkKind, withoutClosingClass } from './asides.js';
+import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, isParentSender, isSchoolMatter, newsBeforeWork, remarkKind, withoutClosingClass } from './asides.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -808,6 +808,13 @@ export function splitNotice(text, opts) {
     }
     // "3、英语 抄写单词 4、阅读打卡": in a list numbered by subject, a number with none is no one subject's
     if (cur.byNumber && (marked || numbered)) { push(other, seg, { unsorted: true }); return; }
+    // "Spelling test on Friday!" after a subject's work on its heading's line: a test, fee or school event of no named
+    // subject is none of that one's
+    if (cur.inline && !cur.block && cur.at !== atLine && !marked && !numbered && isSchoolMatter(seg) && !m.head.test(seg) && !englishNames(seg).length &&
+        !subjects.some((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0) && !hanAliases.some(([n]) => seg.indexOf(n) >= 0)) {
+      push(other, seg, { note: true });
+      return;
+    }
     // "另外，…" after a one-line subject turns to something else; in a subject's block it is more of that subject
     if (!cur.block && /^(?:另外|此外|另)[，,：:]/.test(seg)) { push(other, seg, { note: true }); return; }
     pushWork(cur.prefix + seg, cur.note ? { note: true } : null);

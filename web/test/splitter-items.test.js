@@ -82,3 +82,18 @@ test('a chat copied with the notice: a parent\'s messages and a bare answer are 
     ['请爸爸妈妈听孩子读课文', [['其他', '请爸爸妈妈听孩子读课文', null, 'unsure']]]
   ]);
 });
+
+test('a test, fee or school event on a line after one subject\'s work is no more of that subject\'s unless it names it', () => {
+  const thursday = tomorrow, monday = '2025-03-10';
+  check([
+    ['物理：课时练P30\n下周一月考，请同学们调整好作息', [['物理', '课时练P30', null], ['其他', '下周一月考，请同学们调整好作息', monday, 'unsure']]],
+    ['英语：抄写单词\n周五交春游费用50元', [['英语', '抄写单词', null], ['其他', '周五交春游费用50元', friday, 'unsure']]],
+    ['Chemistry: read p.40\nMock exams start next Monday', [['化学', 'read p.40', null], ['其他', 'Mock exams start next Monday', monday, 'unsure']]],
+    // named, opening on the work for it, on the heading's own line, or under the subject's own block: the subject's
+    ['数学：练习册P20\n周四数学单元测试', [['数学', '练习册P20', null], ['数学', '周四数学单元测试', thursday]]],
+    ['数学：练习册P20\n复习第三单元，周五小测', [['数学', '练习册P20', null], ['数学', '复习第三单元，周五小测', friday]]],
+    ['Maths: worksheet 4\nRevise for the test on Friday', [['数学', 'worksheet 4', null], ['数学', 'Revise for the test on Friday', friday]]],
+    ['English: read p.3; quiz on Friday', [['英语', 'read p.3', null], ['英语', 'quiz on Friday', friday]]],
+    ['数学作业：\n1. 练习册P20\n周五单元测试', [['数学', '练习册P20', null], ['数学', '周五单元测试', friday]]]
+  ]);
+});
