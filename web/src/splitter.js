@@ -3,7 +3,7 @@
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
 import { isAppLine, isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
-import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, isParentSender, isSchoolMatter, newsBeforeWork, remarkKind, withoutClosingClass } from './asides.js';
+import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, isParentSender, isSafetyRule, isSchoolMatter, newsBeforeWork, remarkKind, withoutClosingClass } from './asides.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -300,7 +300,7 @@ function saysNothing(text) {
 // A day as a heading writes it: "3月5日", "3.5", "（周三）".
 // Each run of spaces has one place in it, so that a long line that is no heading fails at once.
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
-const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|月|日|号|星期|周[一二三四五六日天]|班|年级|[初高][一二三]|以下|下面|\\d{1,2}[./]\\d{1,2})' +
+const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|长假|节假日|五一|国庆|清明|端午|中秋|元旦|春节|劳动节|月|日|号|星期|周[一二三四五六日天]|班|年级|[初高][一二三]|以下|下面|\\d{1,2}[./]\\d{1,2})' +
   '[^，,。；;]{0,6}(?:作业|任务|功课|打卡)(?:如下|布置|安排|清单|汇总|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共|这么|这)?(?:[一二两三四五六七八九十\\d]{1,2}|几)[项个样])?(?:很简单|比较简单|很少|不多|比较少)?(?:' + HEADING_DAY + ')*$' +
   '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^.{0,12}作业(?:内容)?(?:已经?(?:发|上传|放|布置)(?:到|在)|见|在)(?:班级)?(?:下图|图片|截图|附件|群文件|群里|下方|下面|群相册|钉钉|小程序|班级圈|班级群|群)(?:[，,]请(?:家长|大家)?(?:及时)?(?:查看|查收))?$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
   // a day alone: "【2025.3.5 周三】"
@@ -347,7 +347,7 @@ const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[
 const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:(?:到|给|至)[^，,。；;！!]{1,8})?$');
 // "返校后统一交", "以上作业开学后交": all of it goes in when school starts again, a day the notice does not name
-const ON_RETURN = /^(?:(?:以上|上述|所有|全部)的?(?:作业|各项|内容)?(?:都|均)?(?:在)?)?(?:返校|开学|收假|假期结束)(?:后|时|当天|第一天)?(?:统一|一起|一并|集中)?(?:交|上交|提交|检查|收)(?:齐)?(?:给|到)?(?:[\u3400-\u9fff]{0,6})$/;
+const ON_RETURN = /^(?:(?:以上|上述|所有|全部)的?(?:作业|各项|内容)?(?:都|均)?(?:在)?)?(?:返校|开学|收假|假期结束)(?:报到|到校|返校)?(?:后|时|当天|第一天)?(?:统一|一起|一并|集中)?(?:交|上交|提交|检查|收)(?:齐)?(?:给|到)?(?:[\u3400-\u9fff]{0,6})$/;
 // "请课代表明早收作业": who collects the work, and when
 const COLLECTED = new RegExp('^请?(?:各科|[\\u3400-\\u9fff]{2,4}?)?(?:课代表|科代表|小?组长|班长)[^，,。；;]{0,4}?' + DATE_WORD + '[^，,。；;]{0,6}?(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?$');
 // A due line that says everything goes in together: "下周一早上统一交".
@@ -880,7 +880,11 @@ export function splitNotice(text, opts) {
     line = line.replace(/^(?:今天|今晚|今日)?的?作业(?:只有|只布置了?|只留了?)\s*(?=\S)/, (all) => m.head.test(line.slice(all.length)) ? '' : all);
     // "各位同学按时完成，明天课代表收齐…": an exhortation opening the line is no part of what it goes on to say
     const opening = /^([^，,。；;]{2,16})[，,]\s*(?=\S)/.exec(line);
-    if (opening && !hasWords(withoutSignOff(opening[1])) && hasWords(withoutSignOff(line.slice(opening[0].length)))) line = line.slice(opening[0].length);
+    if (opening && !hasWords(withoutSignOff(opening[1])) && hasWords(withoutSignOff(line.slice(opening[0].length)))) {
+      line = line.slice(opening[0].length);
+      // "假期注意安全，远离水边": the care goes on in the same words, no work
+      if (hasWords(opening[1]) && isSafetyRule(line)) continue;
+    }
     // "高一(6)班 本周值日安排…": the class a notice is for, a space before it, is no part of it
     line = line.replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)\s*[（(]\d{1,2}[)）]\s*班\s+(?=\S)/, '');
     // "１．语文：…": full-width numbering reads as any other
@@ -1077,7 +1081,7 @@ export function splitNotice(text, opts) {
     // "周末作业（周一交）", "本周作业（下周一统一交）" date its work; a bare "（周三）" is only the heading's own day
     // "Homework (due Friday):" the same in English
     const datedInEnglish = dated && /^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)$/i.test(dated[2].trim());
-    if (dated && (datedInEnglish || TOGETHER_DUE.test(dated[2]) || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && isPreamble(stripEnd(dated[1], NOT_WORD))) {
+    if (dated && (datedInEnglish || TOGETHER_DUE.test(dated[2]) || ON_RETURN.test(dated[2]) || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && isPreamble(stripEnd(dated[1], NOT_WORD))) {
       headingDue = guessDue(dated[2], today);
       cur = null;
       continue;

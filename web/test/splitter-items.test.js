@@ -97,3 +97,18 @@ test('a test, fee or school event on a line after one subject\'s work is no more
     ['数学作业：\n1. 练习册P20\n周五单元测试', [['数学', '练习册P20', null], ['数学', '周五单元测试', friday]]]
   ]);
 });
+
+test('a holiday\'s homework heading and the hand-in on the return to school are no items; care after a farewell is none either', () => {
+  check([
+    ['五一劳动节作业（5月6日返校交）\n1. 数学：口算', [['数学', '口算', '2025-05-06']]],
+    ['国庆作业（返校时交）\n语文：写一篇日记\n开学到校时统一交给组长。', [['语文', '写一篇日记', null]]],
+    ['寒假作业清单（八年级）\n科学：做一个潜望镜\n开学报到时统一交给课代表。', [['科学', '做一个潜望镜', null]]],
+    ['语文：读课文\n假期注意安全，远离水边。', [['语文', '读课文', null]]],
+    ['数学：口算\n注意安全，不要私自下水游泳！', [['数学', '口算', null]]],
+    // a rule under its heading is kept as set down; what follows a farewell that is no care is kept
+    ['安全提示：\n不要私自下水', [['其他', '不要私自下水', null, 'unsure']]],
+    ['数学：口算\n注意安全，明天带直尺', [['数学', '口算', null], ['其他', '明天带直尺', tomorrow, 'unsure']]],
+    // a numbered hand-in closing the list is a line of it
+    ['寒假作业：\n1. 语文：读一本书\n2. 开学第一天交读书笔记', [['语文', '读一本书', null], ['其他', '开学第一天交读书笔记', null, 'unsure']]]
+  ], primary);
+});
