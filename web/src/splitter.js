@@ -848,7 +848,9 @@ export function splitNotice(text, opts) {
     atLine = li;
     lineDue = null;
     // what a parent says in the chat copied with the notice asks, answers or thanks: none of it is the notice's work
+    // (a parent passing on the teacher's notice passes on its headings and numbers: from there on it is the notice)
     if (stampLine(lines[li]) === 'sender') parentSpeaks = isParentSender(lines[li]);
+    else if (parentSpeaks && (m.head.test(lines[li].trim()) || LEAD_MARK.test(lines[li].trim()))) parentSpeaks = false;
     if (parentSpeaks) continue;
     // "「王老师：今天作业：…」": a message quoted whole, as a chat quotes one before a reply, is read as the message
     const quoted = /^\s*[「“"]([^「」“”"]{2,}[：:][^「」“”"]+)[」”"]\s*$/.exec(lines[li]);

@@ -78,6 +78,8 @@ test('a chat copied with the notice: a parent\'s messages and a bare answer are 
     ['张老师 19:30\n数学：口算一页\n刘一鸣爸爸 19:32\n老师，口算是哪一本？\n谢谢老师\n张老师 19:35\n是的\n另外明天带直尺',
       [['数学', '口算一页', null], ['其他', '另外明天带直尺', tomorrow, 'unsure']]],
     ['王老师 18:02\n语文：读课文\n陈妈妈 18:10\n收到[玫瑰]\n王老师 18:20\n英语：抄单词', [['语文', '读课文', null], ['英语', '抄单词', null]]],
+    // a parent passing the teacher's notice on passes its headings on: from there on it is the notice
+    ['王梓萱妈妈 19:45\n转发老师的作业\n语文：读课文\n数学：口算', [['语文', '读课文', null], ['数学', '口算', null]]],
     // no chat: a parent named in a line of work keeps it
     ['请爸爸妈妈听孩子读课文', [['其他', '请爸爸妈妈听孩子读课文', null, 'unsure']]]
   ]);
