@@ -55,7 +55,7 @@ export function newsBeforeWork(line) {
 
 // Talk about the work that names none of it. 'notes' for a lead into the notices that follow ("几件事情提醒一下"),
 // 'talk' for the rest, null for anything else. Read on a line whose closing marks are gone.
-const NOTES_LEAD = /^(?:(?:有|说|讲|跟大家说)?(?:几|[一两三四五])件(?:小)?事(?:情)?|(?:有)?几点)(?:要|需要|想)?(?:提醒|通知|告知|交代|强调|说明|说)(?:一下)?(?:大家|各位(?:家长)?|家长们?)?(?:一下)?$|^(?:提醒|通知|告知|强调)(?:一下)?(?:大家|各位(?:家长)?|家长们?)?(?:几|[一两三四五])(?:件(?:小)?事(?:情)?|点)$/;
+const NOTES_LEAD = /^(?:(?:有|说|讲)?(?:几|[一两三四五])件(?:小)?事(?:情)?|(?:有)?几点)(?:要|需要|想)?(?:提醒|通知|告知|交代|强调|说明|说)(?:一下)?(?:大家|各位(?:家长)?|家长们?)?(?:一下)?$|^(?:(?:跟|和|给|向)(?:大家|各位(?:家长)?|家长们?))?(?:提醒|通知|告知|强调|说|讲)(?:一下)?(?:大家|各位(?:家长)?|家长们?)?(?:几|[一两三四五])(?:件(?:小)?事(?:情)?|点)(?:事项)?$/;
 const TALK = new RegExp('^(?:' + [
   // "今晚作业照常：", "今天照常布置作业": the work is as on any day, its lines follow
   '(?:今天|今晚|今日|明天|本周)?的?(?:家庭)?作业(?:照常|正常|如常)(?:布置)?|(?:今天|今晚|今日)?(?:照常|正常)布置作业|homework (?:as usual|as normal)',

@@ -37,6 +37,8 @@ test('an English subject\'s heading with the day it was set heads that subject\'
       [['英语', 'Recite 2d on P.27', null], ['英语', 'Please ask your parents to check and sign', null]]],
     ['Maths homework – 5 March\n1. Exercise 4B', [['数学', 'Exercise 4B', null]]],
     ['Physics HW (12/3)\n- Lab report', [['物理', 'Lab report', null]]],
+    ['Chemistry homework 12.3:\n1. Balance the equations', [['化学', 'Balance the equations', null]]],
+    ['English HW – 3rd March\n- Read p.10', [['英语', 'Read p.10', null]]],
     // sections' numbers after the word are the work, no day
     ['English homework 3.5 and 3.6', [['英语', 'English homework 3.5 and 3.6', null]]]
   ]);
@@ -59,7 +61,10 @@ test('the day\'s news turning to what the child is to do at home leads into the 
 test('talk about the work is no item: a lead into notes, "as usual", the class\'s form, offers of help', () => {
   check([
     ['各位家长，有几件事提醒大家：\n1. 明天穿校服\n2. 周五交餐费', [['其他', '明天穿校服', tomorrow, 'unsure'], ['其他', '周五交餐费', friday, 'unsure']]],
+    ['跟大家说两件事：\n1. 周五交餐费\n英语：背单词', [['其他', '周五交餐费', friday, 'unsure'], ['英语', '背单词', null]]],
+    ['提醒大家几件事：\n明天穿校服\n语文：读课文', [['其他', '明天穿校服', tomorrow, 'unsure'], ['语文', '读课文', null]]],
     ['今天作业照常：\n数学：练习册P20', [['数学', '练习册P20', null]]],
+    ['今晚照常布置作业：\n英语：背单词', [['英语', '背单词', null]]],
     ['Homework as usual:\nMaths: p.40 Q1-5', [['数学', 'p.40 Q1-5', null]]],
     ['孩子们今天的听写情况很好，继续保持！\n语文：读课文', [['语文', '读课文', null]]],
     ['大家最近学习劲头很足💪', []],
