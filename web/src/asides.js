@@ -9,11 +9,14 @@ const CLASS = '(?:' + CLASS_EN + '|' + CLASS_HAN + ')';
 const CLASS_ALONE = new RegExp('^\\s*(?:[（(]\\s*' + CLASS + '\\s*[)）]|' + CLASS + ')\\s*[：:,.，。]?\\s*$', 'i');
 export function isClassAlone(text) { return CLASS_ALONE.test(String(text)); }
 
-// "（八年级）", "(Year 8)" closing a line: who it is for, no part of what it says
-const CLASS_CLOSING = new RegExp('[（(]\\s*' + CLASS + '\\s*[)）](?=\\s*[：:]?\\s*$)', 'i');
+// "（八年级）", "(Year 8)" closing a line: who it is for, no part of what it says; so is the school year ("（2025）")
+const SCHOOL_YEAR = '\\d{4}(?:\\s*[-—~至]\\s*\\d{4})?\\s*(?:年|学年度?)?';
+const CLASS_CLOSING = new RegExp('[（(]\\s*(?:' + CLASS + '|(' + SCHOOL_YEAR + '))\\s*[)）](?=\\s*[：:]?\\s*$)', 'i');
 export function withoutClosingClass(line) {
-  const c = CLASS_CLOSING.exec(line);
-  return c ? (line.slice(0, c.index).trimEnd() + line.slice(c.index + c[0].length)) : line;
+  const c = CLASS_CLOSING.exec(line), before = c ? line.slice(0, c.index).trimEnd() : '';
+  // (a year closes a heading of the work only: "2023年中考真题（2023）" is the paper's own year)
+  if (!c || (c[1] && (/[：:]/.test(before) || !/作业|任务|清单|一览|安排|homework/i.test(before)))) return line;
+  return before + line.slice(c.index + c[0].length);
 }
 
 // "六（1）班数学作业", "高三（7）班今晚：…": the class written straight before what heads the work. The caller
@@ -28,7 +31,7 @@ export function classOpening(line) {
 // and the word for the week's or the day's work head the lines under them. A subject's name or a task in the words
 // is checked by the caller (then it is a subject's heading or work).
 const PROGRAMME = '(?:\\s+(?:[A-Z][A-Za-z0-9-]{0,9}|[a-z]{2,8}|[\\u3400-\\u9fff]{1,4}))';
-const WORK_WORD = '(?:homework|hw|tasks?|assignments?|this week|tonight|today|for (?:this|next) week|weekly (?:homework|tasks)|(?:this |next )?week\'?s (?:homework|tasks))';
+const WORK_WORD = '(?:(?:homework|hw|tasks?|assignments?)(?: (?:for )?(?:this|next) week| for (?:tonight|today))?|this week|tonight|today|for (?:this|next) week|weekly (?:homework|tasks)|(?:this |next )?week\'?s (?:homework|tasks))';
 const DAY = '(?:\\d{1,2}[./]\\d{1,2}|\\d{1,2}(?:st|nd|rd|th)?\\s+[A-Z][a-z]{2,8}|[A-Z][a-z]{2,8}\\s+\\d{1,2}(?:st|nd|rd|th)?|w/c\\s+\\S{1,10})';
 const CLASS_HEADING = new RegExp('^' + CLASS_EN + PROGRAMME + '{0,3}?(?:\\s*[–—-]\\s*|\\s+)(?:' + DAY + '\\s+)?' + WORK_WORD +
   '(?:\\s*[（(]?\\s*' + DAY + '\\s*[)）]?)?\\s*[:：.]?$', 'i');
@@ -63,6 +66,8 @@ const TALK = new RegExp('^(?:' + [
   '(?:今天|今日|这周|本周|最近)?(?:大家|同学们|孩子们|宝贝们|全班)?(?:今天|今日)?的?[\\u3400-\\u9fff]{0,4}?(?:状态|情况|纪律|氛围|效果|劲头)(?:都|也)?(?:很|非常|特别|挺|比较|超级|越来越)?(?:好|不错|棒|理想|出色|足)(?:[，, ]*(?:继续保持|再接再厉|继续加油|加油|继续努力))?',
   // "Please email me if you have any questions", "Let me know if you have any questions": an offer of help
   '(?:please |do )?(?:feel free to |(?:do not|don\'t) hesitate to )?(?:e-?mail|message|contact|ask) (?:me|us)(?: on [a-z]{3,10})? (?:if you have (?:any )?questions|with any questions|if anything is unclear)|(?:please )?let (?:me|us) know if you have (?:any )?questions|(?:i am|i\'m) happy to (?:help|answer any questions)',
+  // "Any questions, just drop me an email", "Drop me a line if anything is unclear"
+  '(?:any questions,? (?:just |please )?)?(?:drop|send) (?:me|us) (?:an? )?(?:e-?mail|message|line|note)(?: if you have (?:any )?questions| if anything is unclear)?',
   // "是的", "对的": an answer to a parent's question
   '(?:嗯)?(?:是的|对的|是|对|没错|不是|不用|是呀|对呀)(?:呢|哦|哈|呀)?'
 ].join('|') + ')$', 'i');

@@ -24,10 +24,13 @@ test('a class or a grade a heading names is who the work is for, no item; a clas
     ['G9 AP class – weekly tasks\nPhysics: lab report, due Friday', [['物理', 'lab report, due Friday', friday]]],
     ['Grade 8 IB MYP – this week\nMaths: worksheet 4', [['数学', 'worksheet 4', null]]],
     ['Form 2B homework 12/3\nChemistry: read p.40', [['化学', 'read p.40', null]]],
+    ['Year 10 – homework this week\nBiology: finish the cell diagram', [['生物', 'finish the cell diagram', null]]],
+    ['七年级寒假作业一览（2025）\n语文：读《朝花夕拾》', [['语文', '读《朝花夕拾》', null]]],
     // a class named in a line of work, or a grade in a book's name, is part of it
     ['Year 9 students must bring their PE kit', [['其他', 'Year 9 students must bring their PE kit', null, 'unsure']]],
     ['完成八年级上册练习（第3页）', [['其他', '完成八年级上册练习（第3页）', null, 'unsure']]],
-    ['数学：练习册（八年级下册）P20', [['数学', '练习册（八年级下册）P20', null]]]
+    ['数学：练习册（八年级下册）P20', [['数学', '练习册（八年级下册）P20', null]]],
+    ['数学：2023年中考真题（2023）', [['数学', '2023年中考真题（2023）', null]]]
   ]);
 });
 
@@ -69,6 +72,7 @@ test('talk about the work is no item: a lead into notes, "as usual", the class\'
     ['孩子们今天的听写情况很好，继续保持！\n语文：读课文', [['语文', '读课文', null]]],
     ['大家最近学习劲头很足💪', []],
     ['Maths: worksheet 3\nFeel free to email me with any questions.\nLet me know if you have any questions!', [['数学', 'worksheet 3', null]]],
+    ['History: read chapter 5\nAny questions, just drop me an email.', [['历史', 'read chapter 5', null]]],
     // what is to be reviewed, or done with the work, is work; a reminder to bring is a note
     ['数学：\n请同学们认真复习第三单元', [['数学', '请同学们认真复习第三单元', null]]],
     ['作业照常交到课代表处', [['其他', '作业照常交到课代表处', null, 'unsure']]],
