@@ -6,7 +6,9 @@
 const CLASS_EN = '(?:(?:year|grade|class|form|yr)\\s*\\d{1,2}[a-z]?(?:[-./]\\d{1,2}[a-z]?)?|[gy]\\d{1,2}[a-z]?(?:[-./]\\d{1,2}[a-z]?)?)';
 const CLASS_HAN = '(?:(?:[初高][一二三]|[一二三四五六七八九](?:年级)?)\\s*[（(]\\s*\\d{1,2}\\s*[)）]\\s*班|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*\\d{1,2}\\s*班)?|[（(]?\\d{1,2}[)）]?\\s*班)';
 const CLASS = '(?:' + CLASS_EN + '|' + CLASS_HAN + ')';
-const CLASS_ALONE = new RegExp('^\\s*(?:[（(]\\s*' + CLASS + '\\s*[)）]|' + CLASS + ')\\s*[：:,.，。]?\\s*$', 'i');
+// ("（高二理科班）", "（实验班）": in brackets after a heading, a kind of class is who it is for as well)
+const CLASS_KIND = '(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*[\\u3400-\\u9fff]{1,4}?班';
+const CLASS_ALONE = new RegExp('^\\s*(?:[（(]\\s*(?:' + CLASS + '|' + CLASS_KIND + ')\\s*[)）]|' + CLASS + ')\\s*[：:,.，。]?\\s*$', 'i');
 export function isClassAlone(text) { return CLASS_ALONE.test(String(text)); }
 
 // "（八年级）", "(Year 8)" closing a line: who it is for, no part of what it says; so is the school year ("（2025）")
@@ -91,3 +93,8 @@ export function isSchoolMatter(text) { return SCHOOL_MATTER.test(text) && !TASK_
 // "远离水边", "不要私自下水": keeping safe, as a word of care after "假期注意安全，" says it, asks no work
 const SAFETY = /^(?:请|要)?(?:远离|不要?|别|严禁|禁止|勿)(?:私自|独自|擅自|随意)?(?:去|到|在|靠近|接近)?[^，,。；;！!]{0,6}(?:水边|河边|江边|湖边|海边|溪边|池塘|水库|下水|玩水|游泳|玩火|鞭炮|烟花|工地|危险(?:的)?(?:地方|区域|地带)?)(?:玩耍|游玩|逗留)?[。！!]*$/;
 export function isSafetyRule(text) { return SAFETY.test(String(text).trim()); }
+
+// "李老师，练习册是蓝色封面那本吗？", "家长：老师，生字本用哪一本？": a parent's question to the teacher, copied with
+// the notice
+const QUESTION = /^(?:[\u3400-\u9fff]{0,6}(?:妈妈|爸爸|家长)\s*[：:]\s*)?[\u3400-\u9fff]{0,3}老师(?:您好|你好|好)?[，,]\s*[^？?]{1,40}(?:[？?]+|吗[。.]?)$/;
+export function isQuestionToTeacher(line) { return QUESTION.test(String(line).trim()); }

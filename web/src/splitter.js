@@ -3,7 +3,7 @@
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
 import { isAppLine, isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
-import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, isParentSender, isSafetyRule, isSchoolMatter, newsBeforeWork, remarkKind, withoutClosingClass } from './asides.js';
+import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, isParentSender, isQuestionToTeacher, isSafetyRule, isSchoolMatter, newsBeforeWork, remarkKind, withoutClosingClass } from './asides.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -810,7 +810,7 @@ export function splitNotice(text, opts) {
     if (cur.byNumber && (marked || numbered)) { push(other, seg, { unsorted: true }); return; }
     // "Spelling test on Friday!" after a subject's work on its heading's line: a test, fee or school event of no named
     // subject is none of that one's
-    if (cur.inline && !cur.block && cur.at !== atLine && !marked && !numbered && isSchoolMatter(seg) && !m.head.test(seg) && !englishNames(seg).length &&
+    if ((cur.inline || cur.prefix) && !cur.block && cur.at !== atLine && !marked && !numbered && isSchoolMatter(seg) && !m.head.test(seg) && !englishNames(seg).length &&
         !subjects.some((s) => s.length > 1 && s !== other && seg.indexOf(s) >= 0) && !hanAliases.some(([n]) => seg.indexOf(n) >= 0)) {
       push(other, seg, { note: true });
       return;
@@ -852,6 +852,7 @@ export function splitNotice(text, opts) {
     if (stampLine(lines[li]) === 'sender') parentSpeaks = isParentSender(lines[li]);
     else if (parentSpeaks && (m.head.test(lines[li].trim()) || LEAD_MARK.test(lines[li].trim()))) parentSpeaks = false;
     if (parentSpeaks) continue;
+    if (isQuestionToTeacher(lines[li])) continue;
     // "「王老师：今天作业：…」": a message quoted whole, as a chat quotes one before a reply, is read as the message
     const quoted = /^\s*[「“"]([^「」“”"]{2,}[：:][^「」“”"]+)[」”"]\s*$/.exec(lines[li]);
     if (quoted) lines[li] = quoted[1];

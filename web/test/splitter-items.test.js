@@ -18,6 +18,7 @@ test('a class or a grade a heading names is who the work is for, no item; a clas
     ['G10 physics homework\n1. Past paper Q1-5', [['物理', 'Past paper Q1-5', null]]],
     ['二（3）班语文作业\n1. 抄写生字', [['语文', '抄写生字', null]]],
     ['英语作业（七年级）：\n1. 背单词', [['英语', '背单词', null]]],
+    ['数学作业（高二理科班）：\n1. 导学案P12', [['数学', '导学案P12', null]]],
     ['Maths homework (Year 8):\n1. Exercise 3B', [['数学', 'Exercise 3B', null]]],
     ['（三年级）\n语文：读课文', [['语文', '读课文', null]]],
     ['高二（5）班今晚：物理 课时练；化学 学案P30', [['物理', '课时练', null], ['化学', '学案P30', null]]],
@@ -29,6 +30,7 @@ test('a class or a grade a heading names is who the work is for, no item; a clas
     // a class named in a line of work, or a grade in a book's name, is part of it
     ['Year 9 students must bring their PE kit', [['其他', 'Year 9 students must bring their PE kit', null, 'unsure']]],
     ['完成八年级上册练习（第3页）', [['其他', '完成八年级上册练习（第3页）', null, 'unsure']]],
+    ['背诵课文（实验班）', [['其他', '背诵课文（实验班）', null, 'unsure']]],
     ['数学：练习册（八年级下册）P20', [['数学', '练习册（八年级下册）P20', null]]],
     ['数学：2023年中考真题（2023）', [['数学', '2023年中考真题（2023）', null]]]
   ]);
@@ -82,11 +84,15 @@ test('talk about the work is no item: a lead into notes, "as usual", the class\'
   ]);
 });
 
-test('a chat copied with the notice: a parent\'s messages and a bare answer are no items, the teacher\'s next work is', () => {
+test('a chat copied with the notice: a parent\'s messages, questions to the teacher and a bare answer are no items, the teacher\'s next work is', () => {
   check([
     ['张老师 19:30\n数学：口算一页\n刘一鸣爸爸 19:32\n老师，口算是哪一本？\n谢谢老师\n张老师 19:35\n是的\n另外明天带直尺',
       [['数学', '口算一页', null], ['其他', '另外明天带直尺', tomorrow, 'unsure']]],
     ['王老师 18:02\n语文：读课文\n陈妈妈 18:10\n收到[玫瑰]\n王老师 18:20\n英语：抄单词', [['语文', '读课文', null], ['英语', '抄单词', null]]],
+    // a question to the teacher, in a chat or not, is none; the notice's own question to think about is work
+    ['今天的作业：\n语文：生字抄写\n家长：老师，生字本用哪一本？', [['语文', '生字抄写', null]]],
+    ['王老师，明天交吗？', []],
+    ['语文：读课文，想一想：作者为什么喜欢春天？', [['语文', '读课文，想一想：作者为什么喜欢春天？', null]]],
     // a parent passing the teacher's notice on passes its headings on: from there on it is the notice
     ['王梓萱妈妈 19:45\n转发老师的作业\n语文：读课文\n数学：口算', [['语文', '读课文', null], ['数学', '口算', null]]],
     // no chat: a parent named in a line of work keeps it
@@ -100,6 +106,7 @@ test('a test, fee or school event on a line after one subject\'s work is no more
     ['物理：课时练P30\n下周一月考，请同学们调整好作息', [['物理', '课时练P30', null], ['其他', '下周一月考，请同学们调整好作息', monday, 'unsure']]],
     ['英语：抄写单词\n周五交春游费用50元', [['英语', '抄写单词', null], ['其他', '周五交春游费用50元', friday, 'unsure']]],
     ['Chemistry: read p.40\nMock exams start next Monday', [['化学', 'read p.40', null], ['其他', 'Mock exams start next Monday', monday, 'unsure']]],
+    ['Reading: 20 minutes every night\nSpelling test on Monday!', [['其他', 'Reading：20 minutes every night', null], ['其他', 'Spelling test on Monday', monday, 'unsure']]],
     // named, opening on the work for it, on the heading's own line, or under the subject's own block: the subject's
     ['数学：练习册P20\n周四数学单元测试', [['数学', '练习册P20', null], ['数学', '周四数学单元测试', thursday]]],
     ['数学：练习册P20\n复习第三单元，周五小测', [['数学', '练习册P20', null], ['数学', '复习第三单元，周五小测', friday]]],
