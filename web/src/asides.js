@@ -65,11 +65,13 @@ const TALK = new RegExp('^(?:' + [
   // "今晚作业照常：", "今天照常布置作业": the work is as on any day, its lines follow
   '(?:今天|今晚|今日|明天|本周)?的?(?:家庭)?作业(?:照常|正常|如常)(?:布置)?|(?:今天|今晚|今日)?(?:照常|正常)布置作业|homework (?:as usual|as normal)',
   // "今天大家练习状态很好，继续保持": how the class is doing, and to keep it up
-  '(?:今天|今日|这周|本周|最近)?(?:大家|同学们|孩子们|宝贝们|全班)?(?:今天|今日)?的?[\\u3400-\\u9fff]{0,4}?(?:状态|情况|纪律|氛围|效果|劲头)(?:都|也)?(?:很|非常|特别|挺|比较|超级|越来越)?(?:好|不错|棒|理想|出色|足)(?:[，, ]*(?:继续保持|再接再厉|继续加油|加油|继续努力))?',
+  '(?:今天|今日|这周|本周|最近)?(?:大家|同学们|孩子们|宝贝们|全班)?(?:今天|今日)?的?[\\u3400-\\u9fff]{0,4}?(?:状态|情况|纪律|氛围|效果|劲头|态度)(?:都|也)?(?:很|非常|特别|挺|比较|超级|越来越)?(?:好|不错|棒|理想|出色|足)(?:[，, ]*(?:继续保持|再接再厉|继续加油|加油|继续努力))?',
   // "Please email me if you have any questions", "Let me know if you have any questions": an offer of help
   '(?:please |do )?(?:feel free to |(?:do not|don\'t) hesitate to )?(?:e-?mail|message|contact|ask) (?:me|us)(?: on [a-z]{3,10})? (?:if you have (?:any )?questions|with any questions|if anything is unclear)|(?:please )?let (?:me|us) know if you have (?:any )?questions|(?:i am|i\'m) happy to (?:help|answer any questions)',
   // "Any questions, just drop me an email", "Drop me a line if anything is unclear"
   '(?:any questions,? (?:just |please )?)?(?:drop|send) (?:me|us) (?:an? )?(?:e-?mail|message|line|note)(?: if you have (?:any )?questions| if anything is unclear)?',
+  // "Great effort in class today, everyone!"
+  '(?:such )?(?:a )?(?:great|fantastic|brilliant|super|excellent|lovely|amazing|wonderful) (?:effort|work|job|listening|behaviou?r|focus|teamwork)(?: (?:in class|today|this week|from everyone|everyone|all|class|again))*(?:,? (?:everyone|all|class|team))?',
   // "是的", "对的": an answer to a parent's question
   '(?:嗯)?(?:是的|对的|是|对|没错|不是|不用|是呀|对呀)(?:呢|哦|哈|呀)?'
 ].join('|') + ')$', 'i');
@@ -98,3 +100,7 @@ export function isSafetyRule(text) { return SAFETY.test(String(text).trim()); }
 // the notice
 const QUESTION = /^(?:[\u3400-\u9fff]{0,6}(?:妈妈|爸爸|家长)\s*[：:]\s*)?[\u3400-\u9fff]{0,3}老师(?:您好|你好|好)?[，,]\s*[^？?]{1,40}(?:[？?]+|吗[。.]?)$/;
 export function isQuestionToTeacher(line) { return QUESTION.test(String(line).trim()); }
+
+// "Year 7 English – this week": what follows a subject's name in its heading that only says when, no work
+const HEADING_TAIL = /^(?:(?:homework|hw|tasks?)\s*)?(?:(?:for\s+)?(?:this week|this weekend|the weekend|tonight|today))?\s*[.:：!]?$/i;
+export function isHeadingTail(rest) { const t = String(rest).trim(); return t !== '' && /[a-z]/i.test(t) && HEADING_TAIL.test(t); }

@@ -3,7 +3,7 @@
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
 import { isAppLine, isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
-import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, isParentSender, isQuestionToTeacher, isSafetyRule, isSchoolMatter, newsBeforeWork, remarkKind, withoutClosingClass } from './asides.js';
+import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, isHeadingTail, isParentSender, isQuestionToTeacher, isSafetyRule, isSchoolMatter, newsBeforeWork, remarkKind, withoutClosingClass } from './asides.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -724,6 +724,7 @@ export function splitNotice(text, opts) {
       const klass = h[3] && !wording && /^[\u3400-\u9fff]{0,4}班\s*[：:]\s*/.exec(rest);      // "物理班：课时练…" too
       if (klass) rest = rest.slice(klass[0].length);
       if (!wording && isClassAlone(rest)) rest = '';                                   // "数学（初三）：" alone
+      if (!wording && isHeadingTail(rest)) rest = '';                                  // "Year 7 English – this week"
       let restMarked = LEAD_MARK.test(rest);
       rest = rest.replace(BULLET, '').replace(LEAD_MARK, '').replace(NO_WORK_CLAUSE, '').replace(INTRO, '').replace(HEADED_INTRO, '');   // "语文 ✓ 读课文"
       cur = { subject: subject || other, prefix: subject ? '' : name + '：', block: !tidy(rest) || restMarked, inline: !!tidy(rest), at: atLine,

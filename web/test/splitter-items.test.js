@@ -75,6 +75,9 @@ test('talk about the work is no item: a lead into notes, "as usual", the class\'
     ['大家最近学习劲头很足💪', []],
     ['Maths: worksheet 3\nFeel free to email me with any questions.\nLet me know if you have any questions!', [['数学', 'worksheet 3', null]]],
     ['History: read chapter 5\nAny questions, just drop me an email.', [['历史', 'read chapter 5', null]]],
+    ['Year 7 English – this week\n- Read chapter 4 of Holes\nGreat effort in class today, everyone!', [['英语', 'Read chapter 4 of Holes', null]]],
+    ['Maths – tonight\n1. ex 4\n本周大家学习态度很好，继续保持！', [['数学', 'ex 4', null]]],
+    ['Maths: great work on fractions, finish sheet 2', [['数学', 'great work on fractions, finish sheet 2', null]]],
     // what is to be reviewed, or done with the work, is work; a reminder to bring is a note
     ['数学：\n请同学们认真复习第三单元', [['数学', '请同学们认真复习第三单元', null]]],
     ['作业照常交到课代表处', [['其他', '作业照常交到课代表处', null, 'unsure']]],
