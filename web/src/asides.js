@@ -52,10 +52,14 @@ export function datedHeadingName(line) {
 // then a turn to what the child is to do at home, closing on the colon over the lines of that work. Gives what is
 // said before the turn (a subject it names is the work's), or null.
 const TURN_TO_WORK = /[，,]\s*(?:(?:回家|在家|课后)后?)?请(?:家长)?(?:和|跟|陪|带|让|帮)?(?:孩子|宝贝|同学|小朋友|学生)们?(?:一起)?(?:(?:回家|在家|课后)后?)?(?:完成|做)?\s*[：:]$/;
+// "This week we learned about plants. Please help your child:" the same in English
+const TURN_TO_WORK_EN = /[.!]\s+(?:at home,?\s+)?(?:please\s+|can you\s+)?(?:help|ask|encourage|get) your (?:child|children|son|daughter)(?:\s+to)?\s*:$/i;
+const DONE_EN = /\b(?:learn(?:ed|t)|studied|looked at|explored|practi[cs]ed|started|finished|talked about|read)\b/i;
 export function newsBeforeWork(line) {
-  const t = TURN_TO_WORK.exec(line);
-  // only news told as done ("学了", "已发回"): an ask of its own before the turn is work, and stays
-  return t && t.index > 0 && /了|已/.test(line.slice(0, t.index)) ? line.slice(0, t.index) : null;
+  const t = TURN_TO_WORK.exec(line), e = !t && TURN_TO_WORK_EN.exec(line);
+  // only news told as done ("学了", "已发回", "we learned"): an ask of its own before the turn is work, and stays
+  if (t) return t.index > 0 && /了|已/.test(line.slice(0, t.index)) ? line.slice(0, t.index) : null;
+  return e && DONE_EN.test(line.slice(0, e.index)) ? line.slice(0, e.index) : null;
 }
 
 // Talk about the work that names none of it. 'notes' for a lead into the notices that follow ("几件事情提醒一下"),
@@ -70,6 +74,8 @@ const TALK = new RegExp('^(?:' + [
   '(?:please |do )?(?:feel free to |(?:do not|don\'t) hesitate to )?(?:e-?mail|message|contact|ask) (?:me|us)(?: on [a-z]{3,10})? (?:if you have (?:any )?questions|with any questions|if anything is unclear)|(?:please )?let (?:me|us) know if you have (?:any )?questions|(?:i am|i\'m) happy to (?:help|answer any questions)',
   // "Any questions, just drop me an email", "Drop me a line if anything is unclear"
   '(?:any questions,? (?:just |please )?)?(?:drop|send) (?:me|us) (?:an? )?(?:e-?mail|message|line|note)(?: if you have (?:any )?questions| if anything is unclear)?',
+  // "今天课间操大家做得很整齐": how well the class did something, said of all of them
+  '(?:今天|今日|这周|本周)?[\u3400-\u9fff]{0,6}?(?:大家|同学们|孩子们|宝贝们|全班)(?:都)?[\u3400-\u9fff]{1,3}?得(?:很|非常|特别|都很|真|超级)?(?:整齐|认真|投入|精彩|好|棒|标准|出色|专注)(?:啦|呀|哦)?',
   // "Great effort in class today, everyone!"
   '(?:such )?(?:a )?(?:great|fantastic|brilliant|super|excellent|lovely|amazing|wonderful) (?:effort|work|job|listening|behaviou?r|focus|teamwork)(?: (?:in class|today|this week|from everyone|everyone|all|class|again))*(?:,? (?:everyone|all|class|team))?',
   // "是的", "对的": an answer to a parent's question

@@ -57,6 +57,12 @@ test('the day\'s news turning to what the child is to do at home leads into the 
     ['今天我们学习了《小蝌蚪找妈妈》，回家请孩子：\n1. 把故事讲给家长听\n2. 读课文三遍',
       [['其他', '把故事讲给家长听', null, 'unsure'], ['其他', '读课文三遍', null, 'unsure']]],
     ['今天认识了长方形和正方形，回家请和孩子一起：\n1. 找一找家里的长方形', [['其他', '找一找家里的长方形', null, 'unsure']]],
+    ['Dear parents,\nThis week we learned about plants. Please help your child:\n1. Plant a seed in a cup\nThank you!',
+      [['其他', 'Plant a seed in a cup', null, 'unsure']]],
+    ['Today we practised telling the time. At home, please ask your child to:\n1. Read the clock at dinner',
+      [['其他', 'Read the clock at dinner', null, 'unsure']]],
+    // work before the turn is work
+    ['Maths: finish the sheet. Please help your child:\n1. ex 4', [['数学', 'finish the sheet. Please help your child', null], ['数学', 'ex 4', null]]],
     // two subjects named: whose it is waits for the user; under a subject's heading it stays that subject's
     ['今天数学和英语试卷都已发回，请孩子：\n1. 订正错题', [['其他', '订正错题', null, 'unsure']]],
     ['语文：\n今天学了第5课，请孩子：\n1. 读课文', [['语文', '读课文', null]]]
@@ -73,6 +79,7 @@ test('talk about the work is no item: a lead into notes, "as usual", the class\'
     ['Homework as usual:\nMaths: p.40 Q1-5', [['数学', 'p.40 Q1-5', null]]],
     ['孩子们今天的听写情况很好，继续保持！\n语文：读课文', [['语文', '读课文', null]]],
     ['大家最近学习劲头很足💪', []],
+    ['今天课间操大家做得很整齐！', []],
     ['Maths: worksheet 3\nFeel free to email me with any questions.\nLet me know if you have any questions!', [['数学', 'worksheet 3', null]]],
     ['History: read chapter 5\nAny questions, just drop me an email.', [['历史', 'read chapter 5', null]]],
     ['Year 7 English – this week\n- Read chapter 4 of Holes\nGreat effort in class today, everyone!', [['英语', 'Read chapter 4 of Holes', null]]],
