@@ -108,11 +108,28 @@ const TODAY_AS_DUE = /^(?:\s*$|[\s，,。；;！!）)]|前|之前|以前|交|上
 
 const DATE_AFTER_WEEKDAY = /^[\s,，]*[（(]?\s*(?:\d{1,2}(?:st|nd|rd|th)?\s+(?:of\s+)?(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)|(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*\.?\s+\d|\d{1,2}\s*月\s*\d{1,2}\s*[日号])/i;
 
+// "预习《那个星期天》", "读《明天要远足》": the words of a title in book marks date nothing. Asked of positions in
+// increasing order, it reads the text once; a mark never closed opens no title (a typo must not hide the due date).
+function titleReader(text) {
+  const lastClose = text.lastIndexOf('》');
+  let pos = 0, depth = 0;
+  return (at) => {
+    for (; pos < at; pos++) {
+      const c = text.charAt(pos);
+      if (c === '《') depth++;
+      else if (c === '》' && depth > 0) depth--;
+    }
+    return depth > 0 && at < lastClose;
+  };
+}
+
 // The due date a text names: a date followed by 交/前/检查… wins, else the first date named.
 export function guessDue(text, today) {
   let m, first = null;
   const re = new RegExp(DATE_MENTION.source, 'gi');
+  const inTitle = titleReader(text);
   while ((m = re.exec(text))) {
+    if (inTitle(m.index)) continue;
     const before = text.charAt(m.index - 1), after = text.slice(m.index + m[0].length);
     if (m[2] && /[每上]/.test(before)) continue;          // 每周一, 上周五: not a due date
     if (m[5] && /[\d第前这几月.]/.test(before)) continue;  // 第3号, 前20号元素
