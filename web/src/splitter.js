@@ -3,6 +3,7 @@
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
 import { isAppLine, isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
+import { joinBrokenLines } from './breaks.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -629,6 +630,7 @@ export function splitNotice(text, opts) {
     // ("…有这么几个 第一个语文读课文 第二个…" the same, a space before each)
     .split('\n').map((l) => /(?:^|\s)第一项\s/.test(l) && /\s第二项\s/.test(l) ? l.replace(/(?:^|\s+)第[一二三四五六七八九十]{1,2}项\s+/g, '\n') :
       /\s第一个\s?\S/.test(l) && /\s第二个\s?\S/.test(l) ? l.replace(/\s+第[一二三四五六七八九十]{1,2}个\s*/g, '\n') : l).join('\n');
+  src = joinBrokenLines(src, (line) => m.head.test(line));
   let out = [], cur = null;           // cur: the subject that lines without one belong to
   let headingDue = null;              // a date the heading gives all the work: "周末作业（周一交）"
   let topSections = false;            // 必做/选做 parts above the subjects

@@ -29,3 +29,42 @@ test('the words of a title date nothing; a date outside it still does', () => {
   assert.deepEqual(split('语文作业：\n1. 预习第9课《那个星期天》，查字典解决生字\n2. 默写《春夜喜雨》'),
     [['语文', '预习第9课《那个星期天》，查字典解决生字', null], ['语文', '默写《春夜喜雨》', null]]);
 });
+
+test('a line broken inside one piece of work goes on in the next; a line that starts afresh does not', () => {
+  const cases = [
+    // inside a title
+    ['语文：背诵古诗《江\n畔独步寻花》，明天默写', [['语文', '背诵古诗《江畔独步寻花》，明天默写', '2025-03-06']]],
+    ['语文：读《小英雄\n雨来》第三章', [['语文', '读《小英雄雨来》第三章', null]]],
+    ['英语：读《The Very Hungry\nCaterpillar》', [['英语', '读《The Very Hungry Caterpillar》', null]]],
+    // a title never closed on the next line, or another opened first there, starts nothing new
+    ['语文：读《西游记\n数学：口算一页', [['语文', '读《西游记', null], ['数学', '口算一页', null]]],
+    ['语文：读《西游记\n背诵《静夜思》', [['语文', '读《西游记', null], ['语文', '背诵《静夜思》', null]]],
+    // before 的
+    ['语文：熟读课文，概括每段\n的主要内容', [['语文', '熟读课文，概括每段的主要内容', null]]],
+    ['科学：观察豆芽\n的生长并记录', [['科学', '观察豆芽的生长并记录', null]]],
+    ['数学：口算一页\n的确有点难，慢慢做', [['数学', '口算一页', null], ['数学', '的确有点难，慢慢做', null]]],
+    // a range of numbers
+    ['数学：练习册P18-\n19页', [['数学', '练习册P18-19页', null]]],
+    ['数学：课本第1-\n3题', [['数学', '课本第1-3题', null]]],
+    ['英语：Unit 2 第3至\n5课单词', [['英语', 'Unit 2 第3至5课单词', null]]],
+    ['数学：课本P18-\n2. 背诵口诀', [['数学', '课本P18-', null], ['数学', '背诵口诀', null]]],
+    // an ordinal written in words
+    ['语文：完成第二十\n一课时练习', [['语文', '完成第二十一课时练习', null]]],
+    ['历史：复习第三\n单元', [['其他', '历史：复习第三单元', null]]],
+    ['语文：复习第三\n二、数学：口算', [['语文', '复习第三', null], ['数学', '口算', null]]],
+    // a list numbered on one line, broken where the line ran out
+    ['语文：1.完成《课时作业本》第14课基础\n练习 2.背诵《岳阳楼记》第三、四段，\n周四默写',
+      [['语文', '完成《课时作业本》第14课基础练习', null], ['语文', '背诵《岳阳楼记》第三、四段，周四默写', '2025-03-06']]],
+    ['语文：1.熟读课文《腊八粥》，概括每段\n的主要内容 2.完成《补充习题》第\n5课 3.背诵日积月累\n数学：练习册P18-\n19页',
+      [['语文', '熟读课文《腊八粥》，概括每段的主要内容', null], ['语文', '完成《补充习题》第5课', null], ['语文', '背诵日积月累', null],
+        ['数学', '练习册P18-19页', null]]],
+    ['English: 1. Read the story and\ncircle new words 2. Copy them twice',
+      [['英语', 'Read the story and circle new words', null], ['英语', 'Copy them twice', null]]],
+    // the next line numbered on its own, another subject's, or holding no next number stays a line of its own
+    ['语文：1.读课文 2.背诵\n3.抄写生字', [['语文', '读课文', null], ['语文', '背诵', null], ['语文', '抄写生字', null]]],
+    ['语文：1.读课文\n数学：2.口算', [['语文', '读课文', null], ['数学', '口算', null]]],
+    ['语文：1.读课文\n抄写生字两遍', [['语文', '读课文', null], ['语文', '抄写生字两遍', null]]],
+    ['语文：1.读课文\n抄写生字 3.背诵', [['语文', '读课文', null], ['语文', '抄写生字 3.背诵', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
