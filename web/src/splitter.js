@@ -449,8 +449,11 @@ function subjectMatcher(subjects) {
   const pattern = headPattern('');
   // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing,
   // nor one ending it ("label 5 places in English") unless it says it heads work ("英语作业 English Homework").
-  // …nor one whose 作业 is a sentence's subject ("，今晚的数学作业可以明天在学校补")
-  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播|作业(?![是为如就：:\\s做写背读抄听练预复订完默]))', true);
+  // …nor one whose 作业 is a sentence's subject ("，今晚的数学作业可以明天在学校补"), nor another name of a subject naming
+  // a part of the work ("，拼音部分让孩子独立完成": 拼音 is a part of 语文's; "物理部分做1-8题" and "拼音部分：" still head)
+  const aliases = names.filter((n) => n.length >= 2 && !isLatin(n) && subjects.indexOf(n) < 0).map(escRe).join('|');
+  const partOfWork = aliases ? '|(?<=' + aliases + ')(?:部分|板块)(?!\\s*[：:])' : '';
+  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播' + partOfWork + '|作业(?![是为如就：:\\s做写背读抄听练预复订完默]))', true);
   // "背古诗数学作业做口算": typed by voice with no mark at all, a name and 作业 before what is to be done start its work
   // ("…三遍数学作业是口算一页", "…第三节然后化学作业是学案第十页" too: what is done may open on its material)
   const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:是|为)?|是|为)' + TASK_AFTER + ')' : '';
@@ -721,6 +724,7 @@ export function splitNotice(text, opts) {
       if (!wording && LESSON_NEWS.test(stripEnd(tidy(rest), NOT_WORD))) rest = '';      // "【数学】今天学习了两位数加减法": news, the work follows
       if (!wording && h[1] && TITLE_TAIL.test(stripEnd(tidy(rest), NOT_WORD))) rest = '';     // "【初二数学】今日作业": still the heading
       if (!wording && /^(?:部分|板块)\s*[：:]?\s*$/.test(rest.trim())) rest = '';                // "语文部分：": the notice's part for it
+      if (!wording) rest = rest.replace(/^\s*(?:部分|板块)\s*[：:]\s*(?=\S)/, '');        // "语文部分：背诵课文" on one line the same
       const klass = h[3] && !wording && /^[\u3400-\u9fff]{0,4}班\s*[：:]\s*/.exec(rest);      // "物理班：课时练…" too
       if (klass) rest = rest.slice(klass[0].length);
       let restMarked = LEAD_MARK.test(rest);

@@ -68,3 +68,17 @@ test('a line broken inside one piece of work goes on in the next; a line that st
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('another name of a subject before 部分 names a part of the work on the line; a subject\'s part with its colon heads it', () => {
+  const cases = [
+    ['语文：《课课练》第14课，拼音部分让孩子独立完成\n数学：口算', [['语文', '《课课练》第14课，拼音部分让孩子独立完成', null], ['数学', '口算', null]]],
+    ['语文：练习卷，拼音部分先读再写，阅读部分不做', [['语文', '练习卷，拼音部分先读再写，阅读部分不做', null]]],
+    ['政治：练习册，思品部分背诵重点', [['政治', '练习册，思品部分背诵重点', null]], 'secondary'],
+    // a subject's own part, with its colon, heads its work, on its line or after another's
+    ['语文部分：背诵\n数学部分：口算', [['语文', '背诵', null], ['数学', '口算', null]]],
+    ['语文部分：背诵课文；数学部分：口算', [['语文', '背诵课文', null], ['数学', '口算', null]]],
+    // another subject named on the line starts its own work as ever
+    ['语文：背诵课文，英语抄单词', [['语文', '背诵课文', null], ['英语', '抄单词', null]]]
+  ];
+  for (const [text, want, list] of cases) assert.deepEqual(split(text, list), want, text);
+});
