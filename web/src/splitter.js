@@ -1045,7 +1045,10 @@ export function splitNotice(text, opts) {
     // "周末作业（周一交）", "本周作业（下周一统一交）" date its work; a bare "（周三）" is only the heading's own day
     // "Homework (due Friday):" the same in English
     const datedInEnglish = dated && /^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)$/i.test(dated[2].trim());
-    if (dated && (datedInEnglish || TOGETHER_DUE.test(dated[2]) || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && isPreamble(stripEnd(dated[1], NOT_WORD))) {
+    // ("清明小长假作业（4月7日返校交）": a short heading of work that names no subject and no work, as "选考作业" alone is)
+    const datedHeading = dated && stripEnd(dated[1], NOT_WORD), plainHeading = datedHeading && datedHeading.length <= 8 && /(?:作业|任务)$/.test(datedHeading) &&
+      !WORK.test(datedHeading) && !m.head.test(datedHeading) && !subjects.some((s) => s.length > 1 && datedHeading.indexOf(s) >= 0);
+    if (dated && (datedInEnglish || TOGETHER_DUE.test(dated[2]) || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && (isPreamble(datedHeading) || plainHeading)) {
       headingDue = guessDue(dated[2], today);
       cur = null;
       continue;

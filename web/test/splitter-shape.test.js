@@ -82,3 +82,19 @@ test('another name of a subject before 部分 names a part of the work on the li
   ];
   for (const [text, want, list] of cases) assert.deepEqual(split(text, list), want, text);
 });
+
+test('a short heading of work with its hand-in day in brackets dates the lines under it', () => {
+  const cases = [
+    ['清明小长假作业（4月7日返校交）\n1. 语文：写一篇日记《清明踏青》\n2. 数学：完成假期小练习两张',
+      [['语文', '写一篇日记《清明踏青》', '2025-04-07'], ['数学', '完成假期小练习两张', '2025-04-07']]],
+    ['五一假期作业（5月6日交）\n语文：读一本书\n数学：口算三页', [['语文', '读一本书', '2025-05-06'], ['数学', '口算三页', '2025-05-06']]],
+    ['国庆作业（10月8日返校交）：\n1.英语：抄单词', [['英语', '抄单词', '2025-10-08']]],
+    ['端午任务（下周一检查）\n包粽子并写一段话', [['其他', '包粽子并写一段话', '2025-03-10', 'unsure']]],
+    // a subject's heading dates its own work as ever
+    ['数学作业（周五前交）\n练习册P5', [['数学', '练习册P5', '2025-03-07']]],
+    // a heading that names work, or brackets that say no hand-in day, date nothing under them
+    ['背诵作业（周五前交）\n语文：古诗两首', [['其他', '背诵作业（周五前交）', '2025-03-07', 'unsure'], ['语文', '古诗两首', null]]],
+    ['小长假快乐（4月7日返校）\n语文：日记', [['其他', '小长假快乐（4月7日返校）', '2025-04-07', 'unsure'], ['语文', '日记', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
