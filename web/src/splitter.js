@@ -380,11 +380,12 @@ const WORK_DUE = new RegExp('^(?:(?:各科|今天的?|今晚的?|今日的?)?作
   '|' + DATE_WORD + '(?:前|之前|以前)?(?:早读|早上|上午)?(?:前|之前)?(?:统一)?(?:交|上交|提交)(?:作业|作业本)' +
   '|' + DATE_WORD + '(?:早读|早上|上午)?(?:由)?(?:各科)?(?:课代表|科代表|小?组长|班长)(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?(?:[，,]?后?(?:交给|交到)[^，,。；;]{1,8})?)$');
 // "今晚8点前完成哦", "晚上9点前在小程序提交": a time of day by which to finish, alone after the work, is when all of it
-// is done; an evening named by no day is this one
-const FINISH_BY = new RegExp('^(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:拍照|拍视频)?(?:完成|提交|上交|交|上传|打卡)(?:作业|照片|视频|截图)?(?:哦|喔|哈|呀|啊|吧)?$');
+// is done; an evening named by no day is this one ("以上今晚8:30前完成哦", "所有作业请在明早7点前提交": said of all of it, the same)
+const FINISH_BY = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容|任务)?(?:都|均|全部)?(?:请|要|需要?)?(?:在|于)?)?(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:拍照|拍视频)?(?:完成|提交|上交|交|上传|打卡)(?:作业|照片|视频|截图)?(?:哦|喔|哈|呀|啊|吧)?$');
 // "Due: tomorrow morning.", "All due on Friday": the same in English
 // "Homework is due on Monday." too
-const ENGLISH_ALL_DUE = /^(?:(?:all|everything|(?:all )?(?:the |this |tonight'?s |this week'?s )?homework|it all|all of it) (?:is |are )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
+// ("All due by 8:30 tonight" too: an hour before the day)
+const ENGLISH_ALL_DUE = /^(?:(?:all|everything|(?:all )?(?:the |this |tonight'?s |this week'?s )?homework|it all|all of it) (?:is |are )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:\d{1,2}(?:[:.]\d{2})?\s*(?:am|pm)?\s+)?(?:tomorrow|tonight|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
 // "Just a quick reminder about tonight's homework.", "Please see tonight's homework below.": a sentence about the homework
 // that names no work, no number and no day it is due introduces it
 const ENGLISH_ABOUT_HOMEWORK = /^(?:(?:just )?(?:a )?(?:quick |friendly |short )?(?:reminder|note|update)s? (?:about|on|of|for) |please (?:see|find|check) (?:below |attached )?|(?:below|here) (?:is|are) )(?:the |your |this week'?s |tonight'?s |today'?s |our )?(?:homework|tasks)(?: for (?:tonight|today|this week))?(?: below| attached)?[.!:]?$/i;
@@ -1074,7 +1075,8 @@ export function splitNotice(text, opts) {
       continue;
     }
     const bare = core.replace(LEAD_MARK, '');        // "一、作业" numbered too
-    if (isPreamble(bare) && !(cur && cur.things)) {
+    // ("今晚9点前打卡" after the work is when all of it is done, below, not a heading)
+    if (isPreamble(bare) && !(cur && cur.things) && !(out.length && FINISH_BY.test(bare))) {
       weekOf = weekNamed(bare);
       let titled = m.head.exec(bare) || m.head.exec(bare.replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)\s*(?=\S+】)/, '')), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
       // "语文作业如下": a subject's own heading, its items follow
