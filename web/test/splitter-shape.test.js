@@ -111,3 +111,19 @@ test('a closing line with the hour all of it is done by dates every item and is 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('today asked to be handed in or finished is the due date; today in the wording is not', () => {
+  const cases = [
+    ['昨天数学作业没带的同学今天请补交给组长', today],
+    ['今日请交齐回执', today],
+    ['没交的同学今天务必交齐', today],
+    ['今天要完成练习册第5页', today],
+    ['没交的同学明天请补交', '2025-03-06'],
+    ['今天请孩子读课文三遍', null],
+    ['今天请家长签字', null],
+    ['订正今天的小测', null],
+    ['今天请假的同学明天补交', '2025-03-06'],
+    ['作文一篇，不交的同学周五留校补写', null]
+  ];
+  for (const [text, due] of cases) assert.equal(guessDue(text, today), due, text);
+});
