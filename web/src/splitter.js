@@ -363,10 +363,12 @@ const DATED_LABEL = new RegExp('^' + DATE_WORD);
 // "明天上课检查": a day and the check made on it
 const CHECKED_ON = new RegExp(DATE_WORD + '[^，,。；;]{0,4}?(?:抽查|检查|抽背|默写|听写|交|收)');
 const DATE_IN = new RegExp(DATE_WORD);
-const DAY_LABEL = new RegExp('^' + DATE_WORD + '\\s*[：:]');
-const DAY_PREFIX = new RegExp('^' + DATE_WORD + '(?:上午|下午|晚上)?\\s*[：:]?\\s*(?=\\S)');
-const DAY_ONLY = new RegExp('^\\s*(?:' + DATE_WORD + ')\\s*$');
-const DAY_SPACED = new RegExp('^(?:' + DATE_WORD + ')(?:上午|下午|晚上)?\\s+(?=\\S)');
+// "3月10日（周一）：", "周五（3月7日）：": a label's day may say its weekday or its date after it
+const LABEL_DAY = DATE_WORD + '(?:\\s*[（(](?:(?:周|星期)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号])[)）])?';
+const DAY_LABEL = new RegExp('^' + LABEL_DAY + '\\s*[：:]');
+const DAY_PREFIX = new RegExp('^' + LABEL_DAY + '(?:上午|下午|晚上)?\\s*[：:]?\\s*(?=\\S)');
+const DAY_ONLY = new RegExp('^\\s*(?:' + LABEL_DAY + ')\\s*$');
+const DAY_SPACED = new RegExp('^(?:' + LABEL_DAY + ')(?:上午|下午|晚上)?\\s+(?=\\S)');
 // "以上作业明天早上交给组长，组长收齐后交给课代表": who hands it on after is part of saying when
 const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,20}' +
   '(?:[，,][^，,。；;]{0,12}(?:收齐|统一|交给|交到|上交)[^，,。；;]{0,10})?' +

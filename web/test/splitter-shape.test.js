@@ -127,3 +127,19 @@ test('today asked to be handed in or finished is the due date; today in the word
   ];
   for (const [text, due] of cases) assert.equal(guessDue(text, today), due, text);
 });
+
+test('a day label with its weekday or date in brackets labels its line as the day alone does', () => {
+  const cases = [
+    ['高三（2）班下周安排\n3月10日（周一）：英语听力模拟\n3月12日（周三）：数学周测，范围导数与三角',
+      [['英语', '3月10日（周一）：英语听力模拟', '2025-03-10'], ['数学', '3月12日（周三）：数学周测，范围导数与三角', '2025-03-12']]],
+    ['下周安排：\n3月11日(星期二)：语文默写过关', [['语文', '3月11日(星期二)：语文默写过关', '2025-03-11']]],
+    ['3月7日（周五）：数学单元测试', [['数学', '3月7日（周五）：数学单元测试', '2025-03-07']]],
+    ['周五（3月7日）：英语听写', [['英语', '周五（3月7日）：英语听写', '2025-03-07']]],
+    ['3月7日（周五） 数学 第一章', [['数学', '3月7日（周五） 数学 第一章', '2025-03-07']]],
+    ['3月7日（周五）：无', []],
+    // the date wins over a weekday that disagrees with it; a bracket of other words is no day's
+    ['3月10日（周三）：英语听力', [['英语', '3月10日（周三）：英语听力', '2025-03-10']]],
+    ['下周安排：\n3月10日（上午）：英语听力', [['其他', '3月10日（上午）：英语听力', '2025-03-10', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
