@@ -143,3 +143,19 @@ test('a day label with its weekday or date in brackets labels its line as the da
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('a bare check line after a block, who checks it named, joins the item before it', () => {
+  const cases = [
+    ['数学：\n1. 课本第25页第1-5题\n2. 把今天课堂练习的错题抄到错题本上并订正\n明天课前组长检查',
+      [['数学', '课本第25页第1-5题', null], ['数学', '把今天课堂练习的错题抄到错题本上并订正，明天课前组长检查', '2025-03-06']]],
+    ['语文：\n1. 背诵第6课\n周五早读课代表抽背', [['语文', '背诵第6课，周五早读课代表抽背', '2025-03-07']]],
+    ['英语：\n1. 抄写单词\n（明天老师听写）', [['英语', '抄写单词（明天老师听写）', '2025-03-06']]],
+    ['科学：\n1. 观察记录表\n周四课前由组长收', [['科学', '观察记录表，周四课前由组长收', '2025-03-06']]],
+    // the morning's collection by a group leader goes on dating all of the work, as before
+    ['数学：\n1. 口算\n2. 订正\n明天早上组长检查', [['数学', '口算', '2025-03-06'], ['数学', '订正', '2025-03-06']]],
+    // who, with no check, or a check with more said of it, is a line of its own
+    ['数学：\n1. 口算\n明天组长', [['数学', '口算', null], ['数学', '明天组长', '2025-03-06']]],
+    ['数学：\n1. 口算\n明天组长检查时要带上红笔', [['数学', '口算', null], ['其他', '明天组长检查时要带上红笔', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
