@@ -1120,8 +1120,10 @@ export function splitNotice(text, opts) {
     // ("周四：数学练习册P20" too: a name there with no colon of its own is wording, not a heading)
     const restHead = lead && m.head.exec(lead[2]);
     // ("今晚：语 作文修改 数 导学案P12": a day over several subjects' work on its line is when it was set, no label)
-    const namesInRest = lead ? lead[2].split(/\s+/).filter((w) => m.subjectOf(w)).length : 0;
-    if (lead && DAY_ONLY.test(lead[1]) && namesInRest > 1 && restHead) { line = lead[2]; lead = null; }
+    // ("高三（7）班今晚：语文 作文升格；数学 二轮专题（三）": the class it was set for before the day, the same)
+    const namesInRest = lead ? lead[2].split(/[\s；;，,、]+/).filter((w) => m.subjectOf(w)).length : 0;
+    const setFor = lead && lead[1].replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*[（(]?\d{1,2}[)）]?\s*班\s*(?=\S)/, '');
+    if (lead && DAY_ONLY.test(setFor) && namesInRest > 1 && restHead) { line = lead[2]; lead = null; }
     const dayLabel = lead && DAY_ONLY.test(lead[1]) && !(restHead && /[：:】\]〕]\s*$/.test(restHead[0]));
     // "本周阅读任务：": a kind of task named before its colon heads it, 读 in its name or not (a check-in's name,
     // "今日阅读打卡：", stays with its work)

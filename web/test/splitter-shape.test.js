@@ -159,3 +159,17 @@ test('a bare check line after a block, who checks it named, joins the item befor
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a class and the evening before several subjects\' work on its line say when it was set, no due date', () => {
+  const cases = [
+    ['高三（7）班今晚：语文 作文升格；数学 二轮专题（三）；英语 七选五两篇；物理 选择题限时训练',
+      [['语文', '作文升格', null], ['数学', '二轮专题（三）', null], ['英语', '七选五两篇', null], ['物理', '选择题限时训练', null]]],
+    ['初二(3)班今天：语文 背古诗，数学 练习册P30', [['语文', '背古诗', null], ['数学', '练习册P30', null]]],
+    ['6班今晚：物理 课时练 化学 学案P12', [['物理', '课时练', null], ['化学', '学案P12', null]]],
+    ['今晚：语文 作文修改；数学 导学案P12', [['语文', '作文修改', null], ['数学', '导学案P12', null]]],
+    // one subject's work after the day is labelled with it, and due then; no subject's is kept whole for the user
+    ['今晚：语文 作文修改', [['语文', '今晚：语文 作文修改', today]]],
+    ['高三（7）班今晚：作文升格', [['其他', '高三（7）班今晚：作文升格', today, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
