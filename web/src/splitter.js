@@ -445,7 +445,8 @@ function subjectMatcher(subjects) {
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   // "数学作业是练习册第10页", "今天语文作业是背诵": a day before the name only with 作业 after it
-  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话|的(?=课时|练习|试卷|卷子|学案|导学案))(?=' + TASK_AFTER + '))?(?:\\s+|(?=\\S))' : '';
+  // …and said by voice with no mark, before a space or what is to be done: "今天语文 背诵…", "今晚的作业语文把生字组词"
+  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业)|(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|有)?(?=(?:' + han + ')' + TASK_AFTER + ')|(?:今天|今日|今晚)(?=(?:' + han + ')\\s))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话|的(?=课时|练习|试卷|卷子|学案|导学案))(?=' + TASK_AFTER + '))?(?:\\s+|(?=\\S))' : '';
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +

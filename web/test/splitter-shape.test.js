@@ -173,3 +173,20 @@ test('a class and the evening before several subjects\' work on its line say whe
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('said by voice, the day and its homework before a subject\'s name are no part of its work', () => {
+  const cases = [
+    ['各位家长 今天语文 背诵出师表第一段 数学 练习册四十二页 英语 单词听写一遍家长签字',
+      [['语文', '背诵出师表第一段', null], ['数学', '练习册四十二页', null], ['英语', '单词听写一遍家长签字', null]]],
+    ['家长们晚上好，今晚的作业语文把第八课的生字组两个词，数学做课本第四十二页第三题和第五题，英语跟着点读笔读课文三遍，辛苦家长们',
+      [['语文', '把第八课的生字组两个词', null], ['数学', '做课本第四十二页第三题和第五题', null], ['英语', '跟着点读笔读课文三遍', null]]],
+    ['今天的作业数学做口算一页，英语读课文', [['数学', '做口算一页', null], ['英语', '读课文', null]]],
+    ['今日作业英语抄单词 语文背古诗', [['英语', '抄单词', null], ['语文', '背古诗', null]]],
+    ['今晚物理 课时练第三节 化学 学案第十页', [['物理', '课时练第三节', null], ['化学', '学案第十页', null]]],
+    // a day running into the subject's work with no space is when it is due, or news, and stays
+    ['今晚英语听力打卡，截止时间：今晚10点', [['英语', '今晚英语听力打卡，截止时间：今晚10点', today]]],
+    ['今天语文课上学习了《秋天》，回家读三遍', [['语文', '今天语文课上学习了《秋天》，回家读三遍', null]]],
+    ['今天英语听写全对', [['英语', '今天英语听写全对', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
