@@ -190,3 +190,15 @@ test('said by voice, the day and its homework before a subject\'s name are no pa
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('a closing line handing all of it in when school starts again, on the day they report back too, is no item and dates nothing', () => {
+  const cases = [
+    ['语文：读完《红星照耀中国》\n数学：寒假作业本\n开学报到时统一交给课代表。', [['语文', '读完《红星照耀中国》', null], ['数学', '寒假作业本', null]]],
+    ['语文：读书笔记\n数学：口算\n以上作业开学到校后一并上交', [['语文', '读书笔记', null], ['数学', '口算', null]]],
+    ['语文：读书笔记\n数学：口算\n返校报到当天统一交', [['语文', '读书笔记', null], ['数学', '口算', null]]],
+    // things to bring then, or a numbered line of the list, are kept
+    ['语文：读书笔记\n开学报到时带上', [['语文', '读书笔记', null], ['其他', '开学报到时带上', null, 'unsure']]],
+    ['语文：读书笔记\n4. 开学报到时交', [['语文', '读书笔记', null], ['其他', '开学报到时交', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
