@@ -202,3 +202,18 @@ test('a closing line handing all of it in when school starts again, on the day t
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('a day written M.D after the word for homework is the heading\'s own day; after a colon it is work', () => {
+  const cases = [
+    ['English Homework 3.5\n- Recite 2d on P.27 to your parents\n- Preview Section B\nPlease ask your parents to check and sign.',
+      [['英语', 'Recite 2d on P.27 to your parents', null], ['英语', 'Preview Section B', null], ['英语', 'Please ask your parents to check and sign', null]]],
+    ['Maths homework 3/5:\n1. Sheet 4', [['数学', 'Sheet 4', null]]],
+    ['数学作业 3.5\n1. 口算一页\n2. 练习册P12', [['数学', '口算一页', null], ['数学', '练习册P12', null]]],
+    ['物理作业2025.3.5：课时练P45', [['物理', '课时练P45', null]]],
+    // an exercise's number is work: after 练习, after a colon, or before what it counts
+    ['数学：练习3.2\n英语：抄单词', [['数学', '练习3.2', null], ['英语', '抄单词', null]]],
+    ['数学作业3.2题', [['数学', '3.2题', null]]],
+    ['English homework: 3.5 worksheet', [['英语', '3.5 worksheet', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
