@@ -7,8 +7,9 @@ const joint = (before, after) => (HAN.test(before) || HAN.test(after) ? '' : ' '
 // "背诵古诗《江\n畔独步寻花》": a title opened and not closed on its line is closed on the next (a title is short, and a
 // next line that opens another title first is a line of its own)
 const IN_TITLE = /(《[^《》\n]{1,30}) ?\n(?=([^《》\n]{0,30})》)/g;
-// "概括每段\n的主要内容": a line that opens on 的 describes what the line before it ended on ("的确" opens a sentence)
-const OPENS_ON_DE = /([\u3400-\u9fff》”）)]) ?\n(?=的(?!确))/g;
+// "概括每段\n的主要内容": a line that opens on 的 describes what the line before it ended on ("的确" opens a sentence);
+// one that opens on 部分 names a part of it ("试卷的阅读\n部分不做"; "部分同学…" opens a sentence)
+const OPENS_ON_DE = /([\u3400-\u9fff》”）)]) ?\n(?=的(?!确)|部分(?!同学|学生|孩子|家长|小朋友|宝贝))/g;
 // "练习册P18-\n19页", "第1-\n3题", "第3至\n5题": a range of numbers goes on to its end (a numbered line is no range's end)
 const IN_RANGE = /(\d\s*[-－~～—–至到]) ?\n(?=\s*\d)(?!\s*\d{1,2}\s*[.、．)）](?!\d))/g;
 // "第二十\n一课时", "第三\n单元": an ordinal written in words goes on to what it counts ("二、" opening a line numbers it)
