@@ -465,7 +465,11 @@ function subjectMatcher(subjects) {
   const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播' + partOfWork + '|作业(?![是为如就：:\\s做写背读抄听练预复订完默]))', true);
   // "背古诗数学作业做口算": typed by voice with no mark at all, a name and 作业 before what is to be done start its work
   // ("…三遍数学作业是口算一页", "…第三节然后化学作业是学案第十页" too: what is done may open on its material)
-  const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:是|为)?|是|为)' + TASK_AFTER + ')' : '';
+  // ("今天作业语文背课文数学做口算英语读单词": once a name opened the line's work, a name running into what is to be done
+  // starts the next subject's; a name the work is done in or on stays: "每天坚持英语听力", "学了语文读书方法", "订正数学做错的题")
+  const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:是|为)?|是|为)' + TASK_AFTER + ')' +
+    '|(?<=(?:^|[\\s，,：:])(?:(?:今天|今日|今晚)的?(?:作业)?)?(?:' + han + ')[^\\s\\n，,；;。：:]{2,40})(?<!的|了|做|写|读|背|抄|听|交|上|学|和|与|及|或|把|给|为|用|在|坚持|检查|完成|预习|复习)' +
+    '(?=(?:' + han + ')(?:把|做(?![过错完好了])|读(?![过了])|背(?![过了])|写(?![过错完了])|抄|听(?![力过了])|预习|复习|订正|完成|默写|熟读))' : '';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
   return {
     head: new RegExp('^' + pattern, 'i'),

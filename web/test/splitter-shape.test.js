@@ -221,3 +221,17 @@ test('a day written M.D after the word for homework is the heading\'s own day; a
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('a run-on said with no marks at all parts at each name running into what is to be done, once a name opened the work', () => {
+  const cases = [
+    ['今天作业语文背课文数学做口算英语读单词', [['语文', '背课文', null], ['数学', '做口算', null], ['英语', '读单词', null]]],
+    ['今晚的作业语文把生字抄两遍数学把错题订正英语读课文', [['语文', '把生字抄两遍', null], ['数学', '把错题订正', null], ['英语', '读课文', null]]],
+    ['语文作业是背诵古诗数学作业是练习册第五页英语听录音', [['语文', '背诵古诗', null], ['数学', '练习册第五页', null], ['英语', '听录音', null]]],
+    // a name the work is done in or on, or one after a word that takes it, stays in the work
+    ['数学：订正数学做错的题', [['数学', '订正数学做错的题', null]]],
+    ['语文：每天坚持英语听力', [['语文', '每天坚持英语听力', null]]],
+    ['语文：复习数学做过的题', [['语文', '复习数学做过的题', null]]],
+    ['语文：背课文，用英语读单词', [['语文', '背课文，用英语读单词', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
