@@ -447,7 +447,7 @@ function subjectMatcher(subjects) {
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   // "数学作业是练习册第10页", "今天语文作业是背诵": a day before the name only with 作业 after it
   // …and said by voice with no mark, before a space or what is to be done: "今天语文 背诵…", "今晚的作业语文把生字组词"
-  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业)|(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|有)?(?=(?:' + han + ')' + TASK_AFTER + ')|(?:今天|今日|今晚)(?=(?:' + han + ')\\s))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话|的(?=课时|练习|试卷|卷子|学案|导学案))(?=' + TASK_AFTER + '))?(?:\\s+|(?=\\S))' : '';
+  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业)|(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|有)?(?=(?:' + han + ')(?:就是|是|为)?' + TASK_AFTER + ')|(?:今天|今日|今晚)(?=(?:' + han + ')\\s))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话|的(?=课时|练习|试卷|卷子|学案|导学案))(?=' + TASK_AFTER + '))?(?:\\s+|(?=\\S))' : '';
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
@@ -467,7 +467,7 @@ function subjectMatcher(subjects) {
   // ("…三遍数学作业是口算一页", "…第三节然后化学作业是学案第十页" too: what is done may open on its material)
   // ("今天作业语文背课文数学做口算英语读单词": once a name opened the line's work, a name running into what is to be done
   // starts the next subject's; a name the work is done in or on stays: "每天坚持英语听力", "学了语文读书方法", "订正数学做错的题")
-  const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:是|为)?|是|为)' + TASK_AFTER + ')' +
+  const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:就是|是|为)?|就是|是|为)' + TASK_AFTER + ')' +
     '|(?<=(?:^|[\\s，,：:])(?:(?:今天|今日|今晚)的?(?:作业)?)?(?:' + han + ')[^\\s\\n，,；;。：:]{2,40})(?<!的|了|做|写|读|背|抄|听|交|上|学|和|与|及|或|把|给|为|用|在|坚持|检查|完成|预习|复习)' +
     '(?=(?:' + han + ')(?:把|做(?![过错完好了])|读(?![过了])|背(?![过了])|写(?![过错完了])|抄|听(?![力过了])|预习|复习|订正|完成|默写|熟读))' : '';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
@@ -496,7 +496,7 @@ function subjectMatcher(subjects) {
     sharedHead: new RegExp('^((?:' + all + ')(?:' + JOINED + '(?:' + all + '))+)\\s*[：:]\\s*(\\S[\\s\\S]*)$', 'i'),
     // "…单词，然后数学做…": a word that only goes on to the next subject is no part of either's work; "还有数学的三角板"
     // goes on with the same thing
-    connective: han ? new RegExp('([，,；;\\s]|(?<=[\\u3400-\\u9fff])(?=然后(?:' + han + ')(?:作业|是)))(?:然后|还有|再有|以及)(?=(?:' + han + ')(?!的(?!话)|课|老师|考试))', 'g') : null,
+    connective: han ? new RegExp('([，,；;\\s]|(?<=[\\u3400-\\u9fff])(?=然后(?:' + han + ')(?:作业|就?是)))(?:然后|还有|再有|以及)(?=(?:' + han + ')(?!的(?!话)|课|老师|考试))', 'g') : null,
     subjectOf: function (name) { let s = lookup[name.toLowerCase()]; return s === undefined ? null : s; },
     other: other
   };
