@@ -708,7 +708,7 @@ export function splitNotice(text, opts) {
     if (!marked && !numbered && !(cur && (cur.things || (cur.note && /[不别勿禁严莫]/.test(seg)))) && (noSignOfWork(seg) || isPastNews(seg)) && !m.head.test(seg)) return;
     if (/^(?:today|tonight)'?s$/i.test(seg)) return;      // "Tonight's English homework:" split before its name
     if (/^(?:year|grade|class|form)\s*\d{1,2}[a-z]?$/i.test(seg)) return;   // "Grade 5 English:": who the heading is for
-    if (!m.head.test(seg) && isPreamble(stripEnd(seg, NOT_WORD)) && !(cur && cur.things)) return;   // "同学们今天的作业 数学…": said before the first subject
+    if (!m.head.test(seg) && isPreamble(stripEnd(seg, NOT_WORD)) && !(cur && cur.things) && !FINISH_BY.test(stripEnd(seg, NOT_WORD))) return;   // "同学们今天的作业 数学…": said before the first subject
     // "今天的作业有语文和数学": the subjects that have work, named before it
     const subjectsNamed = /^(?:今天|今日|今晚)?的?作业(?:有|是|为)\s*(\S.*)$/.exec(stripEnd(seg, NOT_WORD));
     if (subjectsNamed && (m.namesOnly.test(subjectsNamed[1]) || (m.subjectOf(subjectsNamed[1]) && m.subjectOf(subjectsNamed[1]) !== other))) return;
@@ -1087,8 +1087,11 @@ export function splitNotice(text, opts) {
       continue;
     }
     const bare = core.replace(LEAD_MARK, '');        // "一、作业" numbered too
-    // ("今晚9点前打卡" after the work is when all of it is done, below, not a heading)
-    if (isPreamble(bare) && !(cur && cur.things) && !(out.length && FINISH_BY.test(bare))) {
+    // ("今晚9点前打卡" after the work is when all of it is done, below, not a heading; before any, with a colon over lines
+    // of work it dates them, and alone it is the work)
+    const finishBy = FINISH_BY.test(bare);
+    if (finishBy && !out.length && /[：:]\s*$/.test(line) && lines.slice(li + 1).some((l) => hasWords(l))) { headingDue = guessDue(bare, today) || today; cur = null; continue; }
+    if (isPreamble(bare) && !(cur && cur.things) && !finishBy) {
       weekOf = weekNamed(bare);
       let titled = m.head.exec(bare) || m.head.exec(bare.replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)\s*(?=\S+】)/, '')), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
       // "语文作业如下": a subject's own heading, its items follow

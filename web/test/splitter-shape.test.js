@@ -109,6 +109,9 @@ test('a closing line with the hour all of it is done by dates every item and is 
     ['语文：读课文\n数学：口算\n所有作业请在明早7点前提交', [['语文', '读课文', '2025-03-06'], ['数学', '口算', '2025-03-06']]],
     ['语文：读课文\n数学：口算\n以上都要今晚9点前打卡', [['语文', '读课文', today], ['数学', '口算', today]]],
     ['English: read p.5\nMaths: sheet 3\nAll due by 8:30 tonight', [['英语', 'read p.5', today], ['数学', 'sheet 3', today]]],
+    // before any work, over the lines that follow, it dates them; alone it is the work, kept for the user
+    ['今晚8点前完成：\n1. 语文：读课文\n2. 数学：口算', [['语文', '读课文', today], ['数学', '口算', today]]],
+    ['今晚9点前打卡', [['其他', '今晚9点前打卡', today, 'unsure']]],
     // an hour that ends nothing, or an event at an hour, is a line of its own
     ['语文：读课文\n数学：口算\n以上今晚8:30前', [['语文', '读课文', null], ['数学', '口算', null], ['数学', '以上今晚8:30前', today]]],
     ['语文：读课文\n数学：口算\n今晚8点半开家长会', [['语文', '读课文', null], ['数学', '口算', null], ['其他', '今晚8点半开家长会', today, 'unsure']]]
