@@ -104,15 +104,33 @@ const DUE_AFTER = /^\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|
 // "今天" and "今日" are the time of the work, not its due date, when wording follows them ("订正今天的小测",
 // "完成今天课堂没写完的练习"); "今天完成", "今天交", "今晚" at the end are due dates.
 // "今天下午5点前" too: an hour before 前 makes the day a deadline, and so does late work handed in ("今天督促补交").
-const TODAY_AS_DUE = /^(?:\s*$|[\s，,。；;！!）)]|前|之前|以前|交|上交|提交|(?:督促(?:孩子)?)?补交|完成|检查|截止|内|之内|晚上|[早晚]自习前|(?:上午|中午|下午)?放学|(?:上午|中午|下午)?\s*(?:\d{1,2}(?:[:：]\d{2}|点半?)\s*)?(?:之前|以前|前))/;
+// Asked for, it is the same ("今天请补交给组长", "今天务必交齐").
+const TODAY_AS_DUE = /^(?:\s*$|[\s，,。；;！!）)]|前|之前|以前|(?:请|要|务必|需要?|一定要)?(?:交|上交|提交|(?:督促(?:孩子)?)?补交|完成)|检查|截止|内|之内|晚上|[早晚]自习前|(?:上午|中午|下午)?放学|(?:上午|中午|下午)?\s*(?:\d{1,2}(?:[:：]\d{2}|点半?)\s*)?(?:之前|以前|前))/;
 
 const DATE_AFTER_WEEKDAY = /^[\s,，]*[（(]?\s*(?:\d{1,2}(?:st|nd|rd|th)?\s+(?:of\s+)?(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)|(?:jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec)[a-z]*\.?\s+\d|\d{1,2}\s*月\s*\d{1,2}\s*[日号])/i;
+
+// "预习《那个星期天》", "读《明天要远足》": the words of a title in book marks date nothing. Asked of positions in
+// increasing order, it reads the text once; a mark never closed opens no title (a typo must not hide the due date).
+function titleReader(text) {
+  const lastClose = text.lastIndexOf('》');
+  let pos = 0, depth = 0;
+  return (at) => {
+    for (; pos < at; pos++) {
+      const c = text.charAt(pos);
+      if (c === '《') depth++;
+      else if (c === '》' && depth > 0) depth--;
+    }
+    return depth > 0 && at < lastClose;
+  };
+}
 
 // The due date a text names: a date followed by 交/前/检查… wins, else the first date named.
 export function guessDue(text, today) {
   let m, first = null;
   const re = new RegExp(DATE_MENTION.source, 'gi');
+  const inTitle = titleReader(text);
   while ((m = re.exec(text))) {
+    if (inTitle(m.index)) continue;
     const before = text.charAt(m.index - 1), after = text.slice(m.index + m[0].length);
     if (m[2] && /[每上]/.test(before)) continue;          // 每周一, 上周五: not a due date
     if (m[5] && /[\d第前这几月.]/.test(before)) continue;  // 第3号, 前20号元素
@@ -124,7 +142,7 @@ export function guessDue(text, today) {
     // "作文一篇，不交的同学周五留校补写": the day of the penalty for those who miss it is not the work's
     // (the day they are to hand it in after all is: "没交的同学明天补交")
     if (/(?:不|没|未|没有)(?:交|完成|写)[^，,。；;]{0,4}的(?:同学|孩子)[^，,。；;]{0,4}$/.test(text.slice(Math.max(0, m.index - 16), m.index)) &&
-        !/^\s*(?:前|之前|以前)?(?:补交|交|上交|提交)/.test(after)) continue;
+        !/^\s*(?:前|之前|以前)?(?:请|要|务必|需要?|一定要)?(?:补交|交|上交|提交)/.test(after)) continue;
     // "第二面明天课上讲，不用做": a day for a part there is nothing to do on is no due date
     if (/^[^，,。；;]{0,12}[，,]\s*(?:不用|不必|不需要|无需|不)(?:做|写|完成)/.test(after)) continue;
     // "Friday 14 March", "周五（3月14日）": the date written after a weekday says which one is meant

@@ -4,6 +4,7 @@ import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
 import { isAppLine, isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
 import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, isHeadingTail, isParentSender, isQuestionToTeacher, isSafetyRule, isSchoolMatter, newsBeforeWork, remarkKind, withoutClosingClass } from './asides.js';
+import { joinBrokenLines } from './breaks.js';
 
 export const MAX_SPLIT_CHARS = 20000;
 export const MAX_SPLIT_ITEMS = 200;
@@ -333,7 +334,9 @@ const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚
   '(?<![\\d.])\\d{1,2}[./]\\d{1,2}(?=\\s*(?:前|之前|以前|交|上交|提交|收|检查|截止|完成)))';
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 // "（周日晚上前完成）": a time of the day may come before 前
+// "明天课前组长检查": who checks it may come before the check
 const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|[早晚]自习前?|(?:晚上?|早上)?(?:返校|到校)时?(?=交|上交|收)|上课前|(?:[\\u3400-\\u9fff]{2})?课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+  '(?:(?:由)?(?:小?组长|课代表|科代表|班长|老师|家长)(?:统一)?(?=检查|抽查|抽背|听写|默写|收))?' +
   '(?:交|上交|提交|收|检查|抽查|抽背|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
@@ -347,7 +350,8 @@ const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[
 const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:(?:到|给|至)[^，,。；;！!]{1,8})?$');
 // "返校后统一交", "以上作业开学后交": all of it goes in when school starts again, a day the notice does not name
-const ON_RETURN = /^(?:(?:以上|上述|所有|全部)的?(?:作业|各项|内容)?(?:都|均)?(?:在)?)?(?:返校|开学|收假|假期结束)(?:报到|到校|返校)?(?:后|时|当天|第一天)?(?:统一|一起|一并|集中)?(?:交|上交|提交|检查|收)(?:齐)?(?:给|到)?(?:[\u3400-\u9fff]{0,6})$/;
+// ("开学报到时统一交给课代表": the day they report back the same)
+const ON_RETURN = /^(?:(?:以上|上述|所有|全部)的?(?:作业|各项|内容)?(?:都|均)?(?:在)?)?(?:返校|开学|收假|假期结束)(?:报到|报道|到校|返校)?(?:后|时|当天|第一天)?(?:统一|一起|一并|集中)?(?:交|上交|提交|检查|收)(?:齐)?(?:给|到)?(?:[\u3400-\u9fff]{0,6})$/;
 // "请课代表明早收作业": who collects the work, and when
 const COLLECTED = new RegExp('^请?(?:各科|[\\u3400-\\u9fff]{2,4}?)?(?:课代表|科代表|小?组长|班长)[^，,。；;]{0,4}?' + DATE_WORD + '[^，,。；;]{0,6}?(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?$');
 // A due line that says everything goes in together: "下周一早上统一交".
@@ -363,10 +367,12 @@ const DATED_LABEL = new RegExp('^' + DATE_WORD);
 // "明天上课检查": a day and the check made on it
 const CHECKED_ON = new RegExp(DATE_WORD + '[^，,。；;]{0,4}?(?:抽查|检查|抽背|默写|听写|交|收)');
 const DATE_IN = new RegExp(DATE_WORD);
-const DAY_LABEL = new RegExp('^' + DATE_WORD + '\\s*[：:]');
-const DAY_PREFIX = new RegExp('^' + DATE_WORD + '(?:上午|下午|晚上)?\\s*[：:]?\\s*(?=\\S)');
-const DAY_ONLY = new RegExp('^\\s*(?:' + DATE_WORD + ')\\s*$');
-const DAY_SPACED = new RegExp('^(?:' + DATE_WORD + ')(?:上午|下午|晚上)?\\s+(?=\\S)');
+// "3月10日（周一）：", "周五（3月7日）：": a label's day may say its weekday or its date after it
+const LABEL_DAY = DATE_WORD + '(?:\\s*[（(](?:(?:周|星期)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号])[)）])?';
+const DAY_LABEL = new RegExp('^' + LABEL_DAY + '\\s*[：:]');
+const DAY_PREFIX = new RegExp('^' + LABEL_DAY + '(?:上午|下午|晚上)?\\s*[：:]?\\s*(?=\\S)');
+const DAY_ONLY = new RegExp('^\\s*(?:' + LABEL_DAY + ')\\s*$');
+const DAY_SPACED = new RegExp('^(?:' + LABEL_DAY + ')(?:上午|下午|晚上)?\\s+(?=\\S)');
 // "以上作业明天早上交给组长，组长收齐后交给课代表": who hands it on after is part of saying when
 const ALL_DUE = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容)[^，,。；;]{0,20}' +
   '(?:[，,][^，,。；;]{0,12}(?:收齐|统一|交给|交到|上交)[^，,。；;]{0,10})?' +
@@ -380,11 +386,12 @@ const WORK_DUE = new RegExp('^(?:(?:各科|今天的?|今晚的?|今日的?)?作
   '|' + DATE_WORD + '(?:前|之前|以前)?(?:早读|早上|上午)?(?:前|之前)?(?:统一)?(?:交|上交|提交)(?:作业|作业本)' +
   '|' + DATE_WORD + '(?:早读|早上|上午)?(?:由)?(?:各科)?(?:课代表|科代表|小?组长|班长)(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?(?:[，,]?后?(?:交给|交到)[^，,。；;]{1,8})?)$');
 // "今晚8点前完成哦", "晚上9点前在小程序提交": a time of day by which to finish, alone after the work, is when all of it
-// is done; an evening named by no day is this one
-const FINISH_BY = new RegExp('^(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:拍照|拍视频)?(?:完成|提交|上交|交|上传|打卡)(?:作业|照片|视频|截图)?(?:哦|喔|哈|呀|啊|吧)?$');
+// is done; an evening named by no day is this one ("以上今晚8:30前完成哦", "所有作业请在明早7点前提交": said of all of it, the same)
+const FINISH_BY = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容|任务)?(?:都|均|全部)?(?:请|要|需要?)?(?:在|于)?)?(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:拍照|拍视频)?(?:完成|提交|上交|交|上传|打卡)(?:作业|照片|视频|截图)?(?:哦|喔|哈|呀|啊|吧)?$');
 // "Due: tomorrow morning.", "All due on Friday": the same in English
 // "Homework is due on Monday." too
-const ENGLISH_ALL_DUE = /^(?:(?:all|everything|(?:all )?(?:the |this |tonight'?s |this week'?s )?homework|it all|all of it) (?:is |are )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:tomorrow|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
+// ("All due by 8:30 tonight" too: an hour before the day)
+const ENGLISH_ALL_DUE = /^(?:(?:all|everything|(?:all )?(?:the |this |tonight'?s |this week'?s )?homework|it all|all of it) (?:is |are )?)?(?:due|hand (?:it|them|everything) in)\s*[:：]?\s*(?:by |on |before )?(?:\d{1,2}(?:[:.]\d{2})?\s*(?:am|pm)?\s+)?(?:tomorrow|tonight|(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?: (?:morning|afternoon|evening|night))?$/i;
 // "Just a quick reminder about tonight's homework.", "Please see tonight's homework below.": a sentence about the homework
 // that names no work, no number and no day it is due introduces it
 const ENGLISH_ABOUT_HOMEWORK = /^(?:(?:just )?(?:a )?(?:quick |friendly |short )?(?:reminder|note|update)s? (?:about|on|of|for) |please (?:see|find|check) (?:below |attached )?|(?:below|here) (?:is|are) )(?:the |your |this week'?s |tonight'?s |today'?s |our )?(?:homework|tasks)(?: for (?:tonight|today|this week))?(?: below| attached)?[.!:]?$/i;
@@ -440,20 +447,30 @@ function subjectMatcher(subjects) {
   let han = names.filter(function (n) { return n.length >= 2 && !isLatin(n); }).map(escRe).join('|');
   let short = names.filter(function (n) { return n.length < 2 && !isLatin(n); }).map(escRe).join('|');
   // "数学作业是练习册第10页", "今天语文作业是背诵": a day before the name only with 作业 after it
-  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话|的(?=课时|练习|试卷|卷子|学案|导学案))(?=' + TASK_AFTER + '))?(?:\\s+|(?=\\S))' : '';
+  // …and said by voice with no mark, before a space or what is to be done: "今天语文 背诵…", "今晚的作业语文把生字组词"
+  const hanHead = (guard) => han ? '|(?:(?:今天|今日|今晚)的?(?=(?:' + han + ')作业)|(?:今天|今日|今晚)的?(?:家庭)?作业(?:是|有)?(?=(?:' + han + ')(?:就是|是|为)?' + TASK_AFTER + ')|(?:今天|今日|今晚)(?=(?:' + han + ')\\s))?(' + han + ')' + guard + '(?:作业(?:就是|是|为)?|(?:就是|是|为|的话|的(?=课时|练习|试卷|卷子|学案|导学案))(?=' + TASK_AFTER + '))?(?:\\s+|(?=\\S))' : '';
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?(?:只有|就只有|只)?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层|小组)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' + HEAD_NOTE + '(?:\\s*' + SPELT_DAY + '(?=\\s*[：:]))?\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?(?:只有|就只有|只)?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层|小组)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' +
+      // "English Homework 3.5", "数学作业 2025.3.5": after the word for homework, a day written M.D is the heading's own
+      '(?:(?<=作业|homework|hw)\\s*(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}(?![\\d./]))?' + HEAD_NOTE + '(?:\\s*' + SPELT_DAY + '(?=\\s*[：:]))?\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
     hanHead(hanGuard) + (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   const pattern = headPattern('');
   // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing,
   // nor one ending it ("label 5 places in English") unless it says it heads work ("英语作业 English Homework").
-  // …nor one whose 作业 is a sentence's subject ("，今晚的数学作业可以明天在学校补")
-  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播|作业(?![是为如就：:\\s做写背读抄听练预复订完默]))', true);
+  // …nor one whose 作业 is a sentence's subject ("，今晚的数学作业可以明天在学校补"), nor another name of a subject naming
+  // a part of the work ("，拼音部分让孩子独立完成": 拼音 is a part of 语文's; "物理部分做1-8题" and "拼音部分：" still head)
+  const aliases = names.filter((n) => n.length >= 2 && !isLatin(n) && subjects.indexOf(n) < 0).map(escRe).join('|');
+  const partOfWork = aliases ? '|(?<=' + aliases + ')(?:部分|板块)(?!\\s*[：:])' : '';
+  const inlinePattern = headPattern('(?!课(?![本文外时])|老师|课代表|考试|测验|测试|小测|网课|直播' + partOfWork + '|作业(?![是为如就：:\\s做写背读抄听练预复订完默]))', true);
   // "背古诗数学作业做口算": typed by voice with no mark at all, a name and 作业 before what is to be done start its work
   // ("…三遍数学作业是口算一页", "…第三节然后化学作业是学案第十页" too: what is done may open on its material)
-  const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:是|为)?|是|为)' + TASK_AFTER + ')' : '';
+  // ("今天作业语文背课文数学做口算英语读单词": once a name opened the line's work, a name running into what is to be done
+  // starts the next subject's; a name the work is done in or on stays: "每天坚持英语听力", "学了语文读书方法", "订正数学做错的题")
+  const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:就是|是|为)?|就是|是|为)' + TASK_AFTER + ')' +
+    '|(?<=(?:^|[\\s，,：:])(?:(?:今天|今日|今晚)的?(?:作业)?)?(?:' + han + ')[^\\s\\n，,；;。：:]{2,40})(?<!的|了|做|写|读|背|抄|听|交|上|学|和|与|及|或|把|给|为|用|在|坚持|检查|完成|预习|复习)' +
+    '(?=(?:' + han + ')(?:把|做(?![过错完好了])|读(?![过了])|背(?![过了])|写(?![过错完了])|抄|听(?![力过了])|预习|复习|订正|完成|默写|熟读))' : '';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
   return {
     head: new RegExp('^' + pattern, 'i'),
@@ -480,7 +497,7 @@ function subjectMatcher(subjects) {
     sharedHead: new RegExp('^((?:' + all + ')(?:' + JOINED + '(?:' + all + '))+)\\s*[：:]\\s*(\\S[\\s\\S]*)$', 'i'),
     // "…单词，然后数学做…": a word that only goes on to the next subject is no part of either's work; "还有数学的三角板"
     // goes on with the same thing
-    connective: han ? new RegExp('([，,；;\\s]|(?<=[\\u3400-\\u9fff])(?=然后(?:' + han + ')(?:作业|是)))(?:然后|还有|再有|以及)(?=(?:' + han + ')(?!的(?!话)|课|老师|考试))', 'g') : null,
+    connective: han ? new RegExp('([，,；;\\s]|(?<=[\\u3400-\\u9fff])(?=然后(?:' + han + ')(?:作业|就?是)))(?:然后|还有|再有|以及)(?=(?:' + han + ')(?!的(?!话)|课|老师|考试))', 'g') : null,
     subjectOf: function (name) { let s = lookup[name.toLowerCase()]; return s === undefined ? null : s; },
     other: other
   };
@@ -630,6 +647,7 @@ export function splitNotice(text, opts) {
     // ("…有这么几个 第一个语文读课文 第二个…" the same, a space before each)
     .split('\n').map((l) => /(?:^|\s)第一项\s/.test(l) && /\s第二项\s/.test(l) ? l.replace(/(?:^|\s+)第[一二三四五六七八九十]{1,2}项\s+/g, '\n') :
       /\s第一个\s?\S/.test(l) && /\s第二个\s?\S/.test(l) ? l.replace(/\s+第[一二三四五六七八九十]{1,2}个\s*/g, '\n') : l).join('\n');
+  src = joinBrokenLines(src, (line) => m.head.test(line));
   let out = [], cur = null;           // cur: the subject that lines without one belong to
   let headingDue = null;              // a date the heading gives all the work: "周末作业（周一交）"
   let topSections = false;            // 必做/选做 parts above the subjects
@@ -692,7 +710,7 @@ export function splitNotice(text, opts) {
     if (/^(?:today|tonight)'?s$/i.test(seg)) return;      // "Tonight's English homework:" split before its name
     if (/^(?:year|grade|class|form)\s*\d{1,2}[a-z]?$/i.test(seg)) return;   // "Grade 5 English:": who the heading is for
     if (isClassAlone(seg)) return;            // "Class 7-3 English homework:", "（初三）": the class the heading is for
-    if (!m.head.test(seg) && isPreamble(stripEnd(seg, NOT_WORD)) && !(cur && cur.things)) return;   // "同学们今天的作业 数学…": said before the first subject
+    if (!m.head.test(seg) && isPreamble(stripEnd(seg, NOT_WORD)) && !(cur && cur.things) && !FINISH_BY.test(stripEnd(seg, NOT_WORD))) return;   // "同学们今天的作业 数学…": said before the first subject
     // "今天的作业有语文和数学": the subjects that have work, named before it
     const subjectsNamed = /^(?:今天|今日|今晚)?的?作业(?:有|是|为)\s*(\S.*)$/.exec(stripEnd(seg, NOT_WORD));
     if (subjectsNamed && (m.namesOnly.test(subjectsNamed[1]) || (m.subjectOf(subjectsNamed[1]) && m.subjectOf(subjectsNamed[1]) !== other))) return;
@@ -721,6 +739,7 @@ export function splitNotice(text, opts) {
       if (!wording && LESSON_NEWS.test(stripEnd(tidy(rest), NOT_WORD))) rest = '';      // "【数学】今天学习了两位数加减法": news, the work follows
       if (!wording && h[1] && TITLE_TAIL.test(stripEnd(tidy(rest), NOT_WORD))) rest = '';     // "【初二数学】今日作业": still the heading
       if (!wording && /^(?:部分|板块)\s*[：:]?\s*$/.test(rest.trim())) rest = '';                // "语文部分：": the notice's part for it
+      if (!wording) rest = rest.replace(/^\s*(?:部分|板块)\s*[：:]\s*(?=\S)/, '');        // "语文部分：背诵课文" on one line the same
       const klass = h[3] && !wording && /^[\u3400-\u9fff]{0,4}班\s*[：:]\s*/.exec(rest);      // "物理班：课时练…" too
       if (klass) rest = rest.slice(klass[0].length);
       if (!wording && isClassAlone(rest)) rest = '';                                   // "数学（初三）：" alone
@@ -1085,7 +1104,10 @@ export function splitNotice(text, opts) {
     // "周末作业（周一交）", "本周作业（下周一统一交）" date its work; a bare "（周三）" is only the heading's own day
     // "Homework (due Friday):" the same in English
     const datedInEnglish = dated && /^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)$/i.test(dated[2].trim());
-    if (dated && (datedInEnglish || TOGETHER_DUE.test(dated[2]) || ON_RETURN.test(dated[2]) || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && isPreamble(stripEnd(dated[1], NOT_WORD))) {
+    // ("清明小长假作业（4月7日返校交）": a short heading of work that names no subject and no work, as "选考作业" alone is)
+    const datedHeading = dated && stripEnd(dated[1], NOT_WORD), plainHeading = datedHeading && datedHeading.length <= 8 && /(?:作业|任务)$/.test(datedHeading) &&
+      !WORK.test(datedHeading) && !m.head.test(datedHeading) && !subjects.some((s) => s.length > 1 && datedHeading.indexOf(s) >= 0);
+    if (dated && (datedInEnglish || TOGETHER_DUE.test(dated[2]) || ON_RETURN.test(dated[2]) || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && (isPreamble(datedHeading) || plainHeading)) {
       headingDue = guessDue(dated[2], today);
       cur = null;
       continue;
@@ -1111,7 +1133,11 @@ export function splitNotice(text, opts) {
       continue;
     }
     const bare = core.replace(LEAD_MARK, '');        // "一、作业" numbered too
-    if (isPreamble(bare) && !(cur && cur.things)) {
+    // ("今晚9点前打卡" after the work is when all of it is done, below, not a heading; before any, with a colon over lines
+    // of work it dates them, and alone it is the work)
+    const finishBy = FINISH_BY.test(bare);
+    if (finishBy && !out.length && /[：:]\s*$/.test(line) && lines.slice(li + 1).some((l) => hasWords(l))) { headingDue = guessDue(bare, today) || today; cur = null; continue; }
+    if (isPreamble(bare) && !(cur && cur.things) && !finishBy) {
       weekOf = weekNamed(bare);
       let titled = m.head.exec(bare) || m.head.exec(bare.replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)\s*(?=\S+】)/, '')), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
       // "语文作业如下": a subject's own heading, its items follow
@@ -1151,8 +1177,10 @@ export function splitNotice(text, opts) {
     // ("周四：数学练习册P20" too: a name there with no colon of its own is wording, not a heading)
     const restHead = lead && m.head.exec(lead[2]);
     // ("今晚：语 作文修改 数 导学案P12": a day over several subjects' work on its line is when it was set, no label)
-    const namesInRest = lead ? lead[2].split(/[\s；;]+/).filter((w) => m.subjectOf(w)).length : 0;
-    if (lead && DAY_ONLY.test(lead[1]) && namesInRest > 1 && restHead) { line = lead[2]; lead = null; }
+    // ("高三（7）班今晚：语文 作文升格；数学 二轮专题（三）": the class it was set for before the day, the same)
+    const namesInRest = lead ? lead[2].split(/[\s；;，,、]+/).filter((w) => m.subjectOf(w)).length : 0;
+    const setFor = lead && lead[1].replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*[（(]?\d{1,2}[)）]?\s*班\s*(?=\S)/, '');
+    if (lead && DAY_ONLY.test(setFor) && namesInRest > 1 && restHead) { line = lead[2]; lead = null; }
     const dayLabel = lead && DAY_ONLY.test(lead[1]) && !(restHead && /[：:】\]〕]\s*$/.test(restHead[0]));
     // "本周阅读任务：": a kind of task named before its colon heads it, 读 in its name or not (a check-in's name,
     // "今日阅读打卡：", stays with its work)

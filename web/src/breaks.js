@@ -1,0 +1,52 @@
+// Line breaks that fall inside one piece of work, as copying a notice or reading a photo's text back leaves them:
+// the line goes on in the next one. Pure; the splitter hands in how it knows a subject's heading.
+
+const HAN = /[\u3400-\u9fff]/;
+const joint = (before, after) => (HAN.test(before) || HAN.test(after) ? '' : ' ');
+
+// "背诵古诗《江\n畔独步寻花》": a title opened and not closed on its line is closed on the next (a title is short, and a
+// next line that opens another title first is a line of its own)
+const IN_TITLE = /(《[^《》\n]{1,30}) ?\n(?=([^《》\n]{0,30})》)/g;
+// "概括每段\n的主要内容": a line that opens on 的 describes what the line before it ended on ("的确" opens a sentence);
+// one that opens on 部分 names a part of it ("试卷的阅读\n部分不做"; "部分同学…" opens a sentence)
+const OPENS_ON_DE = /([\u3400-\u9fff》”）)]) ?\n(?=的(?!确)|部分(?!同学|学生|孩子|家长|小朋友|宝贝))/g;
+// "练习册P18-\n19页", "第1-\n3题", "第3至\n5题": a range of numbers goes on to its end (a numbered line is no range's end)
+const IN_RANGE = /(\d\s*[-－~～—–至到]) ?\n(?=\s*\d)(?!\s*\d{1,2}\s*[.、．)）](?!\d))/g;
+// "第二十\n一课时", "第三\n单元": an ordinal written in words goes on to what it counts ("二、" opening a line numbers it)
+const IN_ORDINAL = /(第[一二三四五六七八九十百]{1,3}) ?\n(?=[一二三四五六七八九十百]{0,3}(?:课|题|页|单元|章|节|册|篇|段|首|条|项|部分|自然段|组|周|天|次|讲))/g;
+
+// A number of a list run on one line ("1.完成… 2.背诵…"): a separator or the line's start before it, no digit after
+const RUN_MARK = /(?:^|[\s：:；;，,。])(\d{1,2})\s*[.、．](?!\d)/g;
+const OWN_NUMBER = /^\s*(?:\d{1,2}\s*[.、．)）](?!\d)|[（(]\s*\d|[①-⑳])/;
+function lastRunMark(line) {
+  let m, n = 0;
+  RUN_MARK.lastIndex = 0;
+  while ((m = RUN_MARK.exec(line))) n = +m[1];
+  return n;
+}
+
+// "语文：1.完成《课时作业本》第14课基础\n练习 2.背诵…": a list numbered on one line, broken where the line ran out, goes
+// on in a line that does not open on a number or a subject's heading of its own and holds the run's next number
+// after the end of the piece broken.
+function joinWrappedRuns(text, isHeading) {
+  const lines = text.split('\n'), out = [];
+  let n = 0;
+  for (const line of lines) {
+    const prev = out.length ? out[out.length - 1] : '';
+    const next = n && new RegExp('[\\s；;，,。]' + (n + 1) + '\\s*[.、．](?!\\d)').exec(line);
+    if (next && next.index > 0 && /\S/.test(line.slice(0, next.index)) && !OWN_NUMBER.test(line) && !isHeading(line.trim())) {
+      const head = line.trimStart();
+      out[out.length - 1] = prev.trimEnd() + joint(prev.trimEnd().slice(-1), head.charAt(0)) + head;
+    } else out.push(line);
+    n = lastRunMark(line);
+  }
+  return out.join('\n');
+}
+
+export function joinBrokenLines(text, isHeading) {
+  return joinWrappedRuns(text
+    .replace(IN_TITLE, (all, open, rest) => open + joint(open.slice(-1), rest.charAt(0)))
+    .replace(OPENS_ON_DE, '$1')
+    .replace(IN_RANGE, '$1')
+    .replace(IN_ORDINAL, '$1'), isHeading);
+}

@@ -1,0 +1,244 @@
+// The shape of a notice's text and its dates: lines broken in the middle of one piece of work, voice-typed run-ons,
+// and the words that do or do not say when the work is due.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { guessDue } from '../src/dates.js';
+import { splitNotice } from '../src/splitter.js';
+import { corpus } from './notice-score.js';
+
+// 2025-03-05 is a Wednesday.
+const today = corpus.today;
+const split = (text, list = 'primary') =>
+  splitNotice(text, { subjects: corpus.subjectLists[list], today }).map((i) => [i.subject, i.text, i.due].concat(i.note || i.unsorted ? ['unsure'] : []));
+
+test('the words of a title date nothing; a date outside it still does', () => {
+  const cases = [
+    ['预习第9课《那个星期天》，查字典解决生字', null],
+    ['读《明天要远足》，画出生字', null],
+    ['朗读《今天我是升旗手》三遍', null],
+    ['写读后感《星期六的早晨》', null],
+    // outside the title the day is the due date, before it or after it
+    ['读《明天要远足》，明天默写', '2025-03-06'],
+    ['周五前读完《那个星期天》', '2025-03-07'],
+    ['《小英雄雨来》《那个星期天》周四交读书卡', '2025-03-06'],
+    // a mark never closed opens no title: the day is read as ever
+    ['背诵《静夜思 明天默写', '2025-03-06'],
+    ['背诵静夜思》明天默写', '2025-03-06']
+  ];
+  for (const [text, due] of cases) assert.equal(guessDue(text, today), due, text);
+  assert.deepEqual(split('语文作业：\n1. 预习第9课《那个星期天》，查字典解决生字\n2. 默写《春夜喜雨》'),
+    [['语文', '预习第9课《那个星期天》，查字典解决生字', null], ['语文', '默写《春夜喜雨》', null]]);
+});
+
+test('a line broken inside one piece of work goes on in the next; a line that starts afresh does not', () => {
+  const cases = [
+    // inside a title
+    ['语文：背诵古诗《江\n畔独步寻花》，明天默写', [['语文', '背诵古诗《江畔独步寻花》，明天默写', '2025-03-06']]],
+    ['语文：读《小英雄\n雨来》第三章', [['语文', '读《小英雄雨来》第三章', null]]],
+    ['英语：读《The Very Hungry\nCaterpillar》', [['英语', '读《The Very Hungry Caterpillar》', null]]],
+    // a title never closed on the next line, or another opened first there, starts nothing new
+    ['语文：读《西游记\n数学：口算一页', [['语文', '读《西游记', null], ['数学', '口算一页', null]]],
+    ['语文：读《西游记\n背诵《静夜思》', [['语文', '读《西游记', null], ['语文', '背诵《静夜思》', null]]],
+    // before 的
+    ['语文：熟读课文，概括每段\n的主要内容', [['语文', '熟读课文，概括每段的主要内容', null]]],
+    ['科学：观察豆芽\n的生长并记录', [['科学', '观察豆芽的生长并记录', null]]],
+    ['数学：口算一页\n的确有点难，慢慢做', [['数学', '口算一页', null], ['数学', '的确有点难，慢慢做', null]]],
+    // before 部分, unless it opens on the pupils it counts
+    ['语文：试卷的阅读\n部分不做', [['语文', '试卷的阅读部分不做', null]]],
+    ['语文：《课课练》第14课，拼音\n部分让孩子独立完成', [['语文', '《课课练》第14课，拼音部分让孩子独立完成', null]]],
+    ['语文：读课文\n部分同学没交作业，明天补交', [['语文', '读课文', null], ['语文', '部分同学没交作业，明天补交', '2025-03-06']]],
+    // a range of numbers
+    ['数学：练习册P18-\n19页', [['数学', '练习册P18-19页', null]]],
+    ['数学：课本第1-\n3题', [['数学', '课本第1-3题', null]]],
+    ['英语：Unit 2 第3至\n5课单词', [['英语', 'Unit 2 第3至5课单词', null]]],
+    ['数学：课本P18-\n2. 背诵口诀', [['数学', '课本P18-', null], ['数学', '背诵口诀', null]]],
+    // an ordinal written in words
+    ['语文：完成第二十\n一课时练习', [['语文', '完成第二十一课时练习', null]]],
+    ['历史：复习第三\n单元', [['其他', '历史：复习第三单元', null]]],
+    ['语文：复习第三\n二、数学：口算', [['语文', '复习第三', null], ['数学', '口算', null]]],
+    // a list numbered on one line, broken where the line ran out
+    ['语文：1.完成《课时作业本》第14课基础\n练习 2.背诵《岳阳楼记》第三、四段，\n周四默写',
+      [['语文', '完成《课时作业本》第14课基础练习', null], ['语文', '背诵《岳阳楼记》第三、四段，周四默写', '2025-03-06']]],
+    ['语文：1.熟读课文《腊八粥》，概括每段\n的主要内容 2.完成《补充习题》第\n5课 3.背诵日积月累\n数学：练习册P18-\n19页',
+      [['语文', '熟读课文《腊八粥》，概括每段的主要内容', null], ['语文', '完成《补充习题》第5课', null], ['语文', '背诵日积月累', null],
+        ['数学', '练习册P18-19页', null]]],
+    ['English: 1. Read the story and\ncircle new words 2. Copy them twice',
+      [['英语', 'Read the story and circle new words', null], ['英语', 'Copy them twice', null]]],
+    // the next line numbered on its own, another subject's, or holding no next number stays a line of its own
+    ['语文：1.读课文 2.背诵\n3.抄写生字', [['语文', '读课文', null], ['语文', '背诵', null], ['语文', '抄写生字', null]]],
+    ['语文：1.读课文\n数学：2.口算', [['语文', '读课文', null], ['数学', '口算', null]]],
+    ['语文：1.读课文\n抄写生字两遍', [['语文', '读课文', null], ['语文', '抄写生字两遍', null]]],
+    ['语文：1.读课文\n抄写生字 3.背诵', [['语文', '读课文', null], ['语文', '抄写生字 3.背诵', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('another name of a subject before 部分 names a part of the work on the line; a subject\'s part with its colon heads it', () => {
+  const cases = [
+    ['语文：《课课练》第14课，拼音部分让孩子独立完成\n数学：口算', [['语文', '《课课练》第14课，拼音部分让孩子独立完成', null], ['数学', '口算', null]]],
+    ['语文：练习卷，拼音部分先读再写，阅读部分不做', [['语文', '练习卷，拼音部分先读再写，阅读部分不做', null]]],
+    ['政治：练习册，思品部分背诵重点', [['政治', '练习册，思品部分背诵重点', null]], 'secondary'],
+    // a subject's own part, with its colon, heads its work, on its line or after another's
+    ['语文部分：背诵\n数学部分：口算', [['语文', '背诵', null], ['数学', '口算', null]]],
+    ['语文部分：背诵课文；数学部分：口算', [['语文', '背诵课文', null], ['数学', '口算', null]]],
+    // another subject named on the line starts its own work as ever
+    ['语文：背诵课文，英语抄单词', [['语文', '背诵课文', null], ['英语', '抄单词', null]]]
+  ];
+  for (const [text, want, list] of cases) assert.deepEqual(split(text, list), want, text);
+});
+
+test('a short heading of work with its hand-in day in brackets dates the lines under it', () => {
+  const cases = [
+    ['清明小长假作业（4月7日返校交）\n1. 语文：写一篇日记《清明踏青》\n2. 数学：完成假期小练习两张',
+      [['语文', '写一篇日记《清明踏青》', '2025-04-07'], ['数学', '完成假期小练习两张', '2025-04-07']]],
+    ['五一假期作业（5月6日交）\n语文：读一本书\n数学：口算三页', [['语文', '读一本书', '2025-05-06'], ['数学', '口算三页', '2025-05-06']]],
+    ['国庆作业（10月8日返校交）：\n1.英语：抄单词', [['英语', '抄单词', '2025-10-08']]],
+    ['端午任务（下周一检查）\n包粽子并写一段话', [['其他', '包粽子并写一段话', '2025-03-10', 'unsure']]],
+    // a subject's heading dates its own work as ever
+    ['数学作业（周五前交）\n练习册P5', [['数学', '练习册P5', '2025-03-07']]],
+    // a heading that names work, or brackets that say no hand-in day, date nothing under them
+    ['背诵作业（周五前交）\n语文：古诗两首', [['其他', '背诵作业（周五前交）', '2025-03-07', 'unsure'], ['语文', '古诗两首', null]]],
+    ['小长假快乐（4月7日返校）\n语文：日记', [['其他', '小长假快乐（4月7日返校）', '2025-04-07', 'unsure'], ['语文', '日记', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a closing line with the hour all of it is done by dates every item and is no item', () => {
+  const cases = [
+    ['二（4）班今日作业\n1. 语文：读课文\n2. 数学：口算30题\n以上今晚8:30前完成哦～', [['语文', '读课文', today], ['数学', '口算30题', today]]],
+    ['语文：读课文\n数学：口算\n所有作业请在明早7点前提交', [['语文', '读课文', '2025-03-06'], ['数学', '口算', '2025-03-06']]],
+    ['语文：读课文\n数学：口算\n以上都要今晚9点前打卡', [['语文', '读课文', today], ['数学', '口算', today]]],
+    ['English: read p.5\nMaths: sheet 3\nAll due by 8:30 tonight', [['英语', 'read p.5', today], ['数学', 'sheet 3', today]]],
+    // before any work, over the lines that follow, it dates them; alone it is the work, kept for the user
+    ['今晚8点前完成：\n1. 语文：读课文\n2. 数学：口算', [['语文', '读课文', today], ['数学', '口算', today]]],
+    ['今晚9点前打卡', [['其他', '今晚9点前打卡', today, 'unsure']]],
+    // an hour that ends nothing, or an event at an hour, is a line of its own
+    ['语文：读课文\n数学：口算\n以上今晚8:30前', [['语文', '读课文', null], ['数学', '口算', null], ['数学', '以上今晚8:30前', today]]],
+    ['语文：读课文\n数学：口算\n今晚8点半开家长会', [['语文', '读课文', null], ['数学', '口算', null], ['其他', '今晚8点半开家长会', today, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('today asked to be handed in or finished is the due date; today in the wording is not', () => {
+  const cases = [
+    ['昨天数学作业没带的同学今天请补交给组长', today],
+    ['今日请交齐回执', today],
+    ['没交的同学今天务必交齐', today],
+    ['今天要完成练习册第5页', today],
+    ['没交的同学明天请补交', '2025-03-06'],
+    ['今天请孩子读课文三遍', null],
+    ['今天请家长签字', null],
+    ['订正今天的小测', null],
+    ['今天请假的同学明天补交', '2025-03-06'],
+    ['作文一篇，不交的同学周五留校补写', null]
+  ];
+  for (const [text, due] of cases) assert.equal(guessDue(text, today), due, text);
+});
+
+test('a day label with its weekday or date in brackets labels its line as the day alone does', () => {
+  const cases = [
+    ['高三（2）班下周安排\n3月10日（周一）：英语听力模拟\n3月12日（周三）：数学周测，范围导数与三角',
+      [['英语', '3月10日（周一）：英语听力模拟', '2025-03-10'], ['数学', '3月12日（周三）：数学周测，范围导数与三角', '2025-03-12']]],
+    ['下周安排：\n3月11日(星期二)：语文默写过关', [['语文', '3月11日(星期二)：语文默写过关', '2025-03-11']]],
+    ['3月7日（周五）：数学单元测试', [['数学', '3月7日（周五）：数学单元测试', '2025-03-07']]],
+    ['周五（3月7日）：英语听写', [['英语', '周五（3月7日）：英语听写', '2025-03-07']]],
+    ['3月7日（周五） 数学 第一章', [['数学', '3月7日（周五） 数学 第一章', '2025-03-07']]],
+    ['3月7日（周五）：无', []],
+    // the date wins over a weekday that disagrees with it; a bracket of other words is no day's
+    ['3月10日（周三）：英语听力', [['英语', '3月10日（周三）：英语听力', '2025-03-10']]],
+    ['下周安排：\n3月10日（上午）：英语听力', [['其他', '3月10日（上午）：英语听力', '2025-03-10', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('a bare check line after a block, who checks it named, joins the item before it', () => {
+  const cases = [
+    ['数学：\n1. 课本第25页第1-5题\n2. 把今天课堂练习的错题抄到错题本上并订正\n明天课前组长检查',
+      [['数学', '课本第25页第1-5题', null], ['数学', '把今天课堂练习的错题抄到错题本上并订正，明天课前组长检查', '2025-03-06']]],
+    ['语文：\n1. 背诵第6课\n周五早读课代表抽背', [['语文', '背诵第6课，周五早读课代表抽背', '2025-03-07']]],
+    ['英语：\n1. 抄写单词\n（明天老师听写）', [['英语', '抄写单词（明天老师听写）', '2025-03-06']]],
+    ['科学：\n1. 观察记录表\n周四课前由组长收', [['科学', '观察记录表，周四课前由组长收', '2025-03-06']]],
+    // the morning's collection by a group leader goes on dating all of the work, as before
+    ['数学：\n1. 口算\n2. 订正\n明天早上组长检查', [['数学', '口算', '2025-03-06'], ['数学', '订正', '2025-03-06']]],
+    // who, with no check, or a check with more said of it, is a line of its own
+    ['数学：\n1. 口算\n明天组长', [['数学', '口算', null], ['数学', '明天组长', '2025-03-06']]],
+    ['数学：\n1. 口算\n明天组长检查时要带上红笔', [['数学', '口算', null], ['其他', '明天组长检查时要带上红笔', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a class and the evening before several subjects\' work on its line say when it was set, no due date', () => {
+  const cases = [
+    ['高三（7）班今晚：语文 作文升格；数学 二轮专题（三）；英语 七选五两篇；物理 选择题限时训练',
+      [['语文', '作文升格', null], ['数学', '二轮专题（三）', null], ['英语', '七选五两篇', null], ['物理', '选择题限时训练', null]]],
+    ['初二(3)班今天：语文 背古诗，数学 练习册P30', [['语文', '背古诗', null], ['数学', '练习册P30', null]]],
+    ['6班今晚：物理 课时练 化学 学案P12', [['物理', '课时练', null], ['化学', '学案P12', null]]],
+    ['今晚：语文 作文修改；数学 导学案P12', [['语文', '作文修改', null], ['数学', '导学案P12', null]]],
+    // one subject's work after the day is labelled with it, and due then; no subject's is kept for the user, less
+    // the class it was set for
+    ['今晚：语文 作文修改', [['语文', '今晚：语文 作文修改', today]]],
+    ['高三（7）班今晚：作文升格', [['其他', '今晚：作文升格', today, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('said by voice, the day and its homework before a subject\'s name are no part of its work', () => {
+  const cases = [
+    ['各位家长 今天语文 背诵出师表第一段 数学 练习册四十二页 英语 单词听写一遍家长签字',
+      [['语文', '背诵出师表第一段', null], ['数学', '练习册四十二页', null], ['英语', '单词听写一遍家长签字', null]]],
+    ['家长们晚上好，今晚的作业语文把第八课的生字组两个词，数学做课本第四十二页第三题和第五题，英语跟着点读笔读课文三遍，辛苦家长们',
+      [['语文', '把第八课的生字组两个词', null], ['数学', '做课本第四十二页第三题和第五题', null], ['英语', '跟着点读笔读课文三遍', null]]],
+    ['今天的作业数学做口算一页，英语读课文', [['数学', '做口算一页', null], ['英语', '读课文', null]]],
+    ['今日作业英语抄单词 语文背古诗', [['英语', '抄单词', null], ['语文', '背古诗', null]]],
+    ['今晚物理 课时练第三节 化学 学案第十页', [['物理', '课时练第三节', null], ['化学', '学案第十页', null]]],
+    // a day running into the subject's work with no space is when it is due, or news, and stays
+    ['今晚英语听力打卡，截止时间：今晚10点', [['英语', '今晚英语听力打卡，截止时间：今晚10点', today]]],
+    ['今天语文课上学习了《秋天》，回家读三遍', [['语文', '今天语文课上学习了《秋天》，回家读三遍', null]]],
+    ['今天英语听写全对', [['英语', '今天英语听写全对', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('a closing line handing all of it in when school starts again, on the day they report back too, is no item and dates nothing', () => {
+  const cases = [
+    ['语文：读完《红星照耀中国》\n数学：寒假作业本\n开学报到时统一交给课代表。', [['语文', '读完《红星照耀中国》', null], ['数学', '寒假作业本', null]]],
+    ['语文：读书笔记\n数学：口算\n以上作业开学到校后一并上交', [['语文', '读书笔记', null], ['数学', '口算', null]]],
+    ['语文：读书笔记\n数学：口算\n返校报到当天统一交', [['语文', '读书笔记', null], ['数学', '口算', null]]],
+    // things to bring then, or a numbered line of the list, are kept
+    ['语文：读书笔记\n开学报到时带上', [['语文', '读书笔记', null], ['其他', '开学报到时带上', null, 'unsure']]],
+    ['语文：读书笔记\n4. 开学报到时交', [['语文', '读书笔记', null], ['其他', '开学报到时交', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('a day written M.D after the word for homework is the heading\'s own day; after a colon it is work', () => {
+  const cases = [
+    ['English Homework 3.5\n- Recite 2d on P.27 to your parents\n- Preview Section B\nPlease ask your parents to check and sign.',
+      [['英语', 'Recite 2d on P.27 to your parents', null], ['英语', 'Preview Section B', null], ['英语', 'Please ask your parents to check and sign', null]]],
+    ['Maths homework 3/5:\n1. Sheet 4', [['数学', 'Sheet 4', null]]],
+    ['数学作业 3.5\n1. 口算一页\n2. 练习册P12', [['数学', '口算一页', null], ['数学', '练习册P12', null]]],
+    ['物理作业2025.3.5：课时练P45', [['物理', '课时练P45', null]]],
+    // an exercise's number is work: after 练习, after a colon, or before what it counts
+    ['数学：练习3.2\n英语：抄单词', [['数学', '练习3.2', null], ['英语', '抄单词', null]]],
+    ['数学作业3.2题', [['数学', '3.2题', null]]],
+    ['English homework: 3.5 worksheet', [['英语', '3.5 worksheet', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('a run-on said with no marks at all parts at each name running into what is to be done, once a name opened the work', () => {
+  const cases = [
+    ['今天作业语文背课文数学做口算英语读单词', [['语文', '背课文', null], ['数学', '做口算', null], ['英语', '读单词', null]]],
+    ['今晚的作业语文把生字抄两遍数学把错题订正英语读课文', [['语文', '把生字抄两遍', null], ['数学', '把错题订正', null], ['英语', '读课文', null]]],
+    ['语文作业是背诵古诗数学作业是练习册第五页英语听录音', [['语文', '背诵古诗', null], ['数学', '练习册第五页', null], ['英语', '听录音', null]]],
+    ['今天作业语文就是读课文然后数学就是口算', [['语文', '读课文', null], ['数学', '口算', null]]],
+    ['今天的作业英语就是背单词，数学就是做练习册第5页', [['英语', '背单词', null], ['数学', '做练习册第5页', null]]],
+    ['语文：学好数学就是多做题', [['语文', '学好数学就是多做题', null]]],
+    // a name the work is done in or on, or one after a word that takes it, stays in the work
+    ['数学：订正数学做错的题', [['数学', '订正数学做错的题', null]]],
+    ['语文：每天坚持英语听力', [['语文', '每天坚持英语听力', null]]],
+    ['语文：复习数学做过的题', [['语文', '复习数学做过的题', null]]],
+    ['语文：背课文，用英语读单词', [['语文', '背课文，用英语读单词', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
