@@ -101,7 +101,9 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:按|按照)(?:以上|上面|此|这个)?格式(?:接龙)?(?:回复|接龙)(?:一下)?',
   // "坚持就是胜利💪": cheering a run of days on
   '(?:(?:继续|一起)坚持|坚持(?:就是胜利|到底|下去|住))(?:哦|呀|啊|吧)?|坚持(?:哦|呀|啊|吧)',
-  '请?(?:同学们|孩子们|大家)?合理安排(?:好)?(?:时间|作息)',
+  // "请同学们合理安排复习时间": planning one's own time, of any kind, names no work; after news or work on its line it is
+  // part of what the line says
+  '请?(?:同学们|孩子们|大家)?合理安排(?:好)?(?:时间|作息)|(?<=^)请?(?:同学们|孩子们|大家|各位同学)?(?:要)?合理(?:地)?安排(?:好)?(?:[\\u3400-\\u9fff]{1,4}的?)?(?:时间|作息)',
   // "今晚预计1.5小时完成": how long it takes names no work
   '(?:今晚|今天|今日)?(?:的?作业)?(?:预计|大约|大概|约)(?:需要|用时)?[\\d.一两三四五六七八九十半]{1,4}个?(?:小时|分钟)(?:左右)?(?:能|可以)?完成',
   // "好 就这些": said by voice, the day named or not
@@ -125,7 +127,14 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?家长(?:们)?提前(?:做好)?准备(?:一下|好)?',
   // Farewells and care: "周一见", "明天见", "注意安全", "早点休息".
   '(?:(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜)(?:哦|啦|喽|咯)?(?:宝贝们|孩子们|同学们|大家)?',
-  '(?:周末|假期|路上|出行)?(?:请|要)?注意(?:出行|交通|假期|用电|饮食)?安全',
+  '请?(?:周末|假期|路上|出行)?(?:请|要)?注意(?:出行|交通|假期|用电|饮食)?安全',
+  // "早点休息，别熬夜", "注意身体": care for the child's rest and health
+  '(?:请|要)?(?:不要|别|不许|切勿|千万别)(?:太晚睡|熬夜|熬太晚|睡太晚|开夜车)(?:了|哦|啊|呀|哈)?|(?:要|请)?(?:注意|保重)(?:身体|休息)(?:哦|呀)?|(?:要|请)?劳逸结合(?:哦|呀)?',
+  // "祝孩子们考出好成绩", "预祝大家期中考试顺利": wishes before a test, on a line of their own (after the work on its
+  // line they are the work's)
+  '(?<=^)(?:预?祝|愿)(?:大家|各位|孩子们|同学们|你们|宝贝们|每位同学|每个孩子)?[^，,。；;！!]{0,10}?(?:(?:都能|都|能)?(?:考出|取得|考)(?:好|理想|优异|满意)的?成绩|考出(?:水平|风采|自己的水平)|发挥出?(?:色|最佳水平|最好水平|正常水平|自己的水平)|(?:考试|月考|期中|期末|中考|高考|测试|比赛)(?:一切)?顺利|金榜题名|旗开得胜|马到成功)',
+  // "最后一百天，拼了！": cheering the last days before an exam on
+  '(?:(?:最后|还剩|只剩|仅剩)[一二两三四五六七八九十百\\d]{1,4}天[，,]?\\s*)?(?:大家|同学们|孩子们)?(?:一起)?(?:拼了|拼吧|冲鸭|冲冲冲|冲啊|冲吧)(?:哦|啊)?',
   '(?:祝(?:大家|各位|孩子们|同学们)?)?(?:周末|假期|节日|寒假|暑假|春节|新年|国庆|中秋|五一|元旦)(?:愉快|快乐)',
   // A word on how the class went: "孩子们课堂上很积极"
   '(?:今天|今日)?(?:[\\u3400-\\u9fff]{1,4}课上?)?(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
@@ -155,7 +164,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:及时)?(?:在群里)?接龙(?:回复)?(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:continued |ongoing |kind )?(?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|good luck|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day|week))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:continued |ongoing |kind )?(?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|good luck(?: (?:in|on|with|for) (?:your|the|tomorrow's|next week's|this week's|friday's|monday's)? ?[a-z ]{0,16}?(?:exams?|tests?|quiz(?:zes)?|mocks?|assessments?))?(?:,? (?:everyone|all|class))?|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day|week))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
 // "Year 6 Teacher", "Class Teacher", "Head of Year 9": an English teacher's role under her name signs too

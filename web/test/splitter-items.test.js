@@ -140,3 +140,27 @@ test('a holiday\'s homework heading and the hand-in on the return to school are 
     ['寒假作业：\n1. 语文：读一本书\n2. 开学第一天交读书笔记', [['语文', '读一本书', null], ['其他', '开学第一天交读书笔记', null, 'unsure']]]
   ], primary);
 });
+
+test('wishes and cheers before a test, care for the child\'s rest and planning one\'s own time are talk, on lines of their own', () => {
+  check([
+    ['化学：方程式默写纸\n祝孩子们考出好成绩！', [['化学', '方程式默写纸', null]]],
+    ['数学：卷子一张\n预祝同学们期中考试顺利！', [['数学', '卷子一张', null]]],
+    ['物理：错题整理\n祝大家都能取得理想的成绩💪', [['物理', '错题整理', null]]],
+    ['同学们，最后一百天，拼了！\n语文：文言文专练', [['语文', '文言文专练', null]]],
+    ['英语：听力一套\n最后30天，大家一起冲鸭！', [['英语', '听力一套', null]]],
+    ['化学：方程式默写\n早点休息，别熬夜[月亮]', [['化学', '方程式默写', null]]],
+    ['数学：练习卷\n不要熬夜哦，注意身体', [['数学', '练习卷', null]]],
+    ['2.数学：口算\n请假期注意出行安全！', [['数学', '口算', null]]],
+    ['语文：复习古诗\n请同学们合理安排复习时间。', [['语文', '复习古诗', null]]],
+    ['Maths: sheet 3\nGood luck in your exams, everyone!', [['数学', 'sheet 3', null]]],
+    // a wish or the planning of time after the work or the news on its line is part of it; a request to revise is work
+    ['数学：复习第三章，祝大家考出好成绩', [['数学', '复习第三章，祝大家考出好成绩', null]]],
+    ['期末考试安排已发到群里，请同学们合理安排复习时间',
+      [['其他', '期末考试安排已发到群里，请同学们合理安排复习时间', null, 'unsure']]],
+    ['数学：卷子\n请同学们提前复习', [['数学', '卷子', null], ['数学', '请同学们提前复习', null]]],
+    // wishes and time-planning as the work itself stay
+    ['语文：写一篇作文《怎样考出好成绩》', [['语文', '写一篇作文《怎样考出好成绩》', null]]],
+    ['语文：读课文\n制作一张合理安排时间的计划表', [['语文', '读课文', null], ['语文', '制作一张合理安排时间的计划表', null]]],
+    ['数学：卷子\n完成后不要熬夜，明天交', [['数学', '卷子', null], ['数学', '完成后不要熬夜，明天交', tomorrow]]]
+  ]);
+});
