@@ -175,7 +175,8 @@ const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}(?:老师|课代表|科代表)|班�
 // "数学老师", "王老师" alone on the last lines: a subject's or a surname's teacher signs; "交给老师" is work.
 const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
 // "李老师 18:32", "王老师（数学） 3月5日 18:35": the name and time a forwarded chat puts over each message.
-const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任|妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷)(?:\s*[（(][^（()）]{1,6}[)）])?\s+(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
+// ("王老师（语文）19:42": after the brackets the time may follow with no space)
+const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任|妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷)(?:\s*[（(]([^（()）]{1,6})[)）]\s*|\s+)(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
 // "数学 刘老师": a subject's name and its teacher's
 const SUBJECT_TEACHER = /^(\S{1,4})\s+[\u3400-\u9fff]{1,2}老师$/;
 // "李老师 3月5日": a teacher signing with the day
@@ -885,8 +886,9 @@ export function splitNotice(text, opts) {
     // "「王老师：今天作业：…」": a message quoted whole, as a chat quotes one before a reply, is read as the message
     const quoted = /^\s*[「“"]([^「」“”"]{2,}[：:][^「」“”"]+)[」”"]\s*$/.exec(lines[li]);
     if (quoted) lines[li] = quoted[1];
-    // "@全体成员", "【转发】": marks before the words say who it is for and where it came from
-    let line = withoutLeadingStickers(withoutSignOff(lines[li])).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*|\[\d{1,2}:\d{2}(?::\d{2})?\]\s*)+/, '');
+    // "@全体成员", "【转发】": marks before the words say who it is for and where it came from ("转发班主任：" is whose
+    // message it is, read as that teacher's own heading: "转发数学老师：" heads 数学's work)
+    let line = withoutLeadingStickers(withoutSignOff(lines[li])).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*|(?:转发|转自)(?=[\u3400-\u9fff]{0,4}(?:老师|班主任)的?(?:通知|消息)?\s*(?:[：:]|$))|\[\d{1,2}:\d{2}(?::\d{2})?\]\s*)+/, '');
     // "今晚不布置数学作业，请同学们自己复习": what is asked instead, naming no subject of its own, is that subject's
     const noWork = NO_WORK_CLAUSE.exec(line);
     if (noWork) {
@@ -944,6 +946,12 @@ export function splitNotice(text, opts) {
     const undecorated = line.slice(0, decorStart(line, false)).trim(), headAlone = undecorated !== line && m.head.exec(undecorated);
     if (headAlone && !/[[\]]/.test(line.slice(undecorated.length)) && !tidy(undecorated.slice(headAlone[0].length))) line = undecorated;
     let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+    // "王老师（数学）19:42": the teacher's subject in the brackets over a copied message heads what the teacher says
+    const chatHeader = CHAT_HEADER.exec(line), chatSubject = chatHeader && chatHeader[1] && m.subjectOf(chatHeader[1].trim());
+    if (chatSubject && chatSubject !== other && /老师/.test(line.slice(0, chatHeader[0].indexOf(chatHeader[1])))) {
+      cur = { subject: chatSubject, prefix: '', block: true, at: atLine };
+      continue;
+    }
     if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core) || TABLE_HEADER.test(core) ||
         REPLY.test(core) || AS_USUAL.test(core) || isAppLine(line)) continue;
     // "张三 19:42" over a copied message, anywhere; "2025年3月5日 周三 晴" over the notice, where no subject's work or

@@ -164,3 +164,20 @@ test('wishes and cheers before a test, care for the child\'s rest and planning o
     ['数学：卷子\n完成后不要熬夜，明天交', [['数学', '卷子', null], ['数学', '完成后不要熬夜，明天交', tomorrow]]]
   ]);
 });
+
+test('a copied chat\'s sender and time, and a forward\'s header are no items; a subject they name heads what follows', () => {
+  check([
+    ['王老师（语文）19:42\n今天语文作业：\n1.完成古诗抄写\n朵朵妈妈（二班）19:45\n收到[OK]', [['语文', '完成古诗抄写', null]]],
+    ['王老师(数学)18:30\n1.练习册P20\n2.口算一页', [['数学', '练习册P20', null], ['数学', '口算一页', null]]],
+    ['王老师（语文） 19:42\n读课文\n张老师（英语）3月5日 19:50\n背单词', [['语文', '读课文', null], ['英语', '背单词', null]]],
+    // who the teacher is, no subject: the lines are as they would be without the header
+    ['李老师（班主任）20:01\n明天带红领巾', [['其他', '明天带红领巾', tomorrow, 'unsure']]],
+    ['转发班主任：\n【家长会通知】\n地点：高三（1）班教室', [['其他', '地点：高三（1）班教室', null, 'unsure']]],
+    ['转发数学老师：\n1.练习册P20', [['数学', '练习册P20', null]]],
+    ['转自王老师：\n明天带红领巾', [['其他', '明天带红领巾', tomorrow, 'unsure']]],
+    // forwarding as the work and a header with no time stay
+    ['请把作文转发班主任', [['其他', '请把作文转发班主任', null, 'unsure']]],
+    ['转发给家长：明天带红领巾', [['其他', '转发给家长：明天带红领巾', tomorrow, 'unsure']]],
+    ['王老师（语文）', [['其他', '王老师（语文）', null, 'unsure']]]
+  ]);
+});
