@@ -177,6 +177,11 @@ const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
 // "李老师 18:32", "王老师（数学） 3月5日 18:35": the name and time a forwarded chat puts over each message.
 // ("王老师（语文）19:42": after the brackets the time may follow with no space)
 const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任|妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷)(?:\s*[（(]([^（()）]{1,6})[)）]\s*|\s+)(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
+// "Year 12 Chemistry here", "Physics department here"; "This is your Year 9 Maths teacher", "It's Ms Kaur, your Chemistry teacher"
+const EN_CLASS = '(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+)?';
+const SUBJECT_HERE = new RegExp('^' + EN_CLASS + '([A-Za-z]{2,11})(?:\\s+(?:teacher|tutor|department|dept|team))?\\s+here$', 'i');
+const SUBJECT_TEACHER_EN = new RegExp('^(?:this is|it\'s|it is)\\s+(?:(?:mr|mrs|ms|miss|dr)\\.?\\s+[a-z]+,?\\s+)?(?:your\\s+)?' + EN_CLASS +
+  '([A-Za-z]{2,11})\\s+(?:teacher|tutor)$', 'i');
 // "数学 刘老师": a subject's name and its teacher's
 const SUBJECT_TEACHER = /^(\S{1,4})\s+[\u3400-\u9fff]{1,2}老师$/;
 // "李老师 3月5日": a teacher signing with the day
@@ -968,6 +973,10 @@ export function splitNotice(text, opts) {
       line = line.slice(greeted[0].length).replace(NO_WORK_CLAUSE, '');
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     }
+    // "Hi all, Year 12 Chemistry here.", "This is your Year 9 Maths teacher": the teacher naming the subject heads what
+    // she says after it
+    const introduced = SUBJECT_HERE.exec(core) || SUBJECT_TEACHER_EN.exec(core), introducedSubject = introduced && m.subjectOf(introduced[1]);
+    if (introducedSubject && introducedSubject !== other) { cur = { subject: introducedSubject, prefix: '', block: true, at: atLine }; continue; }
     if (SELF_INTRO.test(line)) {        // after the address too: "各位家长晚上好，我是数学老师，…"
       line = line.replace(SELF_INTRO, '');
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);

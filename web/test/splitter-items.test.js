@@ -165,7 +165,7 @@ test('wishes and cheers before a test, care for the child\'s rest and planning o
   ]);
 });
 
-test('a copied chat\'s sender and time, and a forward\'s header are no items; a subject they name heads what follows', () => {
+test('a copied chat\'s sender and time, a forward\'s header and a teacher introducing the subject are no items; a subject they name heads what follows', () => {
   check([
     ['王老师（语文）19:42\n今天语文作业：\n1.完成古诗抄写\n朵朵妈妈（二班）19:45\n收到[OK]', [['语文', '完成古诗抄写', null]]],
     ['王老师(数学)18:30\n1.练习册P20\n2.口算一页', [['数学', '练习册P20', null], ['数学', '口算一页', null]]],
@@ -175,9 +175,18 @@ test('a copied chat\'s sender and time, and a forward\'s header are no items; a 
     ['转发班主任：\n【家长会通知】\n地点：高三（1）班教室', [['其他', '地点：高三（1）班教室', null, 'unsure']]],
     ['转发数学老师：\n1.练习册P20', [['数学', '练习册P20', null]]],
     ['转自王老师：\n明天带红领巾', [['其他', '明天带红领巾', tomorrow, 'unsure']]],
-    // forwarding as the work and a header with no time stay
+    ['Hi all, Year 12 Chemistry here.\nPlease finish the write-up by Friday.\nMock exam is on 17 March, revision list to follow.\nThanks,\nDr Kaur',
+      [['化学', 'Please finish the write-up by Friday', friday], ['化学', 'Mock exam is on 17 March, revision list to follow', '2025-03-17']]],
+    ['Hello everyone, this is your Year 9 Maths teacher.\nFinish worksheet 4.', [['数学', 'Finish worksheet 4', null]]],
+    ['It\'s Ms Kaur, your Chemistry teacher.\nRead p.4', [['化学', 'Read p.4', null]]],
+    ['Physics department here!\n- Lab report due Monday', [['物理', 'Lab report due Monday', '2025-03-10']]],
+    // a subject's own heading after the introduction heads its own lines
+    ['Year 12 Chemistry here.\nMaths: sheet 2', [['数学', 'sheet 2', null]]],
+    // forwarding as the work, a header with no time and a name that is no subject stay
     ['请把作文转发班主任', [['其他', '请把作文转发班主任', null, 'unsure']]],
     ['转发给家长：明天带红领巾', [['其他', '转发给家长：明天带红领巾', tomorrow, 'unsure']]],
-    ['王老师（语文）', [['其他', '王老师（语文）', null, 'unsure']]]
+    ['王老师（语文）', [['其他', '王老师（语文）', null, 'unsure']]],
+    ['Hi all, Ms Kaur here.\nRead p.4', [['其他', 'Ms Kaur here', null, 'unsure'], ['其他', 'Read p.4', null, 'unsure']]]
   ]);
+  check([['Hi parents, Grade 5 Science here.\n1. Label the diagram', [['科学', 'Label the diagram', null]]]], primary);
 });
