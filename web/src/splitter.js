@@ -428,6 +428,9 @@ const ENGLISH_WORK = /\b(?:read|write|writing|finish|complete|copy|recite|review
 // "下周一数学单元测验": a test of a subject is that subject's, as its work is
 // …and so is an online lesson of it ("今晚7:00 语文网课")
 const TEST = /测验|考试|测试|小测|检测|月考|周测|网课|直播课|讲评/;
+// "周三：英语口语展示", "周四：语文演讲比赛": what the class does in a subject's lesson on a day of a plan, that the pupil
+// prepares for ("周三：英语老师请假", "周四：数学课调到下午" only say how the day runs)
+const CLASS_ACTIVITY = /展示|演讲|汇报|比赛|竞赛|朗诵|表演|实验|考核|辩论|答辩|口语|presentation|speaking|performance|experiment|practical/i;
 // A clause saying there is no work ("…，今晚不布置作业") introduces none.
 // "…已经上传到班级群相册，请查看": asking to look where the work was posted is no work either.
 function isPreamble(text) {
@@ -831,7 +834,7 @@ export function splitNotice(text, opts) {
     // subject's, as it is before any heading
     if (cur.note && !cur.things && DAY_LABEL.test(seg)) {
       const rest = seg.replace(DAY_LABEL, '').trim(), named = subjects.filter((s) => s.length > 1 && s !== other && rest.indexOf(s) === 0);
-      if (named.length === 1 && (WORK.test(rest) || TEST.test(rest))) { push(named[0], seg); return; }
+      if (named.length === 1 && (WORK.test(rest) || TEST.test(rest) || CLASS_ACTIVITY.test(rest))) { push(named[0], seg); return; }
     }
     // "以上作业请家长检查签字": what is said of all the work above is no one subject's, in a block too
     if (/^(?:以上|上述)的?(?:所有|全部)?(?:作业|各项)|^都(?:要|请|需要?)/.test(seg)) { push(other, seg); return; }   // "都请家长签字" too

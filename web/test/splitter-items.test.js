@@ -190,3 +190,13 @@ test('a copied chat\'s sender and time, a forward\'s header and a teacher introd
   ]);
   check([['Hi parents, Grade 5 Science here.\n1. Label the diagram', [['科学', 'Label the diagram', null]]]], primary);
 });
+
+test('under a plan of days, a day whose line opens on a subject\'s lesson activity is that subject\'s; how the day runs is a note', () => {
+  check([
+    ['下周学习安排：\n周三：英语口语展示，准备一分钟自我介绍\n周四：语文演讲比赛\n周五：化学分组实验\n周一：物理实验操作考核',
+      [['英语', '周三：英语口语展示，准备一分钟自我介绍', '2025-03-12'], ['语文', '周四：语文演讲比赛', '2025-03-13'],
+        ['化学', '周五：化学分组实验', '2025-03-14'], ['物理', '周一：物理实验操作考核', '2025-03-10']]],
+    ['本周安排：\n周三：英语老师请假\n周四：数学课调到下午\n周五：全校运动会',
+      [['其他', '周三：英语老师请假', today, 'unsure'], ['其他', '周四：数学课调到下午', tomorrow, 'unsure'], ['其他', '周五：全校运动会', friday, 'unsure']]]
+  ]);
+});
