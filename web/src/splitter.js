@@ -785,6 +785,10 @@ export function splitNotice(text, opts) {
     let inBlock = cur && cur.block && (numbered || marked);
     // Inside a subject's own block a label is a part of its work ("小练笔：写一写…"), not a subject it lacks
     const ownBlock = cur && cur.block && !cur.inline && cur.subject !== other;
+    // "明天下午进行英语听力模拟考试": a test of one named subject, on a line of its own, is that subject's whichever
+    // subject's work came on the line before; asking to bring things for it ("周四数学月考，请带好2B铅笔") it is a note
+    const tested = !inBlock && !ownBlock && !(cur && (cur.note || cur.things)) && !label && !NOTE.test(seg) ? testedSubject(seg) : null;
+    if (tested) { push(tested, seg); return; }
     // …and what pupils who have not done its work are to do is more of it ("口算没有完成的同学，回家补完")
     const behind = ownBlock && BEHIND.test(seg) && !NOTE.test(seg.replace(BEHIND, ''));
     if (NOTE.test(seg) && !inBlock && !behind) { push(other, seg, { note: true }); return; }
@@ -856,6 +860,16 @@ export function splitNotice(text, opts) {
     // "另外，…" after a one-line subject turns to something else; in a subject's block it is more of that subject
     if (!cur.block && /^(?:另外|此外|另)[，,：:]/.test(seg)) { push(other, seg, { note: true }); return; }
     pushWork(cur.prefix + seg, cur.note ? { note: true } : null);
+  }
+  // The one subject whose test the line's first clause names; none when that clause tells of pupils behind on it
+  // or names several
+  function testedSubject(seg) {
+    const clause = seg.split(/[，,。；;！!]/)[0];
+    if (!(TEST.test(clause) || /\b(?:test|quiz|exam|mock)s?\b/i.test(clause)) || BEHIND.test(clause)) return null;
+    const named = subjects.filter((s) => s.length > 1 && s !== other && clause.indexOf(s) >= 0);
+    englishNames(clause).forEach((s) => { if (named.indexOf(s) < 0) named.push(s); });
+    hanAliases.forEach(([n, s]) => { if (clause.indexOf(n) >= 0 && named.indexOf(s) < 0) named.push(s); });
+    return named.length === 1 ? named[0] : null;
   }
   // "历史、地理：复习…": one piece of work for several subjects, each one's
   function sharedWork(line, core) {

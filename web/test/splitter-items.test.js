@@ -200,3 +200,19 @@ test('under a plan of days, a day whose line opens on a subject\'s lesson activi
       [['其他', '周三：英语老师请假', today, 'unsure'], ['其他', '周四：数学课调到下午', tomorrow, 'unsure'], ['其他', '周五：全校运动会', friday, 'unsure']]]
   ]);
 });
+
+test('a test of one named subject on a line of its own is that subject\'s, after another subject\'s one-line work too', () => {
+  check([
+    ['语文：读课文\n明天下午进行英语听力模拟考试', [['语文', '读课文', null], ['英语', '明天下午进行英语听力模拟考试', tomorrow]]],
+    ['语文：读课文\n周五数学单元测验，范围第三章', [['语文', '读课文', null], ['数学', '周五数学单元测验，范围第三章', friday]]],
+    ['语文：读课文\nMaths test on Friday', [['语文', '读课文', null], ['数学', 'Maths test on Friday', friday]]],
+    ['Chemistry: read p.4\nPhysics quiz next Monday', [['化学', 'read p.4', null], ['物理', 'Physics quiz next Monday', '2025-03-10']]],
+    // asking to bring things for it, it is a note, as it is before any heading; naming no subject, it is no one's
+    ['语文：读课文\n周四物理实验考试，请带好计算器', [['语文', '读课文', null], ['其他', '周四物理实验考试，请带好计算器', tomorrow, 'unsure']]],
+    ['周四数学月考，请带好2B铅笔、直尺。', [['其他', '周四数学月考，请带好2B铅笔、直尺', tomorrow, 'unsure']]],
+    ['语文：读课文\n数学考试用的尺子请带好', [['语文', '读课文', null], ['其他', '数学考试用的尺子请带好', null, 'unsure']]],
+    ['数学：练习册\n下周一月考', [['数学', '练习册', null], ['其他', '下周一月考', '2025-03-10', 'unsure']]],
+    // inside the subject's own block it is more of it
+    ['英语作业：\n1. 背单词\n周五英语听写', [['英语', '背单词', null], ['英语', '周五英语听写', friday]]]
+  ]);
+});
