@@ -857,6 +857,9 @@ export function splitNotice(text, opts) {
       push(other, seg, { note: true });
       return;
     }
+    // "明天带一个空牙膏盒，数学课用": things counted out to bring, after one-line subjects, are a note whatever lesson
+    // wants them, as they are before any heading
+    if (cur.inline && !cur.block && cur.at !== atLine && !marked && !numbered && BRING_COUNTED.test(seg)) { push(other, seg, { note: true }); return; }
     // "另外，…" after a one-line subject turns to something else; in a subject's block it is more of that subject
     if (!cur.block && /^(?:另外|此外|另)[，,：:]/.test(seg)) { push(other, seg, { note: true }); return; }
     pushWork(cur.prefix + seg, cur.note ? { note: true } : null);

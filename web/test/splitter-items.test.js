@@ -216,3 +216,16 @@ test('a test of one named subject on a line of its own is that subject\'s, after
     ['英语作业：\n1. 背单词\n周五英语听写', [['英语', '背单词', null], ['英语', '周五英语听写', friday]]]
   ]);
 });
+
+test('things counted out to bring after one-line subjects are a note, whichever lesson wants them', () => {
+  check([
+    ['语文：读课文\n数学：完成口算\n明天带一个空牙膏盒，数学课用',
+      [['语文', '读课文', null], ['数学', '完成口算', null], ['其他', '明天带一个空牙膏盒，数学课用', tomorrow, 'unsure']]],
+    ['语文：读课文\n明天带两个鸡蛋，科学课做实验用', [['语文', '读课文', null], ['其他', '明天带两个鸡蛋，科学课做实验用', tomorrow, 'unsure']]],
+    ['数学：口算\n周五带3张A4纸，美术课用', [['数学', '口算', null], ['其他', '周五带3张A4纸，美术课用', friday, 'unsure']]],
+    ['数学：口算\n要带2支铅笔', [['数学', '口算', null], ['其他', '要带2支铅笔', null, 'unsure']]],
+    // on the subject's own line it is that subject's; work counted out is work
+    ['数学：口算 带一个量角器', [['数学', '口算 带一个量角器', null]]],
+    ['数学：口算\n做两道思考题', [['数学', '口算', null], ['数学', '做两道思考题', null]]]
+  ], primary);
+});
