@@ -796,7 +796,9 @@ export function splitNotice(text, opts) {
     const underNotes = cur && cur.note;
     if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !ownBlock && !underNotes &&
         !FOR_PARENTS.test(label[1]) && !DATED_LABEL.test(label[1])) {
-      cur = { subject: other, prefix: label[1] + '：', block: !tidy(label[2]) };   // a subject the list lacks
+      // ("- Reading: read your library book\n- Spelling test on Friday": in a list, the next bullet is no more of it,
+      // as it is none of a subject's written on its own bullet)
+      cur = { subject: other, prefix: label[1] + '：', block: !tidy(label[2]), byNumber: (marked || numbered) && !!tidy(label[2]) };   // a subject the list lacks
       if (tidy(label[2]) && !saysNothing(label[2])) push(other, /^[A-Z]/.test(label[1]) ? cur.prefix + label[2] : seg);
       return;
     }

@@ -229,3 +229,16 @@ test('things counted out to bring after one-line subjects are a note, whichever 
     ['数学：口算\n做两道思考题', [['数学', '口算', null], ['数学', '做两道思考题', null]]]
   ], primary);
 });
+
+test('in a list, a bullet after a label\'s own bullet is no more of that label\'s; under the label\'s line it is', () => {
+  check([
+    ['Homework for this week:\n- Maths: practise times tables\n- Reading: read your library book\n- Spelling test on Friday, words are in the blue folder',
+      [['数学', 'practise times tables', null], ['其他', 'Reading：read your library book', null],
+        ['其他', 'Spelling test on Friday, words are in the blue folder', friday, 'unsure']]],
+    ['1. Phonics: sound cards\n2. Read to an adult for 10 minutes', [['其他', 'Phonics：sound cards', null], ['其他', 'Read to an adult for 10 minutes', null, 'unsure']]],
+    ['1. 书香：读绘本\n2. 做手工', [['其他', '书香：读绘本', null], ['其他', '做手工', null, 'unsure']]],
+    // unbulleted, or its own lines under it, go on with it
+    ['Spelling: list 12\nLearn the words by Friday', [['其他', 'Spelling：list 12', null], ['其他', 'Spelling：Learn the words by Friday', friday]]],
+    ['- Reading: read a book\n  fill in the log', [['其他', 'Reading：read a book', null], ['其他', 'Reading：fill in the log', null]]]
+  ], primary);
+});
