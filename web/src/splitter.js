@@ -1138,7 +1138,8 @@ export function splitNotice(text, opts) {
     if (HAND_IN_HEADING.test(core) && (/[：:]$/.test(line) || /的(?:作业|任务)/.test(core))) { headingDue = guessDue(core, today); cur = null; continue; }
     // "Reminders for Friday:": an English heading of things for a day dates them ("Homework for Wednesday" is the
     // work set that day)
-    if (/^[A-Za-z][A-Za-z' ]{0,30}\s+for\s+(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)\s*[:：]$/i.test(line) &&
+    // ("Reminders for tomorrow (Thursday):": the weekday in brackets only says which day tomorrow is)
+    if (/^[A-Za-z][A-Za-z' ]{0,30}\s+for\s+(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?:\s*\((?:mon|tues|wednes|thurs|fri|satur|sun)day\))?\s*[:：]$/i.test(line) &&
         !/homework|\bhw\b|tasks?\b/i.test(line) && !m.head.test(line)) {
       headingDue = guessDue(line, today); cur = null; continue;
     }

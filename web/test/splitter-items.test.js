@@ -242,3 +242,15 @@ test('in a list, a bullet after a label\'s own bullet is no more of that label\'
     ['- Reading: read a book\n  fill in the log', [['其他', 'Reading：read a book', null], ['其他', 'Reading：fill in the log', null]]]
   ], primary);
 });
+
+test('an English heading of reminders for a day dates the notes under it, the weekday in brackets after tomorrow too', () => {
+  check([
+    ['Please practise the sight words every night.\nReminders for tomorrow (Thursday):\n- Bring your library book\n- Wear sports shoes for PE\nHave a lovely evening!',
+      [['其他', 'Please practise the sight words every night', null, 'unsure'], ['其他', 'Bring your library book', tomorrow, 'unsure'],
+        ['其他', 'Wear sports shoes for PE', tomorrow, 'unsure']]],
+    ['PE kit for tomorrow (Thursday):\n- Bring a water bottle', [['其他', 'Bring a water bottle', tomorrow, 'unsure']]],
+    ['Reminders for Friday (Friday):\n- Bring a hat', [['其他', 'Bring a hat', friday, 'unsure']]],
+    // with no colon, no list follows: the line stays
+    ['Reminders for tomorrow (Thursday)', [['其他', 'Reminders for tomorrow (Thursday)', tomorrow, 'unsure']]]
+  ], primary);
+});
