@@ -254,3 +254,14 @@ test('an English heading of reminders for a day dates the notes under it, the we
     ['Reminders for tomorrow (Thursday)', [['其他', 'Reminders for tomorrow (Thursday)', tomorrow, 'unsure']]]
   ], primary);
 });
+
+test('a closing hand-in on the return to school to each subject\'s representative is said of all the work, no item', () => {
+  check([
+    ['英语：每天听读课文15分钟\n返校后交给各科课代表。\n假期注意出行安全，祝大家假期愉快！', [['英语', '每天听读课文15分钟', null]]],
+    ['数学：假期练习卷\n开学后交给各学科老师', [['数学', '假期练习卷', null]]],
+    ['语文：写一篇日记\n收假后交各科组长', [['语文', '写一篇日记', null]]],
+    // to one representative it may be the last subject's; numbered it is a line of the list
+    ['英语：读课文\n返校后交给课代表。', [['英语', '读课文', null], ['英语', '返校后交给课代表', null]]],
+    ['1. 语文：读一本书\n2. 开学后交给各科课代表', [['语文', '读一本书', null], ['其他', '开学后交给各科课代表', null, 'unsure']]]
+  ], primary);
+});
