@@ -179,7 +179,9 @@ const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
 const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任|妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷)(?:\s*[（(]([^（()）]{1,6})[)）]\s*|\s+)(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
 // "Year 12 Chemistry here", "Physics department here"; "This is your Year 9 Maths teacher", "It's Ms Kaur, your Chemistry teacher"
 const EN_CLASS = '(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+)?';
-const SUBJECT_HERE = new RegExp('^' + EN_CLASS + '([A-Za-z]{2,11})(?:\\s+(?:teacher|tutor|department|dept|team))?\\s+here$', 'i');
+// ("Mr Lee (Physics) here", "It's your English teacher here" too)
+const SUBJECT_HERE = new RegExp('^(?:(?:it\'s|it is|this is)\\s+)?(?:(?:mr|mrs|ms|miss|dr)\\.?\\s+[a-z]+\\s*\\(' + EN_CLASS + '([A-Za-z]{2,11})\\)|(?:your\\s+)?' + EN_CLASS +
+  '([A-Za-z]{2,11})(?:\\s+(?:teacher|tutor|department|dept|team))?)\\s+here$', 'i');
 const SUBJECT_TEACHER_EN = new RegExp('^(?:this is|it\'s|it is)\\s+(?:(?:mr|mrs|ms|miss|dr)\\.?\\s+[a-z]+,?\\s+)?(?:your\\s+)?' + EN_CLASS +
   '([A-Za-z]{2,11})\\s+(?:teacher|tutor)$', 'i');
 // "数学 刘老师": a subject's name and its teacher's
@@ -866,6 +868,14 @@ export function splitNotice(text, opts) {
     if (!cur.block && /^(?:另外|此外|另)[，,：:]/.test(seg)) { push(other, seg, { note: true }); return; }
     pushWork(cur.prefix + seg, cur.note ? { note: true } : null);
   }
+  // "大家好，我是数学老师。" alone on its line: the subject's teacher speaking heads what she goes on to say
+  function selfIntroduced(line) {
+    const intro = SELF_INTRO.exec(line);
+    if (!intro || hasWords(line.slice(intro[0].length))) return;
+    const teacher = /([\u3400-\u9fff]{1,4}?)老师/.exec(intro[0].replace(/^(?:大家好[，,！! ]*)?我是(?:[^，,。；;！!]{0,6}的)?/, ''));
+    const subject = teacher && m.subjectOf(teacher[1]);
+    if (subject && subject !== other) cur = { subject: subject, prefix: '', block: true, at: atLine };
+  }
   // The one subject whose test the line's first clause names; none when that clause tells of pupils behind on it
   // or names several
   function testedSubject(seg) {
@@ -926,6 +936,7 @@ export function splitNotice(text, opts) {
       }
     }
     // "我是数学老师，今天数学作业：…", "我是新来的英语老师李老师": who is speaking says nothing of the work
+    selfIntroduced(line);
     line = line.replace(SELF_INTRO, '');
     // "王老师：今天作业：…": who speaks, as a chat copies it, before the message; a subject's teacher heads its work
     const speaker = /^([\u3400-\u9fff])老师[：:]\s*(?=\S)/.exec(line);
@@ -997,9 +1008,10 @@ export function splitNotice(text, opts) {
     }
     // "Hi all, Year 12 Chemistry here.", "This is your Year 9 Maths teacher": the teacher naming the subject heads what
     // she says after it
-    const introduced = SUBJECT_HERE.exec(core) || SUBJECT_TEACHER_EN.exec(core), introducedSubject = introduced && m.subjectOf(introduced[1]);
+    const introduced = SUBJECT_HERE.exec(core) || SUBJECT_TEACHER_EN.exec(core), introducedSubject = introduced && m.subjectOf(introduced[1] || introduced[2]);
     if (introducedSubject && introducedSubject !== other) { cur = { subject: introducedSubject, prefix: '', block: true, at: atLine }; continue; }
     if (SELF_INTRO.test(line)) {        // after the address too: "各位家长晚上好，我是数学老师，…"
+      selfIntroduced(line);
       line = line.replace(SELF_INTRO, '');
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
       if (!hasWords(core)) continue;
@@ -1195,7 +1207,7 @@ export function splitNotice(text, opts) {
       if (title && TITLE_TAIL.test(bare.slice(bare.indexOf(title) + title.length).replace(/^[\u3400-\u9fff]{0,4}班(?=的?作业)|^\s*[】\]〕]\s*/, ''))) {
         let named = m.subjectOf(title);
         cur = { subject: named || other, prefix: named ? '' : title + '：', block: true };
-      } else cur = null;
+      } else if (!(cur && cur.block && cur.subject !== other && cur.at !== undefined && pushedAt < cur.at)) cur = null;   // under a subject's header ("王老师（数学）19:42\n今天作业：") it heads that subject's
       continue;
     }
     // "Please make sure your child:", "Reminders for Year 11:" before a numbered list and any subject only leads into it

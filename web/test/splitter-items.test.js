@@ -265,3 +265,21 @@ test('a closing hand-in on the return to school to each subject\'s representativ
     ['1. 语文：读一本书\n2. 开学后交给各科课代表', [['语文', '读一本书', null], ['其他', '开学后交给各科课代表', null, 'unsure']]]
   ], primary);
 });
+
+test('a subject\'s teacher introducing herself heads her lines, the day\'s homework heading after her header too', () => {
+  check([
+    ['大家好，我是数学老师。\n1.练习册P20\n2.口算', [['数学', '练习册P20', null], ['数学', '口算', null]]],
+    ['各位家长好，我是英语老师李老师。\n今天作业：\n1. 读课文', [['英语', '读课文', null]]],
+    ['大家好，我是新来的化学老师。\n各位家长：\n1.学案P30', [['化学', '学案P30', null]]],
+    ['王老师（数学）19:42\n今天作业：\n1. 读课文', [['数学', '读课文', null]]],
+    ['Hi, Mr Lee (Physics) here.\nRead p.4', [['物理', 'Read p.4', null]]],
+    ['Hi everyone, it\'s your English teacher here!\nRead p.4', [['英语', 'Read p.4', null]]],
+    ['Year 12 Chemistry here.\nHomework for tonight:\n1. Read p.4', [['化学', 'Read p.4', null]]],
+    // the class teacher names no subject; with the work on its line the line's own heading rules; a part the pupil plays stays
+    ['我是班主任。\n明天带红领巾', [['其他', '明天带红领巾', tomorrow, 'unsure']]],
+    ['我是数学老师，今天数学作业：练习册P20\n语文：读', [['数学', '练习册P20', null], ['语文', '读', null]]],
+    ['我是小老师，给家人讲一道题', [['其他', '我是小老师，给家人讲一道题', null, 'unsure']]],
+    // after its work, the day's heading heads none of it
+    ['语文：读课文\n今天作业如下：\n1. 口算', [['语文', '读课文', null], ['其他', '口算', null, 'unsure']]]
+  ]);
+});
