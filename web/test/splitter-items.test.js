@@ -153,6 +153,8 @@ test('wishes and cheers before a test, care for the child\'s rest and planning o
     ['2.数学：口算\n请假期注意出行安全！', [['数学', '口算', null]]],
     ['语文：复习古诗\n请同学们合理安排复习时间。', [['语文', '复习古诗', null]]],
     ['Maths: sheet 3\nGood luck in your exams, everyone!', [['数学', 'sheet 3', null]]],
+    ['Maths: sheet 3\nBest of luck in the test tomorrow!', [['数学', 'sheet 3', null]]],
+    ['数学：二轮卷\n中考加油，冲鸭', [['数学', '二轮卷', null]]],
     // a wish or the planning of time after the work or the news on its line is part of it; a request to revise is work
     ['数学：复习第三章，祝大家考出好成绩', [['数学', '复习第三章，祝大家考出好成绩', null]]],
     ['期末考试安排已发到群里，请同学们合理安排复习时间',
@@ -161,7 +163,9 @@ test('wishes and cheers before a test, care for the child\'s rest and planning o
     // wishes and time-planning as the work itself stay
     ['语文：写一篇作文《怎样考出好成绩》', [['语文', '写一篇作文《怎样考出好成绩》', null]]],
     ['语文：读课文\n制作一张合理安排时间的计划表', [['语文', '读课文', null], ['语文', '制作一张合理安排时间的计划表', null]]],
-    ['数学：卷子\n完成后不要熬夜，明天交', [['数学', '卷子', null], ['数学', '完成后不要熬夜，明天交', tomorrow]]]
+    ['数学：卷子\n完成后不要熬夜，明天交', [['数学', '卷子', null], ['数学', '完成后不要熬夜，明天交', tomorrow]]],
+    // a good habit set as a task of its own is one
+    ['数学：卷子\n早睡早起', [['数学', '卷子', null], ['数学', '早睡早起', null]]]
   ]);
 });
 
