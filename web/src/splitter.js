@@ -825,11 +825,14 @@ export function splitNotice(text, opts) {
       if (!named.length) hanAliases.forEach(([n, s]) => { if (seg.indexOf(n) >= 0 && named.indexOf(s) < 0) named.push(s); });
       // "周二：数学函数专题": a day's label, then the name opening what is done that day
       const dayThenName = named.length === 1 && DAY_LABEL.test(seg) && seg.replace(DAY_LABEL, '').trim().indexOf(named[0]) === 0;
+      // "Wednesday: English speaking presentation": the same in English, what the class does in that lesson
+      const enDay = /^(?:mon|tues|wednes|thurs|fri|satur|sun)day\s*:\s*(\S.*)$/i.exec(seg);
+      const enDayThenName = named.length === 1 && !!enDay && englishNames(enDay[1].split(/\s/)[0]).indexOf(named[0]) === 0 && CLASS_ACTIVITY.test(enDay[1]);
       // "明天带一个鸡蛋…，科学课做实验用": before any heading, things counted out to bring are a note, whatever lesson wants them
       if (BRING_COUNTED.test(seg)) push(other, seg, { note: true });
       // "今天数学学习了《认识钟表》，回家请孩子认一认…": what is asked at home is work, whatever its verb
       // ("Maths homework has been set on MyMaths and is due Monday": homework said to be its)
-      else if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg) || dayThenName || HOME_ASK.test(seg) || /\bhomework\b/i.test(seg))) push(named[0], seg);
+      else if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg) || dayThenName || HOME_ASK.test(seg) || /\bhomework\b/i.test(seg) || enDayThenName)) push(named[0], seg);
       else push(other, seg, { unsorted: true });
       return;
     }

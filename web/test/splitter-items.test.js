@@ -203,6 +203,12 @@ test('under a plan of days, a day whose line opens on a subject\'s lesson activi
     ['本周安排：\n周三：英语老师请假\n周四：数学课调到下午\n周五：全校运动会',
       [['其他', '周三：英语老师请假', today, 'unsure'], ['其他', '周四：数学课调到下午', tomorrow, 'unsure'], ['其他', '周五：全校运动会', friday, 'unsure']]]
   ]);
+  // in English, a weekday's label before the subject's lesson activity; an event of no lesson is a note
+  check([
+    ['Wednesday: English speaking presentation\nThursday: Science experiment in the lab\nFriday: Music assembly',
+      [['英语', 'Wednesday: English speaking presentation', '2025-03-12'], ['科学', 'Thursday: Science experiment in the lab', tomorrow],
+        ['其他', 'Friday: Music assembly', friday, 'unsure']]]
+  ], primary);
 });
 
 test('a test of one named subject on a line of its own is that subject\'s, after another subject\'s one-line work too', () => {
