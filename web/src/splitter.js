@@ -100,7 +100,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:同学们|大家|各位家长|家长们)?(?:相互|互相)转告(?:一下)?',
   '请?(?:按|按照)(?:以上|上面|此|这个)?格式(?:接龙)?(?:回复|接龙)(?:一下)?',
   // "坚持就是胜利💪": cheering a run of days on
-  '(?:(?:继续|一起)坚持|坚持(?:就是胜利|到底|下去|住))(?:哦|呀|啊|吧)?|坚持(?:哦|呀|啊|吧)',
+  '(?:(?:冲刺阶段|最后阶段)[，,]?)?(?:大家|同学们|孩子们)?(?:(?:继续|一起)坚持|坚持(?:就是胜利|到底|下去|住))(?:哦|呀|啊|吧)?|坚持(?:哦|呀|啊|吧)',
   // "请同学们合理安排复习时间": planning one's own time, of any kind, names no work; after news or work on its line it is
   // part of what the line says
   '请?(?:同学们|孩子们|大家)?合理安排(?:好)?(?:时间|作息)|(?<=^)请?(?:同学们|孩子们|大家|各位同学)?(?:要)?合理(?:地)?安排(?:好)?(?:[\\u3400-\\u9fff]{1,4}的?)?(?:时间|作息)',
@@ -130,6 +130,9 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:周末|假期|路上|出行)?(?:请|要)?注意(?:出行|交通|假期|用电|饮食)?安全',
   // "早点休息，别熬夜", "注意身体": care for the child's rest and health
   '(?:请|要)?(?:不要|别|不许|切勿|千万别)(?:太晚睡|熬夜|熬太晚|睡太晚|开夜车)(?:了|哦|啊|呀|哈)?|(?:要|请)?(?:注意|保重)(?:身体|休息)(?:哦|呀)?|(?:要|请)?劳逸结合(?:哦|呀)?',
+  // "考前不要紧张，调整好心态", "早点睡，养足精神": calm and rest before a test, and the reward of effort
+  '(?:考前|考试时?)?(?:不要?紧张|放平心态|放松心情|放轻松|调整好?(?:心态|状态))(?:哦|呀)?|(?:以(?:最好|最佳)的?状态)?迎接(?:考试|中考|高考|月考|期中|期末|挑战)',
+  '(?:今晚)?养足精神(?:哦|呀)?|(?:努力|付出)(?:就|总|一定)会有(?:收获|回报)(?:的)?|(?:要|请)?注意(?:用眼卫生|保护视力)',
   // "祝孩子们考出好成绩", "预祝大家期中考试顺利": wishes before a test, on a line of their own (after the work on its
   // line they are the work's)
   '(?<=^)(?:预?祝|愿)(?:大家|各位|孩子们|同学们|你们|宝贝们|每位同学|每个孩子)?[^，,。；;！!]{0,10}?(?:(?:都能|都|能)?(?:考出|取得|考)(?:好|理想|优异|满意)的?成绩|考出(?:水平|风采|自己的水平)|发挥出?(?:色|最佳水平|最好水平|正常水平|自己的水平)|(?:考试|月考|期中|期末|中考|高考|测试|比赛)(?:一切)?顺利|金榜题名|旗开得胜|马到成功)',
@@ -164,7 +167,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:及时)?(?:在群里)?接龙(?:回复)?(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:continued |ongoing |kind )?(?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|(?:good|best of) luck(?: (?:in|on|with|for) (?:your|the|tomorrow's|next week's|this week's|friday's|monday's)? ?[a-z ]{0,16}?(?:exams?|tests?|quiz(?:zes)?|mocks?|assessments?))?(?: tomorrow)?(?:,? (?:everyone|all|class))?|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day|week))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:continued |ongoing |kind )?(?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|rest well(?: and see you (?:tomorrow|on [a-z]+day|next week))?|get (?:a good night'?s sleep|some rest|plenty of rest)(?: before (?:the|your) (?:exams?|tests?))?|(?:don'?t|do not) stay up (?:too )?late|stay safe(?: over the (?:holidays?|break|weekend))?|please plan your (?:revision )?time (?:carefully|well|wisely)|wishing (?:everyone|you all|you|all of you) (?:the best|good luck|success)(?: (?:in|on|with) (?:the|your) [a-z ]{0,16}?(?:exams?|tests?))?|you can do it|you'?ve got this|(?:good|best of) luck(?: (?:in|on|with|for) (?:your|the|tomorrow's|next week's|this week's|friday's|monday's)? ?[a-z ]{0,16}?(?:exams?|tests?|quiz(?:zes)?|mocks?|assessments?))?(?: tomorrow)?(?:,? (?:everyone|all|class))?|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day|week))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
 // "Year 6 Teacher", "Class Teacher", "Head of Year 9": an English teacher's role under her name signs too

@@ -293,3 +293,21 @@ test('a subject\'s teacher introducing herself heads her lines, the day\'s homew
     ['语文：读课文\n今天作业如下：\n1. 口算', [['语文', '读课文', null], ['其他', '口算', null, 'unsure']]]
   ]);
 });
+
+test('calm, rest and cheer before a test, in either language, are talk; the same words as the work or inside it stay', () => {
+  check([
+    ['数学：卷子\n考前不要紧张，放平心态', [['数学', '卷子', null]]],
+    ['数学：卷子\n调整好心态，迎接考试', [['数学', '卷子', null]]],
+    ['数学：卷子\n今晚早点睡，养足精神', [['数学', '卷子', null]]],
+    ['数学：卷子\n冲刺阶段，大家坚持住', [['数学', '卷子', null]]],
+    ['数学：卷子\n努力就会有收获！', [['数学', '卷子', null]]],
+    ['Maths: sheet 3\nGet a good night\'s sleep before the exam.', [['数学', 'sheet 3', null]]],
+    ['Maths: sheet 3\nDon\'t stay up too late! Rest well and see you tomorrow!', [['数学', 'sheet 3', null]]],
+    ['Maths: sheet 3\nPlease plan your revision time carefully.', [['数学', 'sheet 3', null]]],
+    ['Maths: sheet 3\nWishing everyone the best in the exams! You can do it!', [['数学', 'sheet 3', null]]],
+    ['Maths: sheet 3\nStay safe over the holiday!', [['数学', 'sheet 3', null]]],
+    ['数学：复习第三章，准备迎接考试', [['数学', '复习第三章，准备迎接考试', null]]],
+    ['语文：写一篇作文《努力就会有收获》', [['语文', '写一篇作文《努力就会有收获》', null]]],
+    ['Maths: sheet 3\nPlan your revision timetable', [['数学', 'sheet 3', null], ['数学', 'Plan your revision timetable', null]]]
+  ]);
+});
