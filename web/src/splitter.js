@@ -931,7 +931,7 @@ export function splitNotice(text, opts) {
     if (quoted) lines[li] = quoted[1];
     // "@全体成员", "【转发】": marks before the words say who it is for and where it came from ("转发班主任：" is whose
     // message it is, read as that teacher's own heading: "转发数学老师：" heads 数学's work)
-    let line = withoutLeadingStickers(withoutSignOff(lines[li])).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*|(?:转发|转自)(?=[\u3400-\u9fff]{0,4}(?:老师|班主任)的?(?:通知|消息)?\s*(?:[：:]|$))|\[\d{1,2}:\d{2}(?::\d{2})?\]\s*)+/, '');
+    let line = withoutLeadingStickers(withoutSignOff(lines[li])).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*|(?:转发|转自)(?=[\u3400-\u9fff]{0,4}(?:老师|班主任)的?(?:通知|消息)?\s*(?:[：:]|$))|-{2,}\s*[Ff]orwarded [Mm]essage\s*-{2,}\s*$|[Ff]orwarded(?: [Mm]essage| from [^:：\n]{1,30})?\s*[:：]\s*|\[\d{1,2}:\d{2}(?::\d{2})?\]\s*)+/, '');
     // "今晚不布置数学作业，请同学们自己复习": what is asked instead, naming no subject of its own, is that subject's
     const noWork = NO_WORK_CLAUSE.exec(line);
     if (noWork) {
@@ -941,6 +941,8 @@ export function splitNotice(text, opts) {
         cur = { subject: named[0], prefix: '', block: false };
       }
     }
+    // "【转发】班主任：": the class teacher's role alone names who speaks, no subject
+    if (/^(?:班主任|年级组|教务处|学校)\s*[：:]$/.test(line)) { cur = null; continue; }
     // "我是数学老师，今天数学作业：…", "我是新来的英语老师李老师": who is speaking says nothing of the work
     selfIntroduced(line);
     line = line.replace(SELF_INTRO, '');

@@ -311,3 +311,16 @@ test('calm, rest and cheer before a test, in either language, are talk; the same
     ['Maths: sheet 3\nPlan your revision timetable', [['数学', 'sheet 3', null], ['数学', 'Plan your revision timetable', null]]]
   ]);
 });
+
+test('a forward\'s marks in either language and a class teacher\'s role alone over the message are no items', () => {
+  check([
+    ['【转发】班主任：\n1. 练习册P20', [['其他', '练习册P20', null, 'unsure']]],
+    ['Forwarded from Ms Li:\n1. Read p.4', [['其他', 'Read p.4', null, 'unsure']]],
+    ['---------- Forwarded message ----------\nMaths: sheet 3', [['数学', 'sheet 3', null]]],
+    ['Forwarded message: read p.4', [['其他', 'read p.4', null, 'unsure']]],
+    ['Forwarded from Ms Li: Maths: sheet 3', [['数学', 'sheet 3', null]]],
+    // the words as part of the work, and the role signed with a name, as before
+    ['Please read the forwarded message', [['其他', 'Please read the forwarded message', null, 'unsure']]],
+    ['语文：读课文\n班主任：王芳', [['语文', '读课文', null]]]
+  ]);
+});
