@@ -792,8 +792,10 @@ export function splitNotice(text, opts) {
     const ownBlock = cur && cur.block && !cur.inline && cur.subject !== other;
     // "明天下午进行英语听力模拟考试": a test of one named subject, on a line of its own, is that subject's whichever
     // subject's work came on the line before; asking to bring things for it ("周四数学月考，请带好2B铅笔") it is a note
-    const tested = !inBlock && !ownBlock && !(cur && (cur.note || cur.things)) && !label && !NOTE.test(seg) ? testedSubject(seg) : null;
-    if (tested) { push(tested, seg); return; }
+    // (one of several subjects' tests, "下周一历史、地理会考", is none of the one-line subject's before it)
+    const tested = !inBlock && !ownBlock && !(cur && (cur.note || cur.things)) && !label && !NOTE.test(seg) ? testedSubjects(seg) : [];
+    if (tested.length === 1) { push(tested[0], seg); return; }
+    if (tested.length > 1 && cur && !cur.block && !marked && !numbered) { push(other, seg, { note: true }); return; }
     // …and what pupils who have not done its work are to do is more of it ("口算没有完成的同学，回家补完")
     const behind = ownBlock && BEHIND.test(seg) && !NOTE.test(seg.replace(BEHIND, ''));
     if (NOTE.test(seg) && !inBlock && !behind) { push(other, seg, { note: true }); return; }
@@ -882,15 +884,17 @@ export function splitNotice(text, opts) {
     const subject = teacher && m.subjectOf(teacher[1]);
     if (subject && subject !== other) cur = { subject: subject, prefix: '', block: true, at: atLine };
   }
-  // The one subject whose test the line's first clause names; none when that clause tells of pupils behind on it
-  // or names several
-  function testedSubject(seg) {
+  // The subjects whose test the line's first clause names; none when that clause tells of pupils behind on it
+  function testedSubjects(seg) {
     const clause = seg.split(/[，,。；;！!]/)[0];
-    if (!(TEST.test(clause) || /\b(?:test|quiz|exam|mock)s?\b/i.test(clause)) || BEHIND.test(clause)) return null;
+    if (!(TEST.test(clause) || /会考|学考|联考|统考|期中|期末|\b(?:test|quiz|exam|mock)s?\b/i.test(clause)) || BEHIND.test(clause)) return [];
+    // a school subject the user does not list counts among several ("Science and English tests"), whose test it is not
+    const groups = SUBJECT_GROUPS.filter((g) => g.some((n) => n.length >= 2 && (isLatin(n) ? new RegExp('\\b' + escRe(n) + '\\b').test(clause) : clause.indexOf(n) >= 0)));
+    if (groups.length > 1) return groups.map((g) => g[0]);
     const named = subjects.filter((s) => s.length > 1 && s !== other && clause.indexOf(s) >= 0);
     englishNames(clause).forEach((s) => { if (named.indexOf(s) < 0) named.push(s); });
     hanAliases.forEach(([n, s]) => { if (clause.indexOf(n) >= 0 && named.indexOf(s) < 0) named.push(s); });
-    return named.length === 1 ? named[0] : null;
+    return named;
   }
   // "历史、地理：复习…": one piece of work for several subjects, each one's
   function sharedWork(line, core) {

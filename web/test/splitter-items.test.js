@@ -222,6 +222,11 @@ test('a test of one named subject on a line of its own is that subject\'s, after
     ['周四数学月考，请带好2B铅笔、直尺。', [['其他', '周四数学月考，请带好2B铅笔、直尺', tomorrow, 'unsure']]],
     ['语文：读课文\n数学考试用的尺子请带好', [['语文', '读课文', null], ['其他', '数学考试用的尺子请带好', null, 'unsure']]],
     ['数学：练习册\n下周一月考', [['数学', '练习册', null], ['其他', '下周一月考', '2025-03-10', 'unsure']]],
+    // several subjects' test, listed or not, is none of the one-line subject's before it
+    ['语文：读课文\n下周一历史、地理会考', [['语文', '读课文', null], ['其他', '下周一历史、地理会考', '2025-03-10', 'unsure']]],
+    ['语文：读课文\n周五语文、数学月考', [['语文', '读课文', null], ['其他', '周五语文、数学月考', friday, 'unsure']]],
+    ['Maths: sheet 3\nScience and English tests next week', [['数学', 'sheet 3', null], ['其他', 'Science and English tests next week', null, 'unsure']]],
+    ['语文：读课文\n英语单元测试卷订正', [['语文', '读课文', null], ['英语', '英语单元测试卷订正', null]]],
     // inside the subject's own block it is more of it
     ['英语作业：\n1. 背单词\n周五英语听写', [['英语', '背单词', null], ['英语', '周五英语听写', friday]]]
   ]);
