@@ -76,7 +76,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // "…谢谢！——李老师": the signature at the end of the message's last line
   '(?:—{2}|-{2})\\s*[^，,。；;！!—-]{0,10}(?:老师|班主任|组)',
   // "明天月考加油": cheering for a test names no work
-  '(?:(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])?的?(?:考试|月考|期中|期末|中考|高考|会考|竞赛|比赛|运动会|测试|测验|小测))?(?:明天|以后|下周)?(?:继续|一起|大家|同学们|孩子们|宝贝们)?加油(?:哦|喔|呀|啊|吧|鸭)?',
+  '(?:(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])?的?(?:(?:期中|期末|单元)?考试|月考|期中|期末|中考|高考|会考|竞赛|比赛|运动会|测试|测验|小测))?(?:明天|以后|下周)?(?:继续|一起|大家|同学们|孩子们|宝贝们)?加油(?:哦|喔|呀|啊|吧|鸭)?',
   // "距离期中考试还有10天"
   '(?:距离?|离)[^，,。；;！!]{1,8}(?:还有|仅剩|只剩|剩)\\d{1,3}天',
   '[^，,。；;！!\\s]{0,10}倒计时[：:]?\\d{1,3}天',
@@ -135,7 +135,9 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '(?:今晚)?养足精神(?:哦|呀)?|(?:努力|付出)(?:就|总|一定)会有(?:收获|回报)(?:的)?|(?:要|请)?注意(?:用眼卫生|保护视力)',
   // "祝孩子们考出好成绩", "预祝大家期中考试顺利": wishes before a test, on a line of their own (after the work on its
   // line they are the work's)
-  '(?<=^)(?:预?祝|愿)(?:大家|各位|孩子们|同学们|你们|宝贝们|每位同学|每个孩子)?[^，,。；;！!]{0,10}?(?:(?:都能|都|能)?(?:考出|取得|考)(?:好|理想|优异|满意)的?成绩|考出(?:水平|风采|自己的水平)|发挥出?(?:色|最佳水平|最好水平|正常水平|自己的水平)|(?:考试|月考|期中|期末|中考|高考|测试|比赛)(?:一切)?顺利|金榜题名|旗开得胜|马到成功)',
+  '(?<=^)(?:预?祝|愿)(?:大家|各位|孩子们|同学们|你们|宝贝们|每位同学|每个孩子)?[^，,。；;！!]{0,10}?(?:(?:都能|都|能)?(?:考出|取得|考)(?:好|理想|优异|满意)的?成绩|考出(?:水平|风采|自己的水平)|考上(?:理想|心仪|满意)的?(?:高中|大学|学校)|发挥出?(?:色|最佳水平|最好水平|正常水平|自己的水平)|(?:考试|月考|期中|期末|中考|高考|测试|比赛)(?:一切)?顺利|金榜题名|旗开得胜|马到成功)',
+  // "中考必胜！金榜题名！", "你们是最棒的": cheers said to the class alone
+  '(?:中考|高考|考试|月考|期中|期末|联考)(?:必胜|顺利|大捷)(?:哦|呀)?|金榜题名|旗开得胜|马到成功|(?:你们|大家|孩子们|同学们)都?是最棒的(?:哦|呀)?',
   // "最后一百天，拼了！": cheering the last days before an exam on
   '(?:(?:最后|还剩|只剩|仅剩)[一二两三四五六七八九十百\\d]{1,4}天[，,]?\\s*)?(?:大家|同学们|孩子们)?(?:一起)?(?:拼了|拼吧|冲鸭|冲冲冲|冲啊|冲吧)(?:哦|啊)?',
   '(?:祝(?:大家|各位|孩子们|同学们)?)?(?:周末|假期|节日|寒假|暑假|春节|新年|国庆|中秋|五一|元旦)(?:愉快|快乐)',
@@ -167,7 +169,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:及时)?(?:在群里)?接龙(?:回复)?(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:continued |ongoing |kind )?(?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|rest well(?: and see you (?:tomorrow|on [a-z]+day|next week))?|get (?:a good night'?s sleep|some rest|plenty of rest)(?: before (?:the|your) (?:exams?|tests?))?|(?:don'?t|do not) stay up (?:too )?late|stay safe(?: over the (?:holidays?|break|weekend))?|please plan your (?:revision )?time (?:carefully|well|wisely)|wishing (?:everyone|you all|you|all of you) (?:the best|good luck|success)(?: (?:in|on|with) (?:the|your) [a-z ]{0,16}?(?:exams?|tests?))?|you can do it|you'?ve got this|(?:good|best of) luck(?: (?:in|on|with|for) (?:your|the|tomorrow's|next week's|this week's|friday's|monday's)? ?[a-z ]{0,16}?(?:exams?|tests?|quiz(?:zes)?|mocks?|assessments?))?(?: tomorrow)?(?:,? (?:everyone|all|class))?|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day|week))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:continued |ongoing |kind )?(?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|rest well(?: and see you (?:tomorrow|on [a-z]+day|next week))?|get (?:a good night'?s sleep|some rest|plenty of rest)(?: before (?:the|your) (?:exams?|tests?))?|(?:don'?t|do not) stay up (?:too )?late|stay safe(?: over the (?:holidays?|break|weekend))?|please plan your (?:revision )?time (?:carefully|well|wisely)|wishing (?:everyone|you all|you|all of you) (?:the best|good luck|success)(?: (?:in|on|with) (?:the|your) [a-z ]{0,16}?(?:exams?|tests?))?|you can do it|you'?ve got this|keep up the (?:great|good|fantastic|excellent|hard) work|believe in yourselves?|you(?:'re| are) (?:all )?(?:amazing|brilliant|the best|superstars|stars)|(?:good|best of) luck(?: (?:in|on|with|for) (?:your|the|tomorrow's|next week's|this week's|friday's|monday's)? ?[a-z ]{0,16}?(?:exams?|tests?|quiz(?:zes)?|mocks?|assessments?))?(?: tomorrow)?(?:,? (?:everyone|all|class))?|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day|week))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
 // "Year 6 Teacher", "Class Teacher", "Head of Year 9": an English teacher's role under her name signs too

@@ -329,3 +329,18 @@ test('a forward\'s marks in either language and a class teacher\'s role alone ov
     ['语文：读课文\n班主任：王芳', [['语文', '读课文', null]]]
   ]);
 });
+
+test('cheers said to the class alone are talk, in either language; a wish after the work on its line, or work named like one, stays', () => {
+  check([
+    ['数学：卷子\n中考必胜！', [['数学', '卷子', null]]],
+    ['数学：卷子\n高考加油！金榜题名！', [['数学', '卷子', null]]],
+    ['数学：卷子\n期末考试加油，你们是最棒的', [['数学', '卷子', null]]],
+    ['数学：卷子\n考试顺利！', [['数学', '卷子', null]]],
+    ['数学：卷子\n愿大家都能考上理想的高中', [['数学', '卷子', null]]],
+    ['English: learn the words\nKeep up the great work! Believe in yourselves!', [['英语', 'learn the words', null]]],
+    ['English: learn the words\nYou are all superstars!', [['英语', 'learn the words', null]]],
+    ['数学：复习第三章，祝考试顺利', [['数学', '复习第三章，祝考试顺利', null]]],
+    ['Maths: keep up the practice of times tables', [['数学', 'keep up the practice of times tables', null]]],
+    ['数学：卷子\n好好复习，争取考出好成绩', [['数学', '卷子', null], ['数学', '好好复习，争取考出好成绩', null]]]
+  ]);
+});
