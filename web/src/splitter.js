@@ -189,6 +189,7 @@ const SUBJECT_HERE = new RegExp('^(?:(?:it\'s|it is|this is)\\s+)?(?:(?:mr|mrs|m
   '([A-Za-z]{2,11})(?:\\s+(?:teacher|tutor|department|dept|team))?)\\s+here$', 'i');
 const SUBJECT_TEACHER_EN = new RegExp('^(?:this is|it\'s|it is)\\s+(?:(?:mr|mrs|ms|miss|dr)\\.?\\s+[a-z]+,?\\s+)?(?:your\\s+)?' + EN_CLASS +
   '([A-Za-z]{2,11})\\s+(?:teacher|tutor)$', 'i');
+const EN_CHAT_HEADER = /^(?:((?:mr|mrs|ms|miss|dr)\.?\s+[A-Za-z]+)|([A-Za-z]+(?:['’]s)?\s+(?:mum|mom|dad|mother|father|parent|grandma|grandpa)))(?:\s*\(([A-Za-z ]{2,20})\))?\s+\d{1,2}[:.]\d{2}(?:\s*[ap]\.?m\.?)?$/i;
 // "数学 刘老师": a subject's name and its teacher's
 const SUBJECT_TEACHER = /^(\S{1,4})\s+[\u3400-\u9fff]{1,2}老师$/;
 // "李老师 3月5日": a teacher signing with the day
@@ -928,6 +929,15 @@ export function splitNotice(text, opts) {
     lineDue = null;
     // what a parent says in the chat copied with the notice asks, answers or thanks: none of it is the notice's work
     // (a parent passing on the teacher's notice passes on its headings and numbers: from there on it is the notice)
+    // "Ms Li (English) 19:42", "Tom's mum 7:50 pm": the same header in an English chat; the teacher's subject heads
+    // what she says
+    const enSender = EN_CHAT_HEADER.exec(lines[li].trim());
+    if (enSender) {
+      parentSpeaks = !!enSender[2];
+      const said = !parentSpeaks && enSender[3] && m.subjectOf(enSender[3].trim());
+      if (said && said !== other) cur = { subject: said, prefix: '', block: true, at: atLine };
+      continue;
+    }
     if (stampLine(lines[li]) === 'sender') parentSpeaks = isParentSender(lines[li]);
     else if (parentSpeaks && (m.head.test(lines[li].trim()) || LEAD_MARK.test(lines[li].trim()))) parentSpeaks = false;
     if (parentSpeaks) continue;

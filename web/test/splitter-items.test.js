@@ -344,3 +344,14 @@ test('cheers said to the class alone are talk, in either language; a wish after 
     ['数学：卷子\n好好复习，争取考出好成绩', [['数学', '卷子', null], ['数学', '好好复习，争取考出好成绩', null]]]
   ]);
 });
+
+test('an English chat\'s sender and time are no items; the teacher\'s subject in brackets heads her lines, a parent\'s message is none of the work', () => {
+  check([
+    ['Ms Li (English) 19:42\nRead p.4', [['英语', 'Read p.4', null]]],
+    ['Mr Wang (Maths) 7:42 pm\n1. Sheet 3\nTom\'s mum 19:50\nThanks! Can we hand it in on Monday?\nMs Li (English) 19:55\nSpelling test Friday',
+      [['数学', 'Sheet 3', null], ['英语', 'Spelling test Friday', friday]]],
+    ['Ms Li 19:42\nRead p.4', [['其他', 'Read p.4', null, 'unsure']]],
+    // a time inside a line of its own is no header
+    ['Meet Mr Wang at 7:30', [['其他', 'Meet Mr Wang at 7:30', null, 'unsure']]]
+  ]);
+});
