@@ -890,7 +890,7 @@ export function splitNotice(text, opts) {
   // The subjects whose test the line's first clause names; none when that clause tells of pupils behind on it
   function testedSubjects(seg) {
     const clause = seg.split(/[，,。；;！!]/)[0];
-    if (!(TEST.test(clause) || /会考|学考|联考|统考|期中|期末|\b(?:test|quiz|exam|mock)s?\b/i.test(clause)) || BEHIND.test(clause)) return [];
+    if (!(TEST.test(clause) || /会考|学考|联考|统考|期中|期末|听写|默写|抽背|\b(?:test|quiz|exam|mock|dictation)s?\b/i.test(clause)) || BEHIND.test(clause)) return [];
     // a school subject the user does not list counts among several ("Science and English tests"), whose test it is not
     const groups = SUBJECT_GROUPS.filter((g) => g.some((n) => n.length >= 2 && (isLatin(n) ? new RegExp('\\b' + escRe(n) + '\\b').test(clause) : clause.indexOf(n) >= 0)));
     if (groups.length > 1) return groups.map((g) => g[0]);

@@ -227,6 +227,8 @@ test('a test of one named subject on a line of its own is that subject\'s, after
     ['语文：读课文\n周五语文、数学月考', [['语文', '读课文', null], ['其他', '周五语文、数学月考', friday, 'unsure']]],
     ['Maths: sheet 3\nScience and English tests next week', [['数学', 'sheet 3', null], ['其他', 'Science and English tests next week', null, 'unsure']]],
     ['语文：读课文\n英语单元测试卷订正', [['语文', '读课文', null], ['英语', '英语单元测试卷订正', null]]],
+    ['数学：口算\n周五英语听写', [['数学', '口算', null], ['英语', '周五英语听写', friday]]],
+    ['数学：口算\n明天语文默写古诗', [['数学', '口算', null], ['语文', '明天语文默写古诗', tomorrow]]],
     // inside the subject's own block it is more of it
     ['英语作业：\n1. 背单词\n周五英语听写', [['英语', '背单词', null], ['英语', '周五英语听写', friday]]]
   ]);
