@@ -357,3 +357,16 @@ test('an English chat\'s sender and time are no items; the teacher\'s subject in
     ['Meet Mr Wang at 7:30', [['其他', 'Meet Mr Wang at 7:30', null, 'unsure']]]
   ]);
 });
+
+test('care and wishes closing a holiday\'s list are talk, in either language; the same words as the work stay', () => {
+  check([
+    ['数学：卷子\n外出注意安全', [['数学', '卷子', null]]],
+    ['数学：卷子\n节假日期间注意安全，遵守交通规则', [['数学', '卷子', null]]],
+    ['数学：卷子\n假期请注意出行安全', [['数学', '卷子', null]]],
+    ['数学：卷子\n祝大家度过一个愉快的假期，过个好年', [['数学', '卷子', null]]],
+    ['Maths: sheet 3\nHave a safe and happy holiday!', [['数学', 'sheet 3', null]]],
+    ['Maths: sheet 3\nHave a restful break.', [['数学', 'sheet 3', null]]],
+    ['道法：写一写怎样遵守交通规则', [['政治', '写一写怎样遵守交通规则', null]]],
+    ['数学：卷子\n外出调查注意安全的标语', [['数学', '卷子', null], ['数学', '外出调查注意安全的标语', null]]]
+  ]);
+});
