@@ -34,6 +34,7 @@ const HOME_ASK = /(?:回家|在家|课后)后?(?:请|要|和|跟|给|让)/;
 // "科目 作业内容 上交时间": the header row of a table pasted from a sheet
 const TABLE_HEADER = /^(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号)(?:\s+(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号))+$/;
 const TIMES_OF_DAY = /^(?:放学|到校|上学|上课|接送|午休|作息|离校|入园|离园)时间\s*[：:]/;
+const BRING_OPENING = /^(?:明天|明早|后天|下周[一二三四五六日天]|周[一二三四五六日天])?(?:要|请|记得|需要)?(?:带|携带)(?:好|上|齐)?(?!着|领|孩子|宝贝|动|读|回)(?=[\u3400-\u9fffA-Za-z])/;
 const BRING_COUNTED = /^(?:明天|明早|后天|下周[一二三四五六日天]|周[一二三四五六日天])?(?:要|请|记得|需要)?带(?:好|上|齐)?[一两三四五六七八九十\d]/;
 // "Please check your child's planner": said to parents of their child too
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b|\byour (?:child|children|son|daughter)\b/i;
@@ -874,9 +875,12 @@ export function splitNotice(text, opts) {
       push(other, seg, { note: true });
       return;
     }
-    // "明天带一个空牙膏盒，数学课用": things counted out to bring, after one-line subjects, are a note whatever lesson
-    // wants them, as they are before any heading
-    if (cur.inline && !cur.block && cur.at !== atLine && !marked && !numbered && BRING_COUNTED.test(seg)) { push(other, seg, { note: true }); return; }
+    // "明天带一个空牙膏盒，数学课用", "明天带英语书": things to bring, after one-line subjects, are a note whatever lesson
+    // wants them, as counted ones are before any heading ("带着问题读课文" is how to do the work)
+    if (cur.inline && !cur.block && cur.at !== atLine && !marked && !numbered && (BRING_COUNTED.test(seg) || BRING_OPENING.test(seg))) {
+      push(other, seg, { note: true });
+      return;
+    }
     // "另外，…" after a one-line subject turns to something else; in a subject's block it is more of that subject
     if (!cur.block && /^(?:另外|此外|另)[，,：:]/.test(seg)) { push(other, seg, { note: true }); return; }
     pushWork(cur.prefix + seg, cur.note ? { note: true } : null);

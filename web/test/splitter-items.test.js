@@ -241,6 +241,11 @@ test('things counted out to bring after one-line subjects are a note, whichever 
     ['语文：读课文\n明天带两个鸡蛋，科学课做实验用', [['语文', '读课文', null], ['其他', '明天带两个鸡蛋，科学课做实验用', tomorrow, 'unsure']]],
     ['数学：口算\n周五带3张A4纸，美术课用', [['数学', '口算', null], ['其他', '周五带3张A4纸，美术课用', friday, 'unsure']]],
     ['数学：口算\n要带2支铅笔', [['数学', '口算', null], ['其他', '要带2支铅笔', null, 'unsure']]],
+    ['语文：读课文\n数学：口算\n明天带英语书', [['语文', '读课文', null], ['数学', '口算', null], ['其他', '明天带英语书', tomorrow, 'unsure']]],
+    // how to do the work, or what to do with the child, is work; in the subject's block what to bring is more of it
+    ['数学：口算\n带着问题读课文', [['数学', '口算', null], ['数学', '带着问题读课文', null]]],
+    ['数学：口算\n带孩子去图书馆借一本书', [['数学', '口算', null], ['数学', '带孩子去图书馆借一本书', null]]],
+    ['数学作业：\n口算\n带英语书', [['数学', '口算', null], ['数学', '带英语书', null]]],
     // on the subject's own line it is that subject's; work counted out is work
     ['数学：口算 带一个量角器', [['数学', '口算 带一个量角器', null]]],
     ['数学：口算\n做两道思考题', [['数学', '口算', null], ['数学', '做两道思考题', null]]]
