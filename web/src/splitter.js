@@ -193,6 +193,15 @@ const SUBJECT_HERE = new RegExp('^(?:(?:it\'s|it is|this is)\\s+)?(?:(?:mr|mrs|m
 const SUBJECT_TEACHER_EN = new RegExp('^(?:this is|it\'s|it is)\\s+(?:(?:mr|mrs|ms|miss|dr)\\.?\\s+[a-z]+,?\\s+)?(?:your\\s+)?' + EN_CLASS +
   '([A-Za-z]{2,11})\\s+(?:teacher|tutor)$', 'i');
 const EN_CHAT_HEADER = /^(?:((?:mr|mrs|ms|miss|dr)\.?\s+[A-Za-z]+)|([A-Za-z]+(?:['’]s)?\s+(?:mum|mom|dad|mother|father|parent|grandma|grandpa)))(?:\s*\(([A-Za-z ]{2,20})\))?\s+\d{1,2}[:.]\d{2}(?:\s*[ap]\.?m\.?)?$/i;
+// What a class app puts over a posted message: who posted it and when, the teacher's subject in brackets or before a
+// bar ("发布人：王老师（数学） 发布时间：03-05 18:30", "王老师 发布于 18:30", "数学 | 王老师 | 03-05 18:30",
+// "From: Ms Li (English)", "Posted by Mr Wang, 5 March"). Group 1 or 2 is the subject's name when one is given.
+const POSTED_WHEN = '[\\d\\s年月日号:：./-]{1,24}(?:\\s*(?:周|星期)[一二三四五六日天])?(?:\\s*(?:上午|下午|晚上)?\\s*\\d{1,2}[:：]\\d{2})?';
+const POSTER = '(?:[\\u3400-\\u9fff]{1,4}老师|班主任|[\\u3400-\\u9fff]{2,4})';
+const POSTED = new RegExp('^(?:(?:发布人|发布者|发送人|布置人|发布老师)\\s*[：:]\\s*' + POSTER + '(?:\\s*[（(]([\\u3400-\\u9fff]{1,4})[)）])?(?:\\s+(?:发布|发送|布置)(?:时间|日期)\\s*[：:]\\s*' + POSTED_WHEN + ')?' +
+  '|(?:发布|发送|布置)(?:时间|日期)\\s*[：:]\\s*' + POSTED_WHEN + '|' + POSTER + '(?:\\s*[（(]([\\u3400-\\u9fff]{1,4})[)）])?\\s*(?:发布|发表|发送)于\\s*' + POSTED_WHEN + ')$');
+const POSTED_BAR = new RegExp('^([\\u3400-\\u9fffA-Za-z]{1,8})\\s*[|｜]\\s*' + POSTER + '\\s*[|｜]\\s*' + POSTED_WHEN + '$');
+const POSTED_EN = /^(?:from|posted by|sent by)\s*[:：]?\s*(?:mr|mrs|ms|miss|dr)\.?\s+[a-z]+(?:\s*\(([a-z ]{2,20})\))?(?:,?\s+(?:\d{1,2}\s+[a-z]{3,9}|[a-z]{3,9}\s+\d{1,2}|\d{1,2}[./]\d{1,2})(?:,?\s+\d{1,2}[:.]\d{2}(?:\s*[ap]m)?)?)?$/i;
 // "数学 刘老师": a subject's name and its teacher's
 const SUBJECT_TEACHER = /^(\S{1,4})\s+[\u3400-\u9fff]{1,2}老师$/;
 // "李老师 3月5日": a teacher signing with the day
@@ -962,6 +971,13 @@ export function splitNotice(text, opts) {
       if (named.length === 1 && !m.head.test(line) && WORK.test(line) && !subjects.some((s) => s.length > 1 && line.indexOf(s) >= 0)) {
         cur = { subject: named[0], prefix: '', block: false };
       }
+    }
+    // "发布人：王老师（数学） 发布时间：…": who posted it on the class app, and when; the subject given heads what follows
+    const posted = POSTED.exec(line) || POSTED_BAR.exec(line) || POSTED_EN.exec(line);
+    if (posted) {
+      const postedSubject = (posted[1] || posted[2]) && m.subjectOf((posted[1] || posted[2]).trim());
+      if (postedSubject && postedSubject !== other) cur = { subject: postedSubject, prefix: '', block: true, at: atLine };
+      continue;
     }
     // "【转发】班主任：": the class teacher's role alone names who speaks, no subject
     if (/^(?:班主任|年级组|教务处|学校)\s*[：:]$/.test(line)) { cur = null; continue; }

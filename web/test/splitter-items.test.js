@@ -375,3 +375,17 @@ test('care and wishes closing a holiday\'s list are talk, in either language; th
     ['数学：卷子\n外出调查注意安全的标语', [['数学', '卷子', null], ['数学', '外出调查注意安全的标语', null]]]
   ]);
 });
+
+test('what a class app puts over a posted message, who posted it and when, is no item; a subject it gives heads what follows', () => {
+  check([
+    ['发布人：王老师（数学） 发布时间：03-05 18:30\n1. 练习册P20', [['数学', '练习册P20', null]]],
+    ['发布人：王老师\n发布时间：2025-03-05 18:30\n1. 练习册P20', [['其他', '练习册P20', null, 'unsure']]],
+    ['语文：读课文\n王老师 发布于 18:30\n数学 | 王老师 | 03-05 18:30\n口算', [['语文', '读课文', null], ['数学', '口算', null]]],
+    ['From: Ms Li (English)\n1. Read p.4', [['英语', 'Read p.4', null]]],
+    ['Posted by Mr Wang, 5 March\n1. Read p.4', [['其他', 'Read p.4', null, 'unsure']]],
+    ['发布人：王老师（班主任）\n明天带红领巾', [['其他', '明天带红领巾', tomorrow, 'unsure']]],
+    // a time that is the work's, or how long it takes, stays
+    ['语文：读\n发布时间：明天交', [['语文', '读', null], ['其他', '发布时间：明天交', tomorrow]]],
+    ['作业发布时间：18:30', [['其他', '作业发布时间：18:30', null, 'unsure']]]
+  ]);
+});
