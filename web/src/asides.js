@@ -88,7 +88,7 @@ export function remarkKind(core) {
 }
 
 // "王梓萱妈妈 19:45": a parent's name and time over a message copied from the chat
-const PARENT_SENDER = /^[\u3400-\u9fffA-Za-z]{0,8}(?:妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷|妈|爸)(?:\s*[（(][^（()）]{1,8}[)）])?\s+(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
+const PARENT_SENDER = /^[\u3400-\u9fffA-Za-z]{0,8}(?:妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷|妈|爸)(?:\s*[（(][^（()）]{1,8}[)）]\s*|\s+)(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
 export function isParentSender(line) { return PARENT_SENDER.test(String(line).trim()); }
 
 // "Spelling test on Friday!", "下周二、周三第二次模拟考试", "周五交春游费用": a test, a fee or a school event, told on

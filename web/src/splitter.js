@@ -34,6 +34,7 @@ const HOME_ASK = /(?:回家|在家|课后)后?(?:请|要|和|跟|给|让)/;
 // "科目 作业内容 上交时间": the header row of a table pasted from a sheet
 const TABLE_HEADER = /^(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号)(?:\s+(?:科目|学科|作业内容|作业|内容|上交时间|截止时间|完成时间|时间|要求|备注|序号))+$/;
 const TIMES_OF_DAY = /^(?:放学|到校|上学|上课|接送|午休|作息|离校|入园|离园)时间\s*[：:]/;
+const BRING_OPENING = /^(?:明天|明早|后天|下周[一二三四五六日天]|周[一二三四五六日天])?(?:要|请|记得|需要)?(?:带|携带)(?:好|上|齐)?(?!着|领|孩子|宝贝|动|读|回)(?=[\u3400-\u9fffA-Za-z])/;
 const BRING_COUNTED = /^(?:明天|明早|后天|下周[一二三四五六日天]|周[一二三四五六日天])?(?:要|请|记得|需要)?带(?:好|上|齐)?[一两三四五六七八九十\d]/;
 // "Please check your child's planner": said to parents of their child too
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b|\byour (?:child|children|son|daughter)\b/i;
@@ -76,7 +77,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // "…谢谢！——李老师": the signature at the end of the message's last line
   '(?:—{2}|-{2})\\s*[^，,。；;！!—-]{0,10}(?:老师|班主任|组)',
   // "明天月考加油": cheering for a test names no work
-  '(?:(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])?的?(?:考试|月考|期中|期末|比赛|运动会|测试|测验|小测))?(?:明天|以后|下周)?(?:继续|一起|大家|同学们|孩子们|宝贝们)?加油(?:哦|喔|呀|啊|吧|鸭)?',
+  '(?:(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])?的?(?:(?:期中|期末|单元)?考试|月考|期中|期末|中考|高考|会考|竞赛|比赛|运动会|测试|测验|小测))?(?:明天|以后|下周)?(?:继续|一起|大家|同学们|孩子们|宝贝们)?加油(?:哦|喔|呀|啊|吧|鸭)?',
   // "距离期中考试还有10天"
   '(?:距离?|离)[^，,。；;！!]{1,8}(?:还有|仅剩|只剩|剩)\\d{1,3}天',
   '[^，,。；;！!\\s]{0,10}倒计时[：:]?\\d{1,3}天',
@@ -100,8 +101,10 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:同学们|大家|各位家长|家长们)?(?:相互|互相)转告(?:一下)?',
   '请?(?:按|按照)(?:以上|上面|此|这个)?格式(?:接龙)?(?:回复|接龙)(?:一下)?',
   // "坚持就是胜利💪": cheering a run of days on
-  '(?:(?:继续|一起)坚持|坚持(?:就是胜利|到底|下去|住))(?:哦|呀|啊|吧)?|坚持(?:哦|呀|啊|吧)',
-  '请?(?:同学们|孩子们|大家)?合理安排(?:好)?(?:时间|作息)',
+  '(?:(?:冲刺阶段|最后阶段)[，,]?)?(?:大家|同学们|孩子们)?(?:(?:继续|一起)坚持|坚持(?:就是胜利|到底|下去|住))(?:哦|呀|啊|吧)?|坚持(?:哦|呀|啊|吧)',
+  // "请同学们合理安排复习时间": planning one's own time, of any kind, names no work; after news or work on its line it is
+  // part of what the line says
+  '请?(?:同学们|孩子们|大家)?合理安排(?:好)?(?:时间|作息)|(?<=^)请?(?:同学们|孩子们|大家|各位同学)?(?:要)?合理(?:地)?安排(?:好)?(?:[\\u3400-\\u9fff]{1,4}的?)?(?:时间|作息)',
   // "今晚预计1.5小时完成": how long it takes names no work
   '(?:今晚|今天|今日)?(?:的?作业)?(?:预计|大约|大概|约)(?:需要|用时)?[\\d.一两三四五六七八九十半]{1,4}个?(?:小时|分钟)(?:左右)?(?:能|可以)?完成',
   // "好 就这些": said by voice, the day named or not
@@ -125,7 +128,21 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?家长(?:们)?提前(?:做好)?准备(?:一下|好)?',
   // Farewells and care: "周一见", "明天见", "注意安全", "早点休息".
   '(?:(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜)(?:哦|啦|喽|咯)?(?:宝贝们|孩子们|同学们|大家)?',
-  '(?:周末|假期|路上|出行)?(?:请|要)?注意(?:出行|交通|假期|用电|饮食)?安全',
+  // ("外出注意安全", "节假日期间注意安全，遵守交通规则")
+  '请?(?:周末|假期|路上|出行|外出|节假日|放假|寒假|暑假)?(?:期间|里)?(?:请|要)?注意(?:出行|交通|假期|用电|饮食|人身)?安全|(?:要|请)?遵守交通规则',
+  '(?:祝|愿)(?:大家|各位|孩子们|同学们|你们)?度过(?:一个)?(?:愉快|快乐|充实|美好|平安)的?(?:假期|周末|寒假|暑假|春节|节日|长假)|过个好年',
+  // "早点休息，别熬夜", "注意身体": care for the child's rest and health
+  '(?:请|要)?(?:不要|别|不许|切勿|千万别)(?:太晚睡|熬夜|熬太晚|睡太晚|开夜车)(?:了|哦|啊|呀|哈)?|(?:要|请)?(?:注意|保重)(?:身体|休息)(?:哦|呀)?|(?:要|请)?劳逸结合(?:哦|呀)?',
+  // "考前不要紧张，调整好心态", "早点睡，养足精神": calm and rest before a test, and the reward of effort
+  '(?:考前|考试时?)?(?:不要?紧张|放平心态|放松心情|放轻松|调整好?(?:心态|状态))(?:哦|呀)?|(?:以(?:最好|最佳)的?状态)?迎接(?:考试|中考|高考|月考|期中|期末|挑战)',
+  '(?:今晚)?养足精神(?:哦|呀)?|(?:努力|付出)(?:就|总|一定)会有(?:收获|回报)(?:的)?|(?:要|请)?注意(?:用眼卫生|保护视力)',
+  // "祝孩子们考出好成绩", "预祝大家期中考试顺利": wishes before a test, on a line of their own (after the work on its
+  // line they are the work's)
+  '(?<=^)(?:预?祝|愿)(?:大家|各位|孩子们|同学们|你们|宝贝们|每位同学|每个孩子)?[^，,。；;！!]{0,10}?(?:(?:都能|都|能)?(?:考出|取得|考)(?:好|理想|优异|满意)的?成绩|考出(?:水平|风采|自己的水平)|考上(?:理想|心仪|满意)的?(?:高中|大学|学校)|发挥出?(?:色|最佳水平|最好水平|正常水平|自己的水平)|(?:考试|月考|期中|期末|中考|高考|测试|比赛)(?:一切)?顺利|金榜题名|旗开得胜|马到成功)',
+  // "中考必胜！金榜题名！", "你们是最棒的": cheers said to the class alone
+  '(?:中考|高考|考试|月考|期中|期末|联考)(?:必胜|顺利|大捷)(?:哦|呀)?|金榜题名|旗开得胜|马到成功|(?:你们|大家|孩子们|同学们)都?是最棒的(?:哦|呀)?',
+  // "最后一百天，拼了！": cheering the last days before an exam on
+  '(?:(?:最后|还剩|只剩|仅剩)[一二两三四五六七八九十百\\d]{1,4}天[，,]?\\s*)?(?:大家|同学们|孩子们)?(?:一起)?(?:拼了|拼吧|冲鸭|冲冲冲|冲啊|冲吧)(?:哦|啊)?',
   '(?:祝(?:大家|各位|孩子们|同学们)?)?(?:周末|假期|节日|寒假|暑假|春节|新年|国庆|中秋|五一|元旦)(?:愉快|快乐)',
   // A word on how the class went: "孩子们课堂上很积极"
   '(?:今天|今日)?(?:[\\u3400-\\u9fff]{1,4}课上?)?(?:孩子们|同学们|大家|宝贝们)[^，,。；;！!]{0,8}(?:很|非常|特别|都很|都)(?:积极|认真|专注|努力|棒|出色)(?:哦|呀|啊)?',
@@ -155,7 +172,7 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   '请?(?:各位)?(?:家长|同学)们?(?:及时)?(?:在群里)?接龙(?:回复)?(?:一下)?' + REPLY_WITH
 ].join('|') + ')[！!。.~～]*$');
 // The same in English, after the end of a sentence or alone, with the teacher's name: "Thanks, Ms Li", "Best wishes,".
-const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:continued |ongoing |kind )?(?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|good luck|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:nice|good|great|lovely|wonderful) (?:evening|night|weekend|day|week))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
+const ENGLISH_SIGN_OFF = /(?:^|[.!,，。！]\s*)(?:(?:many )?thanks?(?: you)?(?: so much)?(?: for your (?:continued |ongoing |kind )?(?:support|help|cooperation|understanding|patience))?|best wishes|warm wishes|(?:if you have )?any questions,? (?:please )?(?:(?:do not|don't) hesitate to |feel free to )?(?:email|message|contact|ask|reach out to) (?:me|us)|warmly|(?:kind |best |warm |warmest )?regards|best|cheers|see you|good ?night|rest well(?: and see you (?:tomorrow|on [a-z]+day|next week))?|get (?:a good night'?s sleep|some rest|plenty of rest)(?: before (?:the|your) (?:exams?|tests?))?|(?:don'?t|do not) stay up (?:too )?late|stay safe(?: over the (?:holidays?|break|weekend))?|please plan your (?:revision )?time (?:carefully|well|wisely)|wishing (?:everyone|you all|you|all of you) (?:the best|good luck|success)(?: (?:in|on|with) (?:the|your) [a-z ]{0,16}?(?:exams?|tests?))?|you can do it|you'?ve got this|keep up the (?:great|good|fantastic|excellent|hard) work|believe in yourselves?|you(?:'re| are) (?:all )?(?:amazing|brilliant|the best|superstars|stars)|(?:good|best of) luck(?: (?:in|on|with|for) (?:your|the|tomorrow's|next week's|this week's|friday's|monday's)? ?[a-z ]{0,16}?(?:exams?|tests?|quiz(?:zes)?|mocks?|assessments?))?(?: tomorrow)?(?:,? (?:everyone|all|class))?|please (?:finish|complete|hand (?:it|them) in) (?:it |them |your homework )?on time|have a (?:(?:nice|good|great|lovely|wonderful|safe|happy|restful|relaxing|fun)(?:,? and |, | ))?(?:nice|good|great|lovely|wonderful|safe|happy|restful|relaxing|fun) (?:evening|night|weekend|day|week|holiday|break|half[- ]term|summer))(?:[,，]?\s*(?:(?:mr|mrs|ms|miss|dr)\.? ?)?[a-z]+(?: [a-z]+)?)?[!.,，。！~]*$/i;
 // A line that only signs the notice: "——班主任 王老师", "——二（1）班", "——化学组", "Miss Zhang", "—Mr. Wang", "班主任 李老师",
 // "Ms. Okafor, MYP Coordinator".
 // "Year 6 Teacher", "Class Teacher", "Head of Year 9": an English teacher's role under her name signs too
@@ -166,7 +183,25 @@ const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}(?:老师|课代表|科代表)|班�
 // "数学老师", "王老师" alone on the last lines: a subject's or a surname's teacher signs; "交给老师" is work.
 const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
 // "李老师 18:32", "王老师（数学） 3月5日 18:35": the name and time a forwarded chat puts over each message.
-const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任|妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷)(?:\s*[（(][^（()）]{1,6}[)）])?\s+(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
+// ("王老师（语文）19:42": after the brackets the time may follow with no space)
+const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任|妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷)(?:\s*[（(]([^（()）]{1,6})[)）]\s*|\s+)(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
+// "Year 12 Chemistry here", "Physics department here"; "This is your Year 9 Maths teacher", "It's Ms Kaur, your Chemistry teacher"
+const EN_CLASS = '(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+)?';
+// ("Mr Lee (Physics) here", "It's your English teacher here" too)
+const SUBJECT_HERE = new RegExp('^(?:(?:it\'s|it is|this is)\\s+)?(?:(?:mr|mrs|ms|miss|dr)\\.?\\s+[a-z]+\\s*\\(' + EN_CLASS + '([A-Za-z]{2,11})\\)|(?:your\\s+)?' + EN_CLASS +
+  '([A-Za-z]{2,11})(?:\\s+(?:teacher|tutor|department|dept|team))?)\\s+here$', 'i');
+const SUBJECT_TEACHER_EN = new RegExp('^(?:this is|it\'s|it is)\\s+(?:(?:mr|mrs|ms|miss|dr)\\.?\\s+[a-z]+,?\\s+)?(?:your\\s+)?' + EN_CLASS +
+  '([A-Za-z]{2,11})\\s+(?:teacher|tutor)$', 'i');
+const EN_CHAT_HEADER = /^(?:((?:mr|mrs|ms|miss|dr)\.?\s+[A-Za-z]+)|([A-Za-z]+(?:['’]s)?\s+(?:mum|mom|dad|mother|father|parent|grandma|grandpa)))(?:\s*\(([A-Za-z ]{2,20})\))?\s+\d{1,2}[:.]\d{2}(?:\s*[ap]\.?m\.?)?$/i;
+// What a class app puts over a posted message: who posted it and when, the teacher's subject in brackets or before a
+// bar ("发布人：王老师（数学） 发布时间：03-05 18:30", "王老师 发布于 18:30", "数学 | 王老师 | 03-05 18:30",
+// "From: Ms Li (English)", "Posted by Mr Wang, 5 March"). Group 1 or 2 is the subject's name when one is given.
+const POSTED_WHEN = '[\\d\\s年月日号:：./-]{1,24}(?:\\s*(?:周|星期)[一二三四五六日天])?(?:\\s*(?:上午|下午|晚上)?\\s*\\d{1,2}[:：]\\d{2})?';
+const POSTER = '(?:[\\u3400-\\u9fff]{1,4}老师|班主任|[\\u3400-\\u9fff]{2,4})';
+const POSTED = new RegExp('^(?:(?:发布人|发布者|发送人|布置人|发布老师)\\s*[：:]\\s*' + POSTER + '(?:\\s*[（(]([\\u3400-\\u9fff]{1,4})[)）])?(?:\\s+(?:发布|发送|布置)(?:时间|日期)\\s*[：:]\\s*' + POSTED_WHEN + ')?' +
+  '|(?:发布|发送|布置)(?:时间|日期)\\s*[：:]\\s*' + POSTED_WHEN + '|' + POSTER + '(?:\\s*[（(]([\\u3400-\\u9fff]{1,4})[)）])?\\s*(?:发布|发表|发送)于\\s*' + POSTED_WHEN + ')$');
+const POSTED_BAR = new RegExp('^([\\u3400-\\u9fffA-Za-z]{1,8})\\s*[|｜]\\s*' + POSTER + '\\s*[|｜]\\s*' + POSTED_WHEN + '$');
+const POSTED_EN = /^(?:from|posted by|sent by)\s*[:：]?\s*(?:mr|mrs|ms|miss|dr)\.?\s+[a-z]+(?:\s*\(([a-z ]{2,20})\))?(?:,?\s+(?:\d{1,2}\s+[a-z]{3,9}|[a-z]{3,9}\s+\d{1,2}|\d{1,2}[./]\d{1,2})(?:,?\s+\d{1,2}[:.]\d{2}(?:\s*[ap]m)?)?)?$/i;
 // "数学 刘老师": a subject's name and its teacher's
 const SUBJECT_TEACHER = /^(\S{1,4})\s+[\u3400-\u9fff]{1,2}老师$/;
 // "李老师 3月5日": a teacher signing with the day
@@ -413,6 +448,9 @@ const ENGLISH_WORK = /\b(?:read|write|writing|finish|complete|copy|recite|review
 // "下周一数学单元测验": a test of a subject is that subject's, as its work is
 // …and so is an online lesson of it ("今晚7:00 语文网课")
 const TEST = /测验|考试|测试|小测|检测|月考|周测|网课|直播课|讲评/;
+// "周三：英语口语展示", "周四：语文演讲比赛": what the class does in a subject's lesson on a day of a plan, that the pupil
+// prepares for ("周三：英语老师请假", "周四：数学课调到下午" only say how the day runs)
+const CLASS_ACTIVITY = /展示|演讲|汇报|比赛|竞赛|朗诵|表演|实验|考核|辩论|答辩|口语|presentation|speaking|performance|experiment|practical/i;
 // A clause saying there is no work ("…，今晚不布置作业") introduces none.
 // "…已经上传到班级群相册，请查看": asking to look where the work was posted is no work either.
 function isPreamble(text) {
@@ -767,6 +805,12 @@ export function splitNotice(text, opts) {
     let inBlock = cur && cur.block && (numbered || marked);
     // Inside a subject's own block a label is a part of its work ("小练笔：写一写…"), not a subject it lacks
     const ownBlock = cur && cur.block && !cur.inline && cur.subject !== other;
+    // "明天下午进行英语听力模拟考试": a test of one named subject, on a line of its own, is that subject's whichever
+    // subject's work came on the line before; asking to bring things for it ("周四数学月考，请带好2B铅笔") it is a note
+    // (one of several subjects' tests, "下周一历史、地理会考", is none of the one-line subject's before it)
+    const tested = !inBlock && !ownBlock && !(cur && (cur.note || cur.things)) && !label && !NOTE.test(seg) ? testedSubjects(seg) : [];
+    if (tested.length === 1) { push(tested[0], seg); return; }
+    if (tested.length > 1 && cur && !cur.block && !marked && !numbered) { push(other, seg, { note: true }); return; }
     // …and what pupils who have not done its work are to do is more of it ("口算没有完成的同学，回家补完")
     const behind = ownBlock && BEHIND.test(seg) && !NOTE.test(seg.replace(BEHIND, ''));
     if (NOTE.test(seg) && !inBlock && !behind) { push(other, seg, { note: true }); return; }
@@ -774,7 +818,9 @@ export function splitNotice(text, opts) {
     const underNotes = cur && cur.note;
     if (label && !NOT_SUBJECT.test(label[1]) && !PREAMBLE.test(seg) && !inBlock && !ownBlock && !underNotes &&
         !FOR_PARENTS.test(label[1]) && !DATED_LABEL.test(label[1])) {
-      cur = { subject: other, prefix: label[1] + '：', block: !tidy(label[2]) };   // a subject the list lacks
+      // ("- Reading: read your library book\n- Spelling test on Friday": in a list, the next bullet is no more of it,
+      // as it is none of a subject's written on its own bullet)
+      cur = { subject: other, prefix: label[1] + '：', block: !tidy(label[2]), byNumber: (marked || numbered) && !!tidy(label[2]) };   // a subject the list lacks
       if (tidy(label[2]) && !saysNothing(label[2])) push(other, /^[A-Z]/.test(label[1]) ? cur.prefix + label[2] : seg);
       return;
     }
@@ -799,11 +845,14 @@ export function splitNotice(text, opts) {
       if (!named.length) hanAliases.forEach(([n, s]) => { if (seg.indexOf(n) >= 0 && named.indexOf(s) < 0) named.push(s); });
       // "周二：数学函数专题": a day's label, then the name opening what is done that day
       const dayThenName = named.length === 1 && DAY_LABEL.test(seg) && seg.replace(DAY_LABEL, '').trim().indexOf(named[0]) === 0;
+      // "Wednesday: English speaking presentation": the same in English, what the class does in that lesson
+      const enDay = /^(?:mon|tues|wednes|thurs|fri|satur|sun)day\s*:\s*(\S.*)$/i.exec(seg);
+      const enDayThenName = named.length === 1 && !!enDay && englishNames(enDay[1].split(/\s/)[0]).indexOf(named[0]) === 0 && CLASS_ACTIVITY.test(enDay[1]);
       // "明天带一个鸡蛋…，科学课做实验用": before any heading, things counted out to bring are a note, whatever lesson wants them
       if (BRING_COUNTED.test(seg)) push(other, seg, { note: true });
       // "今天数学学习了《认识钟表》，回家请孩子认一认…": what is asked at home is work, whatever its verb
       // ("Maths homework has been set on MyMaths and is due Monday": homework said to be its)
-      else if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg) || dayThenName || HOME_ASK.test(seg) || /\bhomework\b/i.test(seg))) push(named[0], seg);
+      else if (named.length === 1 && (WORK.test(seg) || TEST.test(seg) || ENGLISH_WORK.test(seg) || dayThenName || HOME_ASK.test(seg) || /\bhomework\b/i.test(seg) || enDayThenName)) push(named[0], seg);
       else push(other, seg, { unsorted: true });
       return;
     }
@@ -816,7 +865,7 @@ export function splitNotice(text, opts) {
     // subject's, as it is before any heading
     if (cur.note && !cur.things && DAY_LABEL.test(seg)) {
       const rest = seg.replace(DAY_LABEL, '').trim(), named = subjects.filter((s) => s.length > 1 && s !== other && rest.indexOf(s) === 0);
-      if (named.length === 1 && (WORK.test(rest) || TEST.test(rest))) { push(named[0], seg); return; }
+      if (named.length === 1 && (WORK.test(rest) || TEST.test(rest) || CLASS_ACTIVITY.test(rest))) { push(named[0], seg); return; }
     }
     // "以上作业请家长检查签字": what is said of all the work above is no one subject's, in a block too
     if (/^(?:以上|上述)的?(?:所有|全部)?(?:作业|各项)|^都(?:要|请|需要?)/.test(seg)) { push(other, seg); return; }   // "都请家长签字" too
@@ -835,9 +884,35 @@ export function splitNotice(text, opts) {
       push(other, seg, { note: true });
       return;
     }
+    // "明天带一个空牙膏盒，数学课用", "明天带英语书": things to bring, after one-line subjects, are a note whatever lesson
+    // wants them, as counted ones are before any heading ("带着问题读课文" is how to do the work)
+    if (cur.inline && !cur.block && cur.at !== atLine && !marked && !numbered && (BRING_COUNTED.test(seg) || BRING_OPENING.test(seg))) {
+      push(other, seg, { note: true });
+      return;
+    }
     // "另外，…" after a one-line subject turns to something else; in a subject's block it is more of that subject
     if (!cur.block && /^(?:另外|此外|另)[，,：:]/.test(seg)) { push(other, seg, { note: true }); return; }
     pushWork(cur.prefix + seg, cur.note ? { note: true } : null);
+  }
+  // "大家好，我是数学老师。" alone on its line: the subject's teacher speaking heads what she goes on to say
+  function selfIntroduced(line) {
+    const intro = SELF_INTRO.exec(line);
+    if (!intro || hasWords(line.slice(intro[0].length))) return;
+    const teacher = /([\u3400-\u9fff]{1,4}?)老师/.exec(intro[0].replace(/^(?:大家好[，,！! ]*)?我是(?:[^，,。；;！!]{0,6}的)?/, ''));
+    const subject = teacher && m.subjectOf(teacher[1]);
+    if (subject && subject !== other) cur = { subject: subject, prefix: '', block: true, at: atLine };
+  }
+  // The subjects whose test the line's first clause names; none when that clause tells of pupils behind on it
+  function testedSubjects(seg) {
+    const clause = seg.split(/[，,。；;！!]/)[0];
+    if (!(TEST.test(clause) || /会考|学考|联考|统考|期中|期末|听写|默写|抽背|\b(?:test|quiz|exam|mock|dictation)s?\b/i.test(clause)) || BEHIND.test(clause)) return [];
+    // a school subject the user does not list counts among several ("Science and English tests"), whose test it is not
+    const groups = SUBJECT_GROUPS.filter((g) => g.some((n) => n.length >= 2 && (isLatin(n) ? new RegExp('\\b' + escRe(n) + '\\b').test(clause) : clause.indexOf(n) >= 0)));
+    if (groups.length > 1) return groups.map((g) => g[0]);
+    const named = subjects.filter((s) => s.length > 1 && s !== other && clause.indexOf(s) >= 0);
+    englishNames(clause).forEach((s) => { if (named.indexOf(s) < 0) named.push(s); });
+    hanAliases.forEach(([n, s]) => { if (clause.indexOf(n) >= 0 && named.indexOf(s) < 0) named.push(s); });
+    return named;
   }
   // "历史、地理：复习…": one piece of work for several subjects, each one's
   function sharedWork(line, core) {
@@ -869,6 +944,15 @@ export function splitNotice(text, opts) {
     lineDue = null;
     // what a parent says in the chat copied with the notice asks, answers or thanks: none of it is the notice's work
     // (a parent passing on the teacher's notice passes on its headings and numbers: from there on it is the notice)
+    // "Ms Li (English) 19:42", "Tom's mum 7:50 pm": the same header in an English chat; the teacher's subject heads
+    // what she says
+    const enSender = EN_CHAT_HEADER.exec(lines[li].trim());
+    if (enSender) {
+      parentSpeaks = !!enSender[2];
+      const said = !parentSpeaks && enSender[3] && m.subjectOf(enSender[3].trim());
+      if (said && said !== other) cur = { subject: said, prefix: '', block: true, at: atLine };
+      continue;
+    }
     if (stampLine(lines[li]) === 'sender') parentSpeaks = isParentSender(lines[li]);
     else if (parentSpeaks && (m.head.test(lines[li].trim()) || LEAD_MARK.test(lines[li].trim()))) parentSpeaks = false;
     if (parentSpeaks) continue;
@@ -876,8 +960,9 @@ export function splitNotice(text, opts) {
     // "「王老师：今天作业：…」": a message quoted whole, as a chat quotes one before a reply, is read as the message
     const quoted = /^\s*[「“"]([^「」“”"]{2,}[：:][^「」“”"]+)[」”"]\s*$/.exec(lines[li]);
     if (quoted) lines[li] = quoted[1];
-    // "@全体成员", "【转发】": marks before the words say who it is for and where it came from
-    let line = withoutLeadingStickers(withoutSignOff(lines[li])).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*|\[\d{1,2}:\d{2}(?::\d{2})?\]\s*)+/, '');
+    // "@全体成员", "【转发】": marks before the words say who it is for and where it came from ("转发班主任：" is whose
+    // message it is, read as that teacher's own heading: "转发数学老师：" heads 数学's work)
+    let line = withoutLeadingStickers(withoutSignOff(lines[li])).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*|(?:转发|转自)(?=[\u3400-\u9fff]{0,4}(?:老师|班主任)的?(?:通知|消息)?\s*(?:[：:]|$))|-{2,}\s*[Ff]orwarded [Mm]essage\s*-{2,}\s*$|[Ff]orwarded(?: [Mm]essage| from [^:：\n]{1,30})?\s*[:：]\s*|\[\d{1,2}:\d{2}(?::\d{2})?\]\s*)+/, '');
     // "今晚不布置数学作业，请同学们自己复习": what is asked instead, naming no subject of its own, is that subject's
     const noWork = NO_WORK_CLAUSE.exec(line);
     if (noWork) {
@@ -887,7 +972,17 @@ export function splitNotice(text, opts) {
         cur = { subject: named[0], prefix: '', block: false };
       }
     }
+    // "发布人：王老师（数学） 发布时间：…": who posted it on the class app, and when; the subject given heads what follows
+    const posted = POSTED.exec(line) || POSTED_BAR.exec(line) || POSTED_EN.exec(line);
+    if (posted) {
+      const postedSubject = (posted[1] || posted[2]) && m.subjectOf((posted[1] || posted[2]).trim());
+      if (postedSubject && postedSubject !== other) cur = { subject: postedSubject, prefix: '', block: true, at: atLine };
+      continue;
+    }
+    // "【转发】班主任：": the class teacher's role alone names who speaks, no subject
+    if (/^(?:班主任|年级组|教务处|学校)\s*[：:]$/.test(line)) { cur = null; continue; }
     // "我是数学老师，今天数学作业：…", "我是新来的英语老师李老师": who is speaking says nothing of the work
+    selfIntroduced(line);
     line = line.replace(SELF_INTRO, '');
     // "王老师：今天作业：…": who speaks, as a chat copies it, before the message; a subject's teacher heads its work
     const speaker = /^([\u3400-\u9fff])老师[：:]\s*(?=\S)/.exec(line);
@@ -935,6 +1030,12 @@ export function splitNotice(text, opts) {
     const undecorated = line.slice(0, decorStart(line, false)).trim(), headAlone = undecorated !== line && m.head.exec(undecorated);
     if (headAlone && !/[[\]]/.test(line.slice(undecorated.length)) && !tidy(undecorated.slice(headAlone[0].length))) line = undecorated;
     let core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
+    // "王老师（数学）19:42": the teacher's subject in the brackets over a copied message heads what the teacher says
+    const chatHeader = CHAT_HEADER.exec(line), chatSubject = chatHeader && chatHeader[1] && m.subjectOf(chatHeader[1].trim());
+    if (chatSubject && chatSubject !== other && /老师/.test(line.slice(0, chatHeader[0].indexOf(chatHeader[1])))) {
+      cur = { subject: chatSubject, prefix: '', block: true, at: atLine };
+      continue;
+    }
     if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core) || TABLE_HEADER.test(core) ||
         REPLY.test(core) || AS_USUAL.test(core) || isAppLine(line)) continue;
     // "张三 19:42" over a copied message, anywhere; "2025年3月5日 周三 晴" over the notice, where no subject's work or
@@ -951,7 +1052,12 @@ export function splitNotice(text, opts) {
       line = line.slice(greeted[0].length).replace(NO_WORK_CLAUSE, '');
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
     }
+    // "Hi all, Year 12 Chemistry here.", "This is your Year 9 Maths teacher": the teacher naming the subject heads what
+    // she says after it
+    const introduced = SUBJECT_HERE.exec(core) || SUBJECT_TEACHER_EN.exec(core), introducedSubject = introduced && m.subjectOf(introduced[1] || introduced[2]);
+    if (introducedSubject && introducedSubject !== other) { cur = { subject: introducedSubject, prefix: '', block: true, at: atLine }; continue; }
     if (SELF_INTRO.test(line)) {        // after the address too: "各位家长晚上好，我是数学老师，…"
+      selfIntroduced(line);
       line = line.replace(SELF_INTRO, '');
       core = stripEnd(stripStart(line, NOT_WORD), NOT_WORD);
       if (!hasWords(core)) continue;
@@ -1090,7 +1196,8 @@ export function splitNotice(text, opts) {
     if (HAND_IN_HEADING.test(core) && (/[：:]$/.test(line) || /的(?:作业|任务)/.test(core))) { headingDue = guessDue(core, today); cur = null; continue; }
     // "Reminders for Friday:": an English heading of things for a day dates them ("Homework for Wednesday" is the
     // work set that day)
-    if (/^[A-Za-z][A-Za-z' ]{0,30}\s+for\s+(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)\s*[:：]$/i.test(line) &&
+    // ("Reminders for tomorrow (Thursday):": the weekday in brackets only says which day tomorrow is)
+    if (/^[A-Za-z][A-Za-z' ]{0,30}\s+for\s+(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?:\s*\((?:mon|tues|wednes|thurs|fri|satur|sun)day\))?\s*[:：]$/i.test(line) &&
         !/homework|\bhw\b|tasks?\b/i.test(line) && !m.head.test(line)) {
       headingDue = guessDue(line, today); cur = null; continue;
     }
@@ -1146,7 +1253,7 @@ export function splitNotice(text, opts) {
       if (title && TITLE_TAIL.test(bare.slice(bare.indexOf(title) + title.length).replace(/^[\u3400-\u9fff]{0,4}班(?=的?作业)|^\s*[】\]〕]\s*/, ''))) {
         let named = m.subjectOf(title);
         cur = { subject: named || other, prefix: named ? '' : title + '：', block: true };
-      } else cur = null;
+      } else if (!(cur && cur.block && cur.subject !== other && cur.at !== undefined && pushedAt < cur.at)) cur = null;   // under a subject's header ("王老师（数学）19:42\n今天作业：") it heads that subject's
       continue;
     }
     // "Please make sure your child:", "Reminders for Year 11:" before a numbered list and any subject only leads into it
@@ -1204,8 +1311,9 @@ export function splitNotice(text, opts) {
       const theirs = out.filter((it) => named.indexOf(it.subject) >= 0), due = guessDue(core, today);
       if (theirs.length && due) { theirs.forEach((it) => { if (!it.due || it.dayLabel) it.due = due; }); continue; }
     }
-    // unnumbered, with 统一 or 以上 (a numbered "4. 开学第一天交" is a line of the list)
-    if (out.length && !LEAD_MARK.test(core) && ON_RETURN.test(core) && /统一|一起|一并|集中|以上|上述|所有|全部/.test(core)) continue;
+    // unnumbered, with 统一 or 以上 (a numbered "4. 开学第一天交" is a line of the list); handed to each subject's
+    // representative ("返校后交给各科课代表") it is said of all of it too
+    if (out.length && !LEAD_MARK.test(core) && ON_RETURN.test(core) && /统一|一起|一并|集中|以上|上述|所有|全部|各科|各学科/.test(core)) continue;
     if (ALL_DUE.test(core) || TOGETHER_DUE.test(core) || ENGLISH_ALL_DUE.test(core) || (out.length && FINISH_BY.test(core)) ||
         (cur && cur.block && !cur.inline && cur.subject !== other && HAND_IN_AT.test(core) && !DUE_ONLY.test(core)) ||
         // "…英语：周报\n明早7:10前交到讲台": after several subjects' work each on its heading's line, all of it; "明天早读前交"

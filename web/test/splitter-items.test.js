@@ -140,3 +140,252 @@ test('a holiday\'s homework heading and the hand-in on the return to school are 
     ['寒假作业：\n1. 语文：读一本书\n2. 开学第一天交读书笔记', [['语文', '读一本书', null], ['其他', '开学第一天交读书笔记', null, 'unsure']]]
   ], primary);
 });
+
+test('wishes and cheers before a test, care for the child\'s rest and planning one\'s own time are talk, on lines of their own', () => {
+  check([
+    ['化学：方程式默写纸\n祝孩子们考出好成绩！', [['化学', '方程式默写纸', null]]],
+    ['数学：卷子一张\n预祝同学们期中考试顺利！', [['数学', '卷子一张', null]]],
+    ['物理：错题整理\n祝大家都能取得理想的成绩💪', [['物理', '错题整理', null]]],
+    ['同学们，最后一百天，拼了！\n语文：文言文专练', [['语文', '文言文专练', null]]],
+    ['英语：听力一套\n最后30天，大家一起冲鸭！', [['英语', '听力一套', null]]],
+    ['化学：方程式默写\n早点休息，别熬夜[月亮]', [['化学', '方程式默写', null]]],
+    ['数学：练习卷\n不要熬夜哦，注意身体', [['数学', '练习卷', null]]],
+    ['2.数学：口算\n请假期注意出行安全！', [['数学', '口算', null]]],
+    ['语文：复习古诗\n请同学们合理安排复习时间。', [['语文', '复习古诗', null]]],
+    ['Maths: sheet 3\nGood luck in your exams, everyone!', [['数学', 'sheet 3', null]]],
+    ['Maths: sheet 3\nBest of luck in the test tomorrow!', [['数学', 'sheet 3', null]]],
+    ['数学：二轮卷\n中考加油，冲鸭', [['数学', '二轮卷', null]]],
+    // a wish or the planning of time after the work or the news on its line is part of it; a request to revise is work
+    ['数学：复习第三章，祝大家考出好成绩', [['数学', '复习第三章，祝大家考出好成绩', null]]],
+    ['期末考试安排已发到群里，请同学们合理安排复习时间',
+      [['其他', '期末考试安排已发到群里，请同学们合理安排复习时间', null, 'unsure']]],
+    ['数学：卷子\n请同学们提前复习', [['数学', '卷子', null], ['数学', '请同学们提前复习', null]]],
+    // wishes and time-planning as the work itself stay
+    ['语文：写一篇作文《怎样考出好成绩》', [['语文', '写一篇作文《怎样考出好成绩》', null]]],
+    ['语文：读课文\n制作一张合理安排时间的计划表', [['语文', '读课文', null], ['语文', '制作一张合理安排时间的计划表', null]]],
+    ['数学：卷子\n完成后不要熬夜，明天交', [['数学', '卷子', null], ['数学', '完成后不要熬夜，明天交', tomorrow]]],
+    // a good habit set as a task of its own is one
+    ['数学：卷子\n早睡早起', [['数学', '卷子', null], ['数学', '早睡早起', null]]]
+  ]);
+});
+
+test('a copied chat\'s sender and time, a forward\'s header and a teacher introducing the subject are no items; a subject they name heads what follows', () => {
+  check([
+    ['王老师（语文）19:42\n今天语文作业：\n1.完成古诗抄写\n朵朵妈妈（二班）19:45\n收到[OK]', [['语文', '完成古诗抄写', null]]],
+    ['王老师(数学)18:30\n1.练习册P20\n2.口算一页', [['数学', '练习册P20', null], ['数学', '口算一页', null]]],
+    ['王老师（语文） 19:42\n读课文\n张老师（英语）3月5日 19:50\n背单词', [['语文', '读课文', null], ['英语', '背单词', null]]],
+    // who the teacher is, no subject: the lines are as they would be without the header
+    ['李老师（班主任）20:01\n明天带红领巾', [['其他', '明天带红领巾', tomorrow, 'unsure']]],
+    ['转发班主任：\n【家长会通知】\n地点：高三（1）班教室', [['其他', '地点：高三（1）班教室', null, 'unsure']]],
+    ['转发数学老师：\n1.练习册P20', [['数学', '练习册P20', null]]],
+    ['转自王老师：\n明天带红领巾', [['其他', '明天带红领巾', tomorrow, 'unsure']]],
+    ['Hi all, Year 12 Chemistry here.\nPlease finish the write-up by Friday.\nMock exam is on 17 March, revision list to follow.\nThanks,\nDr Kaur',
+      [['化学', 'Please finish the write-up by Friday', friday], ['化学', 'Mock exam is on 17 March, revision list to follow', '2025-03-17']]],
+    ['Hello everyone, this is your Year 9 Maths teacher.\nFinish worksheet 4.', [['数学', 'Finish worksheet 4', null]]],
+    ['It\'s Ms Kaur, your Chemistry teacher.\nRead p.4', [['化学', 'Read p.4', null]]],
+    ['Physics department here!\n- Lab report due Monday', [['物理', 'Lab report due Monday', '2025-03-10']]],
+    // a subject's own heading after the introduction heads its own lines
+    ['Year 12 Chemistry here.\nMaths: sheet 2', [['数学', 'sheet 2', null]]],
+    // forwarding as the work, a header with no time and a name that is no subject stay
+    ['请把作文转发班主任', [['其他', '请把作文转发班主任', null, 'unsure']]],
+    ['转发给家长：明天带红领巾', [['其他', '转发给家长：明天带红领巾', tomorrow, 'unsure']]],
+    ['王老师（语文）', [['其他', '王老师（语文）', null, 'unsure']]],
+    ['Hi all, Ms Kaur here.\nRead p.4', [['其他', 'Ms Kaur here', null, 'unsure'], ['其他', 'Read p.4', null, 'unsure']]]
+  ]);
+  check([['Hi parents, Grade 5 Science here.\n1. Label the diagram', [['科学', 'Label the diagram', null]]]], primary);
+});
+
+test('under a plan of days, a day whose line opens on a subject\'s lesson activity is that subject\'s; how the day runs is a note', () => {
+  check([
+    ['下周学习安排：\n周三：英语口语展示，准备一分钟自我介绍\n周四：语文演讲比赛\n周五：化学分组实验\n周一：物理实验操作考核',
+      [['英语', '周三：英语口语展示，准备一分钟自我介绍', '2025-03-12'], ['语文', '周四：语文演讲比赛', '2025-03-13'],
+        ['化学', '周五：化学分组实验', '2025-03-14'], ['物理', '周一：物理实验操作考核', '2025-03-10']]],
+    ['本周安排：\n周三：英语老师请假\n周四：数学课调到下午\n周五：全校运动会',
+      [['其他', '周三：英语老师请假', today, 'unsure'], ['其他', '周四：数学课调到下午', tomorrow, 'unsure'], ['其他', '周五：全校运动会', friday, 'unsure']]]
+  ]);
+  // in English, a weekday's label before the subject's lesson activity; an event of no lesson is a note
+  check([
+    ['Wednesday: English speaking presentation\nThursday: Science experiment in the lab\nFriday: Music assembly',
+      [['英语', 'Wednesday: English speaking presentation', '2025-03-12'], ['科学', 'Thursday: Science experiment in the lab', tomorrow],
+        ['其他', 'Friday: Music assembly', friday, 'unsure']]]
+  ], primary);
+});
+
+test('a test of one named subject on a line of its own is that subject\'s, after another subject\'s one-line work too', () => {
+  check([
+    ['语文：读课文\n明天下午进行英语听力模拟考试', [['语文', '读课文', null], ['英语', '明天下午进行英语听力模拟考试', tomorrow]]],
+    ['语文：读课文\n周五数学单元测验，范围第三章', [['语文', '读课文', null], ['数学', '周五数学单元测验，范围第三章', friday]]],
+    ['语文：读课文\nMaths test on Friday', [['语文', '读课文', null], ['数学', 'Maths test on Friday', friday]]],
+    ['Chemistry: read p.4\nPhysics quiz next Monday', [['化学', 'read p.4', null], ['物理', 'Physics quiz next Monday', '2025-03-10']]],
+    // asking to bring things for it, it is a note, as it is before any heading; naming no subject, it is no one's
+    ['语文：读课文\n周四物理实验考试，请带好计算器', [['语文', '读课文', null], ['其他', '周四物理实验考试，请带好计算器', tomorrow, 'unsure']]],
+    ['周四数学月考，请带好2B铅笔、直尺。', [['其他', '周四数学月考，请带好2B铅笔、直尺', tomorrow, 'unsure']]],
+    ['语文：读课文\n数学考试用的尺子请带好', [['语文', '读课文', null], ['其他', '数学考试用的尺子请带好', null, 'unsure']]],
+    ['数学：练习册\n下周一月考', [['数学', '练习册', null], ['其他', '下周一月考', '2025-03-10', 'unsure']]],
+    // several subjects' test, listed or not, is none of the one-line subject's before it
+    ['语文：读课文\n下周一历史、地理会考', [['语文', '读课文', null], ['其他', '下周一历史、地理会考', '2025-03-10', 'unsure']]],
+    ['语文：读课文\n周五语文、数学月考', [['语文', '读课文', null], ['其他', '周五语文、数学月考', friday, 'unsure']]],
+    ['Maths: sheet 3\nScience and English tests next week', [['数学', 'sheet 3', null], ['其他', 'Science and English tests next week', null, 'unsure']]],
+    ['语文：读课文\n英语单元测试卷订正', [['语文', '读课文', null], ['英语', '英语单元测试卷订正', null]]],
+    ['数学：口算\n周五英语听写', [['数学', '口算', null], ['英语', '周五英语听写', friday]]],
+    ['数学：口算\n明天语文默写古诗', [['数学', '口算', null], ['语文', '明天语文默写古诗', tomorrow]]],
+    // inside the subject's own block it is more of it
+    ['英语作业：\n1. 背单词\n周五英语听写', [['英语', '背单词', null], ['英语', '周五英语听写', friday]]]
+  ]);
+});
+
+test('things counted out to bring after one-line subjects are a note, whichever lesson wants them', () => {
+  check([
+    ['语文：读课文\n数学：完成口算\n明天带一个空牙膏盒，数学课用',
+      [['语文', '读课文', null], ['数学', '完成口算', null], ['其他', '明天带一个空牙膏盒，数学课用', tomorrow, 'unsure']]],
+    ['语文：读课文\n明天带两个鸡蛋，科学课做实验用', [['语文', '读课文', null], ['其他', '明天带两个鸡蛋，科学课做实验用', tomorrow, 'unsure']]],
+    ['数学：口算\n周五带3张A4纸，美术课用', [['数学', '口算', null], ['其他', '周五带3张A4纸，美术课用', friday, 'unsure']]],
+    ['数学：口算\n要带2支铅笔', [['数学', '口算', null], ['其他', '要带2支铅笔', null, 'unsure']]],
+    ['语文：读课文\n数学：口算\n明天带英语书', [['语文', '读课文', null], ['数学', '口算', null], ['其他', '明天带英语书', tomorrow, 'unsure']]],
+    // how to do the work, or what to do with the child, is work; in the subject's block what to bring is more of it
+    ['数学：口算\n带着问题读课文', [['数学', '口算', null], ['数学', '带着问题读课文', null]]],
+    ['数学：口算\n带孩子去图书馆借一本书', [['数学', '口算', null], ['数学', '带孩子去图书馆借一本书', null]]],
+    ['数学作业：\n口算\n带英语书', [['数学', '口算', null], ['数学', '带英语书', null]]],
+    // on the subject's own line it is that subject's; work counted out is work
+    ['数学：口算 带一个量角器', [['数学', '口算 带一个量角器', null]]],
+    ['数学：口算\n做两道思考题', [['数学', '口算', null], ['数学', '做两道思考题', null]]]
+  ], primary);
+});
+
+test('in a list, a bullet after a label\'s own bullet is no more of that label\'s; under the label\'s line it is', () => {
+  check([
+    ['Homework for this week:\n- Maths: practise times tables\n- Reading: read your library book\n- Spelling test on Friday, words are in the blue folder',
+      [['数学', 'practise times tables', null], ['其他', 'Reading：read your library book', null],
+        ['其他', 'Spelling test on Friday, words are in the blue folder', friday, 'unsure']]],
+    ['1. Phonics: sound cards\n2. Read to an adult for 10 minutes', [['其他', 'Phonics：sound cards', null], ['其他', 'Read to an adult for 10 minutes', null, 'unsure']]],
+    ['1. 书香：读绘本\n2. 做手工', [['其他', '书香：读绘本', null], ['其他', '做手工', null, 'unsure']]],
+    // unbulleted, or its own lines under it, go on with it
+    ['Spelling: list 12\nLearn the words by Friday', [['其他', 'Spelling：list 12', null], ['其他', 'Spelling：Learn the words by Friday', friday]]],
+    ['- Reading: read a book\n  fill in the log', [['其他', 'Reading：read a book', null], ['其他', 'Reading：fill in the log', null]]]
+  ], primary);
+});
+
+test('an English heading of reminders for a day dates the notes under it, the weekday in brackets after tomorrow too', () => {
+  check([
+    ['Please practise the sight words every night.\nReminders for tomorrow (Thursday):\n- Bring your library book\n- Wear sports shoes for PE\nHave a lovely evening!',
+      [['其他', 'Please practise the sight words every night', null, 'unsure'], ['其他', 'Bring your library book', tomorrow, 'unsure'],
+        ['其他', 'Wear sports shoes for PE', tomorrow, 'unsure']]],
+    ['PE kit for tomorrow (Thursday):\n- Bring a water bottle', [['其他', 'Bring a water bottle', tomorrow, 'unsure']]],
+    ['Reminders for Friday (Friday):\n- Bring a hat', [['其他', 'Bring a hat', friday, 'unsure']]],
+    // with no colon, no list follows: the line stays
+    ['Reminders for tomorrow (Thursday)', [['其他', 'Reminders for tomorrow (Thursday)', tomorrow, 'unsure']]]
+  ], primary);
+});
+
+test('a closing hand-in on the return to school to each subject\'s representative is said of all the work, no item', () => {
+  check([
+    ['英语：每天听读课文15分钟\n返校后交给各科课代表。\n假期注意出行安全，祝大家假期愉快！', [['英语', '每天听读课文15分钟', null]]],
+    ['数学：假期练习卷\n开学后交给各学科老师', [['数学', '假期练习卷', null]]],
+    ['语文：写一篇日记\n收假后交各科组长', [['语文', '写一篇日记', null]]],
+    // to one representative it may be the last subject's; numbered it is a line of the list
+    ['英语：读课文\n返校后交给课代表。', [['英语', '读课文', null], ['英语', '返校后交给课代表', null]]],
+    ['1. 语文：读一本书\n2. 开学后交给各科课代表', [['语文', '读一本书', null], ['其他', '开学后交给各科课代表', null, 'unsure']]]
+  ], primary);
+});
+
+test('a subject\'s teacher introducing herself heads her lines, the day\'s homework heading after her header too', () => {
+  check([
+    ['大家好，我是数学老师。\n1.练习册P20\n2.口算', [['数学', '练习册P20', null], ['数学', '口算', null]]],
+    ['各位家长好，我是英语老师李老师。\n今天作业：\n1. 读课文', [['英语', '读课文', null]]],
+    ['大家好，我是新来的化学老师。\n各位家长：\n1.学案P30', [['化学', '学案P30', null]]],
+    ['王老师（数学）19:42\n今天作业：\n1. 读课文', [['数学', '读课文', null]]],
+    ['Hi, Mr Lee (Physics) here.\nRead p.4', [['物理', 'Read p.4', null]]],
+    ['Hi everyone, it\'s your English teacher here!\nRead p.4', [['英语', 'Read p.4', null]]],
+    ['Year 12 Chemistry here.\nHomework for tonight:\n1. Read p.4', [['化学', 'Read p.4', null]]],
+    // the class teacher names no subject; with the work on its line the line's own heading rules; a part the pupil plays stays
+    ['我是班主任。\n明天带红领巾', [['其他', '明天带红领巾', tomorrow, 'unsure']]],
+    ['我是数学老师，今天数学作业：练习册P20\n语文：读', [['数学', '练习册P20', null], ['语文', '读', null]]],
+    ['我是小老师，给家人讲一道题', [['其他', '我是小老师，给家人讲一道题', null, 'unsure']]],
+    // after its work, the day's heading heads none of it
+    ['语文：读课文\n今天作业如下：\n1. 口算', [['语文', '读课文', null], ['其他', '口算', null, 'unsure']]]
+  ]);
+});
+
+test('calm, rest and cheer before a test, in either language, are talk; the same words as the work or inside it stay', () => {
+  check([
+    ['数学：卷子\n考前不要紧张，放平心态', [['数学', '卷子', null]]],
+    ['数学：卷子\n调整好心态，迎接考试', [['数学', '卷子', null]]],
+    ['数学：卷子\n今晚早点睡，养足精神', [['数学', '卷子', null]]],
+    ['数学：卷子\n冲刺阶段，大家坚持住', [['数学', '卷子', null]]],
+    ['数学：卷子\n努力就会有收获！', [['数学', '卷子', null]]],
+    ['Maths: sheet 3\nGet a good night\'s sleep before the exam.', [['数学', 'sheet 3', null]]],
+    ['Maths: sheet 3\nDon\'t stay up too late! Rest well and see you tomorrow!', [['数学', 'sheet 3', null]]],
+    ['Maths: sheet 3\nPlease plan your revision time carefully.', [['数学', 'sheet 3', null]]],
+    ['Maths: sheet 3\nWishing everyone the best in the exams! You can do it!', [['数学', 'sheet 3', null]]],
+    ['Maths: sheet 3\nStay safe over the holiday!', [['数学', 'sheet 3', null]]],
+    ['数学：复习第三章，准备迎接考试', [['数学', '复习第三章，准备迎接考试', null]]],
+    ['语文：写一篇作文《努力就会有收获》', [['语文', '写一篇作文《努力就会有收获》', null]]],
+    ['Maths: sheet 3\nPlan your revision timetable', [['数学', 'sheet 3', null], ['数学', 'Plan your revision timetable', null]]]
+  ]);
+});
+
+test('a forward\'s marks in either language and a class teacher\'s role alone over the message are no items', () => {
+  check([
+    ['【转发】班主任：\n1. 练习册P20', [['其他', '练习册P20', null, 'unsure']]],
+    ['Forwarded from Ms Li:\n1. Read p.4', [['其他', 'Read p.4', null, 'unsure']]],
+    ['---------- Forwarded message ----------\nMaths: sheet 3', [['数学', 'sheet 3', null]]],
+    ['Forwarded message: read p.4', [['其他', 'read p.4', null, 'unsure']]],
+    ['Forwarded from Ms Li: Maths: sheet 3', [['数学', 'sheet 3', null]]],
+    // the words as part of the work, and the role signed with a name, as before
+    ['Please read the forwarded message', [['其他', 'Please read the forwarded message', null, 'unsure']]],
+    ['语文：读课文\n班主任：王芳', [['语文', '读课文', null]]]
+  ]);
+});
+
+test('cheers said to the class alone are talk, in either language; a wish after the work on its line, or work named like one, stays', () => {
+  check([
+    ['数学：卷子\n中考必胜！', [['数学', '卷子', null]]],
+    ['数学：卷子\n高考加油！金榜题名！', [['数学', '卷子', null]]],
+    ['数学：卷子\n期末考试加油，你们是最棒的', [['数学', '卷子', null]]],
+    ['数学：卷子\n考试顺利！', [['数学', '卷子', null]]],
+    ['数学：卷子\n愿大家都能考上理想的高中', [['数学', '卷子', null]]],
+    ['English: learn the words\nKeep up the great work! Believe in yourselves!', [['英语', 'learn the words', null]]],
+    ['English: learn the words\nYou are all superstars!', [['英语', 'learn the words', null]]],
+    ['数学：复习第三章，祝考试顺利', [['数学', '复习第三章，祝考试顺利', null]]],
+    ['Maths: keep up the practice of times tables', [['数学', 'keep up the practice of times tables', null]]],
+    ['数学：卷子\n好好复习，争取考出好成绩', [['数学', '卷子', null], ['数学', '好好复习，争取考出好成绩', null]]]
+  ]);
+});
+
+test('an English chat\'s sender and time are no items; the teacher\'s subject in brackets heads her lines, a parent\'s message is none of the work', () => {
+  check([
+    ['Ms Li (English) 19:42\nRead p.4', [['英语', 'Read p.4', null]]],
+    ['Mr Wang (Maths) 7:42 pm\n1. Sheet 3\nTom\'s mum 19:50\nThanks! Can we hand it in on Monday?\nMs Li (English) 19:55\nSpelling test Friday',
+      [['数学', 'Sheet 3', null], ['英语', 'Spelling test Friday', friday]]],
+    ['Ms Li 19:42\nRead p.4', [['其他', 'Read p.4', null, 'unsure']]],
+    // a time inside a line of its own is no header
+    ['Meet Mr Wang at 7:30', [['其他', 'Meet Mr Wang at 7:30', null, 'unsure']]]
+  ]);
+});
+
+test('care and wishes closing a holiday\'s list are talk, in either language; the same words as the work stay', () => {
+  check([
+    ['数学：卷子\n外出注意安全', [['数学', '卷子', null]]],
+    ['数学：卷子\n节假日期间注意安全，遵守交通规则', [['数学', '卷子', null]]],
+    ['数学：卷子\n假期请注意出行安全', [['数学', '卷子', null]]],
+    ['数学：卷子\n祝大家度过一个愉快的假期，过个好年', [['数学', '卷子', null]]],
+    ['Maths: sheet 3\nHave a safe and happy holiday!', [['数学', 'sheet 3', null]]],
+    ['Maths: sheet 3\nHave a restful break.', [['数学', 'sheet 3', null]]],
+    ['道法：写一写怎样遵守交通规则', [['政治', '写一写怎样遵守交通规则', null]]],
+    ['数学：卷子\n外出调查注意安全的标语', [['数学', '卷子', null], ['数学', '外出调查注意安全的标语', null]]]
+  ]);
+});
+
+test('what a class app puts over a posted message, who posted it and when, is no item; a subject it gives heads what follows', () => {
+  check([
+    ['发布人：王老师（数学） 发布时间：03-05 18:30\n1. 练习册P20', [['数学', '练习册P20', null]]],
+    ['发布人：王老师\n发布时间：2025-03-05 18:30\n1. 练习册P20', [['其他', '练习册P20', null, 'unsure']]],
+    ['语文：读课文\n王老师 发布于 18:30\n数学 | 王老师 | 03-05 18:30\n口算', [['语文', '读课文', null], ['数学', '口算', null]]],
+    ['From: Ms Li (English)\n1. Read p.4', [['英语', 'Read p.4', null]]],
+    ['Posted by Mr Wang, 5 March\n1. Read p.4', [['其他', 'Read p.4', null, 'unsure']]],
+    ['发布人：王老师（班主任）\n明天带红领巾', [['其他', '明天带红领巾', tomorrow, 'unsure']]],
+    // a time that is the work's, or how long it takes, stays
+    ['语文：读\n发布时间：明天交', [['语文', '读', null], ['其他', '发布时间：明天交', tomorrow]]],
+    ['作业发布时间：18:30', [['其他', '作业发布时间：18:30', null, 'unsure']]]
+  ]);
+});
