@@ -360,7 +360,12 @@ const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统�
 const NEXT_WEEK = /^(?:[【\[]\s*)?(?:下周|下个?星期|下个?礼拜)(?![一二三四五六日天])/;
 // "本周英语作业：\n周三：…": under a heading of this week's, a bare weekday is this week's, today's too
 const THIS_WEEK = /^(?:[【\[]\s*)?(?:本周|这周|本星期|这个?星期)(?![一二三四五六日天])/;
-function weekNamed(heading) { return NEXT_WEEK.test(heading) ? '下' : THIS_WEEK.test(heading) ? '本' : ''; }
+// "六年级下周安排：", "高二（3）班本周作业：": the class it is for comes first, the week it names still counts
+const WEEK_FOR = /^(?:[【\[]\s*)?(?:(?:[初高][一二三](?:年级)?|[一二三四五六七八九]年级|[一二三四五六七八九](?=\s*[（(]?\d))?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?(?:全体)?)\s*/;
+function weekNamed(heading) {
+  const h = heading.replace(WEEK_FOR, '');
+  return NEXT_WEEK.test(h) ? '下' : THIS_WEEK.test(h) ? '本' : '';
+}
 const BARE_WEEKDAY = /(?<![下本这上每])((?:周|星期|礼拜)(?=[一二三四五六日天]))/g;
 // "明天小测：化学方程式": a label that starts with a day names when, not a subject.
 const DATED_LABEL = new RegExp('^' + DATE_WORD);

@@ -242,3 +242,17 @@ test('a run-on said with no marks at all parts at each name running into what is
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a plan of next week named after its class still makes its bare weekdays next week\'s', () => {
+  const cases = [
+    ['六年级下周安排：\n周一：数学第二单元测试\n周五：语文古诗词默写比赛',
+      [['数学', '周一：数学第二单元测试', '2025-03-10'], ['语文', '周五：语文古诗词默写比赛', '2025-03-14']]],
+    ['初二（3）班下周安排：\n周五：英语听写', [['英语', '周五：英语听写', '2025-03-14']]],
+    ['高一年级下周安排：\n周四：物理实验报告', [['物理', '周四：物理实验报告', '2025-03-13']]],
+    ['下周安排：\n周五：数学周测', [['数学', '周五：数学周测', '2025-03-14']]],
+    // this week's, or no week named, leaves a bare weekday this week's
+    ['高一年级本周安排：\n周五：数学周测', [['数学', '周五：数学周测', '2025-03-07']]],
+    ['六年级安排：\n周五：语文默写', [['语文', '周五：语文默写', '2025-03-07']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
