@@ -341,7 +341,7 @@ const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|�
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
 // "…英语听力训练一套，明天都要交": 都 after the day says the same
-const LIST_DUE = new RegExp('(?:[\\s，,]\\s*|(?=都是|均是|一律))(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:都|均|全部|一律)?(?:要|需要|需)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
+const LIST_DUE = new RegExp('(?:[\\s，,]\\s*|(?=都是|均是|一律))(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:都|均|全部|一律)?我?(?:要|需要|需|会)?(?:交|上交|提交|收|检查|抽查|完成|截止))[。.！!]*\\s*$');
 const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
 // A sentence that only says when the work is handed in: "明天早读前交到组长处".
 const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
@@ -1296,6 +1296,11 @@ export function splitNotice(text, opts) {
     }
     splitLine(line);
   }
+  // "语文…，数学…，英语…，明天检查": a line of three or more subjects' work parted by commas alone, whose last part is
+  // only the due phrase, closes the whole list with it (two subjects' work and a check may be the second's alone)
+  function commaList(line, tailDue, subjectsHere) {
+    return !!tailDue && subjectsHere > 2 && /^\s*[，,]/.test(tailDue[0]) && !/[；;。]/.test(line);
+  }
   function splitLine(line) {
     const pieces = splitNumbered(line), from = out.length;
     let partsDue = null;
@@ -1320,7 +1325,7 @@ export function splitNotice(text, opts) {
     const subjectsHere = new Set(out.slice(from).map((it) => it.subject)).size;
     // (with 都 or 均 saying it is all of it, commas part the subjects too)
     const tailDue = LIST_DUE.exec(pieces[pieces.length - 1].text), ofAll = tailDue && (tailDue[1] || /都|均|全部|一律/.test(tailDue[2]));
-    const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && (/、/.test(line) || !/[；;，,。]/.test(line) || ofAll))) && tailDue;
+    const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && (/、/.test(line) || !/[；;，,。]/.test(line) || ofAll || commaList(line, tailDue, subjectsHere)))) && tailDue;
     const listDue = tail && guessDue(tail[2], today);
     const lastHere = out.length > from && out[out.length - 1];
     if (tail && ofAll && lastHere) {

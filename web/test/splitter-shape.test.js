@@ -256,3 +256,22 @@ test('a plan of next week named after its class still makes its bare weekdays ne
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('a due phrase closing a line of three or more subjects\' work parted by commas dates all of it; two, or parts on ；, keep it the last one\'s', () => {
+  const cases = [
+    ['今天作业，语文背第三课，数学口算一页，英语读单词，明天检查',
+      [['语文', '背第三课', '2025-03-06'], ['数学', '口算一页', '2025-03-06'], ['英语', '读单词，明天检查', '2025-03-06']]],
+    ['今天作业就三项，语文把课文读三遍，然后数学做口算，英语背单词，明天我检查，好的就这些',
+      [['语文', '把课文读三遍', '2025-03-06'], ['数学', '做口算', '2025-03-06'], ['英语', '背单词，明天我检查', '2025-03-06']]],
+    ['语文抄生字，数学口算两页，科学观察记录，周五前交',
+      [['语文', '抄生字', '2025-03-07'], ['数学', '口算两页', '2025-03-07'], ['科学', '观察记录，周五前交', '2025-03-07']]],
+    ['Maths: sheet 4, English: read p.5, Science: label the plant, 明天检查',
+      [['数学', 'sheet 4', '2025-03-06'], ['英语', 'read p.5', '2025-03-06'], ['科学', 'label the plant, 明天检查', '2025-03-06']]],
+    // two subjects' work and a check, or parts closing on ；, or one subject's list: the check is the last piece's
+    ['语文背第三课，数学口算一页，明天检查', [['语文', '背第三课', null], ['数学', '口算一页，明天检查', '2025-03-06']]],
+    ['语文背第三课；数学口算一页；英语读单词，明天检查',
+      [['语文', '背第三课', null], ['数学', '口算一页', null], ['英语', '读单词，明天检查', '2025-03-06']]],
+    ['语文：背第三课，抄生字，读课文，明天检查', [['语文', '背第三课，抄生字，读课文，明天检查', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
