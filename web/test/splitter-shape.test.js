@@ -279,7 +279,7 @@ test('a due phrase closing a line of three or more subjects\' work parted by com
 test('a closing line with the hour all of it is checked in by ("今晚8:30前完成打卡哦～") dates every item, with or without 以上', () => {
   const cases = [
     ['今日打卡：\n1. 语文：朗读课文，录音发到班级圈\n2. 数学：口算20题\n3. 跳绳1分钟×3次\n今晚8:30前完成打卡哦～',
-      [['语文', '朗读课文，录音发到班级圈', '2025-03-05'], ['数学', '口算20题', '2025-03-05'], ['其他', '跳绳1分钟×3次', '2025-03-05']]],
+      [['语文', '朗读课文，录音发到班级圈', '2025-03-05'], ['数学', '口算20题', '2025-03-05'], ['其他', '跳绳1分钟×3次', '2025-03-05', 'unsure']]],
     ['语文：读课文\n数学：口算一页\n今晚9点前完成作业打卡', [['语文', '读课文', '2025-03-05'], ['数学', '口算一页', '2025-03-05']]],
     ['英语：听读Unit 3\n科学：观察记录\n明早7:30前提交打卡～', [['英语', '听读Unit 3', '2025-03-06'], ['科学', '观察记录', '2025-03-06']]],
     // alone it is the work, kept; with more said after it, or every day, it dates nothing else
