@@ -1045,7 +1045,9 @@ export function splitNotice(text, opts) {
     if ((/(?:完成|如下|以下|作业|要求)[：:]$/.test(line) || (/[：:]$/.test(line) && core.length <= 12 && !/带[齐好上]?[：:]$/.test(line))) && !m.head.test(line)) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && line.indexOf(s) >= 0);
       if (named.length === 1) {
-        cur = { subject: named[0], prefix: '', block: true, due: DATED_LABEL.test(core) ? guessDue(core, today) : null };
+        // ("周末作业（物理，周一交）：": its bracket names the subject and the day it is handed in)
+        const bracket = /[（(]([^（()）]{1,12})[）)]\s*[：:]$/.exec(line), handIn = bracket && bracketNamesDue(bracket[1]);
+        cur = { subject: named[0], prefix: '', block: true, due: DATED_LABEL.test(core) ? guessDue(core, today) : handIn && handIn.subject === named[0] ? handIn.due : null };
         weekOf = weekNamed(core);       // "下周英语听写安排：": its bare weekdays are next week's
         continue;
       }
@@ -1115,6 +1117,13 @@ export function splitNotice(text, opts) {
     if (dated && (datedInEnglish || TOGETHER_DUE.test(dated[2]) || ON_RETURN.test(dated[2]) || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && (isPreamble(datedHeading) || plainHeading)) {
       headingDue = guessDue(dated[2], today);
       cur = null;
+      continue;
+    }
+    // "周末作业（物理，周一交）": the bracket names the subject and then its hand-in day; the lines under it are that
+    // subject's, dated (another subject's after them is not)
+    const namedDue = dated && (isPreamble(datedHeading) || plainHeading) && bracketNamesDue(dated[2]);
+    if (namedDue) {
+      cur = { subject: namedDue.subject, prefix: '', block: true, due: namedDue.due };
       continue;
     }
     // "开学第一天请带齐：": what follows are things, "寒假作业" among them
@@ -1300,6 +1309,14 @@ export function splitNotice(text, opts) {
   // only the due phrase, closes the whole list with it (two subjects' work and a check may be the second's alone)
   function commaList(line, tailDue, subjectsHere) {
     return !!tailDue && subjectsHere > 2 && /^\s*[，,]/.test(tailDue[0]) && !/[；;。]/.test(line);
+  }
+  function bracketNamesDue(inside) {
+    const parts = /^\s*([^，,、;；\s]{1,12})\s*[，,、;；]\s*(.+)$/.exec(inside), subject = parts && m.subjectOf(parts[1]);
+    if (!subject || subject === other) return null;
+    const when = parts[2].trim(), due = guessDue(when, today);
+    const dueWords = /^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)$/i.test(when) ||
+      TOGETHER_DUE.test(when) || (DUE_ONLY.test(when) && /交|收|前|检查|默写|听写|截止|完成/.test(when));
+    return dueWords && due ? { subject, due } : null;
   }
   function splitLine(line) {
     const pieces = splitNumbered(line), from = out.length;

@@ -289,3 +289,19 @@ test('a closing line with the hour all of it is checked in by ("今晚8:30前完
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a heading\'s bracket naming the subject and its hand-in day makes the lines under it that subject\'s, dated', () => {
+  const cases = [
+    ['周末作业（物理，周一交）：\n1.《创新设计》第九章全部\n2.整理电磁感应错题',
+      [['物理', '《创新设计》第九章全部', '2025-03-10'], ['物理', '整理电磁感应错题', '2025-03-10']]],
+    ['周末作业（化学、下周一交）\n1. 学案P30\n2. 错题整理', [['化学', '学案P30', '2025-03-10'], ['化学', '错题整理', '2025-03-10']]],
+    ['假期作业（语文，3月10日前交）：\n1. 读一本书\n2. 写读后感', [['语文', '读一本书', '2025-03-10'], ['语文', '写读后感', '2025-03-10']]],
+    // another subject's work after it keeps its own date
+    ['今晚作业（数学，明天早读前交）：\n1. 学案P30\n英语：背单词', [['数学', '学案P30', '2025-03-06'], ['英语', '背单词', null]]],
+    // a bracket naming the subject and no day, or a day and no subject
+    ['周末作业（物理，认真完成）：\n1. 学案P30', [['物理', '学案P30', null]]],
+    ['周末作业（物理）：\n1. 学案P30\n2. 错题', [['物理', '学案P30', null], ['物理', '错题', null]]],
+    ['周末作业（周一交）：\n1. 学案P30', [['其他', '学案P30', '2025-03-10', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
