@@ -1218,8 +1218,9 @@ export function splitNotice(text, opts) {
       const theirs = out.filter((it) => named.indexOf(it.subject) >= 0), due = guessDue(core, today);
       if (theirs.length && due) { theirs.forEach((it) => { if (!it.due || it.dayLabel) it.due = due; }); continue; }
     }
-    // unnumbered, with 统一 or 以上 (a numbered "4. 开学第一天交" is a line of the list)
-    if (out.length && !LEAD_MARK.test(core) && ON_RETURN.test(core) && /统一|一起|一并|集中|以上|上述|所有|全部/.test(core)) continue;
+    // unnumbered, with 统一 or 以上 (a numbered "4. 开学第一天交" is a line of the list); handed to each subject's
+    // collector ("返校后交给各科课代表") it is all of it too
+    if (out.length && !LEAD_MARK.test(core) && ON_RETURN.test(core) && /统一|一起|一并|集中|以上|上述|所有|全部|各科|各学科/.test(core)) continue;
     if (ALL_DUE.test(core) || TOGETHER_DUE.test(core) || ENGLISH_ALL_DUE.test(core) || (out.length && FINISH_BY.test(core)) ||
         (cur && cur.block && !cur.inline && cur.subject !== other && HAND_IN_AT.test(core) && !DUE_ONLY.test(core)) ||
         // "…英语：周报\n明早7:10前交到讲台": after several subjects' work each on its heading's line, all of it; "明天早读前交"

@@ -305,3 +305,15 @@ test('a heading\'s bracket naming the subject and its hand-in day makes the line
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('a hand-in on the return to school to each subject\'s collector closes the list, no item; to one collector, or numbered, it is kept', () => {
+  const cases = [
+    ['语文：写日记\n数学：练习卷两张\n返校后交给各科课代表。', [['语文', '写日记', null], ['数学', '练习卷两张', null]]],
+    ['语文：写日记\n数学：练习卷两张\n开学后交给各科课代表', [['语文', '写日记', null], ['数学', '练习卷两张', null]]],
+    ['语文：写日记\n数学：练习卷两张\n返校时交各学科课代表', [['语文', '写日记', null], ['数学', '练习卷两张', null]]],
+    ['语文：写日记\n返校后交给课代表', [['语文', '写日记', null], ['语文', '返校后交给课代表', null]]],
+    ['语文：写日记\n4. 返校后交给各科课代表', [['语文', '写日记', null], ['语文', '返校后交给各科课代表', null]]],
+    ['语文：写日记\n返校后交给各科课代表检查并订正错题', [['语文', '写日记', null], ['语文', '返校后交给各科课代表检查并订正错题', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
