@@ -317,3 +317,17 @@ test('a hand-in on the return to school to each subject\'s collector closes the 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a line ending on a numbered part of the book goes on in a next line naming what of it is meant; one with work of its own does not', () => {
+  const cases = [
+    ['生物作业：\n1.完成《步步高》第二十\n三讲课时作业\n2.默写必修一第5章\n核心概念，明天抽查',
+      [['生物', '完成《步步高》第二十三讲课时作业', null], ['生物', '默写必修一第5章核心概念，明天抽查', '2025-03-06']]],
+    ['物理：复习第三章\n重点公式，周五小测', [['物理', '复习第三章重点公式，周五小测', '2025-03-07']]],
+    ['英语：背诵Unit 3第2课\n单词', [['英语', '背诵Unit 3第2课单词', null]]],
+    ['化学：整理第二章\n知识点\n物理：学案P3', [['化学', '整理第二章知识点', null], ['物理', '学案P3', null]]],
+    // the next line doing work of its own, or naming another thing, starts afresh
+    ['语文：复习第三单元\n生字抄两遍', [['语文', '复习第三单元', null], ['语文', '生字抄两遍', null]]],
+    ['数学：预习第4节\n练习册第5页', [['数学', '预习第4节', null], ['数学', '练习册第5页', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
