@@ -331,3 +331,18 @@ test('a line ending on a numbered part of the book goes on in a next line naming
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('an English heading of things for a day dates them, with the day it is in brackets or after a comma too', () => {
+  const cases = [
+    ['Please practise the sight words every night.\nReminders for tomorrow (Thursday):\n- Bring your library book\n- Wear sports shoes for PE\nHave a lovely evening!',
+      [['其他', 'Please practise the sight words every night', null, 'unsure'], ['其他', 'Bring your library book', '2025-03-06', 'unsure'],
+        ['其他', 'Wear sports shoes for PE', '2025-03-06', 'unsure']]],
+    ['Reminders for tomorrow (6 March):\n- Bring a water bottle', [['其他', 'Bring a water bottle', '2025-03-06', 'unsure']]],
+    ['Reminders for tomorrow, Thursday:\n- Bring your library book', [['其他', 'Bring your library book', '2025-03-06', 'unsure']]],
+    ['Reminders for next Monday (10/3):\n- Bring your recorder', [['其他', 'Bring your recorder', '2025-03-10', 'unsure']]],
+    // a bracket that is no day leaves the line as it was
+    ['Reminders for tomorrow (please read):\n- Bring your library book',
+      [['其他', 'Reminders for tomorrow (please read)', '2025-03-06', 'unsure'], ['其他', 'Bring your library book', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
