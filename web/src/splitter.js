@@ -473,7 +473,10 @@ function subjectMatcher(subjects) {
   // ("…三遍数学作业是口算一页", "…第三节然后化学作业是学案第十页" too: what is done may open on its material)
   // ("今天作业语文背课文数学做口算英语读单词": once a name opened the line's work, a name running into what is to be done
   // starts the next subject's; a name the work is done in or on stays: "每天坚持英语听力", "学了语文读书方法", "订正数学做错的题")
+  // ("…第四十页明天交英语就是听读…", "…课文明天早读检查物理是练习册…": a due phrase closes one subject's work, and a name
+  // with 是 after it opens the next; "明天交英语作业本" hands in that subject's book)
   const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:就是|是|为)?|就是|是|为)' + TASK_AFTER + ')' +
+    '|(?<=[\\u3400-\\u9fff]' + DATE_WORD + '(?:早读|早自习|上课前|课前|课上)?(?:前|之前)?(?:交|上交|检查|抽查|默写|听写))(?=(?:' + han + ')(?:作业(?:就是|是|为)|就是|是|为)' + TASK_AFTER + ')' +
     '|(?<=(?:^|[\\s，,：:])(?:(?:今天|今日|今晚)的?(?:作业)?)?(?:' + han + ')[^\\s\\n，,；;。：:]{2,40})(?<!的|了|做|写|读|背|抄|听|交|上|学|和|与|及|或|把|给|为|用|在|坚持|检查|完成|预习|复习)' +
     '(?=(?:' + han + ')(?:把|做(?![过错完好了])|读(?![过了])|背(?![过了])|写(?![过错完了])|抄|听(?![力过了])|预习|复习|订正|完成|默写|熟读))' : '';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);

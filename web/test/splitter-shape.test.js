@@ -346,3 +346,18 @@ test('an English heading of things for a day dates them, with the day it is in b
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('said by voice, a due phrase closes one subject\'s work and a name with 是 after it opens the next', () => {
+  const cases = [
+    ['家长们好今天语文作业是抄写第十一课的词语两遍然后预习第十二课数学是练习册第四十页明天交英语就是听读课文五遍好的谢谢大家',
+      [['语文', '抄写第十一课的词语两遍然后预习第十二课', null], ['数学', '练习册第四十页明天交', '2025-03-06'], ['英语', '听读课文五遍', null]]],
+    ['今天作业语文是背古诗明天默写数学是口算一页', [['语文', '背古诗明天默写', '2025-03-06'], ['数学', '口算一页', null]]],
+    ['今天作业数学是练习卷周五交英语作业是抄单词两遍', [['数学', '练习卷周五交', '2025-03-07'], ['英语', '抄单词两遍', null]]],
+    ['今天的作业英语是背第五单元课文明天早读检查物理是练习册第二十页',
+      [['英语', '背第五单元课文明天早读检查', '2025-03-06'], ['物理', '练习册第二十页', null]]],
+    // a subject's book handed in, or a name with no 是 after it, stays in the work
+    ['今天作业语文是背课文明天交英语作业本', [['语文', '背课文明天交英语作业本', '2025-03-06']]],
+    ['今天作业语文是读课文明天检查数学做得好的同学', [['语文', '读课文明天检查数学做得好的同学', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
