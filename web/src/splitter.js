@@ -51,8 +51,8 @@ const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基�
 const NOTICE_KIND = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九])?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知|事项|安排)$/;
 // What the class did today is news, no work: "今天我们学习了《雷雨》", "This week we are learning Unit 3".
 const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today),? (?:we|our class|the class|(?:year|grade|class) \d{1,2}[a-z]?) (?:are|is|have been|has been)? ?(?:learning|studying|learned|learnt|have learned|studied|exploring|looking at)\b[^.!?,，;；]{0,60}|(?![^.!?]*\b(?:bring|please|make|wear|read|write|finish|complete|prepare)\b)(?:next week|this week|tomorrow),? we (?:will|are going to|shall) (?:start|begin) (?:our|a|the) new (?:topic|unit|book)(?:,?\s*(?:on |about |called )?[A-Z][A-Za-z ]{0,24})?)[.!]?$/i;
-// "温馨提示", "高三(1)班通知", "下周安排": headings of the notes that follow.
-const NOTES_HEADING = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九](?=\s*[（(]?\d))?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注|(?:下周|本周|这周|周末|近期|假期)(?:活动)?(?:安排|计划))$/;
+// "温馨提示", "高三(1)班通知", "下周安排": headings of the notes that follow ("三（2）班下周计划" for a class too).
+const NOTES_HEADING = /^(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九](?=\s*[（(]?\d))?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注|(?:下周|本周|这周|周末|近期|假期)(?:活动)?(?:安排|计划))$/;
 // What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到"), after a colon too
 // ("请家长接龙回复：孩子姓名+已阅").
 // "收到请回复：初二(3)班 张三家长已收到": the template written out, ending on what it says
@@ -1011,6 +1011,7 @@ export function splitNotice(text, opts) {
     if (/^[【\[〔][^】\]〕]{2,8}[】\]〕]$/.test(line) && !m.head.test(unmarked) && !WORK.test(unmarked) && !/作业|任务|打卡|第[\d一二三四五六七八九十百]{1,4}天/.test(unmarked) &&
         !DATE_IN.test(unmarked) && !isPreamble(unmarked) && !STICKER_SET.has(unmarked) && !PLACEHOLDERS.has(unmarked)) {
       cur = { subject: other, prefix: '', block: true, note: true };
+      if (weekNamed(unmarked)) weekOf = weekNamed(unmarked);     // "【下周安排】" as "下周安排：" does
       continue;
     }
     // "阅读打卡第12天📖": a day of a run of check-ins heads that day's tasks, brackets or none
