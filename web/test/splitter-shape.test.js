@@ -312,7 +312,11 @@ test('a heading\'s bracket naming the subject and its hand-in day makes the line
     // a bracket naming the subject and no day, or a day and no subject
     ['周末作业（物理，认真完成）：\n1. 学案P30', [['物理', '学案P30', null]]],
     ['周末作业（物理）：\n1. 学案P30\n2. 错题', [['物理', '学案P30', null], ['物理', '错题', null]]],
-    ['周末作业（周一交）：\n1. 学案P30', [['其他', '学案P30', '2025-03-10', 'unsure']]]
+    ['周末作业（周一交）：\n1. 学案P30', [['其他', '学案P30', '2025-03-10', 'unsure']]],
+    // an English heading of the weekend's or tonight's homework with its hand-in day, as "Homework (due Friday):" is
+    ['Weekend homework (due Monday):\n1. Worksheet 3\n2. Read chapter 9', [['英语', 'Worksheet 3', '2025-03-10'], ['英语', 'Read chapter 9', '2025-03-10']]],
+    ["Tonight's homework (due tomorrow)\n- Spelling list 4", [['英语', 'Spelling list 4', '2025-03-06']]],
+    ['Homework (due Friday):\n1. Sheet 4', [['英语', 'Sheet 4', '2025-03-07']]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
