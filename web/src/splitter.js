@@ -342,6 +342,8 @@ const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|�
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
 // "…英语听力训练一套，明天都要交": 都 after the day says the same
 const LIST_DUE = new RegExp('(?:[\\s，,]\\s*|(?=都是|均是|一律))(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:都|均|全部|一律)?我?(?:要|需要|需|会)?(?:交|上交|提交|收|检查|抽查|完成|截止))[。.！!]*\\s*$');
+// "…, Science: label the plant, due tomorrow": the same in English (the empty group stands where 都 would)
+const ENGLISH_LIST_DUE = /(?:[\s，,]\s*)()((?:due|hand (?:it|them|everything) in|to be handed in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day))[.!]*\s*$/i;
 const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
 // A sentence that only says when the work is handed in: "明天早读前交到组长处".
 const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
@@ -1348,7 +1350,7 @@ export function splitNotice(text, opts) {
     // several subjects' work parted by 、 or by spaces alone
     const subjectsHere = new Set(out.slice(from).map((it) => it.subject)).size;
     // (with 都 or 均 saying it is all of it, commas part the subjects too)
-    const tailDue = LIST_DUE.exec(pieces[pieces.length - 1].text), ofAll = tailDue && (tailDue[1] || /都|均|全部|一律/.test(tailDue[2]));
+    const tailDue = LIST_DUE.exec(pieces[pieces.length - 1].text) || ENGLISH_LIST_DUE.exec(pieces[pieces.length - 1].text), ofAll = tailDue && (tailDue[1] || /都|均|全部|一律/.test(tailDue[2]));
     const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && (/、/.test(line) || !/[；;，,。]/.test(line) || ofAll || commaList(line, tailDue, subjectsHere)))) && tailDue;
     const listDue = tail && guessDue(tail[2], today);
     const lastHere = out.length > from && out[out.length - 1];

@@ -275,7 +275,13 @@ test('a due phrase closing a line of three or more subjects\' work parted by com
     ['语文背第三课，数学口算一页，明天检查', [['语文', '背第三课', null], ['数学', '口算一页，明天检查', '2025-03-06']]],
     ['语文背第三课；数学口算一页；英语读单词，明天检查',
       [['语文', '背第三课', null], ['数学', '口算一页', null], ['英语', '读单词，明天检查', '2025-03-06']]],
-    ['语文：背第三课，抄生字，读课文，明天检查', [['语文', '背第三课，抄生字，读课文，明天检查', '2025-03-06']]]
+    ['语文：背第三课，抄生字，读课文，明天检查', [['语文', '背第三课，抄生字，读课文，明天检查', '2025-03-06']]],
+    // the same closing in English, and on a list numbered on one line as "1.… 2.… 3.… 明天交" is
+    ['Maths: sheet 4, English: read p.5, Science: label the plant, due tomorrow',
+      [['数学', 'sheet 4', '2025-03-06'], ['英语', 'read p.5', '2025-03-06'], ['科学', 'label the plant, due tomorrow', '2025-03-06']]],
+    ['1. Read the story 2. Copy the words 3. Draw a picture due Friday',
+      [['其他', 'Read the story', '2025-03-07', 'unsure'], ['其他', 'Copy the words', '2025-03-07', 'unsure'], ['其他', 'Draw a picture due Friday', '2025-03-07', 'unsure']]],
+    ['Maths: sheet 4, English: read p.5, due Friday', [['数学', 'sheet 4', null], ['英语', 'read p.5, due Friday', '2025-03-07']]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
