@@ -1103,7 +1103,7 @@ export function splitNotice(text, opts) {
     if (HAND_IN_HEADING.test(core) && (/[：:]$/.test(line) || /的(?:作业|任务)/.test(core))) { headingDue = guessDue(core, today); cur = null; continue; }
     // "Reminders for Friday:": an English heading of things for a day dates them ("Homework for Wednesday" is the
     // work set that day); the day it is may follow in brackets ("Reminders for tomorrow (Thursday):")
-    if (/^[A-Za-z][A-Za-z' ]{0,30}\s+for\s+(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?:\s*[(（]\s*(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|\d{1,2}(?:st|nd|rd|th)?\s+[a-z]{3,9}|[a-z]{3,9}\s+\d{1,2}(?:st|nd|rd|th)?|\d{1,2}[./]\d{1,2})\s*[)）]|,\s*(?:mon|tues|wednes|thurs|fri|satur|sun)day)?\s*[:：]$/i.test(line) &&
+    if (/^(?:[A-Za-z][A-Za-z' ]{0,30}\s+)?for\s+(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day(?:,?\s+(?:\d{1,2}(?:st|nd|rd|th)?\s+[a-z]{3,9}|[a-z]{3,9}\s+\d{1,2}(?:st|nd|rd|th)?))?)(?:\s*[(（]\s*(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|\d{1,2}(?:st|nd|rd|th)?\s+[a-z]{3,9}|[a-z]{3,9}\s+\d{1,2}(?:st|nd|rd|th)?|\d{1,2}[./]\d{1,2})\s*[)）]|,\s*(?:mon|tues|wednes|thurs|fri|satur|sun)day)?\s*[:：]$/i.test(line) &&
         !/homework|\bhw\b|tasks?\b/i.test(line) && !m.head.test(line)) {
       headingDue = guessDue(line, today); cur = null; continue;
     }

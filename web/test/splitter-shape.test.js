@@ -363,6 +363,10 @@ test('an English heading of things for a day dates them, with the day it is in b
     ['Reminders for tomorrow (6 March):\n- Bring a water bottle', [['其他', 'Bring a water bottle', '2025-03-06', 'unsure']]],
     ['Reminders for tomorrow, Thursday:\n- Bring your library book', [['其他', 'Bring your library book', '2025-03-06', 'unsure']]],
     ['Reminders for next Monday (10/3):\n- Bring your recorder', [['其他', 'Bring your recorder', '2025-03-10', 'unsure']]],
+    ['For tomorrow (Thursday):\n- Bring your library book', [['其他', 'Bring your library book', '2025-03-06', 'unsure']]],
+    ['Reminders for Friday, March 7th:\n- Bring your library book', [['其他', 'Bring your library book', '2025-03-07', 'unsure']]],
+    // homework for a day is the work set that day, as before
+    ['Homework for Friday:\n- Read chapter 2', [['英语', 'Read chapter 2', null]]],
     // a bracket that is no day leaves the line as it was
     ['Reminders for tomorrow (please read):\n- Bring your library book',
       [['其他', 'Reminders for tomorrow (please read)', '2025-03-06', 'unsure'], ['其他', 'Bring your library book', null, 'unsure']]]
