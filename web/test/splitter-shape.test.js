@@ -348,6 +348,12 @@ test('a line ending on a numbered part of the book goes on in a next line naming
     ['物理：复习第三章\n重点公式，周五小测', [['物理', '复习第三章重点公式，周五小测', '2025-03-07']]],
     ['英语：背诵Unit 3第2课\n单词', [['英语', '背诵Unit 3第2课单词', null]]],
     ['化学：整理第二章\n知识点\n物理：学案P3', [['化学', '整理第二章知识点', null], ['物理', '学案P3', null]]],
+    ['英语：抄写Unit 3\n单词两遍', [['英语', '抄写Unit 3单词两遍', null]]],
+    // a line ending on the book goes on in one naming which page or part of it
+    ['数学：完成练习册\n第12页', [['数学', '完成练习册第12页', null]]],
+    ['语文：背诵课文\n第三自然段，明天检查', [['语文', '背诵课文第三自然段，明天检查', '2025-03-06']]],
+    ['数学：订正试卷\n第3题做在本子上', [['数学', '订正试卷', null], ['数学', '第3题做在本子上', null]]],
+    ['数学：\n1. 练习册第5页\n2. 口算\n第3题不做', [['数学', '练习册第5页', null], ['数学', '口算', null], ['数学', '第3题不做', null]]],
     // the next line doing work of its own, or naming another thing, starts afresh
     ['语文：复习第三单元\n生字抄两遍', [['语文', '复习第三单元', null], ['语文', '生字抄两遍', null]]],
     ['数学：预习第4节\n练习册第5页', [['数学', '预习第4节', null], ['数学', '练习册第5页', null]]]
