@@ -1315,9 +1315,11 @@ export function splitNotice(text, opts) {
     splitLine(line);
   }
   // "语文…，数学…，英语…，明天检查": a line of three or more subjects' work parted by commas alone, whose last part is
-  // only the due phrase, closes the whole list with it (two subjects' work and a check may be the second's alone)
-  function commaList(line, tailDue, subjectsHere) {
-    return !!tailDue && subjectsHere > 2 && /^\s*[，,]/.test(tailDue[0]) && !/[；;。]/.test(line);
+  // only the due phrase, closes the whole list with it (two subjects' work and a check may be the second's alone; a
+  // note or a word to parents among them counts no subject)
+  function commaList(line, tailDue, from) {
+    const named = new Set(out.slice(from).map((it) => it.subject).filter((s) => s !== other)).size;
+    return !!tailDue && named > 2 && /^\s*[，,]/.test(tailDue[0]) && !/[；;。]/.test(line);
   }
   function bracketNamesDue(inside) {
     const parts = /^\s*([^，,、;；\s]{1,12})\s*[，,、;；]\s*(.+)$/.exec(inside), subject = parts && m.subjectOf(parts[1]);
@@ -1351,7 +1353,7 @@ export function splitNotice(text, opts) {
     const subjectsHere = new Set(out.slice(from).map((it) => it.subject)).size;
     // (with 都 or 均 saying it is all of it, commas part the subjects too)
     const tailDue = LIST_DUE.exec(pieces[pieces.length - 1].text) || ENGLISH_LIST_DUE.exec(pieces[pieces.length - 1].text), ofAll = tailDue && (tailDue[1] || /都|均|全部|一律/.test(tailDue[2]));
-    const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && (/、/.test(line) || !/[；;，,。]/.test(line) || ofAll || commaList(line, tailDue, subjectsHere)))) && tailDue;
+    const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && (/、/.test(line) || !/[；;，,。]/.test(line) || ofAll || commaList(line, tailDue, from)))) && tailDue;
     const listDue = tail && guessDue(tail[2], today);
     const lastHere = out.length > from && out[out.length - 1];
     if (tail && ofAll && lastHere) {

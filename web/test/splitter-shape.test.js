@@ -273,6 +273,7 @@ test('a due phrase closing a line of three or more subjects\' work parted by com
       [['数学', 'sheet 4', '2025-03-06'], ['英语', 'read p.5', '2025-03-06'], ['科学', 'label the plant, 明天检查', '2025-03-06']]],
     // two subjects' work and a check, or parts closing on ；, or one subject's list: the check is the last piece's
     ['语文背第三课，数学口算一页，明天检查', [['语文', '背第三课', null], ['数学', '口算一页，明天检查', '2025-03-06']]],
+    ['语文背课文，数学口算，家长签字，明天交', [['语文', '背课文', null], ['数学', '口算，家长签字，明天交', '2025-03-06']]],
     ['语文背第三课；数学口算一页；英语读单词，明天检查',
       [['语文', '背第三课', null], ['数学', '口算一页', null], ['英语', '读单词，明天检查', '2025-03-06']]],
     ['语文：背第三课，抄生字，读课文，明天检查', [['语文', '背第三课，抄生字，读课文，明天检查', '2025-03-06']]],
