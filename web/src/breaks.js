@@ -14,6 +14,13 @@ const OPENS_ON_DE = /([\u3400-\u9fff》”）)]) ?\n(?=的(?!确)|部分(?!同�
 const IN_RANGE = /(\d\s*[-－~～—–至到]) ?\n(?=\s*\d)(?!\s*\d{1,2}\s*[.、．)）](?!\d))/g;
 // "第二十\n一课时", "第三\n单元": an ordinal written in words goes on to what it counts ("二、" opening a line numbers it)
 const IN_ORDINAL = /(第[一二三四五六七八九十百]{1,3}) ?\n(?=[一二三四五六七八九十百]{0,3}(?:课|题|页|单元|章|节|册|篇|段|首|条|项|部分|自然段|组|周|天|次|讲))/g;
+// "默写必修一第5章\n核心概念，明天抽查": a line ending on a numbered part of the book goes on in a next line that
+// opens on what of that part is meant and names no work of its own before its first mark ("第三单元\n生字抄两遍"
+// is work of its own)
+const IN_PART = /(第\s*[\d一二三四五六七八九十百]{1,3}\s*(?:章|单元|课|节|讲|模块|专题|回)|\b(?:Unit|Lesson|Module)\s*\d{1,2}) ?\n(?=(?:核心|重点|基础|主要|全部|所有)?(?:概念|知识点|知识|要点|公式|定理|定律|单词|生字|生词|词语|词汇|句型|课后题|课后习题|习题|内容)(?:[^\n，,。；;！!背抄写读做练默听看画改查交算]{0,6})(?:[，,。；;！!]|\n|$))/g;
+// "完成练习册\n第12页", "背诵课文\n第三自然段": a line ending on the book goes on in a next line that opens on which page
+// or part of it and names no work of its own before its first mark ("口算\n第3题不做" says what not to do)
+const IN_BOOK = /((?:练习册|练习本|作业本|课本|课文|书|试卷|卷子|学案|导学案|课时练|同步练习|补充习题|基础训练|周报|报纸)) ?\n(?=第\s*[\d一二三四五六七八九十百]{1,3}\s*(?:页|题|小题|大题|自然段|段|课|单元|章|节|部分|篇|首)(?:[^\n，,。；;！!背抄写读做练默听看画改查交算不]{0,6})(?:[，,。；;！!]|\n|$))/g;
 
 // A number of a list run on one line ("1.完成… 2.背诵…"): a separator or the line's start before it, no digit after
 const RUN_MARK = /(?:^|[\s：:；;，,。])(\d{1,2})\s*[.、．](?!\d)/g;
@@ -48,5 +55,7 @@ export function joinBrokenLines(text, isHeading) {
     .replace(IN_TITLE, (all, open, rest) => open + joint(open.slice(-1), rest.charAt(0)))
     .replace(OPENS_ON_DE, '$1')
     .replace(IN_RANGE, '$1')
-    .replace(IN_ORDINAL, '$1'), isHeading);
+    .replace(IN_ORDINAL, '$1')
+    .replace(IN_PART, '$1')
+    .replace(IN_BOOK, '$1'), isHeading);
 }

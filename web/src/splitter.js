@@ -52,8 +52,8 @@ const SECTION = /^(?:[必选][做作背读写练](?:题|部分|作业)?|(?:基�
 const NOTICE_KIND = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九])?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?[\u3400-\u9fff]{1,8}(?:提示|提醒|通知|公告|须知|事项|安排)$/;
 // What the class did today is news, no work: "今天我们学习了《雷雨》", "This week we are learning Unit 3".
 const LESSON_NEWS = /^(?:(?:今天|今日|本节课|这节课|这周|本周)(?:我们|孩子们|同学们)?(?:学习|学|讲|复习)了[^，,。；;！!？?]{1,20}|(?:this week|today),? (?:we|our class|the class|(?:year|grade|class) \d{1,2}[a-z]?) (?:are|is|have been|has been)? ?(?:learning|studying|learned|learnt|have learned|studied|exploring|looking at)\b[^.!?,，;；]{0,60}|(?![^.!?]*\b(?:bring|please|make|wear|read|write|finish|complete|prepare)\b)(?:next week|this week|tomorrow),? we (?:will|are going to|shall) (?:start|begin) (?:our|a|the) new (?:topic|unit|book)(?:,?\s*(?:on |about |called )?[A-Z][A-Za-z ]{0,24})?)[.!]?$/i;
-// "温馨提示", "高三(1)班通知", "下周安排": headings of the notes that follow.
-const NOTES_HEADING = /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九](?=\s*[（(]?\d))?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注|(?:下周|本周|这周|周末|近期|假期)(?:活动)?(?:安排|计划))$/;
+// "温馨提示", "高三(1)班通知", "下周安排": headings of the notes that follow ("三（2）班下周计划" for a class too).
+const NOTES_HEADING = /^(?:[初高][一二三]|[一二三四五六七八九]年级|[一二三四五六七八九](?=\s*[（(]?\d))?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?\s*(?:(?:温馨|友情|特别|重要|紧急|安全|假期|放假|开学|返校|考试|活动)?(?:提示|提醒|通知|公告|须知)|注意事项|其他事项|备注|(?:下周|本周|这周|周末|近期|假期)(?:活动)?(?:安排|计划))$/;
 // What a reply request asks to be sent: "收到", "1", or a template in quotes ("孩子姓名+收到"), after a colon too
 // ("请家长接龙回复：孩子姓名+已阅").
 // "收到请回复：初二(3)班 张三家长已收到": the template written out, ending on what it says
@@ -376,7 +376,9 @@ const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|�
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
 // "…英语听力训练一套，明天都要交": 都 after the day says the same
-const LIST_DUE = new RegExp('(?:[\\s，,]\\s*|(?=都是|均是|一律))(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:都|均|全部|一律)?(?:要|需要|需)?(?:交|上交|提交|收|检查|完成|截止))[。.！!]*\\s*$');
+const LIST_DUE = new RegExp('(?:[\\s，,]\\s*|(?=都是|均是|一律))(都是|都|均|一律|全部)?(' + DATE_WORD + '(?:前|之前|以前)?(?:上课前|课前|早读|早上)?(?:都|均|全部|一律)?我?(?:要|需要|需|会)?(?:交|上交|提交|收|检查|抽查|完成|截止))[。.！!]*\\s*$');
+// "…, Science: label the plant, due tomorrow": the same in English (the empty group stands where 都 would)
+const ENGLISH_LIST_DUE = /(?:[\s，,]\s*)()((?:due|hand (?:it|them|everything) in|to be handed in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day))[.!]*\s*$/i;
 const BULLET = /^(?:[\s。，,！!？?；;\u2190-\u21ff\u2600-\u27bf\u2b00-\u2bff\u25a0-\u25ff\ufe0f\u200d]|[\ud83c-\ud83e][\udc00-\udfff])+/;
 // A sentence that only says when the work is handed in: "明天早读前交到组长处".
 const DUE_SENTENCE = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[一二三四五六七八\\d]节课?前|[早晚]自习前?|上课前|课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
@@ -386,7 +388,7 @@ const HAND_IN_AT = new RegExp('^' + DATE_WORD + '(?:前|之前|以前)?(?:第[�
   '(?:\\d{1,2}[:：]\\d{2})?(?:前|之前|以前)?(?:在[^，,。；;！!]{1,8}?)?(?:交|上交|提交|收)(?:(?:到|给|至)[^，,。；;！!]{1,8})?$');
 // "返校后统一交", "以上作业开学后交": all of it goes in when school starts again, a day the notice does not name
 // ("开学报到时统一交给课代表": the day they report back the same)
-const ON_RETURN = /^(?:(?:以上|上述|所有|全部)的?(?:作业|各项|内容)?(?:都|均)?(?:在)?)?(?:返校|开学|收假|假期结束)(?:报到|报道|到校|返校)?(?:后|时|当天|第一天)?(?:统一|一起|一并|集中)?(?:交|上交|提交|检查|收)(?:齐)?(?:给|到)?(?:[\u3400-\u9fff]{0,6})$/;
+const ON_RETURN = /^(?:(?:以上|上述|所有|全部)的?(?:作业|各项|内容)?(?:都|均)?(?:在)?)?(?:返校|开学|收假|假期结束)(?:报到|报道|到校|返校)?(?:后|时|当天|第一天)?(?:由(?:各科|各学科)?(?:课代表|科代表|小?组长|班长|老师))?(?:统一|一起|一并|集中)?(?:交|上交|提交|检查|收)(?:齐)?(?:给|到)?(?:[\u3400-\u9fff]{0,6})$/;
 // "请课代表明早收作业": who collects the work, and when
 const COLLECTED = new RegExp('^请?(?:各科|[\\u3400-\\u9fff]{2,4}?)?(?:课代表|科代表|小?组长|班长)[^，,。；;]{0,4}?' + DATE_WORD + '[^，,。；;]{0,6}?(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?$');
 // A due line that says everything goes in together: "下周一早上统一交".
@@ -395,7 +397,12 @@ const TOGETHER_DUE = new RegExp('^' + DATE_WORD + '[^，,。；;]{0,8}(?:(?:统�
 const NEXT_WEEK = /^(?:[【\[]\s*)?(?:下周|下个?星期|下个?礼拜)(?![一二三四五六日天])/;
 // "本周英语作业：\n周三：…": under a heading of this week's, a bare weekday is this week's, today's too
 const THIS_WEEK = /^(?:[【\[]\s*)?(?:本周|这周|本星期|这个?星期)(?![一二三四五六日天])/;
-function weekNamed(heading) { return NEXT_WEEK.test(heading) ? '下' : THIS_WEEK.test(heading) ? '本' : ''; }
+// "六年级下周安排：", "高二（3）班本周作业：": the class it is for comes first, the week it names still counts
+const WEEK_FOR = /^(?:[【\[]\s*)?(?:(?:[初高][一二三](?:年级)?|[一二三四五六七八九]年级|[一二三四五六七八九](?=\s*[（(]?\d))?\s*(?:[（(]?\d{1,2}[)）]?\s*班)?(?:全体)?)\s*/;
+function weekNamed(heading) {
+  const h = heading.replace(WEEK_FOR, '');
+  return NEXT_WEEK.test(h) ? '下' : THIS_WEEK.test(h) ? '本' : '';
+}
 const BARE_WEEKDAY = /(?<![下本这上每])((?:周|星期|礼拜)(?=[一二三四五六日天]))/g;
 // "明天小测：化学方程式": a label that starts with a day names when, not a subject.
 const DATED_LABEL = new RegExp('^' + DATE_WORD);
@@ -422,7 +429,7 @@ const WORK_DUE = new RegExp('^(?:(?:各科|今天的?|今晚的?|今日的?)?作
   '|' + DATE_WORD + '(?:早读|早上|上午)?(?:由)?(?:各科)?(?:课代表|科代表|小?组长|班长)(?:统一)?(?:收|收齐|收取|检查)(?:作业|作业本)?(?:[，,]?后?(?:交给|交到)[^，,。；;]{1,8})?)$');
 // "今晚8点前完成哦", "晚上9点前在小程序提交": a time of day by which to finish, alone after the work, is when all of it
 // is done; an evening named by no day is this one ("以上今晚8:30前完成哦", "所有作业请在明早7点前提交": said of all of it, the same)
-const FINISH_BY = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容|任务)?(?:都|均|全部)?(?:请|要|需要?)?(?:在|于)?)?(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:拍照|拍视频)?(?:完成|提交|上交|交|上传|打卡)(?:作业|照片|视频|截图)?(?:哦|喔|哈|呀|啊|吧)?$');
+const FINISH_BY = new RegExp('^(?:(?:以上|上述|所有|全部|这些)的?(?:作业|各项|内容|任务)?|(?:各科|今天的?|今晚的?|今日的?)?作业)?(?:都|均|全部)?(?:请|要|需要?|记得|务必)?(?:大家|同学们|孩子们|宝贝们)?(?:都|均)?(?:请|要|需要?|记得|务必)?(?:在|于)?(?:' + DATE_WORD + '(?:上课前|早读前?|早上|上午|中午|下午|晚上)?|晚上|下午)\\d{1,2}(?:[:：]\\d{2}|点(?:半|\\d{1,2}分?)?)(?:前|之前|以前)(?:在[^，,。；;！!]{1,8}?)?(?:全部|都)?(?:拍照|拍视频)?(?:完成|提交|上交|交|上传|打卡)(?:作业)?(?:打卡|照片|视频|截图)?(?:哦|喔|哈|呀|啊|吧)?$');
 // "Due: tomorrow morning.", "All due on Friday": the same in English
 // "Homework is due on Monday." too
 // ("All due by 8:30 tonight" too: an hour before the day)
@@ -506,7 +513,10 @@ function subjectMatcher(subjects) {
   // ("…三遍数学作业是口算一页", "…第三节然后化学作业是学案第十页" too: what is done may open on its material)
   // ("今天作业语文背课文数学做口算英语读单词": once a name opened the line's work, a name running into what is to be done
   // starts the next subject's; a name the work is done in or on stays: "每天坚持英语听力", "学了语文读书方法", "订正数学做错的题")
+  // ("…第四十页明天交英语就是听读…", "…课文明天早读检查物理是练习册…": a due phrase closes one subject's work, and a name
+  // with 是 after it opens the next; "明天交英语作业本" hands in that subject's book)
   const runOn = han ? '|(?<=[\\u3400-\\u9fff])(?<!今天|今日|今晚|的|做|写|交|检查|完成|订正)(?=(?:' + han + ')(?:作业(?:就是|是|为)?|就是|是|为)' + TASK_AFTER + ')' +
+    '|(?<=[\\u3400-\\u9fff]' + DATE_WORD + '(?:早读|早自习|上课前|课前|课上)?(?:前|之前)?(?:交|上交|检查|抽查|默写|听写))(?=(?:' + han + ')(?:作业(?:就是|是|为)|就是|是|为)' + TASK_AFTER + ')' +
     '|(?<=(?:^|[\\s，,：:])(?:(?:今天|今日|今晚)的?(?:作业)?)?(?:' + han + ')[^\\s\\n，,；;。：:]{2,40})(?<!的|了|做|写|读|背|抄|听|交|上|学|和|与|及|或|把|给|为|用|在|坚持|检查|完成|预习|复习)' +
     '(?=(?:' + han + ')(?:把|做(?![过错完好了])|读(?![过了])|背(?![过了])|写(?![过错完了])|抄|听(?![力过了])|预习|复习|订正|完成|默写|熟读))' : '';
   let other = subjects.indexOf('其他') >= 0 ? '其他' : (subjects.indexOf('其它') >= 0 ? '其它' : subjects[subjects.length - 1]);
@@ -1109,6 +1119,7 @@ export function splitNotice(text, opts) {
     if (/^[【\[〔][^】\]〕]{2,8}[】\]〕]$/.test(line) && !m.head.test(unmarked) && !WORK.test(unmarked) && !/作业|任务|打卡|第[\d一二三四五六七八九十百]{1,4}天/.test(unmarked) &&
         !DATE_IN.test(unmarked) && !isPreamble(unmarked) && !STICKER_SET.has(unmarked) && !PLACEHOLDERS.has(unmarked)) {
       cur = { subject: other, prefix: '', block: true, note: true };
+      if (weekNamed(unmarked)) weekOf = weekNamed(unmarked);     // "【下周安排】" as "下周安排：" does
       continue;
     }
     // "阅读打卡第12天📖": a day of a run of check-ins heads that day's tasks, brackets or none
@@ -1146,7 +1157,9 @@ export function splitNotice(text, opts) {
     if ((/(?:完成|如下|以下|作业|要求)[：:]$/.test(line) || (/[：:]$/.test(line) && core.length <= 12 && !/带[齐好上]?[：:]$/.test(line))) && !m.head.test(line)) {
       const named = subjects.filter((s) => s.length > 1 && s !== other && line.indexOf(s) >= 0);
       if (named.length === 1) {
-        cur = { subject: named[0], prefix: '', block: true, due: DATED_LABEL.test(core) ? guessDue(core, today) : null };
+        // ("周末作业（物理，周一交）：": its bracket names the subject and the day it is handed in)
+        const bracket = /[（(]([^（()）]{1,12})[）)]\s*[：:]$/.exec(line), handIn = bracket && bracketNamesDue(bracket[1]);
+        cur = { subject: named[0], prefix: '', block: true, due: DATED_LABEL.test(core) ? guessDue(core, today) : handIn && handIn.subject === named[0] ? handIn.due : null };
         weekOf = weekNamed(core);       // "下周英语听写安排：": its bare weekdays are next week's
         continue;
       }
@@ -1195,9 +1208,8 @@ export function splitNotice(text, opts) {
     }
     if (HAND_IN_HEADING.test(core) && (/[：:]$/.test(line) || /的(?:作业|任务)/.test(core))) { headingDue = guessDue(core, today); cur = null; continue; }
     // "Reminders for Friday:": an English heading of things for a day dates them ("Homework for Wednesday" is the
-    // work set that day)
-    // ("Reminders for tomorrow (Thursday):": the weekday in brackets only says which day tomorrow is)
-    if (/^[A-Za-z][A-Za-z' ]{0,30}\s+for\s+(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)(?:\s*\((?:mon|tues|wednes|thurs|fri|satur|sun)day\))?\s*[:：]$/i.test(line) &&
+    // work set that day); the day it is may follow in brackets ("Reminders for tomorrow (Thursday):")
+    if (/^(?:[A-Za-z][A-Za-z' ]{0,30}\s+)?for\s+(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day(?:,?\s+(?:\d{1,2}(?:st|nd|rd|th)?\s+[a-z]{3,9}|[a-z]{3,9}\s+\d{1,2}(?:st|nd|rd|th)?))?)(?:\s*[(（]\s*(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|\d{1,2}(?:st|nd|rd|th)?\s+[a-z]{3,9}|[a-z]{3,9}\s+\d{1,2}(?:st|nd|rd|th)?|\d{1,2}[./]\d{1,2})\s*[)）]|,\s*(?:mon|tues|wednes|thurs|fri|satur|sun)day)?\s*[:：]$/i.test(line) &&
         !/homework|\bhw\b|tasks?\b/i.test(line) && !m.head.test(line)) {
       headingDue = guessDue(line, today); cur = null; continue;
     }
@@ -1213,10 +1225,19 @@ export function splitNotice(text, opts) {
     const datedInEnglish = dated && /^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)$/i.test(dated[2].trim());
     // ("清明小长假作业（4月7日返校交）": a short heading of work that names no subject and no work, as "选考作业" alone is)
     const datedHeading = dated && stripEnd(dated[1], NOT_WORD), plainHeading = datedHeading && datedHeading.length <= 8 && /(?:作业|任务)$/.test(datedHeading) &&
-      !WORK.test(datedHeading) && !m.head.test(datedHeading) && !subjects.some((s) => s.length > 1 && datedHeading.indexOf(s) >= 0);
+      !WORK.test(datedHeading) && !m.head.test(datedHeading) && !subjects.some((s) => s.length > 1 && datedHeading.indexOf(s) >= 0) ||
+      // ("Weekend homework (due Monday):" the same in English)
+      !!datedHeading && /^(?:(?:weekend|holiday|half[- ]term|tonight'?s|today'?s|this week'?s)\s+)?homework$/i.test(datedHeading);
     if (dated && (datedInEnglish || TOGETHER_DUE.test(dated[2]) || ON_RETURN.test(dated[2]) || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && (isPreamble(datedHeading) || plainHeading)) {
       headingDue = guessDue(dated[2], today);
       cur = null;
+      continue;
+    }
+    // "周末作业（物理，周一交）": the bracket names the subject and then its hand-in day; the lines under it are that
+    // subject's, dated (another subject's after them is not)
+    const namedDue = dated && (isPreamble(datedHeading) || plainHeading) && bracketNamesDue(dated[2]);
+    if (namedDue) {
+      cur = { subject: namedDue.subject, prefix: '', block: true, due: namedDue.due };
       continue;
     }
     // "开学第一天请带齐：": what follows are things, "寒假作业" among them
@@ -1399,6 +1420,21 @@ export function splitNotice(text, opts) {
     }
     splitLine(line);
   }
+  // "语文…，数学…，英语…，明天检查": a line of three or more subjects' work parted by commas alone, whose last part is
+  // only the due phrase, closes the whole list with it (two subjects' work and a check may be the second's alone; a
+  // note or a word to parents among them counts no subject)
+  function commaList(line, tailDue, from) {
+    const named = new Set(out.slice(from).map((it) => it.subject).filter((s) => s !== other)).size;
+    return !!tailDue && named > 2 && /^\s*[，,]/.test(tailDue[0]) && !/[；;。]/.test(line);
+  }
+  function bracketNamesDue(inside) {
+    const parts = /^\s*([^，,、;；\s]{1,12})\s*[，,、;；]\s*(.+)$/.exec(inside), subject = parts && m.subjectOf(parts[1]);
+    if (!subject || subject === other) return null;
+    const when = parts[2].trim(), due = guessDue(when, today);
+    const dueWords = /^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)$/i.test(when) ||
+      TOGETHER_DUE.test(when) || (DUE_ONLY.test(when) && /交|收|前|检查|默写|听写|截止|完成/.test(when));
+    return dueWords && due ? { subject, due } : null;
+  }
   function splitLine(line) {
     const pieces = splitNumbered(line), from = out.length;
     let partsDue = null;
@@ -1422,8 +1458,8 @@ export function splitNotice(text, opts) {
     // several subjects' work parted by 、 or by spaces alone
     const subjectsHere = new Set(out.slice(from).map((it) => it.subject)).size;
     // (with 都 or 均 saying it is all of it, commas part the subjects too)
-    const tailDue = LIST_DUE.exec(pieces[pieces.length - 1].text), ofAll = tailDue && (tailDue[1] || /都|均|全部|一律/.test(tailDue[2]));
-    const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && (/、/.test(line) || !/[；;，,。]/.test(line) || ofAll))) && tailDue;
+    const tailDue = LIST_DUE.exec(pieces[pieces.length - 1].text) || ENGLISH_LIST_DUE.exec(pieces[pieces.length - 1].text), ofAll = tailDue && (tailDue[1] || /都|均|全部|一律/.test(tailDue[2]));
+    const tail = (pieces.filter((p) => p.numbered).length > 1 || (subjectsHere > 1 && (/、/.test(line) || !/[；;，,。]/.test(line) || ofAll || commaList(line, tailDue, from)))) && tailDue;
     const listDue = tail && guessDue(tail[2], today);
     const lastHere = out.length > from && out[out.length - 1];
     if (tail && ofAll && lastHere) {

@@ -242,3 +242,156 @@ test('a run-on said with no marks at all parts at each name running into what is
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a plan of next week named after its class still makes its bare weekdays next week\'s', () => {
+  const cases = [
+    ['六年级下周安排：\n周一：数学第二单元测试\n周五：语文古诗词默写比赛',
+      [['数学', '周一：数学第二单元测试', '2025-03-10'], ['语文', '周五：语文古诗词默写比赛', '2025-03-14']]],
+    ['初二（3）班下周安排：\n周五：英语听写', [['英语', '周五：英语听写', '2025-03-14']]],
+    ['高一年级下周安排：\n周四：物理实验报告', [['物理', '周四：物理实验报告', '2025-03-13']]],
+    ['下周安排：\n周五：数学周测', [['数学', '周五：数学周测', '2025-03-14']]],
+    ['【下周安排】\n周五：英语听写', [['英语', '周五：英语听写', '2025-03-14']]],
+    ['【六年级下周安排】\n周五：英语听写', [['英语', '周五：英语听写', '2025-03-14']]],
+    ['三（2）班下周计划：\n周四：物理实验报告', [['物理', '周四：物理实验报告', '2025-03-13']]],
+    ['【家长会】\n周五：英语听写', [['英语', '周五：英语听写', '2025-03-07']]],
+    // this week's, or no week named, leaves a bare weekday this week's
+    ['高一年级本周安排：\n周五：数学周测', [['数学', '周五：数学周测', '2025-03-07']]],
+    ['六年级安排：\n周五：语文默写', [['语文', '周五：语文默写', '2025-03-07']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('a due phrase closing a line of three or more subjects\' work parted by commas dates all of it; two, or parts on ；, keep it the last one\'s', () => {
+  const cases = [
+    ['今天作业，语文背第三课，数学口算一页，英语读单词，明天检查',
+      [['语文', '背第三课', '2025-03-06'], ['数学', '口算一页', '2025-03-06'], ['英语', '读单词，明天检查', '2025-03-06']]],
+    ['今天作业就三项，语文把课文读三遍，然后数学做口算，英语背单词，明天我检查，好的就这些',
+      [['语文', '把课文读三遍', '2025-03-06'], ['数学', '做口算', '2025-03-06'], ['英语', '背单词，明天我检查', '2025-03-06']]],
+    ['语文抄生字，数学口算两页，科学观察记录，周五前交',
+      [['语文', '抄生字', '2025-03-07'], ['数学', '口算两页', '2025-03-07'], ['科学', '观察记录，周五前交', '2025-03-07']]],
+    ['Maths: sheet 4, English: read p.5, Science: label the plant, 明天检查',
+      [['数学', 'sheet 4', '2025-03-06'], ['英语', 'read p.5', '2025-03-06'], ['科学', 'label the plant, 明天检查', '2025-03-06']]],
+    // two subjects' work and a check, or parts closing on ；, or one subject's list: the check is the last piece's
+    ['语文背第三课，数学口算一页，明天检查', [['语文', '背第三课', null], ['数学', '口算一页，明天检查', '2025-03-06']]],
+    ['语文背课文，数学口算，家长签字，明天交', [['语文', '背课文', null], ['数学', '口算，家长签字，明天交', '2025-03-06']]],
+    ['语文背第三课；数学口算一页；英语读单词，明天检查',
+      [['语文', '背第三课', null], ['数学', '口算一页', null], ['英语', '读单词，明天检查', '2025-03-06']]],
+    ['语文：背第三课，抄生字，读课文，明天检查', [['语文', '背第三课，抄生字，读课文，明天检查', '2025-03-06']]],
+    // the same closing in English, and on a list numbered on one line as "1.… 2.… 3.… 明天交" is
+    ['Maths: sheet 4, English: read p.5, Science: label the plant, due tomorrow',
+      [['数学', 'sheet 4', '2025-03-06'], ['英语', 'read p.5', '2025-03-06'], ['科学', 'label the plant, due tomorrow', '2025-03-06']]],
+    ['1. Read the story 2. Copy the words 3. Draw a picture due Friday',
+      [['其他', 'Read the story', '2025-03-07', 'unsure'], ['其他', 'Copy the words', '2025-03-07', 'unsure'], ['其他', 'Draw a picture due Friday', '2025-03-07', 'unsure']]],
+    ['Maths: sheet 4, English: read p.5, due Friday', [['数学', 'sheet 4', null], ['英语', 'read p.5, due Friday', '2025-03-07']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a closing line with the hour all of it is checked in by ("今晚8:30前完成打卡哦～") dates every item, with or without 以上', () => {
+  const cases = [
+    ['今日打卡：\n1. 语文：朗读课文，录音发到班级圈\n2. 数学：口算20题\n3. 跳绳1分钟×3次\n今晚8:30前完成打卡哦～',
+      [['语文', '朗读课文，录音发到班级圈', '2025-03-05'], ['数学', '口算20题', '2025-03-05'], ['其他', '跳绳1分钟×3次', '2025-03-05', 'unsure']]],
+    ['语文：读课文\n数学：口算一页\n今晚9点前完成作业打卡', [['语文', '读课文', '2025-03-05'], ['数学', '口算一页', '2025-03-05']]],
+    ['英语：听读Unit 3\n科学：观察记录\n明早7:30前提交打卡～', [['英语', '听读Unit 3', '2025-03-06'], ['科学', '观察记录', '2025-03-06']]],
+    // asked of the class, or of the work, with no 以上 before it
+    ['语文：读课文\n数学：口算一页\n请在今晚9点前完成打卡', [['语文', '读课文', '2025-03-05'], ['数学', '口算一页', '2025-03-05']]],
+    ['语文：读课文\n数学：口算一页\n请于明早7:30前提交', [['语文', '读课文', '2025-03-06'], ['数学', '口算一页', '2025-03-06']]],
+    ['语文：读课文\n数学：口算一页\n大家今晚8点前完成哦～', [['语文', '读课文', '2025-03-05'], ['数学', '口算一页', '2025-03-05']]],
+    ['语文：读课文\n数学：口算一页\n作业今晚8点前提交', [['语文', '读课文', '2025-03-05'], ['数学', '口算一页', '2025-03-05']]],
+    ['请大家今晚8点前完成：\n语文：读课文\n数学：口算', [['语文', '读课文', '2025-03-05'], ['数学', '口算', '2025-03-05']]],
+    ['数学：口算一页\n请在今晚9点前把订正拍照发给我', [['数学', '口算一页', null], ['数学', '请在今晚9点前把订正拍照发给我', '2025-03-05']]],
+    // alone it is the work, kept; with more said after it, or every day, it dates nothing else
+    ['今晚8:30前完成打卡哦', [['其他', '今晚8:30前完成打卡哦', '2025-03-05', 'unsure']]],
+    ['语文：读课文\n今晚8:30前完成打卡后休息', [['语文', '读课文', null], ['语文', '今晚8:30前完成打卡后休息', '2025-03-05']]],
+    ['语文：读课文\n每天8点前完成打卡', [['语文', '读课文', null], ['语文', '每天8点前完成打卡', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a heading\'s bracket naming the subject and its hand-in day makes the lines under it that subject\'s, dated', () => {
+  const cases = [
+    ['周末作业（物理，周一交）：\n1.《创新设计》第九章全部\n2.整理电磁感应错题',
+      [['物理', '《创新设计》第九章全部', '2025-03-10'], ['物理', '整理电磁感应错题', '2025-03-10']]],
+    ['周末作业（化学、下周一交）\n1. 学案P30\n2. 错题整理', [['化学', '学案P30', '2025-03-10'], ['化学', '错题整理', '2025-03-10']]],
+    ['假期作业（语文，3月10日前交）：\n1. 读一本书\n2. 写读后感', [['语文', '读一本书', '2025-03-10'], ['语文', '写读后感', '2025-03-10']]],
+    // another subject's work after it keeps its own date
+    ['今晚作业（数学，明天早读前交）：\n1. 学案P30\n英语：背单词', [['数学', '学案P30', '2025-03-06'], ['英语', '背单词', null]]],
+    // a bracket naming the subject and no day, or a day and no subject
+    ['周末作业（物理，认真完成）：\n1. 学案P30', [['物理', '学案P30', null]]],
+    ['周末作业（物理）：\n1. 学案P30\n2. 错题', [['物理', '学案P30', null], ['物理', '错题', null]]],
+    ['周末作业（周一交）：\n1. 学案P30', [['其他', '学案P30', '2025-03-10', 'unsure']]],
+    // an English heading of the weekend's or tonight's homework with its hand-in day, as "Homework (due Friday):" is
+    ['Weekend homework (due Monday):\n1. Worksheet 3\n2. Read chapter 9', [['英语', 'Worksheet 3', '2025-03-10'], ['英语', 'Read chapter 9', '2025-03-10']]],
+    ["Tonight's homework (due tomorrow)\n- Spelling list 4", [['英语', 'Spelling list 4', '2025-03-06']]],
+    ['Homework (due Friday):\n1. Sheet 4', [['英语', 'Sheet 4', '2025-03-07']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('a hand-in on the return to school to each subject\'s collector closes the list, no item; to one collector, or numbered, it is kept', () => {
+  const cases = [
+    ['语文：写日记\n数学：练习卷两张\n返校后交给各科课代表。', [['语文', '写日记', null], ['数学', '练习卷两张', null]]],
+    ['语文：写日记\n数学：练习卷两张\n开学后交给各科课代表', [['语文', '写日记', null], ['数学', '练习卷两张', null]]],
+    ['语文：写日记\n数学：练习卷两张\n返校时交各学科课代表', [['语文', '写日记', null], ['数学', '练习卷两张', null]]],
+    ['语文：写日记\n数学：练习卷两张\n返校后由各科课代表收齐', [['语文', '写日记', null], ['数学', '练习卷两张', null]]],
+    ['语文：写日记\n返校后交给课代表', [['语文', '写日记', null], ['语文', '返校后交给课代表', null]]],
+    ['语文：写日记\n返校后由课代表收齐', [['语文', '写日记', null], ['语文', '返校后由课代表收齐', null]]],
+    ['语文：写日记\n4. 返校后交给各科课代表', [['语文', '写日记', null], ['语文', '返校后交给各科课代表', null]]],
+    ['语文：写日记\n返校后交给各科课代表检查并订正错题', [['语文', '写日记', null], ['语文', '返校后交给各科课代表检查并订正错题', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a line ending on a numbered part of the book goes on in a next line naming what of it is meant; one with work of its own does not', () => {
+  const cases = [
+    ['生物作业：\n1.完成《步步高》第二十\n三讲课时作业\n2.默写必修一第5章\n核心概念，明天抽查',
+      [['生物', '完成《步步高》第二十三讲课时作业', null], ['生物', '默写必修一第5章核心概念，明天抽查', '2025-03-06']]],
+    ['物理：复习第三章\n重点公式，周五小测', [['物理', '复习第三章重点公式，周五小测', '2025-03-07']]],
+    ['英语：背诵Unit 3第2课\n单词', [['英语', '背诵Unit 3第2课单词', null]]],
+    ['化学：整理第二章\n知识点\n物理：学案P3', [['化学', '整理第二章知识点', null], ['物理', '学案P3', null]]],
+    ['英语：抄写Unit 3\n单词两遍', [['英语', '抄写Unit 3单词两遍', null]]],
+    // a line ending on the book goes on in one naming which page or part of it
+    ['数学：完成练习册\n第12页', [['数学', '完成练习册第12页', null]]],
+    ['语文：背诵课文\n第三自然段，明天检查', [['语文', '背诵课文第三自然段，明天检查', '2025-03-06']]],
+    ['数学：订正试卷\n第3题做在本子上', [['数学', '订正试卷', null], ['数学', '第3题做在本子上', null]]],
+    ['数学：\n1. 练习册第5页\n2. 口算\n第3题不做', [['数学', '练习册第5页', null], ['数学', '口算', null], ['数学', '第3题不做', null]]],
+    // the next line doing work of its own, or naming another thing, starts afresh
+    ['语文：复习第三单元\n生字抄两遍', [['语文', '复习第三单元', null], ['语文', '生字抄两遍', null]]],
+    ['数学：预习第4节\n练习册第5页', [['数学', '预习第4节', null], ['数学', '练习册第5页', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('an English heading of things for a day dates them, with the day it is in brackets or after a comma too', () => {
+  const cases = [
+    ['Please practise the sight words every night.\nReminders for tomorrow (Thursday):\n- Bring your library book\n- Wear sports shoes for PE\nHave a lovely evening!',
+      [['其他', 'Please practise the sight words every night', null, 'unsure'], ['其他', 'Bring your library book', '2025-03-06', 'unsure'],
+        ['其他', 'Wear sports shoes for PE', '2025-03-06', 'unsure']]],
+    ['Reminders for tomorrow (6 March):\n- Bring a water bottle', [['其他', 'Bring a water bottle', '2025-03-06', 'unsure']]],
+    ['Reminders for tomorrow, Thursday:\n- Bring your library book', [['其他', 'Bring your library book', '2025-03-06', 'unsure']]],
+    ['Reminders for next Monday (10/3):\n- Bring your recorder', [['其他', 'Bring your recorder', '2025-03-10', 'unsure']]],
+    ['For tomorrow (Thursday):\n- Bring your library book', [['其他', 'Bring your library book', '2025-03-06', 'unsure']]],
+    ['Reminders for Friday, March 7th:\n- Bring your library book', [['其他', 'Bring your library book', '2025-03-07', 'unsure']]],
+    // homework for a day is the work set that day, as before
+    ['Homework for Friday:\n- Read chapter 2', [['英语', 'Read chapter 2', null]]],
+    // a bracket that is no day leaves the line as it was
+    ['Reminders for tomorrow (please read):\n- Bring your library book',
+      [['其他', 'Reminders for tomorrow (please read)', '2025-03-06', 'unsure'], ['其他', 'Bring your library book', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('said by voice, a due phrase closes one subject\'s work and a name with 是 after it opens the next', () => {
+  const cases = [
+    ['家长们好今天语文作业是抄写第十一课的词语两遍然后预习第十二课数学是练习册第四十页明天交英语就是听读课文五遍好的谢谢大家',
+      [['语文', '抄写第十一课的词语两遍然后预习第十二课', null], ['数学', '练习册第四十页明天交', '2025-03-06'], ['英语', '听读课文五遍', null]]],
+    ['今天作业语文是背古诗明天默写数学是口算一页', [['语文', '背古诗明天默写', '2025-03-06'], ['数学', '口算一页', null]]],
+    ['今天作业数学是练习卷周五交英语作业是抄单词两遍', [['数学', '练习卷周五交', '2025-03-07'], ['英语', '抄单词两遍', null]]],
+    ['今天的作业英语是背第五单元课文明天早读检查物理是练习册第二十页',
+      [['英语', '背第五单元课文明天早读检查', '2025-03-06'], ['物理', '练习册第二十页', null]]],
+    // a subject's book handed in, or a name with no 是 after it, stays in the work
+    ['今天作业语文是背课文明天交英语作业本', [['语文', '背课文明天交英语作业本', '2025-03-06']]],
+    ['今天作业语文是读课文明天检查数学做得好的同学', [['语文', '读课文明天检查数学做得好的同学', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});

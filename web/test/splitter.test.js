@@ -1125,11 +1125,12 @@ test('the fresh set cq01-cq20\'s misses: closings, headings and news that ask no
     ['数学：\n1. 口算\n这个单元孩子们掌握得不错，继续保持', [['数学', '口算', null]]],
     ['语文：把字写得工整', [['语文', '把字写得工整', null]]],
     ['温馨提示：\n天冷添衣\n爱你们哟❤️', [['其他', '天冷添衣', null, 'unsure']]],
-    // 都 says the closing day is all of it, commas or none; without it, it is the last item's
+    // 都 says the closing day is all of it, commas or none, and is cut from the last item; without it the phrase stays
+    // the last item's words, and over three subjects' work parted by commas it dates all of it still
     ['语文把作文改一改，数学做导学案第12页，英语听力一套，明天都要交',
       [['语文', '把作文改一改', '2025-03-06'], ['数学', '做导学案第12页', '2025-03-06'], ['英语', '听力一套', '2025-03-06']]],
     ['语文把作文改一改，数学做导学案第12页，英语听力一套，明天交',
-      [['语文', '把作文改一改', null], ['数学', '做导学案第12页', null], ['英语', '听力一套，明天交', '2025-03-06']]]
+      [['语文', '把作文改一改', '2025-03-06'], ['数学', '做导学案第12页', '2025-03-06'], ['英语', '听力一套，明天交', '2025-03-06']]]
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
