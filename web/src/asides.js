@@ -78,6 +78,8 @@ const TALK = new RegExp('^(?:' + [
   '(?:今天|今日|这周|本周)?[\u3400-\u9fff]{0,6}?(?:大家|同学们|孩子们|宝贝们|全班)(?:都)?[\u3400-\u9fff]{1,3}?得(?:很|非常|特别|都很|真|超级)?(?:整齐|认真|投入|精彩|好|棒|标准|出色|专注)(?:啦|呀|哦)?',
   // "Great effort in class today, everyone!"
   '(?:such )?(?:a )?(?:great|fantastic|brilliant|super|excellent|lovely|amazing|wonderful) (?:effort|work|job|listening|behaviou?r|focus|teamwork)(?: (?:in class|today|this week|from everyone|everyone|all|class|again))*(?:,? (?:everyone|all|class|team))?',
+  // "有问题在群里问", "如有疑问可私信老师": an offer to answer questions, in the chat or alone
+  '(?:大家|同学们|家长们)?(?:有|如有|若有|有什么)(?:任何)?(?:问题|疑问|不懂的(?:地方)?|不会的(?:题)?)(?:的话)?[，, ]?(?:可以|请|就|随时)?(?:在群里|群里|私信|私聊|单独)?(?:问|提问|联系|找|私信|留言)(?:我|老师)?(?:哦|呀|吧|哈)?',
   // "是的", "对的": an answer to a parent's question
   '(?:嗯)?(?:是的|对的|是|对|没错|不是|不用|是呀|对呀)(?:呢|哦|哈|呀)?'
 ].join('|') + ')$', 'i');

@@ -389,3 +389,19 @@ test('what a class app puts over a posted message, who posted it and when, is no
     ['作业发布时间：18:30', [['其他', '作业发布时间：18:30', null, 'unsure']]]
   ]);
 });
+
+test('care for a holiday (fire, swimming, keeping hours) and an offer to answer questions are talk; work about the same things stays', () => {
+  check([
+    ['数学：练习册第5页\n假期请注意用火安全[抱拳]', [['数学', '练习册第5页', null]]],
+    ['1. 物理：电学\n假期注意安全，按时作息。', [['物理', '电学', null]]],
+    ['数学：卷子\n注意防溺水安全', [['数学', '卷子', null]]],
+    ['数学：卷子\n寒假请规律作息', [['数学', '卷子', null]]],
+    ['生物：背诵概念\n大家抓紧时间，有问题在群里问', [['生物', '背诵概念', null]]],
+    ['数学：卷子\n如有疑问可以私信老师', [['数学', '卷子', null]]],
+    ['数学：卷子\n有不懂的地方随时问我哦', [['数学', '卷子', null]]],
+    // the words as the work, or a question to be asked as work
+    ['语文：写一篇作文，题目《我的作息时间表》', [['语文', '写一篇作文，题目《我的作息时间表》', null]]],
+    ['科学：调查家里的用火安全隐患，写在表上', [['科学', '调查家里的用火安全隐患，写在表上', null]]],
+    ['数学：卷子\n有问题的题目标出来，明天问老师', [['数学', '卷子', null], ['数学', '有问题的题目标出来，明天问老师', tomorrow]]]
+  ], primary);
+});
