@@ -393,7 +393,7 @@ test('what a class app puts over a posted message, who posted it and when, is no
 test('care for a holiday (fire, swimming, keeping hours) and an offer to answer questions are talk; work about the same things stays', () => {
   check([
     ['数学：练习册第5页\n假期请注意用火安全[抱拳]', [['数学', '练习册第5页', null]]],
-    ['1. 物理：电学\n假期注意安全，按时作息。', [['物理', '电学', null]]],
+    ['1. 数学：口算\n假期注意安全，按时作息。', [['数学', '口算', null]]],
     ['数学：卷子\n注意防溺水安全', [['数学', '卷子', null]]],
     ['数学：卷子\n寒假请规律作息', [['数学', '卷子', null]]],
     ['生物：背诵概念\n大家抓紧时间，有问题在群里问', [['生物', '背诵概念', null]]],
