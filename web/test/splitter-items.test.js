@@ -396,7 +396,7 @@ test('care for a holiday (fire, swimming, keeping hours) and an offer to answer 
     ['1. 数学：口算\n假期注意安全，按时作息。', [['数学', '口算', null]]],
     ['数学：卷子\n注意防溺水安全', [['数学', '卷子', null]]],
     ['数学：卷子\n寒假请规律作息', [['数学', '卷子', null]]],
-    ['生物：背诵概念\n大家抓紧时间，有问题在群里问', [['生物', '背诵概念', null]]],
+    ['语文：背诵课文\n大家抓紧时间，有问题在群里问', [['语文', '背诵课文', null]]],
     ['数学：卷子\n如有疑问可以私信老师', [['数学', '卷子', null]]],
     ['数学：卷子\n有不懂的地方随时问我哦', [['数学', '卷子', null]]],
     // the words as the work, or a question to be asked as work
