@@ -186,7 +186,7 @@ const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}(?:老师|课代表|科代表)|班�
 const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
 // "李老师 18:32", "王老师（数学） 3月5日 18:35": the name and time a forwarded chat puts over each message.
 // ("王老师（语文）19:42": after the brackets the time may follow with no space)
-const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任|妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷)(?:\s*[（(]([^（()）]{1,6})[)）]\s*|\s+)(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
+const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任|课代表|科代表|学习委员|班长|妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷)(?:\s*[（(]([^（()）]{1,6})[)）]\s*|\s+)(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
 // "Year 12 Chemistry here", "Physics department here"; "This is your Year 9 Maths teacher", "It's Ms Kaur, your Chemistry teacher"
 const EN_CLASS = '(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+)?';
 // ("Mr Lee (Physics) here", "It's your English teacher here" too)
@@ -299,6 +299,8 @@ function withoutSignOff(line) {
 // ("停课一天，下周一正常上课") it is part of it
 const AS_USUAL = /^(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])(?:照常|正常)(?:上课|上学|到校)$/;
 const REPLY = /^(?:收到|好的|好|嗯嗯?|明白|知道了|已完成|已阅|已读|已签字?|ok|okay)(?:了|啦|呢)?(?:[，,！!。～~ ]*(?:谢谢|辛苦了|[\u3400-\u9fff]?老师))*$/i;
+// "小雨妈妈：收到", "浩然爸爸：收到[OK]": a parent's reply copied from the chat with its sender
+const PARENT_REPLY = new RegExp('^[\\u3400-\\u9fffA-Za-z]{0,8}(?:妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷)\\s*[：:]\\s*' + REPLY.source.slice(1), 'i');
 // A line naming pupils, for praise or a roll ("今天听写全对的同学：王一诺、李子涵"): news for the group, no work.
 const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单|之星|小能手|标兵)们?(?:是|有)?[：:]\s*[\u3400-\u9fff]{2,4}(?:\s*[、，, ]\s*[\u3400-\u9fff]{2,4})+(?:等(?:同学)?)?$/;
 // A subject marked as having nothing today: "生物：无", "语文：无作业".
@@ -1048,8 +1050,11 @@ export function splitNotice(text, opts) {
       cur = { subject: chatSubject, prefix: '', block: true, at: atLine };
       continue;
     }
+    // "语文课代表 20:15": a subject's monitor posting heads what she posts as the teacher would
+    const monitor = chatHeader && /^([\u3400-\u9fffA-Za-z]{1,6}?)(?:课代表|科代表)/.exec(line), monitorSubject = monitor && m.subjectOf(monitor[1]);
+    if (monitorSubject && monitorSubject !== other) { cur = { subject: monitorSubject, prefix: '', block: true, at: atLine }; continue; }
     if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core) || TABLE_HEADER.test(core) ||
-        REPLY.test(core) || AS_USUAL.test(core) || isAppLine(line)) continue;
+        REPLY.test(core) || PARENT_REPLY.test(stripEnd(line.slice(0, decorStart(line, false)), NOT_WORD)) || AS_USUAL.test(core) || isAppLine(line)) continue;
     // "张三 19:42" over a copied message, anywhere; "2025年3月5日 周三 晴" over the notice, where no subject's work or
     // notes are under way (a day there may be when they are)
     const stamp = stampLine(line);

@@ -405,3 +405,16 @@ test('care for a holiday (fire, swimming, keeping hours) and an offer to answer 
     ['数学：卷子\n有问题的题目标出来，明天问老师', [['数学', '卷子', null], ['数学', '有问题的题目标出来，明天问老师', tomorrow]]]
   ], primary);
 });
+
+test('a subject monitor\'s name and time over a posted message head its subject; a parent\'s reply with its sender is no item', () => {
+  check([
+    ['语文课代表 20:15\n今天语文作业：\n1.默写句子\n李明妈妈 20:18\n收到', [['语文', '默写句子', null]]],
+    ['英语课代表 21:02\n1. 背单词', [['英语', '背单词', null]]],
+    ['物理科代表 19:40\n完成课时练第3页', [['物理', '完成课时练第3页', null]]],
+    ['数学：无\n[抱拳][抱拳]\n小雨妈妈：收到\n浩然爸爸：收到[OK]', []],
+    ['语文：读课文\n王梓萱奶奶：好的，谢谢老师', [['语文', '读课文', null]]],
+    // a monitor named with no time, a parent's message that is more than a reply, stay
+    ['语文课代表：明天收作文', [['语文', '明天收作文', tomorrow]]],
+    ['语文：读课文\n妈妈：收到签字', [['语文', '读课文', null], ['其他', '妈妈：收到签字', null]]]
+  ]);
+});
