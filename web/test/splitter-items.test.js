@@ -418,3 +418,15 @@ test('a subject monitor\'s name and time over a posted message head its subject;
     ['语文：读课文\n妈妈：收到签字', [['语文', '读课文', null], ['其他', '妈妈：收到签字', null]]]
   ]);
 });
+
+test('a greeting naming the class the short way ("P4", "Y7") or a class in brackets before it is no item', () => {
+  check([
+    ['Hello P4 families!\nMaths: sheet 3', [['数学', 'sheet 3', null]]],
+    ['Dear Y7 parents,\nMaths: sheet 3', [['数学', 'sheet 3', null]]],
+    ['Hi S2 students\nMaths: sheet 3', [['数学', 'sheet 3', null]]],
+    ['【小一班】亲爱的家长：\n本学期保险费90元请于周五前缴纳。', [['其他', '本学期保险费90元请于周五前缴纳', friday, 'unsure']]],
+    ['【三（2）班】各位家长：明天带跳绳', [['其他', '明天带跳绳', tomorrow, 'unsure']]],
+    // the class's name with work after it is no greeting
+    ['P4 families: please read chapter 2', [['其他', 'P4 families: please read chapter 2', null, 'unsure']]]
+  ]);
+});
