@@ -443,6 +443,10 @@ const ENGLISH_ALL_DUE = /^(?:(?:all|everything|(?:all )?(?:the |this |tonight'?s
 const ENGLISH_ABOUT_HOMEWORK = /^(?:(?:just )?(?:a )?(?:quick |friendly |short )?(?:reminder|note|update)s? (?:about|on|of|for) |please (?:see|find|check) (?:below |attached )?|(?:below|here) (?:is|are) )(?:the |your |this week'?s |tonight'?s |today'?s |our )?(?:homework|tasks)(?: for (?:tonight|today|this week))?(?: below| attached)?[.!:]?$/i;
 // "A quick update for this week.": the same, of the week's news
 const ENGLISH_UPDATE = /^(?:just )?(?:a )?(?:quick |short |brief )?update (?:for|on) (?:this|the) week[.!:]?$/i;
+// "A quick update before next week's Sports Day:", "A quick reminder for Economics and Biology:": a line announcing
+// what follows, alone before its colon, is no work of its own (with words after the colon it is what it says; one
+// naming a day, "Reminders for Friday:", dates the lines under it)
+const ENGLISH_UPDATE_HEADING = /^(?![^:]*\b(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow|tonight|today|jan|feb|mar|apr|may|jun|jul|aug|sept?|oct|nov|dec)[a-z]*\b)(?![^:]*\d)(?:just )?(?:a |some )?(?:quick |short |brief |friendly |few )?(?:update|reminder|note)s? (?:before|ahead of|for|about|on|regarding) [a-z0-9'’ ,&-]{1,60}:$/i;
 // "Hope you had a great day 😊", "Well done everyone!", "We are so proud of you": talk in English, with no work in it
 const ENGLISH_TALK = /^(?:what an? [a-z]+ (?:week|day|term|trip)|(?:the children|the class|everyone|we all|the kids) (?:loved|enjoyed|had (?:a |so much )?(?:great|lovely|wonderful|fantastic|fun)\b)[^.!?]{0,50}|(?:i |we )?hope (?:you|everyone|all of you|your)\b[^.!?]{0,50}|(?:enjoy|have fun)(?: (?:the|your) [a-z ]{1,20})?|happy (?:mon|tues|wednes|thurs|fri|satur|sun)day(?: (?:everyone|all))?|(?:well done|great (?:job|work)|good job|fantastic|amazing|brilliant)(?: (?:everyone|all|class|today|again))*|(?:we are|i am|i'm|we're) (?:so |very |really )?(?:proud|happy|pleased|delighted) (?:of|with) (?:you|everyone|all|the class|our (?:class|children|students|pupils))\b[^.!?]{0,30})[.!]*$/i;
 // "What a busy week! The children loved our trip to the farm.": every sentence of it talk
@@ -1085,6 +1089,7 @@ export function splitNotice(text, opts) {
     if (remark === 'notes') { cur = { subject: other, prefix: '', block: true, note: true }; continue; }
     if (remark) continue;
     if (!/\d/.test(core) && (ENGLISH_ABOUT_HOMEWORK.test(core) || ENGLISH_UPDATE.test(core) || englishTalk(core))) continue;
+    if (ENGLISH_UPDATE_HEADING.test(line.trim())) continue;
     // "（今天考试，作业少）": an aside about the homework in brackets is no work
     if (/^[（(][^（()）]{1,20}[)）]$/.test(line) && /作业/.test(line) && !WORK.test(line)) continue;
     // "今天的作业是写一篇日记": the words that introduce the work

@@ -430,3 +430,15 @@ test('a greeting naming the class the short way ("P4", "Y7") or a class in brack
     ['P4 families: please read chapter 2', [['其他', 'P4 families: please read chapter 2', null, 'unsure']]]
   ]);
 });
+
+test('an English line announcing what follows, alone before its colon, is no item; one naming a day or with words after the colon is what it says', () => {
+  check([
+    ['Dear Year 9 parents,\nA quick update before next week\'s Sports Day:\n- English: finish the letter', [['英语', 'finish the letter', null]]],
+    ['Hi Grade 11 families,\nA quick reminder for Chemistry and Biology:\n- Biology: lab report\n- Chemistry: read Chapter 9',
+      [['生物', 'lab report', null], ['化学', 'read Chapter 9', null]]],
+    ['A few notes ahead of parents\' evening:\n- Maths: sheet 4', [['数学', 'sheet 4', null]]],
+    ['Some reminders about the school trip:\n- Bring a packed lunch', [['其他', 'Bring a packed lunch', null, 'unsure']]],
+    ['Reminders for Friday, March 7th:\n- spelling test', [['其他', 'spelling test', friday, 'unsure']]],
+    ['Reminder for Friday: bring your PE kit', [['其他', 'Reminder for Friday: bring your PE kit', friday, 'unsure']]]
+  ]);
+});
