@@ -468,6 +468,14 @@ const TEST = /测验|考试|测试|小测|检测|月考|周测|网课|直播课|
 const CLASS_ACTIVITY = /展示|演讲|汇报|比赛|竞赛|朗诵|表演|实验|考核|辩论|答辩|口语|presentation|speaking|performance|experiment|practical/i;
 // A clause saying there is no work ("…，今晚不布置作业") introduces none.
 // "…已经上传到班级群相册，请查看": asking to look where the work was posted is no work either.
+// "高二（3）班月考复习安排", "初一年级第一次月考安排", "一（3）班家长开放日通知📣", "高三（2）班家长群消息：": a class's
+// or a grade's plan, notice or message, by its title alone, heads what follows and is no item. One naming a subject
+// heads that subject's lines; one asking something ("…请家长签字的通知") or naming the work is left to the rules for those.
+const CLASS_NOTICE = /^[\u3400-\u9fff\d（()）]{0,16}?(?:安排|通知|消息|公告|计划|须知|告知书)$/;
+function classNotice(core, subjects, other) {
+  const at = classOpening(core), rest = core.slice(at).trim();
+  return at > 0 && CLASS_NOTICE.test(rest) && !/[请交带签]|作业|任务|打卡/.test(rest) && !subjects.some((s) => s.length > 1 && s !== other && rest.indexOf(s) >= 0);
+}
 function isPreamble(text) {
   // "以下是今天的作业，请家长们查收～": asked to look at it, as "，请查看" is
   const asked = text.replace(/[，,]\s*请(?:各位)?(?:家长们?|大家|同学们?)?(?:及时)?(?:注意)?(?:查看|查收)[哦～~]*$/, '');
@@ -1146,6 +1154,7 @@ export function splitNotice(text, opts) {
       weekOf = weekNamed(unmarked);
       continue;
     }
+    if (classNotice(core, subjects, other)) { cur = null; continue; }
     // "【必做】", "选做：" alone head a part of the work. Over the subjects (the first before any) each one starts
     // afresh; inside a subject's block they go on with it.
     // "第一部分：必做", "第二部分" alone: a numbered part of the notice heads its section the same way

@@ -442,3 +442,17 @@ test('an English line announcing what follows, alone before its colon, is no ite
     ['Reminder for Friday: bring your PE kit', [['其他', 'Reminder for Friday: bring your PE kit', friday, 'unsure']]]
   ]);
 });
+
+test('a class\'s or a grade\'s plan, notice or message by its title alone is no item; one naming a subject or asking something is left alone', () => {
+  check([
+    ['高二（3）班月考复习安排\n语文：背诵古诗文', [['语文', '背诵古诗文', null]]],
+    ['初一年级第一次月考安排\n今晚作业：\n语文：复习字词', [['语文', '复习字词', null]]],
+    ['📣一（3）班家长开放日通知📣\n今日作业：\n语文：读课文', [['语文', '读课文', null]]],
+    ['高三（2）班家长群消息：\n今晚作业：\n英语：完成读后续写一篇', [['英语', '完成读后续写一篇', null]]],
+    ['三（2）班春游安排\n周五带午餐', [['其他', '周五带午餐', friday, 'unsure']]],
+    ['初三年级体育中考须知\n数学：卷子', [['数学', '卷子', null]]],
+    // asking something, or a class's plan of work, stays an item
+    ['二（1）班请家长签字的通知', [['其他', '二（1）班请家长签字的通知', null, 'unsure']]],
+    ['初二年级期中考试安排：周四语文', [['语文', '初二年级期中考试安排：周四语文', '2025-03-06']]]
+  ]);
+});
