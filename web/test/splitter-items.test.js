@@ -456,3 +456,13 @@ test('a class\'s or a grade\'s plan, notice or message by its title alone is no 
     ['初二年级期中考试安排：周四语文', [['语文', '初二年级期中考试安排：周四语文', '2025-03-06']]]
   ]);
 });
+
+test('the day\'s name alone, decorated or not, is no item; a task said with it stays', () => {
+  check([
+    ['今天是学雷锋纪念日🌟\n语文：写一段话', [['语文', '写一段话', null]]],
+    ['今天是植树节🌳🌳\n数学：口算', [['数学', '口算', null]]],
+    ['今天是我们班的读书日！\n语文：写一段话', [['语文', '写一段话', null]]],
+    ['今天是世界读书日\n英语：读绘本', [['英语', '读绘本', null]]],
+    ['语文：写一段话\n今天是妇女节，给妈妈做一张贺卡', [['语文', '写一段话', null], ['语文', '今天是妇女节，给妈妈做一张贺卡', null]]]
+  ], primary);
+});
