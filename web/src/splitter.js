@@ -513,7 +513,7 @@ function subjectMatcher(subjects) {
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?(?:只有|就只有|只)?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层|小组)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?(?:只有|就只有|只)?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层|小组|打卡)?的?作业|小?练习|(?:打卡)?小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' +
       // "English Homework 3.5", "数学作业 2025.3.5": after the word for homework, a day written M.D is the heading's own
       '(?:(?<=作业|homework|hw)\\s*(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}(?![\\d./]))?' + HEAD_NOTE + '(?:\\s*' + SPELT_DAY + '(?=\\s*[：:]))?\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
     hanHead(hanGuard) + (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
@@ -1286,7 +1286,9 @@ export function splitNotice(text, opts) {
     // of work it dates them, and alone it is the work)
     const finishBy = FINISH_BY.test(bare);
     if (finishBy && !out.length && /[：:]\s*$/.test(line) && lines.slice(li + 1).some((l) => hasWords(l))) { headingDue = guessDue(bare, today) || today; cur = null; continue; }
-    if (isPreamble(bare) && !(cur && cur.things) && !finishBy) {
+    // ("今天作业：" after a list of things to bring ends it: what is brought is never the day's homework by that name)
+    const workHeading = /^(?:今天|今晚|今日|家庭|本周|周末)的?(?:家庭)?作业(?:如下)?$/.test(bare) && /[：:]\s*$/.test(line);
+    if (isPreamble(bare) && !(cur && cur.things && !workHeading) && !finishBy) {
       weekOf = weekNamed(bare);
       let titled = m.head.exec(bare) || m.head.exec(bare.replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)\s*(?=\S+】)/, '')), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
       // "语文作业如下": a subject's own heading, its items follow

@@ -466,3 +466,18 @@ test('the day\'s name alone, decorated or not, is no item; a task said with it s
     ['语文：写一段话\n今天是妇女节，给妈妈做一张贺卡', [['语文', '写一段话', null], ['语文', '今天是妇女节，给妈妈做一张贺卡', null]]]
   ], primary);
 });
+
+test('a subject\'s check-in heading heads its lines; the day\'s homework heading ends a list of things to bring', () => {
+  check([
+    ['英语打卡任务（3月5日）：\n1.一起作业APP完成Unit 3单词跟读\n2.背诵Lesson 14课文', [['英语', '一起作业APP完成Unit 3单词跟读', null], ['英语', '背诵Lesson 14课文', null]]],
+    ['英语打卡任务（3月5日）：\n1.跟读单词\n今晚9点前完成哦～', [['英语', '跟读单词', today]]],
+    ['语文打卡作业：\n1. 朗读课文', [['语文', '朗读课文', null]]],
+    ['数学打卡任务：每天口算20题', [['数学', '每天口算20题', null]]],
+    ['完成语文打卡任务', [['语文', '完成语文打卡任务', null]]],
+    ['开学第一周请同学们准备：\n1. 听力耳机一副\n今天作业：\n语文：预习第2课', [['其他', '听力耳机一副', null, 'unsure'], ['语文', '预习第2课', null]]],
+    ['明天请带：\n1. 彩笔\n家庭作业：\n数学：口算', [['其他', '彩笔', tomorrow, 'unsure'], ['数学', '口算', null]]],
+    // the thing to bring that is a homework book, and the words with no colon over nothing, stay things
+    ['明天请带：\n1. 彩笔\n2. 家庭作业本', [['其他', '彩笔', tomorrow, 'unsure'], ['其他', '家庭作业本', tomorrow, 'unsure']]],
+    ['明天请带：\n1. 彩笔\n今天作业', [['其他', '彩笔', tomorrow, 'unsure'], ['其他', '今天作业', tomorrow, 'unsure']]]
+  ], primary);
+});
