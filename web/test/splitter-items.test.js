@@ -481,3 +481,16 @@ test('a subject\'s check-in heading heads its lines; the day\'s homework heading
     ['明天请带：\n1. 彩笔\n今天作业', [['其他', '彩笔', tomorrow, 'unsure'], ['其他', '今天作业', tomorrow, 'unsure']]]
   ], primary);
 });
+
+test('the school day after one-line subjects (a class photo, coming in early, the school bag) is no subject\'s; named or numbered under a subject it stays', () => {
+  check([
+    ['数学：课本第72页\n明天学校拍集体照，请孩子穿白衬衫和深色裤子。', [['数学', '课本第72页', null], ['其他', '明天学校拍集体照，请孩子穿白衬衫和深色裤子', tomorrow, 'unsure']]],
+    ['英语：背诵单词表\n明天早上7:20前到校，带好所有新课本。', [['英语', '背诵单词表', null], ['其他', '明天早上7:20前到校，带好所有新课本', tomorrow, 'unsure']]],
+    ['数学：口算\n收拾好书包', [['数学', '口算', null], ['其他', '收拾好书包', null, 'unsure']]],
+    ['Maths: sheet 3\n周五拍毕业照', [['数学', 'sheet 3', null], ['其他', '周五拍毕业照', friday, 'unsure']]],
+    // the bag as the work's topic, a subject named, a numbered line under the subject's own heading
+    ['语文：写一篇作文《我的书包》', [['语文', '写一篇作文《我的书包》', null]]],
+    ['数学：口算\n数学课前到校的同学交作业', [['数学', '口算', null], ['数学', '数学课前到校的同学交作业', null]]],
+    ['数学：\n1. 口算\n2. 整理书包', [['数学', '口算', null], ['数学', '整理书包', null]]]
+  ], primary);
+});
