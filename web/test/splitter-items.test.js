@@ -494,3 +494,12 @@ test('the school day after one-line subjects (a class photo, coming in early, th
     ['数学：\n1. 口算\n2. 整理书包', [['数学', '口算', null], ['数学', '整理书包', null]]]
   ], primary);
 });
+
+test('a subject\'s work that a count of pupils has not handed in is told to parents, no item of that subject\'s; work left to do stays', () => {
+  check([
+    ['今天的数学作业还有6位同学没交，请明天补交。\n今晚作业：\n语文：读第13课', [['其他', '今天的数学作业还有6位同学没交，请明天补交', tomorrow, 'unsure'], ['语文', '读第13课', null]]],
+    ['英语作业还有三个同学没交，请抓紧\n数学：口算', [['其他', '英语作业还有三个同学没交，请抓紧', null, 'unsure'], ['数学', '口算', null]]],
+    ['语文作业有2名学生未完成，周五前补交', [['其他', '语文作业有2名学生未完成，周五前补交', friday, 'unsure']]],
+    ['数学：还有两道题没做完的明天做完', [['数学', '还有两道题没做完的明天做完', tomorrow]]]
+  ], primary);
+});
