@@ -1246,10 +1246,16 @@ export function splitNotice(text, opts) {
     // "Homework (due Friday):" the same in English
     const datedInEnglish = dated && /^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)$/i.test(dated[2].trim());
     // ("清明小长假作业（4月7日返校交）": a short heading of work that names no subject and no work, as "选考作业" alone is)
-    const datedHeading = dated && stripEnd(dated[1], NOT_WORD), plainHeading = datedHeading && datedHeading.length <= 8 && /(?:作业|任务)$/.test(datedHeading) &&
+    const datedHeading = dated && stripEnd(dated[1], NOT_WORD);
+    let plainHeading = datedHeading && datedHeading.length <= 8 && /(?:作业|任务)$/.test(datedHeading) &&
       !WORK.test(datedHeading) && !m.head.test(datedHeading) && !subjects.some((s) => s.length > 1 && datedHeading.indexOf(s) >= 0) ||
       // ("Weekend homework (due Monday):" the same in English)
       !!datedHeading && /^(?:(?:weekend|holiday|half[- ]term|tonight'?s|today'?s|this week'?s)\s+)?homework$/i.test(datedHeading);
+    // ("高三（4）班二模前复习任务（下周一交）": a class's heading of its work is one too, whatever kind of work it names, when
+    // the work follows it)
+    const classTitle = datedHeading && classOpening(datedHeading) ? datedHeading.slice(classOpening(datedHeading)) : '';
+    if (classTitle.length <= 10 && /(?:作业|任务)$/.test(classTitle) && !m.head.test(classTitle) && !subjects.some((s) => s.length > 1 && s !== other && classTitle.indexOf(s) >= 0) &&
+        lines.slice(li + 1).some((l) => hasWords(l))) plainHeading = true;
     if (dated && (datedInEnglish || TOGETHER_DUE.test(dated[2]) || ON_RETURN.test(dated[2]) || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && (isPreamble(datedHeading) || plainHeading)) {
       headingDue = guessDue(dated[2], today);
       cur = null;

@@ -503,3 +503,14 @@ test('a subject\'s work that a count of pupils has not handed in is told to pare
     ['数学：还有两道题没做完的明天做完', [['数学', '还有两道题没做完的明天做完', tomorrow]]]
   ], primary);
 });
+
+test('a class\'s heading of its work with a due day in brackets dates the lines under it, whatever kind of work it names; alone it stays', () => {
+  check([
+    ['高三（4）班二模前复习任务（下周一交）\n语文：作文\n数学：二模卷', [['语文', '作文', '2025-03-10'], ['数学', '二模卷', '2025-03-10']]],
+    ['初二（1）班订正作业（明天交）\n数学：卷子', [['数学', '卷子', tomorrow]]],
+    ['高一（2）班期中复习任务（周五前完成）\n英语：Unit 3 单词', [['英语', 'Unit 3 单词', friday]]],
+    // alone it is the only item there is; a subject named is that subject's heading
+    ['初二（1）班订正作业（明天交）', [['其他', '初二（1）班订正作业（明天交）', tomorrow, 'unsure']]],
+    ['高一（2）班数学作业（周五交）\n1. 卷子', [['数学', '卷子', friday]]]
+  ]);
+});
