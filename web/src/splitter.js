@@ -477,6 +477,11 @@ function classNotice(core, subjects, other) {
   const at = classOpening(core), rest = core.slice(at).trim();
   return at > 0 && CLASS_NOTICE.test(rest) && !/[请交带签]|作业|任务|打卡/.test(rest) && !subjects.some((s) => s.length > 1 && s !== other && rest.indexOf(s) >= 0);
 }
+const SUBJECT_PLAN = /^(?:(?:下周|本周|这周|下个?星期|本星期)\s*(?:[（(][\d.\/月日号\s~～至到—–-]{3,16}[）)])?|[（(][\d.\/月日号\s~～至到—–-]{3,16}[）)])\s*([\u3400-\u9fff]{2,4}?)(?:背诵|默写|听写|检查|抽查|复习|练习|打卡|阅读)*(?:检查)?(?:安排|计划|任务表|日程)$/;
+function subjectPlan(core, subjects, other) {
+  const p = SUBJECT_PLAN.exec(core), named = p && subjects.indexOf(p[1]) >= 0 && p[1];
+  return named && named !== other ? named : null;
+}
 function isPreamble(text) {
   // "以下是今天的作业，请家长们查收～": asked to look at it, as "，请查看" is
   const asked = text.replace(/[，,]\s*请(?:各位)?(?:家长们?|大家|同学们?)?(?:及时)?(?:注意)?(?:查看|查收)[哦～~]*$/, '');
@@ -1156,6 +1161,10 @@ export function splitNotice(text, opts) {
       continue;
     }
     if (classNotice(core, subjects, other)) { cur = null; continue; }
+    // "下周（3.10-3.14）语文背诵检查安排：": one subject's plan for a week heads that subject's lines, its bare weekdays in it
+    // (with no week named, "英语听写安排：" is left as it was: its name is kept as the subject's item)
+    const planOf = subjectPlan(core, subjects, other);
+    if (planOf && /[：:]\s*$/.test(line)) { cur = { subject: planOf, prefix: '', block: true, at: atLine }; weekOf = weekNamed(core); continue; }
     // "【必做】", "选做：" alone head a part of the work. Over the subjects (the first before any) each one starts
     // afresh; inside a subject's block they go on with it.
     // "第一部分：必做", "第二部分" alone: a numbered part of the notice heads its section the same way

@@ -514,3 +514,14 @@ test('a class\'s heading of its work with a due day in brackets dates the lines 
     ['高一（2）班数学作业（周五交）\n1. 卷子', [['数学', '卷子', friday]]]
   ]);
 });
+
+test('one subject\'s plan for a named week heads that subject\'s lines and dates their bare weekdays in that week; alone, or with no week, it is left as it was', () => {
+  check([
+    ['下周（3.10-3.14）语文背诵检查安排：\n周一：《古诗三首》\n周五：日积月累\n请家长每天督促孩子朗读。',
+      [['语文', '周一：《古诗三首》', '2025-03-10'], ['语文', '周五：日积月累', '2025-03-14'], ['语文', '请家长每天督促孩子朗读', null]]],
+    ['下周英语听写安排：\n周二：Unit 1\n周四：Unit 2', [['英语', '周二：Unit 1', '2025-03-11'], ['英语', '周四：Unit 2', '2025-03-13']]],
+    ['下个星期数学口算打卡计划：\n周一：20题', [['数学', '周一：20题', '2025-03-10']]],
+    ['下周语文背诵检查安排', [['语文', '下周语文背诵检查安排', null]]],
+    ['英语听写安排：\n周五：Unit 6', [['英语', '听写安排', null], ['英语', '周五：Unit 6', friday]]]
+  ], primary);
+});
