@@ -341,7 +341,7 @@ function saysNothing(text) {
 // A day as a heading writes it: "3月5日", "3.5", "（周三）".
 // Each run of spaces has one place in it, so that a long line that is no heading fails at once.
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
-const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|长假|节假日|五一|国庆|清明|端午|中秋|元旦|春节|劳动节|月|日|号|星期|周[一二三四五六日天]|班|年级|[初高][一二三]|以下|下面|\\d{1,2}[./]\\d{1,2})' +
+const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|长假|节假日|五一|国庆|清明|端午|中秋|元旦|春节|劳动节|月|日|号|星期|周[一二三四五六日天]|班(?!级)|年级|[初高][一二三]|以下|下面|\\d{1,2}[./]\\d{1,2})' +
   '[^，,。；;]{0,6}(?:作业|任务|功课|打卡)(?:如下|布置|安排|清单|汇总|一览|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共|这么|这)?(?:[一二两三四五六七八九十\\d]{1,2}|几)[项个样])?(?:很简单|比较简单|很少|不多|比较少)?(?:' + HEADING_DAY + ')*$' +
   '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^.{0,12}作业(?:内容)?(?:已经?(?:发|上传|放|布置)(?:到|在)|见|在)(?:班级)?(?:下图|图片|截图|附件|群文件|群里|下方|下面|群相册|钉钉|小程序|班级圈|班级群|群)(?:[，,]请(?:家长|大家)?(?:及时)?(?:查看|查收))?$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
   // a day alone: "【2025.3.5 周三】"
@@ -483,6 +483,10 @@ function subjectPlan(core, subjects, other) {
   return named && named !== other ? named : null;
 }
 function isPreamble(text) {
+  // "跳绳，每日打卡", "每天跳绳10分钟，在班级小管家打卡": a check-in said after the work on its line is how it is handed in,
+  // no heading (an address before it, "同学们，今日打卡", still heads)
+  const checkIn = /^(.+?)[，,]\s*[^，,]{0,12}打卡[。！!～~]*$/.exec(text);
+  if (checkIn && !GREETING.test(stripEnd(checkIn[1], NOT_WORD))) return false;
   // "以下是今天的作业，请家长们查收～": asked to look at it, as "，请查看" is
   const asked = text.replace(/[，,]\s*请(?:各位)?(?:家长们?|大家|同学们?)?(?:及时)?(?:注意)?(?:查看|查收)[哦～~]*$/, '');
   return (PREAMBLE.test(text) || PREAMBLE.test(asked)) && (!WORK.test(asked) || /以下|如下|下面/.test(text)) && !/(?:不布置|不留|没有|没布置|无)(?:书面|笔头)?作业/.test(text);

@@ -525,3 +525,14 @@ test('one subject\'s plan for a named week heads that subject\'s lines and dates
     ['英语听写安排：\n周五：Unit 6', [['英语', '听写安排', null], ['英语', '周五：Unit 6', friday]]]
   ], primary);
 });
+
+test('a check-in said after the work on its line is how it is handed in, never a heading that drops the line; an address before one still heads', () => {
+  check([
+    ['体育：每天跳绳10分钟，在班级小管家打卡', [['体育', '每天跳绳10分钟，在班级小管家打卡', null]]],
+    ['体育：跳绳，每日打卡', [['体育', '跳绳，每日打卡', null]]],
+    ['体育：跳绳100下，周末打卡', [['体育', '跳绳100下，周末打卡', null]]],
+    ['跳绳，在班级打卡', [['其他', '跳绳，在班级打卡', null, 'unsure']]],
+    ['同学们，今日打卡：\n1. 跳绳', [['其他', '跳绳', null, 'unsure']]],
+    ['三（2）班打卡任务：\n1. 跳绳', [['其他', '跳绳', null, 'unsure']]]
+  ], primary);
+});
