@@ -536,3 +536,13 @@ test('a check-in said after the work on its line is how it is handed in, never a
     ['三（2）班打卡任务：\n1. 跳绳', [['其他', '跳绳', null, 'unsure']]]
   ], primary);
 });
+
+test('a day written the English way after a heading\'s word for homework is the day it was set, no item and no due day', () => {
+  check([
+    ['英语作业 Mar 5\n1. 背诵课文\n2. 准备明天的 dictation：Unit 1 单词', [['英语', '背诵课文', null], ['英语', '准备明天的 dictation：Unit 1 单词', tomorrow]]],
+    ['English homework 5th March\n1. Read p.4', [['英语', 'Read p.4', null]]],
+    ['Maths homework Sept 12:\n1. Sheet 4', [['数学', 'Sheet 4', null]]],
+    // with work on the line, the day stays with it
+    ['Maths homework May 6 7 8 sums', [['数学', 'Maths homework May 6 7 8 sums', '2025-05-06']]]
+  ]);
+});
