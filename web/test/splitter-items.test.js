@@ -546,3 +546,13 @@ test('a day written the English way after a heading\'s word for homework is the 
     ['Maths homework May 6 7 8 sums', [['数学', 'Maths homework May 6 7 8 sums', '2025-05-06']]]
   ]);
 });
+
+test('a subject named before the word that it has no written work heads what is asked instead', () => {
+  check([
+    ['今天英语无书面作业，背诵Unit 4 单词表前半部分，明天听写。\n数学：课本P87', [['英语', '背诵Unit 4 单词表前半部分，明天听写', tomorrow], ['数学', '课本P87', null]]],
+    ['语文今天没有书面作业，读一读课文\n数学：口算', [['语文', '读一读课文', null], ['数学', '口算', null]]],
+    ['今晚物理不布置作业，复习第三章', [['物理', '复习第三章', null]]],
+    // the older order still reads
+    ['今晚不布置数学作业，请同学们自己复习', [['数学', '请同学们自己复习', null]]]
+  ]);
+});
