@@ -78,6 +78,8 @@ const TALK = new RegExp('^(?:' + [
   '(?:今天|今日|这周|本周)?[\u3400-\u9fff]{0,6}?(?:大家|同学们|孩子们|宝贝们|全班)(?:都)?[\u3400-\u9fff]{1,3}?得(?:很|非常|特别|都很|真|超级)?(?:整齐|认真|投入|精彩|好|棒|标准|出色|专注)(?:啦|呀|哦)?',
   // "Great effort in class today, everyone!"
   '(?:such )?(?:a )?(?:great|fantastic|brilliant|super|excellent|lovely|amazing|wonderful) (?:effort|work|job|listening|behaviou?r|focus|teamwork)(?: (?:in class|today|this week|from everyone|everyone|all|class|again))*(?:,? (?:everyone|all|class|team))?',
+  // "有问题在群里问", "如有疑问可私信老师": an offer to answer questions, in the chat or alone
+  '(?:大家|同学们|家长们)?(?:有|如有|若有|有什么)(?:任何)?(?:问题|疑问|不懂的(?:地方)?|不会的(?:题)?)(?:的话)?[，, ]?(?:可以|请|就|随时)?(?:在群里|群里|私信|私聊|单独)?(?:问|提问|联系|找|私信|留言)(?:我|老师)?(?:哦|呀|吧|哈)?',
   // "是的", "对的": an answer to a parent's question
   '(?:嗯)?(?:是的|对的|是|对|没错|不是|不用|是呀|对呀)(?:呢|哦|哈|呀)?'
 ].join('|') + ')$', 'i');
@@ -96,7 +98,10 @@ export function isParentSender(line) { return PARENT_SENDER.test(String(line).tr
 const SCHOOL_MATTER = /考试|模拟考|月考|期中|期末|联考|统考|测验|小测|(?:[^\w]|^)(?:test|quiz|exam|mock)s?\b|家长会|缴费|费用|\d+\s*元|运动会|体检|疫苗|春游|秋游|研学/i;
 // ("复习第三单元，周五小测", "Revise for the test on Friday": work for the test, opening on what is to be done, stays)
 const TASK_OPENING = /^(?:复习|预习|准备|背|默写|听写|订正|完成|做|写|读|练|整理|改|查|看|revise|review|prepare|study|learn|practi[cs]e|read|finish|complete|do|write)/i;
-export function isSchoolMatter(text) { return SCHOOL_MATTER.test(text) && !TASK_OPENING.test(text); }
+// The school day itself is no subject's, whatever the line opens on: a class photo, coming in early, the school bag
+// ("明天拍集体照，请穿白衬衫", "明天早上7:20前到校，带好所有新课本", "整理书包，检查明天的课本")
+const SCHOOL_DAY = /集体照|毕业照|班级合影|(?:[\d:：点]|前|准时|按时)到校|(?:整理|收拾|检查)(?:好)?(?:自己的)?书包|校服/;
+export function isSchoolMatter(text) { return (SCHOOL_MATTER.test(text) && !TASK_OPENING.test(text)) || SCHOOL_DAY.test(text); }
 
 // "远离水边", "不要私自下水": keeping safe, as a word of care after "假期注意安全，" says it, asks no work
 const SAFETY = /^(?:请|要)?(?:远离|不要?|别|严禁|禁止|勿)(?:私自|独自|擅自|随意)?(?:去|到|在|靠近|接近)?[^，,。；;！!]{0,6}(?:水边|河边|江边|湖边|海边|溪边|池塘|水库|下水|玩水|游泳|玩火|鞭炮|烟花|工地|危险(?:的)?(?:地方|区域|地带)?)(?:玩耍|游玩|逗留)?[。！!]*$/;

@@ -108,10 +108,13 @@ const PAST_OPENING = /^(?:今天|今日|今早|今天上午|今天下午|上午|
 const ASKS = /请|要|需|记得|务必|别忘|回家|在家|课后|明天|明早|明晚|后天|下周|周[一二三四五六日天]|星期|交|前|背|抄|预习|复习|订正|完成(?!了)|练习|作业|读|写|课|学(?!校)|讲|教|语文|数学|英语|物理|化学|生物|历史|地理|政治|科学|道法|音乐|美术|体育/;
 // "今天是我们班的读书日": what day it is, an event's name, is said of today and asks nothing by itself
 const DAY_IS = /^今天是[^，,。；;！!]{0,6}的?[\u3400-\u9fff]{2,6}(?:日|节)$/;
+// ("今天是学雷锋纪念日🌟" alone, its decoration aside, the same: a day's name, no work)
 export function isPastNews(text) {
-  const all = String(text).trim();
+  const all = String(text).trim().replace(/(?:[\ud800-\udfff]|[\u2190-\u2bff\ufe0f\u200d\s])+$/, '');
   if (!/[\u3400-\u9fff]/.test(all) || /[A-Za-z]/.test(all)) return false;
-  const clauses = all.split(/[，,。；;！!～~]\s*/).filter((c) => /[\u3400-\u9fff]/.test(c) && !DAY_IS.test(c)), t = clauses.join('，');
+  const said = all.split(/[，,。；;！!～~]\s*/).filter((c) => /[\u3400-\u9fff]/.test(c));
+  if (said.length === 1 && DAY_IS.test(said[0])) return true;
+  const clauses = said.filter((c) => !DAY_IS.test(c)), t = clauses.join('，');
   return clauses.length > 0 && clauses.length <= 3 && PAST_OPENING.test(clauses[0]) && !ASKS.test(t) &&
     clauses.every((c) => /[\u3400-\u9fff]了|很|都|特别|非常|满分|全对/.test(c));
 }

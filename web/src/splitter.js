@@ -28,7 +28,8 @@ const NOT_SUBJECT = /^((?:[必选][做作背读写练]|拓展|提高|基础|附�
 const NAME_PART = /^(?:的(?!话|课时|练习|试卷|卷子|学案|导学案)|书|课本|课文|课外|作业本|练习册|练习本|本子|试卷|试题|小报|手抄报|报|笔记|错题|同步|学案|导学案|讲义|基础训练|补充习题|配套|园地|课时|周练|单词|卡片|练习卷|老师|课代表|单元|测试|测验|考试|月考|周测|周考|期中|期末|成绩|实验|网课|直播|课|本(?![周月学期节次单]))/;
 // Notes that are not homework: things to bring or wear ("Please remind students to bring their PE kit"), school news.
 const NOTE = /^(?:PS\s*[：:.]|P\.S\.)|温馨提示|友情提示|特别提醒|^提醒|^注意[：:]|^(?:注|备注)[：:]|^另[：:，,]|带(?:好|齐|上)?[^，。；,;]{0,12}(?:用品|工具|材料|彩笔|水彩|颜料|直尺|圆规|尺子|三角尺|三角板|量角器|计算器|文具|红领巾|校服|跳绳|水杯|词典|字典|剪刀|胶水|彩纸|卡纸|画纸|种子|服|鞋|帽|口罩)|(?:提醒|记得|请)[^，。；,;]{0,6}带(?:好|齐|上|来)(?:哦|呀|啊)?[。！!～~]*$|(?:要|请|记得|需要)带(?:好|上|齐)?(?=[一两\d\u3400-\u9fff])|穿[^，。；,;]{0,8}(?:服|鞋)|带[^，。；,;]{0,16}(?:来|到)(?:学校|校)|红领巾|家长会|放学|开学|放假|体育课|升旗|降温|有雨|下雨|添衣|加衣|(?:带|拿)(?:好)?(?:雨伞|雨具|雨衣|伞)|(?:未|没|没有|忘)(?:交|完成|带|写)[^，。；,;]{0,6}的(?:同学|孩子)|^(?:[Pp]lease\s+(?:remember\s+to\s+|remind\s+[a-z ]{1,24}?\s+to\s+)?|[Rr]emember\s+to\s+)?(?:[Bb]ring|[Ww]ear)\b|^(?:[Dd]on['’]?t|[Dd]o not) forget (?:your|to bring|to wear)\b/;
-const BEHIND = /(?:未|没|没有|忘)(?:交|完成|带|写)[^，,。；;]{0,6}的(?:同学|孩子)/;
+// ("还有6位同学没交": the same, counted)
+const BEHIND = /(?:未|没|没有|忘)(?:交|完成|带|写)[^，,。；;]{0,6}的(?:同学|孩子)|^(?:还有|有)[\d一二两三四五六七八九十]{1,3}\s*(?:位|名|个)?(?:同学|孩子|学生|人)(?:还|仍)?(?:没|未|没有)(?:交|完成|带|写|订正)/;
 const BEHIND_OPENING = new RegExp('^\\s*' + BEHIND.source);
 const HOME_ASK = /(?:回家|在家|课后)后?(?:请|要|和|跟|给|让)/;
 // "科目 作业内容 上交时间": the header row of a table pasted from a sheet
@@ -38,8 +39,8 @@ const BRING_OPENING = /^(?:明天|明早|后天|下周[一二三四五六日天]
 const BRING_COUNTED = /^(?:明天|明早|后天|下周[一二三四五六日天]|周[一二三四五六日天])?(?:要|请|记得|需要)?带(?:好|上|齐)?[一两三四五六七八九十\d]/;
 // "Please check your child's planner": said to parents of their child too
 const FOR_PARENTS = /家长|签字|签名|督促|\bparents?\b|\bsign(?:ed|ature)?\b|\byour (?:child|children|son|daughter)\b/i;
-const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})? (?=parents|students|families))?(?:(?:parents|students|families|pupils|carers|guardians)(?:(?: and |\s*[/&]\s*)(?:parents|students|families|pupils|carers|guardians))?|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|(?:year|grade|form) ?[0-9]{1,2}[a-z]?|boys and girls))?$/i;
-const GREETING = /^(?:(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[一二三四五六七八九]年级(?:全体)?|[大中小][一二三四五六七八九十]班的?)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好|您好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
+const ENGLISH_GREETING = /^(?:dear|hi|hello|good (?:morning|afternoon|evening))(?:,? (?:(?:(?:grade|class|year) [0-9a-z]{1,3}(?:[-.][0-9a-z]{1,3})?|[pysg]\d{1,2}[a-z]?) (?=parents|students|families))?(?:(?:parents|students|families|pupils|carers|guardians)(?:(?: and |\s*[/&]\s*)(?:parents|students|families|pupils|carers|guardians))?|all|everyone|class(?: [0-9A-Za-z]{1,3}(?:[-.][0-9A-Za-z]{1,3})?)?|(?:year|grade|form) ?[0-9]{1,2}[a-z]?|boys and girls))?$/i;
+const GREETING = /^(?:(?:[【\[]?(?:[初高]?[一二三四五六七八九]?\s*[（(]?\d{1,2}[)）]?\s*班的?|[一二三四五六七八九]年级(?:全体)?|[大中小][一二三四五六七八九十]班的?)[】\]]?\s*)?(?:各位|亲爱的)?(?:家长|同学|老师|孩子|宝贝|小朋友)(?:们|朋友们)?[，, ]?(?:大家)?(?:早上|上午|中午|下午|晚上)?(?:好|你们好|您好)?(?:[，, ]?请?注意|[，, ]?打扰(?:一下|了|大家了))?|大家(?:早上|上午|中午|下午|晚上)?好|(?:早上|上午|中午|下午|晚上)好|您好|致(?:各位|全体)?(?:家长|同学)们?(?:朋友们)?)$/;
 // "Hello parents! Tomorrow is…": the same before an English message
 const ENGLISH_GREETING_LEAD = new RegExp('^(' + ENGLISH_GREETING.source.slice(1, -1) + ')(?:[,!.:]|\\s*(?:[\\ud83c-\\ud83e][\\udc00-\\udfff]|[\\u2600-\\u27bf]\\ufe0f?)+)\\s*(?=\\S)', 'i');
 // "家长们晚上好 今天…": a space after it too, as voice typing leaves it
@@ -129,7 +130,9 @@ const SIGN_OFF = new RegExp('(?:^|[。.！!，,；;~～\\s])(?:' + [
   // Farewells and care: "周一见", "明天见", "注意安全", "早点休息".
   '(?:(?:明天|下周[一二三四五六日天]?|周[一二三四五六日天]|星期[一二三四五六日天]|下次|回头)见|再见|拜拜)(?:哦|啦|喽|咯)?(?:宝贝们|孩子们|同学们|大家)?',
   // ("外出注意安全", "节假日期间注意安全，遵守交通规则")
-  '请?(?:周末|假期|路上|出行|外出|节假日|放假|寒假|暑假)?(?:期间|里)?(?:请|要)?注意(?:出行|交通|假期|用电|饮食|人身)?安全|(?:要|请)?遵守交通规则',
+  '请?(?:周末|假期|路上|出行|外出|节假日|放假|寒假|暑假)?(?:期间|里)?(?:请|要)?注意(?:出行|交通|假期|用电|用火|用气|防火|消防|饮食|食品|人身|防溺水|游泳|居家)?安全|(?:要|请)?遵守交通规则',
+  // "按时作息": keeping the day's hours over a holiday ("早睡早起" alone is a little one's task of the day)
+  '(?:周末|假期|寒假|暑假|放假|节假日)?(?:期间|里)?(?:请|要)?(?:按时|规律|合理|正常)作息',
   '(?:祝|愿)(?:大家|各位|孩子们|同学们|你们)?度过(?:一个)?(?:愉快|快乐|充实|美好|平安)的?(?:假期|周末|寒假|暑假|春节|节日|长假)|过个好年',
   // "早点休息，别熬夜", "注意身体": care for the child's rest and health
   '(?:请|要)?(?:不要|别|不许|切勿|千万别)(?:太晚睡|熬夜|熬太晚|睡太晚|开夜车)(?:了|哦|啊|呀|哈)?|(?:要|请)?(?:注意|保重)(?:身体|休息)(?:哦|呀)?|(?:要|请)?劳逸结合(?:哦|呀)?',
@@ -184,7 +187,7 @@ const TITLED_NAME = /^(?:[\u3400-\u9fff]{0,4}(?:老师|课代表|科代表)|班�
 const BARE_TEACHER = /^([\u3400-\u9fff]{1,4})老师$|^班主任$/;
 // "李老师 18:32", "王老师（数学） 3月5日 18:35": the name and time a forwarded chat puts over each message.
 // ("王老师（语文）19:42": after the brackets the time may follow with no space)
-const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任|妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷)(?:\s*[（(]([^（()）]{1,6})[)）]\s*|\s+)(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
+const CHAT_HEADER = /^[\u3400-\u9fffA-Za-z]{0,6}(?:老师|班主任|课代表|科代表|学习委员|班长|妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷)(?:\s*[（(]([^（()）]{1,6})[)）]\s*|\s+)(?:\d{1,2}月\d{1,2}日\s*|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}\s+)?\d{1,2}:\d{2}(?::\d{2})?$/;
 // "Year 12 Chemistry here", "Physics department here"; "This is your Year 9 Maths teacher", "It's Ms Kaur, your Chemistry teacher"
 const EN_CLASS = '(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?\\s+)?';
 // ("Mr Lee (Physics) here", "It's your English teacher here" too)
@@ -297,6 +300,8 @@ function withoutSignOff(line) {
 // ("停课一天，下周一正常上课") it is part of it
 const AS_USUAL = /^(?:明天|明日|下周[一二三四五六日天]?|周[一二三四五六日天])(?:照常|正常)(?:上课|上学|到校)$/;
 const REPLY = /^(?:收到|好的|好|嗯嗯?|明白|知道了|已完成|已阅|已读|已签字?|ok|okay)(?:了|啦|呢)?(?:[，,！!。～~ ]*(?:谢谢|辛苦了|[\u3400-\u9fff]?老师))*$/i;
+// "小雨妈妈：收到", "浩然爸爸：收到[OK]": a parent's reply copied from the chat with its sender
+const PARENT_REPLY = new RegExp('^[\\u3400-\\u9fffA-Za-z]{0,8}(?:妈妈|爸爸|家长|奶奶|爷爷|外婆|外公|姥姥|姥爷)\\s*[：:]\\s*' + REPLY.source.slice(1), 'i');
 // A line naming pupils, for praise or a roll ("今天听写全对的同学：王一诺、李子涵"): news for the group, no work.
 const PUPIL_ROLL = /^[^：:]{0,20}(?:同学|小朋友|孩子|名单|之星|小能手|标兵)们?(?:是|有)?[：:]\s*[\u3400-\u9fff]{2,4}(?:\s*[、，, ]\s*[\u3400-\u9fff]{2,4})+(?:等(?:同学)?)?$/;
 // A subject marked as having nothing today: "生物：无", "语文：无作业".
@@ -313,8 +318,10 @@ const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:很简单|比较
 const HEADED_INTRO = /^(?:(?:今天|今日|今晚)的?)?(?:家庭)?作业(?:是|为)?\s*[：:]\s*(?=\S)/;
 // "今天没有书面作业，请孩子们回家读绘本", "今天没有语文作业，数学：…", "这周的作业比较少，…": the clause saying there
 // is none, or little, is no part of what follows.
-const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:' +
-  [...SUBJECT_NAMES].filter((n) => n.length > 1 && !/^[A-Za-z]/.test(n)).join('|') + ')?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微|较)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)|^[Nn]o homework(?: today| tonight)?[.!,]\\s*(?=\\S)');
+// ("今天英语无书面作业，背诵…": the subject's name may come before the word that there is none)
+const HAN_SUBJECT_NAMES = [...SUBJECT_NAMES].filter((n) => n.length > 1 && !/^[A-Za-z]/.test(n)).join('|');
+const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:(?:' + HAN_SUBJECT_NAMES + ')(?:今天|今晚)?)?(?:没有|无|不布置|不留|没布置|没有布置)(?:' +
+  HAN_SUBJECT_NAMES + ')?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微|较)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)|^[Nn]o homework(?: today| tonight)?[.!,]\\s*(?=\\S)');
 // "今天考试，没有作业": the day's event given as the reason there is none asks nothing either
 // (tomorrow's event is news that stays: "明天学校开展活动，今晚不布置作业")
 const NOTHING_BECAUSE = /^((?:今天|今日)[^，,。；;]{1,8})[，,]\s*(?:今天|今晚)?就?(?:没有|无|不布置|不留)(?:书面)?作业(?:哦|喔|啦|了|呀)?$/;
@@ -336,7 +343,7 @@ function saysNothing(text) {
 // A day as a heading writes it: "3月5日", "3.5", "（周三）".
 // Each run of spaces has one place in it, so that a long line that is no heading fails at once.
 const HEADING_DAY = '\\s*(?:[（(]\\s*)?(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天])(?:\\s*[)）])?';
-const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|长假|节假日|五一|国庆|清明|端午|中秋|元旦|春节|劳动节|月|日|号|星期|周[一二三四五六日天]|班|年级|[初高][一二三]|以下|下面|\\d{1,2}[./]\\d{1,2})' +
+const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|今晚|周末|本周|家庭|课后|假期|寒假|暑假|长假|节假日|五一|国庆|清明|端午|中秋|元旦|春节|劳动节|月|日|号|星期|周[一二三四五六日天]|班(?!级)|年级|[初高][一二三]|以下|下面|\\d{1,2}[./]\\d{1,2})' +
   '[^，,。；;]{0,6}(?:作业|任务|功课|打卡)(?:如下|布置|安排|清单|汇总|一览|内容|提醒|通知|有|是|为|来啦|来了|来喽|来咯)?(?:(?:只有|就|共|一共|这么|这)?(?:[一二两三四五六七八九十\\d]{1,2}|几)[项个样])?(?:很简单|比较简单|很少|不多|比较少)?(?:' + HEADING_DAY + ')*$' +
   '|^(?:.{0,20}[，,！! ])?.{0,12}(?:作业)?如下$|^.{0,12}作业(?:内容)?(?:已经?(?:发|上传|放|布置)(?:到|在)|见|在)(?:班级)?(?:下图|图片|截图|附件|群文件|群里|下方|下面|群相册|钉钉|小程序|班级圈|班级群|群)(?:[，,]请(?:家长|大家)?(?:及时)?(?:查看|查收))?$|^(?:今日|今天|家庭)?作业(?:布置|安排|清单)?(?:[】\\]]?(?:' + HEADING_DAY + ')+)?$' +
   // a day alone: "【2025.3.5 周三】"
@@ -356,6 +363,8 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
 const HEAD_DAY = '(?:(?:mon|tues?|wed|thu(?:rs?)?|fri|sat|sun)\\.?\\s+\\d{1,2}\\s+(?:jan|feb|mar|apr|may|jun|jul|aug|sept?|oct|nov|dec)[a-z]*\\.?|(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
 const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?|(?:今晚|今天|明天|明早|晚上)?\\d{1,2}(?:[:：]\\d{2}|点)(?:前|之前)[^（()）]{0,8}|(?:mon|tue|tues|wed|thu|thur|thurs|fri|sat|sun)\\.?|' + HEAD_DAY + '(?:\\s*[-~～至到—]\\s*(?:' + HEAD_DAY + '|\\d{1,2}\\s*[日号]))?|(?:约|预计)?\\d{1,3}\\s*(?:分钟|min)|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?![一二三四五六七八九十上下])[\\u3400-\\u9fff]|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
 // "English homework 3月5日：": a day spelt out with no brackets before the heading's colon (not "英语 1.2：", an exercise)
+// "Mar 5", "5th March": a day the English way, as a heading writes the day its work was set ("英语作业 Mar 5")
+const MONTH_DAY = '(?:(?:jan|feb|mar|apr|may|jun|jul|aug|sept?|oct|nov|dec)[a-z]{0,6}\\.?\\s+\\d{1,2}(?:st|nd|rd|th)?|\\d{1,2}(?:st|nd|rd|th)?\\s+(?:jan|feb|mar|apr|may|jun|jul|aug|sept?|oct|nov|dec)[a-z]{0,6}\\.?)(?![\\da-z])';
 const SPELT_DAY = '(?:(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|(?:周|星期)[一二三四五六日天])';
 // After a subject's name, what makes a heading of it: "语文作业如下", "English homework (Wednesday".
 const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|课后|本周|这周)?的?(?:作业|任务|homework|部分|板块)?(?:如下|布置|安排|清单)?(?:\\s*[（(]?\\s*' + HEAD_DAY + '\\s*[)）]?)?$', 'i');
@@ -439,6 +448,10 @@ const ENGLISH_ALL_DUE = /^(?:(?:all|everything|(?:all )?(?:the |this |tonight'?s
 const ENGLISH_ABOUT_HOMEWORK = /^(?:(?:just )?(?:a )?(?:quick |friendly |short )?(?:reminder|note|update)s? (?:about|on|of|for) |please (?:see|find|check) (?:below |attached )?|(?:below|here) (?:is|are) )(?:the |your |this week'?s |tonight'?s |today'?s |our )?(?:homework|tasks)(?: for (?:tonight|today|this week))?(?: below| attached)?[.!:]?$/i;
 // "A quick update for this week.": the same, of the week's news
 const ENGLISH_UPDATE = /^(?:just )?(?:a )?(?:quick |short |brief )?update (?:for|on) (?:this|the) week[.!:]?$/i;
+// "A quick update before next week's Sports Day:", "A quick reminder for Economics and Biology:": a line announcing
+// what follows, alone before its colon, is no work of its own (with words after the colon it is what it says; one
+// naming a day, "Reminders for Friday:", dates the lines under it)
+const ENGLISH_UPDATE_HEADING = /^(?![^:]*\b(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow|tonight|today|jan|feb|mar|apr|may|jun|jul|aug|sept?|oct|nov|dec)[a-z]*\b)(?![^:]*\d)(?:just )?(?:a |some )?(?:quick |short |brief |friendly |few )?(?:update|reminder|note)s? (?:before|ahead of|for|about|on|regarding) [a-z0-9'’ ,&-]{1,60}:$/i;
 // "Hope you had a great day 😊", "Well done everyone!", "We are so proud of you": talk in English, with no work in it
 const ENGLISH_TALK = /^(?:what an? [a-z]+ (?:week|day|term|trip)|(?:the children|the class|everyone|we all|the kids) (?:loved|enjoyed|had (?:a |so much )?(?:great|lovely|wonderful|fantastic|fun)\b)[^.!?]{0,50}|(?:i |we )?hope (?:you|everyone|all of you|your)\b[^.!?]{0,50}|(?:enjoy|have fun)(?: (?:the|your) [a-z ]{1,20})?|happy (?:mon|tues|wednes|thurs|fri|satur|sun)day(?: (?:everyone|all))?|(?:well done|great (?:job|work)|good job|fantastic|amazing|brilliant)(?: (?:everyone|all|class|today|again))*|(?:we are|i am|i'm|we're) (?:so |very |really )?(?:proud|happy|pleased|delighted) (?:of|with) (?:you|everyone|all|the class|our (?:class|children|students|pupils))\b[^.!?]{0,30})[.!]*$/i;
 // "What a busy week! The children loved our trip to the farm.": every sentence of it talk
@@ -460,7 +473,24 @@ const TEST = /测验|考试|测试|小测|检测|月考|周测|网课|直播课|
 const CLASS_ACTIVITY = /展示|演讲|汇报|比赛|竞赛|朗诵|表演|实验|考核|辩论|答辩|口语|presentation|speaking|performance|experiment|practical/i;
 // A clause saying there is no work ("…，今晚不布置作业") introduces none.
 // "…已经上传到班级群相册，请查看": asking to look where the work was posted is no work either.
+// "高二（3）班月考复习安排", "初一年级第一次月考安排", "一（3）班家长开放日通知📣", "高三（2）班家长群消息：": a class's
+// or a grade's plan, notice or message, by its title alone, heads what follows and is no item. One naming a subject
+// heads that subject's lines; one asking something ("…请家长签字的通知") or naming the work is left to the rules for those.
+const CLASS_NOTICE = /^[\u3400-\u9fff\d（()）]{0,16}?(?:安排|通知|消息|公告|计划|须知|告知书)$/;
+function classNotice(core, subjects, other) {
+  const at = classOpening(core), rest = core.slice(at).trim();
+  return at > 0 && CLASS_NOTICE.test(rest) && !/[请交带签]|作业|任务|打卡/.test(rest) && !subjects.some((s) => s.length > 1 && s !== other && rest.indexOf(s) >= 0);
+}
+const SUBJECT_PLAN = /^(?:(?:下周|本周|这周|下个?星期|本星期)\s*(?:[（(][\d.\/月日号\s~～至到—–-]{3,16}[）)])?|[（(][\d.\/月日号\s~～至到—–-]{3,16}[）)])\s*([\u3400-\u9fff]{2,4}?)(?:背诵|默写|听写|检查|抽查|复习|练习|打卡|阅读)*(?:检查)?(?:安排|计划|任务表|日程)$/;
+function subjectPlan(core, subjects, other) {
+  const p = SUBJECT_PLAN.exec(core), named = p && subjects.indexOf(p[1]) >= 0 && p[1];
+  return named && named !== other ? named : null;
+}
 function isPreamble(text) {
+  // "跳绳，每日打卡", "每天跳绳10分钟，在班级小管家打卡": a check-in said after the work on its line is how it is handed in,
+  // no heading (an address before it, "同学们，今日打卡", still heads)
+  const checkIn = /^(.+?)[，,]\s*[^，,]{0,12}打卡[。！!～~]*$/.exec(text);
+  if (checkIn && !GREETING.test(stripEnd(checkIn[1], NOT_WORD))) return false;
   // "以下是今天的作业，请家长们查收～": asked to look at it, as "，请查看" is
   const asked = text.replace(/[，,]\s*请(?:各位)?(?:家长们?|大家|同学们?)?(?:及时)?(?:注意)?(?:查看|查收)[哦～~]*$/, '');
   return (PREAMBLE.test(text) || PREAMBLE.test(asked)) && (!WORK.test(asked) || /以下|如下|下面/.test(text)) && !/(?:不布置|不留|没有|没布置|无)(?:书面|笔头)?作业/.test(text);
@@ -497,9 +527,9 @@ function subjectMatcher(subjects) {
   // "【高二(3)班 化学】", "【语文·张老师】": a class before the name in a bracketed heading, its teacher after it
   const klass = '(?:(?:[初高][一二三]|[一二三四五六七八九]年级)\\s*(?:[（(]?\\d{1,2}[)）]?\\s*班)?\\s*|[（(]?\\d{1,2}[)）]?\\s*班\\s*)?';
   const headPattern = (hanGuard, inside) => '(?:[【\\[〔]\\s*' + klass + '(' + all + ')\\s*(?:作业|打卡|任务)?(?:\\s*[·・•]\\s*[^】\\]〕]{1,8})?\\s*[】\\]〕]\\s*[：:]?\\s*' +
-    '|(?:(?:今天|今日|今晚|本周|周末)的?(?:只有|就只有|只)?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层|小组)?的?作业|小?练习|小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' +
+    '|(?:(?:今天|今日|今晚|本周|周末)的?(?:只有|就只有|只)?|(?:today|tonight)\'?s\\s+|(?:[初高][一二三]|[一二三四五六七八九]年级)(?:\\s*[（(]?\\d{1,2}[)）]?\\s*班)?)?(' + all + ')\\s*(?:(?:今日|今天|今晚|家庭|周末|课后|分层|小组|打卡)?的?作业|小?练习|(?:打卡)?小?任务|(?:homework|hw)(?:\\s+(?:for|of)\\s+[A-Za-z][A-Za-z0-9 -]{0,19}|\\s+due\\s+[A-Za-z]{3,12})?)?' +
       // "English Homework 3.5", "数学作业 2025.3.5": after the word for homework, a day written M.D is the heading's own
-      '(?:(?<=作业|homework|hw)\\s*(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}(?![\\d./]))?' + HEAD_NOTE + '(?:\\s*' + SPELT_DAY + '(?=\\s*[：:]))?\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
+      '(?:(?<=作业|homework|hw)\\s*(?:(?:\\d{4}[./])?\\d{1,2}[./]\\d{1,2}(?![\\d./])|' + MONTH_DAY + '))?' + HEAD_NOTE + '(?:\\s*' + SPELT_DAY + '(?=\\s*[：:]))?\\s*(?:[：:]\\s*|(?:[–—－]{1,2}|-{1,2}(?![A-Za-z]))\\s*|[/／](?!\\s*(?:' + all + '))\\s*' + (inside ? '|(?<=作业|练习|任务|homework|hw)$' : '|$') + ')' +
     hanHead(hanGuard) + (short ? '|(' + short + ')\\s+(?=\\S)' : '') + ')';
   const pattern = headPattern('');
   // Inside a line a name running into its lesson, teacher or test ("，语文课要讲节气", "，数学考试用") starts nothing,
@@ -1046,8 +1076,11 @@ export function splitNotice(text, opts) {
       cur = { subject: chatSubject, prefix: '', block: true, at: atLine };
       continue;
     }
+    // "语文课代表 20:15": a subject's monitor posting heads what she posts as the teacher would
+    const monitor = chatHeader && /^([\u3400-\u9fffA-Za-z]{1,6}?)(?:课代表|科代表)/.exec(line), monitorSubject = monitor && m.subjectOf(monitor[1]);
+    if (monitorSubject && monitorSubject !== other) { cur = { subject: monitorSubject, prefix: '', block: true, at: atLine }; continue; }
     if (!hasWords(core) || GREETING.test(core) || ENGLISH_GREETING.test(core) || isSignature(line) || PUPIL_ROLL.test(core) || TABLE_HEADER.test(core) ||
-        REPLY.test(core) || AS_USUAL.test(core) || isAppLine(line)) continue;
+        REPLY.test(core) || PARENT_REPLY.test(stripEnd(line.slice(0, decorStart(line, false)), NOT_WORD)) || AS_USUAL.test(core) || isAppLine(line)) continue;
     // "张三 19:42" over a copied message, anywhere; "2025年3月5日 周三 晴" over the notice, where no subject's work or
     // notes are under way (a day there may be when they are)
     const stamp = stampLine(line);
@@ -1078,6 +1111,7 @@ export function splitNotice(text, opts) {
     if (remark === 'notes') { cur = { subject: other, prefix: '', block: true, note: true }; continue; }
     if (remark) continue;
     if (!/\d/.test(core) && (ENGLISH_ABOUT_HOMEWORK.test(core) || ENGLISH_UPDATE.test(core) || englishTalk(core))) continue;
+    if (ENGLISH_UPDATE_HEADING.test(line.trim())) continue;
     // "（今天考试，作业少）": an aside about the homework in brackets is no work
     if (/^[（(][^（()）]{1,20}[)）]$/.test(line) && /作业/.test(line) && !WORK.test(line)) continue;
     // "今天的作业是写一篇日记": the words that introduce the work
@@ -1134,6 +1168,11 @@ export function splitNotice(text, opts) {
       weekOf = weekNamed(unmarked);
       continue;
     }
+    if (classNotice(core, subjects, other)) { cur = null; continue; }
+    // "下周（3.10-3.14）语文背诵检查安排：": one subject's plan for a week heads that subject's lines, its bare weekdays in it
+    // (with no week named, "英语听写安排：" is left as it was: its name is kept as the subject's item)
+    const planOf = subjectPlan(core, subjects, other);
+    if (planOf && /[：:]\s*$/.test(line)) { cur = { subject: planOf, prefix: '', block: true, at: atLine }; weekOf = weekNamed(core); continue; }
     // "【必做】", "选做：" alone head a part of the work. Over the subjects (the first before any) each one starts
     // afresh; inside a subject's block they go on with it.
     // "第一部分：必做", "第二部分" alone: a numbered part of the notice heads its section the same way
@@ -1224,10 +1263,16 @@ export function splitNotice(text, opts) {
     // "Homework (due Friday):" the same in English
     const datedInEnglish = dated && /^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)$/i.test(dated[2].trim());
     // ("清明小长假作业（4月7日返校交）": a short heading of work that names no subject and no work, as "选考作业" alone is)
-    const datedHeading = dated && stripEnd(dated[1], NOT_WORD), plainHeading = datedHeading && datedHeading.length <= 8 && /(?:作业|任务)$/.test(datedHeading) &&
+    const datedHeading = dated && stripEnd(dated[1], NOT_WORD);
+    let plainHeading = datedHeading && datedHeading.length <= 8 && /(?:作业|任务)$/.test(datedHeading) &&
       !WORK.test(datedHeading) && !m.head.test(datedHeading) && !subjects.some((s) => s.length > 1 && datedHeading.indexOf(s) >= 0) ||
       // ("Weekend homework (due Monday):" the same in English)
       !!datedHeading && /^(?:(?:weekend|holiday|half[- ]term|tonight'?s|today'?s|this week'?s)\s+)?homework$/i.test(datedHeading);
+    // ("高三（4）班二模前复习任务（下周一交）": a class's heading of its work is one too, whatever kind of work it names, when
+    // the work follows it)
+    const classTitle = datedHeading && classOpening(datedHeading) ? datedHeading.slice(classOpening(datedHeading)) : '';
+    if (classTitle.length <= 10 && /(?:作业|任务)$/.test(classTitle) && !m.head.test(classTitle) && !subjects.some((s) => s.length > 1 && s !== other && classTitle.indexOf(s) >= 0) &&
+        lines.slice(li + 1).some((l) => hasWords(l))) plainHeading = true;
     if (dated && (datedInEnglish || TOGETHER_DUE.test(dated[2]) || ON_RETURN.test(dated[2]) || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && (isPreamble(datedHeading) || plainHeading)) {
       headingDue = guessDue(dated[2], today);
       cur = null;
@@ -1265,7 +1310,9 @@ export function splitNotice(text, opts) {
     // of work it dates them, and alone it is the work)
     const finishBy = FINISH_BY.test(bare);
     if (finishBy && !out.length && /[：:]\s*$/.test(line) && lines.slice(li + 1).some((l) => hasWords(l))) { headingDue = guessDue(bare, today) || today; cur = null; continue; }
-    if (isPreamble(bare) && !(cur && cur.things) && !finishBy) {
+    // ("今天作业：" after a list of things to bring ends it: what is brought is never the day's homework by that name)
+    const workHeading = /^(?:今天|今晚|今日|家庭|本周|周末)的?(?:家庭)?作业(?:如下)?$/.test(bare) && /[：:]\s*$/.test(line);
+    if (isPreamble(bare) && !(cur && cur.things && !workHeading) && !finishBy) {
       weekOf = weekNamed(bare);
       let titled = m.head.exec(bare) || m.head.exec(bare.replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)\s*(?=\S+】)/, '')), title = titled && (titled[1] || titled[2] || titled[3] || titled[4]);
       // "语文作业如下": a subject's own heading, its items follow

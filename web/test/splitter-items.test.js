@@ -389,3 +389,170 @@ test('what a class app puts over a posted message, who posted it and when, is no
     ['作业发布时间：18:30', [['其他', '作业发布时间：18:30', null, 'unsure']]]
   ]);
 });
+
+test('care for a holiday (fire, swimming, keeping hours) and an offer to answer questions are talk; work about the same things stays', () => {
+  check([
+    ['数学：练习册第5页\n假期请注意用火安全[抱拳]', [['数学', '练习册第5页', null]]],
+    ['1. 数学：口算\n假期注意安全，按时作息。', [['数学', '口算', null]]],
+    ['数学：卷子\n注意防溺水安全', [['数学', '卷子', null]]],
+    ['数学：卷子\n寒假请规律作息', [['数学', '卷子', null]]],
+    ['语文：背诵课文\n大家抓紧时间，有问题在群里问', [['语文', '背诵课文', null]]],
+    ['数学：卷子\n如有疑问可以私信老师', [['数学', '卷子', null]]],
+    ['数学：卷子\n有不懂的地方随时问我哦', [['数学', '卷子', null]]],
+    // the words as the work, or a question to be asked as work
+    ['语文：写一篇作文，题目《我的作息时间表》', [['语文', '写一篇作文，题目《我的作息时间表》', null]]],
+    ['科学：调查家里的用火安全隐患，写在表上', [['科学', '调查家里的用火安全隐患，写在表上', null]]],
+    ['数学：卷子\n有问题的题目标出来，明天问老师', [['数学', '卷子', null], ['数学', '有问题的题目标出来，明天问老师', tomorrow]]]
+  ], primary);
+});
+
+test('a subject monitor\'s name and time over a posted message head its subject; a parent\'s reply with its sender is no item', () => {
+  check([
+    ['语文课代表 20:15\n今天语文作业：\n1.默写句子\n李明妈妈 20:18\n收到', [['语文', '默写句子', null]]],
+    ['英语课代表 21:02\n1. 背单词', [['英语', '背单词', null]]],
+    ['物理科代表 19:40\n完成课时练第3页', [['物理', '完成课时练第3页', null]]],
+    ['数学：无\n[抱拳][抱拳]\n小雨妈妈：收到\n浩然爸爸：收到[OK]', []],
+    ['语文：读课文\n王梓萱奶奶：好的，谢谢老师', [['语文', '读课文', null]]],
+    // a monitor named with no time, a parent's message that is more than a reply, stay
+    ['语文课代表：明天收作文', [['语文', '明天收作文', tomorrow]]],
+    ['语文：读课文\n妈妈：收到签字', [['语文', '读课文', null], ['其他', '妈妈：收到签字', null]]]
+  ]);
+});
+
+test('a greeting naming the class the short way ("P4", "Y7") or a class in brackets before it is no item', () => {
+  check([
+    ['Hello P4 families!\nMaths: sheet 3', [['数学', 'sheet 3', null]]],
+    ['Dear Y7 parents,\nMaths: sheet 3', [['数学', 'sheet 3', null]]],
+    ['Hi S2 students\nMaths: sheet 3', [['数学', 'sheet 3', null]]],
+    ['【小一班】亲爱的家长：\n本学期保险费90元请于周五前缴纳。', [['其他', '本学期保险费90元请于周五前缴纳', friday, 'unsure']]],
+    ['【三（2）班】各位家长：明天带跳绳', [['其他', '明天带跳绳', tomorrow, 'unsure']]],
+    // the class's name with work after it is no greeting
+    ['P4 families: please read chapter 2', [['其他', 'P4 families: please read chapter 2', null, 'unsure']]]
+  ]);
+});
+
+test('an English line announcing what follows, alone before its colon, is no item; one naming a day or with words after the colon is what it says', () => {
+  check([
+    ['Dear Year 9 parents,\nA quick update before next week\'s Sports Day:\n- English: finish the letter', [['英语', 'finish the letter', null]]],
+    ['Hi Grade 11 families,\nA quick reminder for Chemistry and Biology:\n- Biology: lab report\n- Chemistry: read Chapter 9',
+      [['生物', 'lab report', null], ['化学', 'read Chapter 9', null]]],
+    ['A few notes ahead of parents\' evening:\n- Maths: sheet 4', [['数学', 'sheet 4', null]]],
+    ['Some reminders about the school trip:\n- Bring a packed lunch', [['其他', 'Bring a packed lunch', null, 'unsure']]],
+    ['Reminders for Friday, March 7th:\n- spelling test', [['其他', 'spelling test', friday, 'unsure']]],
+    ['Reminder for Friday: bring your PE kit', [['其他', 'Reminder for Friday: bring your PE kit', friday, 'unsure']]]
+  ]);
+});
+
+test('a class\'s or a grade\'s plan, notice or message by its title alone is no item; one naming a subject or asking something is left alone', () => {
+  check([
+    ['高二（3）班月考复习安排\n语文：背诵古诗文', [['语文', '背诵古诗文', null]]],
+    ['初一年级第一次月考安排\n今晚作业：\n语文：复习字词', [['语文', '复习字词', null]]],
+    ['📣一（3）班家长开放日通知📣\n今日作业：\n语文：读课文', [['语文', '读课文', null]]],
+    ['高三（2）班家长群消息：\n今晚作业：\n英语：完成读后续写一篇', [['英语', '完成读后续写一篇', null]]],
+    ['三（2）班春游安排\n周五带午餐', [['其他', '周五带午餐', friday, 'unsure']]],
+    ['初三年级体育中考须知\n数学：卷子', [['数学', '卷子', null]]],
+    // asking something, or a class's plan of work, stays an item
+    ['二（1）班请家长签字的通知', [['其他', '二（1）班请家长签字的通知', null, 'unsure']]],
+    ['初二年级期中考试安排：周四语文', [['语文', '初二年级期中考试安排：周四语文', '2025-03-06']]]
+  ]);
+});
+
+test('the day\'s name alone, decorated or not, is no item; a task said with it stays', () => {
+  check([
+    ['今天是学雷锋纪念日🌟\n语文：写一段话', [['语文', '写一段话', null]]],
+    ['今天是植树节🌳🌳\n数学：口算', [['数学', '口算', null]]],
+    ['今天是我们班的读书日！\n语文：写一段话', [['语文', '写一段话', null]]],
+    ['今天是世界读书日\n英语：读绘本', [['英语', '读绘本', null]]],
+    ['语文：写一段话\n今天是妇女节，给妈妈做一张贺卡', [['语文', '写一段话', null], ['语文', '今天是妇女节，给妈妈做一张贺卡', null]]]
+  ], primary);
+});
+
+test('a subject\'s check-in heading heads its lines; the day\'s homework heading ends a list of things to bring', () => {
+  check([
+    ['英语打卡任务（3月5日）：\n1.一起作业APP完成Unit 3单词跟读\n2.背诵Lesson 14课文', [['英语', '一起作业APP完成Unit 3单词跟读', null], ['英语', '背诵Lesson 14课文', null]]],
+    ['英语打卡任务（3月5日）：\n1.跟读单词\n今晚9点前完成哦～', [['英语', '跟读单词', today]]],
+    ['语文打卡作业：\n1. 朗读课文', [['语文', '朗读课文', null]]],
+    ['数学打卡任务：每天口算20题', [['数学', '每天口算20题', null]]],
+    ['完成语文打卡任务', [['语文', '完成语文打卡任务', null]]],
+    ['开学第一周请同学们准备：\n1. 听力耳机一副\n今天作业：\n语文：预习第2课', [['其他', '听力耳机一副', null, 'unsure'], ['语文', '预习第2课', null]]],
+    ['明天请带：\n1. 彩笔\n家庭作业：\n数学：口算', [['其他', '彩笔', tomorrow, 'unsure'], ['数学', '口算', null]]],
+    // the thing to bring that is a homework book, and the words with no colon over nothing, stay things
+    ['明天请带：\n1. 彩笔\n2. 家庭作业本', [['其他', '彩笔', tomorrow, 'unsure'], ['其他', '家庭作业本', tomorrow, 'unsure']]],
+    ['明天请带：\n1. 彩笔\n今天作业', [['其他', '彩笔', tomorrow, 'unsure'], ['其他', '今天作业', tomorrow, 'unsure']]]
+  ], primary);
+});
+
+test('the school day after one-line subjects (a class photo, coming in early, the school bag) is no subject\'s; named or numbered under a subject it stays', () => {
+  check([
+    ['数学：课本第72页\n明天学校拍集体照，请孩子穿白衬衫和深色裤子。', [['数学', '课本第72页', null], ['其他', '明天学校拍集体照，请孩子穿白衬衫和深色裤子', tomorrow, 'unsure']]],
+    ['英语：背诵单词表\n明天早上7:20前到校，带好所有新课本。', [['英语', '背诵单词表', null], ['其他', '明天早上7:20前到校，带好所有新课本', tomorrow, 'unsure']]],
+    ['数学：口算\n收拾好书包', [['数学', '口算', null], ['其他', '收拾好书包', null, 'unsure']]],
+    ['Maths: sheet 3\n周五拍毕业照', [['数学', 'sheet 3', null], ['其他', '周五拍毕业照', friday, 'unsure']]],
+    // the bag as the work's topic, a subject named, a numbered line under the subject's own heading
+    ['语文：写一篇作文《我的书包》', [['语文', '写一篇作文《我的书包》', null]]],
+    ['数学：口算\n数学课前到校的同学交作业', [['数学', '口算', null], ['数学', '数学课前到校的同学交作业', null]]],
+    ['数学：\n1. 口算\n2. 整理书包', [['数学', '口算', null], ['数学', '整理书包', null]]]
+  ], primary);
+});
+
+test('a subject\'s work that a count of pupils has not handed in is told to parents, no item of that subject\'s; work left to do stays', () => {
+  check([
+    ['今天的数学作业还有6位同学没交，请明天补交。\n今晚作业：\n语文：读第13课', [['其他', '今天的数学作业还有6位同学没交，请明天补交', tomorrow, 'unsure'], ['语文', '读第13课', null]]],
+    ['英语作业还有三个同学没交，请抓紧\n数学：口算', [['其他', '英语作业还有三个同学没交，请抓紧', null, 'unsure'], ['数学', '口算', null]]],
+    ['语文作业有2名学生未完成，周五前补交', [['其他', '语文作业有2名学生未完成，周五前补交', friday, 'unsure']]],
+    ['数学：还有两道题没做完的明天做完', [['数学', '还有两道题没做完的明天做完', tomorrow]]]
+  ], primary);
+});
+
+test('a class\'s heading of its work with a due day in brackets dates the lines under it, whatever kind of work it names; alone it stays', () => {
+  check([
+    ['高三（4）班二模前复习任务（下周一交）\n语文：作文\n数学：二模卷', [['语文', '作文', '2025-03-10'], ['数学', '二模卷', '2025-03-10']]],
+    ['初二（1）班订正作业（明天交）\n数学：卷子', [['数学', '卷子', tomorrow]]],
+    ['高一（2）班期中复习任务（周五前完成）\n英语：Unit 3 单词', [['英语', 'Unit 3 单词', friday]]],
+    // alone it is the only item there is; a subject named is that subject's heading
+    ['初二（1）班订正作业（明天交）', [['其他', '初二（1）班订正作业（明天交）', tomorrow, 'unsure']]],
+    ['高一（2）班数学作业（周五交）\n1. 卷子', [['数学', '卷子', friday]]]
+  ]);
+});
+
+test('one subject\'s plan for a named week heads that subject\'s lines and dates their bare weekdays in that week; alone, or with no week, it is left as it was', () => {
+  check([
+    ['下周（3.10-3.14）语文背诵检查安排：\n周一：《古诗三首》\n周五：日积月累\n请家长每天督促孩子朗读。',
+      [['语文', '周一：《古诗三首》', '2025-03-10'], ['语文', '周五：日积月累', '2025-03-14'], ['语文', '请家长每天督促孩子朗读', null]]],
+    ['下周英语听写安排：\n周二：Unit 1\n周四：Unit 2', [['英语', '周二：Unit 1', '2025-03-11'], ['英语', '周四：Unit 2', '2025-03-13']]],
+    ['下个星期数学口算打卡计划：\n周一：20题', [['数学', '周一：20题', '2025-03-10']]],
+    ['下周语文背诵检查安排', [['语文', '下周语文背诵检查安排', null]]],
+    ['英语听写安排：\n周五：Unit 6', [['英语', '听写安排', null], ['英语', '周五：Unit 6', friday]]]
+  ], primary);
+});
+
+test('a check-in said after the work on its line is how it is handed in, never a heading that drops the line; an address before one still heads', () => {
+  check([
+    ['体育：每天跳绳10分钟，在班级小管家打卡', [['体育', '每天跳绳10分钟，在班级小管家打卡', null]]],
+    ['体育：跳绳，每日打卡', [['体育', '跳绳，每日打卡', null]]],
+    ['体育：跳绳100下，周末打卡', [['体育', '跳绳100下，周末打卡', null]]],
+    ['跳绳，在班级打卡', [['其他', '跳绳，在班级打卡', null, 'unsure']]],
+    ['同学们，今日打卡：\n1. 跳绳', [['其他', '跳绳', null, 'unsure']]],
+    ['三（2）班打卡任务：\n1. 跳绳', [['其他', '跳绳', null, 'unsure']]]
+  ], primary);
+});
+
+test('a day written the English way after a heading\'s word for homework is the day it was set, no item and no due day', () => {
+  check([
+    ['英语作业 Mar 5\n1. 背诵课文\n2. 准备明天的 dictation：Unit 1 单词', [['英语', '背诵课文', null], ['英语', '准备明天的 dictation：Unit 1 单词', tomorrow]]],
+    ['English homework 5th March\n1. Read p.4', [['英语', 'Read p.4', null]]],
+    ['Maths homework Sept 12:\n1. Sheet 4', [['数学', 'Sheet 4', null]]],
+    // with work on the line, the day stays with it
+    ['Maths homework May 6 7 8 sums', [['数学', 'Maths homework May 6 7 8 sums', '2025-05-06']]]
+  ]);
+});
+
+test('a subject named before the word that it has no written work heads what is asked instead', () => {
+  check([
+    ['今天英语无书面作业，背诵Unit 4 单词表前半部分，明天听写。\n数学：课本P87', [['英语', '背诵Unit 4 单词表前半部分，明天听写', tomorrow], ['数学', '课本P87', null]]],
+    ['语文今天没有书面作业，读一读课文\n数学：口算', [['语文', '读一读课文', null], ['数学', '口算', null]]],
+    ['今晚物理不布置作业，复习第三章', [['物理', '复习第三章', null]]],
+    // the older order still reads
+    ['今晚不布置数学作业，请同学们自己复习', [['数学', '请同学们自己复习', null]]]
+  ]);
+});
