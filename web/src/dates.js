@@ -134,6 +134,8 @@ export function guessDue(text, today) {
     const before = text.charAt(m.index - 1), after = text.slice(m.index + m[0].length);
     if (m[2] && /[每上]/.test(before)) continue;          // 每周一, 上周五: not a due date
     if (m[5] && /[\d第前这几月.]/.test(before)) continue;  // 第3号, 前20号元素
+    // "观察一周天气变化", "两周一次": a count of weeks before 周 is a span, and what follows it no weekday ("初一周五" is a grade's)
+    if (m[2] && !m[1] && /^[周星]/.test(m[0]) && /(?<![初高第])[一二两三四五六七八九十几半数]$/.test(text.slice(Math.max(0, m.index - 2), m.index))) continue;
     // "今天是周三，明天周四有体育课": a weekday that only names the day just said
     if (m[2] && /(?:今天|今日|明天|明日|后天)是?$/.test(text.slice(0, m.index))) continue;
     if ((m[10] || m[13]) === 'may') continue;          // "Unit 3 may be…": a month is written with its capital

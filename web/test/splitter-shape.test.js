@@ -395,3 +395,19 @@ test('said by voice, a due phrase closes one subject\'s work and a name with 是
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('a count of weeks before 周 is a span, and the word after it no weekday', () => {
+  const cases = [
+    ['观察一周天气变化，填写天气记录表', null],
+    ['两周一次，交读书笔记', null],
+    ['坚持三周天天练字', null],
+    ['连续几周天天打卡', null],
+    ['记录一星期天气', null],
+    // a grade or an order before the weekday, or a 下/本/这, leaves it a day
+    ['初一周五体育测试', '2025-03-07'],
+    ['高二周四交实验报告', '2025-03-06'],
+    ['这周五交', '2025-03-07'],
+    ['下周一交手抄报', '2025-03-10']
+  ];
+  for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
+});
