@@ -411,3 +411,16 @@ test('a count of weeks before 周 is a span, and the word after it no weekday', 
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
 });
+
+test('"就这些" closing a run-on takes the rest wished after it along, after a comma too; a line of work keeps its 早点睡', () => {
+  const cases = [
+    ['同学们今晚作业语文背出师表第二段明天默写，物理把浮力的错题订正一下，就这些早点睡',
+      [['语文', '背出师表第二段明天默写', '2025-03-06'], ['物理', '把浮力的错题订正一下', null]]],
+    ['数学练习册第八页就这些大家早点休息', [['数学', '数学练习册第八页', null]]],
+    ['化学：整理笔记，就这些了，早点休息哦', [['化学', '整理笔记', null]]],
+    ['物理：错题订正，就这样吧', [['物理', '错题订正', null]]],
+    // with no 就这些 before it, a rest after work with no mark stays the work's words
+    ['语文：读课文早点睡', [['语文', '读课文早点睡', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
