@@ -313,8 +313,9 @@ const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:很简单|比较
 const HEADED_INTRO = /^(?:(?:今天|今日|今晚)的?)?(?:家庭)?作业(?:是|为)?\s*[：:]\s*(?=\S)/;
 // "今天没有书面作业，请孩子们回家读绘本", "今天没有语文作业，数学：…", "这周的作业比较少，…": the clause saying there
 // is none, or little, is no part of what follows.
-const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:没有|无|不布置|不留|没布置|没有布置)(?:' +
-  [...SUBJECT_NAMES].filter((n) => n.length > 1 && !/^[A-Za-z]/.test(n)).join('|') + ')?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微|较)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)|^[Nn]o homework(?: today| tonight)?[.!,]\\s*(?=\\S)');
+// ("今天英语无书面作业，背诵Unit 4单词": the subject named before the 无, the same)
+const NO_WORK_NAMES = '(?:' + [...SUBJECT_NAMES].filter((n) => n.length > 1 && !/^[A-Za-z]/.test(n)).join('|') + ')';
+const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:' + NO_WORK_NAMES + '(?:作业)?)?(?:没有|无|不布置|不留|没布置|没有布置)' + NO_WORK_NAMES + '?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微|较)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)|^[Nn]o homework(?: today| tonight)?[.!,]\\s*(?=\\S)');
 // "今天考试，没有作业": the day's event given as the reason there is none asks nothing either
 // (tomorrow's event is news that stays: "明天学校开展活动，今晚不布置作业")
 const NOTHING_BECAUSE = /^((?:今天|今日)[^，,。；;]{1,8})[，,]\s*(?:今天|今晚)?就?(?:没有|无|不布置|不留)(?:书面)?作业(?:哦|喔|啦|了|呀)?$/;

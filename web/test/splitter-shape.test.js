@@ -424,3 +424,15 @@ test('"就这些" closing a run-on takes the rest wished after it along, after a
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('a no-written-work clause naming its subject before 无 gives that subject the work after it on its line', () => {
+  const cases = [
+    ['今天英语无书面作业，背诵Unit 4 单词表前半部分，明天听写。\n数学：课本P87练习1、2',
+      [['英语', '背诵Unit 4 单词表前半部分，明天听写', '2025-03-06'], ['数学', '课本P87练习1、2', null]]],
+    ['今晚数学没有书面作业，复习第三章笔记', [['数学', '复习第三章笔记', null]]],
+    ['今天语文作业无书面作业，读课文三遍', [['语文', '读课文三遍', null]]],
+    // another subject's heading after the clause heads its own work
+    ['今天化学不布置书面作业，数学：练习册P5', [['数学', '练习册P5', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
