@@ -938,6 +938,9 @@ export function splitNotice(text, opts) {
     return true;
   }
   let lines = src.split('\n'), atLine = -1, lineDue = null, pushedAt = -1;
+  // "月考试卷今天已发回，请家长签字。\n今晚作业：…\n以上作业明天交": the work above is what came under the day's heading, not
+  // the news before it
+  let workFrom = 0;
   let parentSpeaks = false;           // under a parent's name and time in a copied chat
   // Whether the next line with words is work: numbered, or carrying a sign of it (a subject's heading opening it is
   // left to the rules of lead-ins before subjects)
@@ -1275,7 +1278,10 @@ export function splitNotice(text, opts) {
       if (title && TITLE_TAIL.test(bare.slice(bare.indexOf(title) + title.length).replace(/^[\u3400-\u9fff]{0,4}班(?=的?作业)|^\s*[】\]〕]\s*/, ''))) {
         let named = m.subjectOf(title);
         cur = { subject: named || other, prefix: named ? '' : title + '：', block: true };
-      } else if (!(cur && cur.block && cur.subject !== other && cur.at !== undefined && pushedAt < cur.at)) cur = null;   // under a subject's header ("王老师（数学）19:42\n今天作业：") it heads that subject's
+      } else {
+        if (out.length && out.every((it) => it.subject === other)) workFrom = out.length;
+        if (!(cur && cur.block && cur.subject !== other && cur.at !== undefined && pushedAt < cur.at)) cur = null;   // under a subject's header ("王老师（数学）19:42\n今天作业：") it heads that subject's
+      }
       continue;
     }
     // "Please make sure your child:", "Reminders for Year 11:" before a numbered list and any subject only leads into it
@@ -1347,7 +1353,7 @@ export function splitNotice(text, opts) {
       let all = guessDue(core, today) || (FINISH_BY.test(core) ? today : null);
       // "Maths homework\nDue: Friday\n1. …": said under the heading before its work, it dates the work to come
       if (all && cur && cur.block && cur.at !== undefined && pushedAt < cur.at) { cur.due = all; continue; }
-      if (all) { out.forEach(function (it) { if (!it.due || it.dayLabel) it.due = all; }); continue; }
+      if (all) { out.forEach(function (it, i) { if (i >= workFrom && (!it.due || it.dayLabel)) it.due = all; }); continue; }
     }
     // "周一 数学 第一章": a plan's line, a day a space before the one subject it names, is that subject's, whole (as
     // "周一：数学单元测试" is); a name with its colon ("周四 数学：练习册P5") heads its work as ever

@@ -436,3 +436,17 @@ test('a no-written-work clause naming its subject before 无 gives that subject 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('"以上作业…交" under the day\'s work heading dates the work under it, not the news before the heading', () => {
+  const cases = [
+    ['月考试卷今天已发回，请家长签字。\n今晚作业：\n1. 数学：订正错题\n2. 英语：作文重写\n以上作业明天交给课代表。',
+      [['其他', '月考试卷今天已发回，请家长签字', null, 'unsure'], ['数学', '订正错题', '2025-03-06'], ['英语', '作文重写', '2025-03-06']]],
+    ['下周一开家长会，请准时参加。\n今天的作业：\n语文：读课文\n数学：练习册P5\n以上作业周五前交',
+      [['其他', '下周一开家长会，请准时参加', '2025-03-10', 'unsure'], ['语文', '读课文', '2025-03-07'], ['数学', '练习册P5', '2025-03-07']]],
+    ['Sports day photos are on the class page.\n今晚作业：\n英语：抄写单词\n以上作业明天交',
+      [['其他', 'Sports day photos are on the class page', null, 'unsure'], ['英语', '抄写单词', '2025-03-06']]],
+    // work before the heading is work above all the same
+    ['语文：读课文\n今晚作业：\n数学：练习册P5\n以上作业明天交', [['语文', '读课文', '2025-03-06'], ['数学', '练习册P5', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
