@@ -1244,6 +1244,15 @@ export function splitNotice(text, opts) {
       cur = { subject: namedDue.subject, prefix: '', block: true, due: namedDue.due };
       continue;
     }
+    // "数学作业（明天课前交）：", "高一（2）班英语作业（周五交）": a subject's heading with its hand-in day in brackets heads
+    // that subject's lines under it, dated
+    const subjectHeading = dated && /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?([\u3400-\u9fff]{1,4}?)(?:作业|任务)$/.exec(datedHeading || '');
+    const headed = subjectHeading && m.subjectOf(subjectHeading[1]);
+    if (headed && headed !== other && (DUE_ONLY.test(dated[2]) || TOGETHER_DUE.test(dated[2])) &&
+        /交|收|前|检查|截止/.test(dated[2]) && guessDue(dated[2], today)) {
+      cur = { subject: headed, prefix: '', block: true, due: guessDue(dated[2], today) };
+      continue;
+    }
     // "开学第一天请带齐：": what follows are things, "寒假作业" among them
     // "明天带：1.水彩笔 2.A4纸": a numbered list of them on its line too, the day they are brought when for each
     // ("明天上学记得带的东西：" the same)

@@ -450,3 +450,16 @@ test('"以上作业…交" under the day\'s work heading dates the work under it
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('a subject\'s heading with its hand-in day in brackets dates the lines under it; a bracket with no hand-in leaves them', () => {
+  const cases = [
+    ['数学作业（明天课前交）：\n必做：课时作业第12练\n选做：拓展题第3、4题',
+      [['数学', '必做：课时作业第12练', '2025-03-06'], ['数学', '选做：拓展题第3、4题', '2025-03-06']]],
+    ['高一（2）班英语作业（周五交）\n1. 抄写单词\n2. 背课文', [['英语', '抄写单词', '2025-03-07'], ['英语', '背课文', '2025-03-07']]],
+    ['物理作业（周一前交）:\n练习册P5', [['物理', '练习册P5', '2025-03-10']]],
+    ['化学作业（下周一统一交）\n整理笔记', [['化学', '整理笔记', '2025-03-10']]],
+    // the heading's own day, with nothing handed in, dates nothing
+    ['语文作业（周三）：\n读课文', [['语文', '读课文', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
