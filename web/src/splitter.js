@@ -1228,8 +1228,11 @@ export function splitNotice(text, opts) {
     // "Homework (due Friday):" the same in English
     const datedInEnglish = dated && /^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)$/i.test(dated[2].trim());
     // ("清明小长假作业（4月7日返校交）": a short heading of work that names no subject and no work, as "选考作业" alone is)
-    const datedHeading = dated && stripEnd(dated[1], NOT_WORD), plainHeading = datedHeading && datedHeading.length <= 8 && /(?:作业|任务)$/.test(datedHeading) &&
-      !WORK.test(datedHeading) && !m.head.test(datedHeading) && !subjects.some((s) => s.length > 1 && datedHeading.indexOf(s) >= 0) ||
+    // ("高三（4）班二模前复习任务（下周一交）": the class it is set for, and revision as the kind of work, the same)
+    const datedHeading = dated && stripEnd(dated[1], NOT_WORD);
+    const ofClass = datedHeading && datedHeading.replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*[（(]?\d{1,2}[)）]?\s*班\s*(?=\S)/, '');
+    const plainHeading = ofClass && ofClass.length <= 8 && /(?:作业|任务)$/.test(ofClass) &&
+      !WORK.test(ofClass.replace(/(?:复习|备考)(?=(?:作业|任务)$)/, '')) && !m.head.test(ofClass) && !subjects.some((s) => s.length > 1 && ofClass.indexOf(s) >= 0) ||
       // ("Weekend homework (due Monday):" the same in English)
       !!datedHeading && /^(?:(?:weekend|holiday|half[- ]term|tonight'?s|today'?s|this week'?s)\s+)?homework$/i.test(datedHeading);
     if (dated && (datedInEnglish || TOGETHER_DUE.test(dated[2]) || ON_RETURN.test(dated[2]) || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && (isPreamble(datedHeading) || plainHeading)) {

@@ -463,3 +463,16 @@ test('a subject\'s heading with its hand-in day in brackets dates the lines unde
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('a dated heading of work keeps dating its lines with the class before it and revision as its kind', () => {
+  const cases = [
+    ['高三（4）班二模前复习任务（下周一交）\n语文：作文一篇\n数学：模拟卷（一）\n注意劳逸结合，祝二模顺利！',
+      [['语文', '作文一篇', '2025-03-10'], ['数学', '模拟卷（一）', '2025-03-10']]],
+    ['初二（3）班周末作业（周一交）：\n语文：读课文\n英语：抄单词', [['语文', '读课文', '2025-03-10'], ['英语', '抄单词', '2025-03-10']]],
+    ['期中复习作业（周五前交）\n数学：练习卷\n物理：错题整理', [['数学', '练习卷', '2025-03-07'], ['物理', '错题整理', '2025-03-07']]],
+    // a heading naming work of its own is that work still
+    ['高一（2）班背诵任务（周五检查）\n语文：背《赤壁赋》',
+      [['其他', '高一（2）班背诵任务（周五检查）', '2025-03-07', 'unsure'], ['语文', '背《赤壁赋》', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
