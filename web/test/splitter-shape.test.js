@@ -476,3 +476,14 @@ test('a dated heading of work keeps dating its lines with the class before it an
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('a heading saying when the work below goes in, where and to whom, dates it; one with no day does not', () => {
+  const cases = [
+    ['以下周末作业下周一到校交给组长：\n1.语文：读一本书\n2.数学：完成《周末小练》\n祝大家周末愉快！',
+      [['语文', '读一本书', '2025-03-10'], ['数学', '完成《周末小练》', '2025-03-10']]],
+    ['以下作业明天上课前交给课代表：\n数学：练习卷\n英语：抄单词', [['数学', '练习卷', '2025-03-06'], ['英语', '抄单词', '2025-03-06']]],
+    ['下面的假期作业周一返校交：\n语文：日记两篇', [['语文', '日记两篇', '2025-03-10']]],
+    ['以下周末作业：\n语文：读书', [['语文', '读书', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
