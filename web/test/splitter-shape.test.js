@@ -487,3 +487,15 @@ test('a heading saying when the work below goes in, where and to whom, dates it;
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a day in English after a subject\'s word for homework is the heading\'s own, as one written 3.5 is', () => {
+  const cases = [
+    ['英语作业 Mar 5\n1. 背诵课文\n2. 抄单词', [['英语', '背诵课文', null], ['英语', '抄单词', null]]],
+    ['英语作业 5th March：\n抄单词', [['英语', '抄单词', null]]],
+    ['数学作业 March 6\n练习册P5', [['数学', '练习册P5', null]]],
+    ['英语作业 Mar 5th: 抄单词', [['英语', '抄单词', null]]],
+    // a day with a hand-in after it is the work's due date, on the work's line
+    ['英语 Mar 7 前交作文', [['英语', 'Mar 7 前交作文', '2025-03-07']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
