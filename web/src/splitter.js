@@ -467,7 +467,9 @@ const CLASS_ACTIVITY = /展示|演讲|汇报|比赛|竞赛|朗诵|表演|实验|
 function isPreamble(text) {
   // "以下是今天的作业，请家长们查收～": asked to look at it, as "，请查看" is
   const asked = text.replace(/[，,]\s*请(?:各位)?(?:家长们?|大家|同学们?)?(?:及时)?(?:注意)?(?:查看|查收)[哦～~]*$/, '');
-  return (PREAMBLE.test(text) || PREAMBLE.test(asked)) && (!WORK.test(asked) || /以下|如下|下面/.test(text)) && !/(?:不布置|不留|没有|没布置|无)(?:书面|笔头)?作业/.test(text);
+  // ("每天跳绳10分钟，在班级小管家打卡": where the check-in is made says how to do the work, it heads none)
+  return (PREAMBLE.test(text) || PREAMBLE.test(asked)) && (!WORK.test(asked) || /以下|如下|下面/.test(text)) && !/(?:不布置|不留|没有|没布置|无)(?:书面|笔头)?作业/.test(text) &&
+    !/在[^，,。；;]{1,10}打卡$/.test(text);
 }
 const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[Qq]\d{1,2}\s*[.．:：)）]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*(?:[、．]|\.(?![\d.]))\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|第[一二三四五六七八九十]{1,3}项\s*[：:、．]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 

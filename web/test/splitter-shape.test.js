@@ -499,3 +499,14 @@ test('a day in English after a subject\'s word for homework is the heading\'s ow
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('where a check-in is made ("在班级小管家打卡") is how to do the work on its line, never a heading that drops it', () => {
+  const cases = [
+    ['体育：每天跳绳10分钟，在班级小管家打卡', [['体育', '每天跳绳10分钟，在班级小管家打卡', null]]],
+    ['体育：跑步10分钟，在班级群打卡', [['体育', '跑步10分钟，在班级群打卡', null]]],
+    ['每天跳绳10分钟，在班级小管家打卡', [['其他', '每天跳绳10分钟，在班级小管家打卡', null, 'unsure']]],
+    // a heading of check-ins naming no place heads the lines under it, as before
+    ['三年级寒假打卡\n语文：读书', [['语文', '读书', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
