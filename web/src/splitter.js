@@ -316,6 +316,7 @@ const HEADED_INTRO = /^(?:(?:今天|今日|今晚)的?)?(?:家庭)?作业(?:是|
 // ("今天英语无书面作业，背诵Unit 4单词": the subject named before the 无, the same)
 const NO_WORK_NAMES = '(?:' + [...SUBJECT_NAMES].filter((n) => n.length > 1 && !/^[A-Za-z]/.test(n)).join('|') + ')';
 const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:' + NO_WORK_NAMES + '(?:作业)?)?(?:没有|无|不布置|不留|没布置|没有布置)' + NO_WORK_NAMES + '?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微|较)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)|^[Nn]o homework(?: today| tonight)?[.!,]\\s*(?=\\S)');
+const MISSING_WORK = new RegExp('^(?:今天|昨天|今日|上周|周[一二三四五六日天])?的?' + NO_WORK_NAMES + '?(?:作业|试卷|练习册|作文|背诵|听写|订正)(?:还有|仍有|有)\\s*(?:\\d{1,3}|[一二两三四五六七八九十几]{1,3})\\s*(?:位|名|个)?(?:同学|人|孩子|小朋友)(?:没有?|未|还没有?)(?:交|上交|提交|完成|过关|背|订正)');
 // "今天考试，没有作业": the day's event given as the reason there is none asks nothing either
 // (tomorrow's event is news that stays: "明天学校开展活动，今晚不布置作业")
 const NOTHING_BECAUSE = /^((?:今天|今日)[^，,。；;]{1,8})[，,]\s*(?:今天|今晚)?就?(?:没有|无|不布置|不留)(?:书面)?作业(?:哦|喔|啦|了|呀)?$/;
@@ -992,6 +993,9 @@ export function splitNotice(text, opts) {
         cur = { subject: named[0], prefix: '', block: false };
       }
     }
+    // "今天的数学作业还有6位同学没交，请明天补交": who has not handed a subject's work in is news to the class, and no
+    // heading of that subject's work (the line is kept whole, for the day they are to hand it in)
+    if (MISSING_WORK.test(line)) { push(other, line, { note: true }); continue; }
     // "发布人：王老师（数学） 发布时间：…": who posted it on the class app, and when; the subject given heads what follows
     const posted = POSTED.exec(line) || POSTED_BAR.exec(line) || POSTED_EN.exec(line);
     if (posted) {

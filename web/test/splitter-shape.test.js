@@ -510,3 +510,16 @@ test('where a check-in is made ("在班级小管家打卡") is how to do the wor
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('who has not handed a subject\'s work in is news kept whole, no heading of that subject\'s work', () => {
+  const cases = [
+    ['各位家长晚上好！\n今天的数学作业还有6位同学没交，请明天补交。\n今晚作业：\n语文：读第13课\n数学：口算本第35页',
+      [['其他', '今天的数学作业还有6位同学没交，请明天补交', '2025-03-06', 'unsure'], ['语文', '读第13课', null], ['数学', '口算本第35页', null]]],
+    ['英语背诵还有三个同学没过关，明天继续', [['其他', '英语背诵还有三个同学没过关，明天继续', '2025-03-06', 'unsure']]],
+    ['语文作业有5人未交，请尽快补交', [['其他', '语文作业有5人未交，请尽快补交', null, 'unsure']]],
+    // the work itself, with a word to those who missed it, is the subject's
+    ['数学：练习册第6页，还没交的同学明天补交', [['数学', '练习册第6页，还没交的同学明天补交', '2025-03-06']]],
+    ['数学作业：口算本第35页', [['数学', '口算本第35页', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
