@@ -375,9 +375,10 @@ const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 // "（周日晚上前完成）": a time of the day may come before 前
 // "明天课前组长检查": who checks it may come before the check
-const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|[早晚]自习前?|(?:晚上?|早上)?(?:返校|到校)时?(?=交|上交|收)|上课前|(?:[\\u3400-\\u9fff]{2})?课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+// ("明天课上讲评" under the last piece of work: the day it is gone over in class, the same)
+const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|[早晚]自习前?|(?:晚上?|早上)?(?:返校|到校)时?(?=交|上交|收)|上课前|(?:[\\u3400-\\u9fff]{2})?课前|早读前?|早上|上午|中午|下午|晚上|放学前|课上|课堂上)?' +
   '(?:(?:由)?(?:小?组长|课代表|科代表|班长|老师|家长)(?:统一)?(?=检查|抽查|抽背|听写|默写|收))?' +
-  '(?:交|上交|提交|收|检查|抽查|抽背|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
+  '(?:交|上交|提交|收|检查|抽查|抽背|默写|听写|小测|测验|讲评|评讲|讲解|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
 // "…英语听力训练一套，明天都要交": 都 after the day says the same

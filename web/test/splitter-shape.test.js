@@ -523,3 +523,15 @@ test('who has not handed a subject\'s work in is news kept whole, no heading of 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a line saying only the day the work is gone over in class joins the last piece of work, dated', () => {
+  const cases = [
+    ['高三（1）班数学作业\n必做：二模卷第一套选择题、填空题\n选做：二模卷第19、20题\n明天课上讲评',
+      [['数学', '必做：二模卷第一套选择题、填空题', null], ['数学', '选做：二模卷第19、20题，明天课上讲评', '2025-03-06']]],
+    ['物理：\n练习册P20\n周五课上检查', [['物理', '练习册P20，周五课上检查', '2025-03-07']]],
+    ['英语：\n1. 完形填空一篇\n2. 阅读两篇\n明天课上讲解', [['英语', '完形填空一篇', null], ['英语', '阅读两篇，明天课上讲解', '2025-03-06']]],
+    // a lesson with what it covers is a line of its own
+    ['语文：读课文\n明天课上讲第三课', [['语文', '读课文', null], ['语文', '明天课上讲第三课', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
