@@ -476,7 +476,8 @@ function isPreamble(text) {
 const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[Qq]\d{1,2}\s*[.．:：)）]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*(?:[、．]|\.(?![\d.]))\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|第[一二三四五六七八九十]{1,3}项\s*[：:、．]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
 // What opens a piece of work after "数学是…", "数学作业是…" said by voice: a task's verb or its material
-const TASK_AFTER = '(?:[做写背读抄听练预复订完默把整准熟查改算找画看口]|课时|练习|试卷|卷子|课本|学案|导学案|《)';
+// ("…家长计时英语是跟读第二单元的歌谣": reading after a recording or aloud, the same)
+const TASK_AFTER = '(?:[做写背读抄听练预复订完默把整准熟查改算找画看口]|跟读|朗读|认读|课时|练习|试卷|卷子|课本|学案|导学案|《)';
 // What joins subjects' names in one heading: "历史、地理", "Maths and English"
 const JOINED = '(?:\\s*[、，,和及与/&]\\s*|\\s+and\\s+)';
 function escRe(s) { return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }

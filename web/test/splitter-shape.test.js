@@ -535,3 +535,15 @@ test('a line saying only the day the work is gone over in class joins the last p
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('said by voice, a name with 是 opens its work when that work is reading after a recording or aloud', () => {
+  const cases = [
+    ['家长们好今天的作业语文是读拼音卡片三遍然后认读生字数学是口算二十道题家长计时英语是跟读第二单元的歌谣明天抽查谢谢家长们',
+      [['语文', '读拼音卡片三遍然后认读生字', null], ['数学', '口算二十道题家长计时', null], ['英语', '跟读第二单元的歌谣明天抽查', '2025-03-06']]],
+    ['今天作业数学是口算一页英语是朗读课文三遍', [['数学', '口算一页', null], ['英语', '朗读课文三遍', null]]],
+    ['今天作业英语是跟读录音语文是认读生字', [['英语', '跟读录音', null], ['语文', '认读生字', null]]],
+    // with no 是 after it the name stays in the wording, as before
+    ['今天作业语文是背课文英语跟读录音', [['语文', '背课文英语跟读录音', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
