@@ -655,6 +655,16 @@ function splitNumbered(line) {
 // Splits a teacher's notice into items by subject. Pure: used by the paste sheet and when an AI answer is
 // unusable. No word is lost: what fits no subject becomes an item of "其他" marked unsorted; only greetings,
 // headings, sign-offs and talk that asks nothing (chatter.js) are left out. Items: {subject, text, due (YYYY-MM-DD or null)}, plus note/unsorted flags.
+// "…将于3月14日（周五）开展春季研学活动…\n3. 当天穿校服": a line for "that day" is for the day of the event the notice
+// named before it
+const EVENT_ON = /将于|将在|举行|举办|开展|组织|进行/;
+function onTheDay(items) {
+  let eventDue = null;
+  items.forEach((it) => {
+    if (!it.due && eventDue && /^(?:活动|考试|比赛)?(?:当天|那天|当日)/.test(it.text)) it.due = eventDue;
+    else if (it.due && EVENT_ON.test(it.text)) eventDue = it.due;
+  });
+}
 export function splitNotice(text, opts) {
   opts = opts || {};
   const subjects = Array.isArray(opts.subjects) && opts.subjects.length ? opts.subjects : DEFAULT_SUBJECTS;
@@ -1500,6 +1510,7 @@ export function splitNotice(text, opts) {
     if (cur && cur.at === atLine && out.length > from) cur.inline = true;   // the heading's items were on its line
     if (listDue || lineDue || partsDue) out.slice(from).forEach((it) => { if (!it.due) it.due = partsDue || listDue || lineDue; });
   }
+  onTheDay(out);
   // "Homework:\n1. Read the story…": homework written all in English that names no subject at all is the English
   // lesson's; a note or a word to parents stays where it is, and so does a line naming another subject in its wording
   const english = subjects.indexOf('英语') >= 0 ? '英语' : null;

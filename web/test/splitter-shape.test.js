@@ -547,3 +547,17 @@ test('said by voice, a name with 是 opens its work when that work is reading af
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('a line for "that day" takes the day of the event named before it; with no event before, it has none', () => {
+  const unsure = (rows) => rows.map((r) => r.concat('unsure'));
+  const cases = [
+    ['我校初二年级将于3月14日（周五）开展春季研学活动。\n1. 费用120元，请于3月10日前交给班主任。\n2. 当天穿校服，自带午餐和水杯。',
+      unsure([['其他', '我校初二年级将于3月14日（周五）开展春季研学活动', '2025-03-14'], ['其他', '费用120元，请于3月10日前交给班主任', '2025-03-10'],
+        ['其他', '当天穿校服，自带午餐和水杯', '2025-03-14']])],
+    ['下周一举行运动会。\n活动当天穿运动服', unsure([['其他', '下周一举行运动会', '2025-03-10'], ['其他', '活动当天穿运动服', '2025-03-10']])],
+    ['当天穿校服', unsure([['其他', '当天穿校服', null]])],
+    // a day something is handed in is no event's
+    ['请于周五前交回执。\n当天穿校服', unsure([['其他', '请于周五前交回执', '2025-03-07'], ['其他', '当天穿校服', null]])]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
