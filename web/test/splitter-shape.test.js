@@ -561,3 +561,15 @@ test('a line for "that day" takes the day of the event named before it; with no 
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('the things for tomorrow\'s lessons are got ready tonight: no due date; tomorrow\'s test still dates its work', () => {
+  const cases = [
+    ['整理书包，检查明天的课本', null],
+    ['整理明天要用的学习用品', null],
+    ['按课表收拾明天的书本', null],
+    ['准备明天的 dictation：Unit 1 单词', '2025-03-06'],
+    ['复习明天的听写内容', '2025-03-06'],
+    ['明天带课本', '2025-03-06']
+  ];
+  for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
+});
