@@ -573,3 +573,14 @@ test('the things for tomorrow\'s lessons are got ready tonight: no due date; tom
   ];
   for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
 });
+
+test('the days in brackets after 下周 or 本周 in a heading only say which week: the subject still heads, the week still dates', () => {
+  const cases = [
+    ['下周（3.10-3.14）语文背诵检查安排：\n周一：《古诗三首》\n周三：第9课第4自然段\n周五：日积月累\n请家长每天督促孩子朗读。',
+      [['语文', '周一：《古诗三首》', '2025-03-10'], ['语文', '周三：第9课第4自然段', '2025-03-12'], ['语文', '周五：日积月累', '2025-03-14'],
+        ['语文', '请家长每天督促孩子朗读', null]]],
+    ['下周（3月10日-14日）英语听写安排：\n周二：Unit 1\n周四：Unit 2', [['英语', '周二：Unit 1', '2025-03-11'], ['英语', '周四：Unit 2', '2025-03-13']]],
+    ['本周（3.3~3.7）数学作业安排：\n周五：练习卷', [['数学', '周五：练习卷', '2025-03-07']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
