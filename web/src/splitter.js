@@ -318,6 +318,7 @@ const NO_WORK_NAMES = '(?:' + [...SUBJECT_NAMES].filter((n) => n.length > 1 && !
 const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:' + NO_WORK_NAMES + '(?:作业)?)?(?:没有|无|不布置|不留|没布置|没有布置)' + NO_WORK_NAMES + '?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微|较)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)|^[Nn]o homework(?: today| tonight)?[.!,]\\s*(?=\\S)');
 const MISSING_WORK = new RegExp('^(?:今天|昨天|今日|上周|周[一二三四五六日天])?的?' + NO_WORK_NAMES + '?(?:作业|试卷|练习册|作文|背诵|听写|订正)(?:还有|仍有|有)\\s*(?:\\d{1,3}|[一二两三四五六七八九十几]{1,3})\\s*(?:位|名|个)?(?:同学|人|孩子|小朋友)(?:没有?|未|还没有?)(?:交|上交|提交|完成|过关|背|订正)');
 const WEEK_SPAN = /^((?:下下|下|本|这)(?:周|星期))\s*[（(]\s*\d{1,2}\s*[./月]\s*\d{1,2}\s*[日号]?\s*[-~～至到—–]{1,2}\s*(?:\d{1,2}\s*[./月]\s*)?\d{1,2}\s*[日号]?\s*[)）]\s*/;
+const EN_LEAD_FOR = /^(?:(?:[Aa]|[Jj]ust a|[Oo]ne)\s+)?(?:(?:quick|short|friendly|gentle|Quick|Short|Friendly|Gentle)\s+)?(?:[Rr]eminders?|[Nn]otes?|[Uu]pdate|[Hh]omework|[Tt]asks?)\s+(?:for|on|about|in)\s+((?:[A-Z][A-Za-z]{1,15})(?:(?:\s*,\s*|\s+(?:and|&)\s+|\s*,\s*and\s+)[A-Z][A-Za-z]{1,15}){1,4})\s*:$/;
 // "今天考试，没有作业": the day's event given as the reason there is none asks nothing either
 // (tomorrow's event is news that stays: "明天学校开展活动，今晚不布置作业")
 const NOTHING_BECAUSE = /^((?:今天|今日)[^，,。；;]{1,8})[，,]\s*(?:今天|今晚)?就?(?:没有|无|不布置|不留)(?:书面)?作业(?:哦|喔|啦|了|呀)?$/;
@@ -1011,6 +1012,10 @@ export function splitNotice(text, opts) {
     // "今天的数学作业还有6位同学没交，请明天补交": who has not handed a subject's work in is news to the class, and no
     // heading of that subject's work (the line is kept whole, for the day they are to hand it in)
     if (MISSING_WORK.test(line)) { push(other, line, { note: true }); continue; }
+    // "A quick reminder for Economics and Biology:" over a list: it names the subjects the lines under it give again, and
+    // heads none of them (the last name before the colon is no heading of an empty line)
+    const leadFor = EN_LEAD_FOR.exec(line);
+    if (leadFor && leadFor[1].split(/\s*,\s*(?:and\s+)?|\s+(?:and|&)\s+/).some((n) => m.subjectOf(n)) && LEAD_MARK.test((lines[li + 1] || '').trim())) { cur = null; continue; }
     // "发布人：王老师（数学） 发布时间：…": who posted it on the class app, and when; the subject given heads what follows
     const posted = POSTED.exec(line) || POSTED_BAR.exec(line) || POSTED_EN.exec(line);
     if (posted) {

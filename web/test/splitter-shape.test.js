@@ -584,3 +584,13 @@ test('the days in brackets after 下周 or 本周 in a heading only say which we
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
 });
+
+test('an English reminder naming the subjects of the list under it heads none of them, a name it does not know included', () => {
+  const cases = [
+    ['Hi Grade 11 families,\nA quick reminder for Economics and Biology:\n- Biology: lab report on enzyme activity due Monday 10 March\n- Economics: read Chapter 9',
+      [['生物', 'lab report on enzyme activity due Monday 10 March', '2025-03-10'], ['其他', 'Economics：read Chapter 9', null]]],
+    ['Reminders for Psychology, Drama and History:\n- History: essay plan\n- Drama: learn lines', [['历史', 'essay plan', null], ['其他', 'Drama：learn lines', null]]],
+    ['Homework for Chemistry and Physics:\n1. Chemistry: revise acids\n2. Physics: p.40', [['化学', 'revise acids', null], ['物理', 'p.40', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
