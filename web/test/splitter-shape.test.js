@@ -594,3 +594,14 @@ test('an English reminder naming the subjects of the list under it heads none of
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('a numbered line goes on in a next line of a few words and its hand-in day; work, a count or a material of its own starts afresh', () => {
+  const cases = [
+    ['化学作业：\n1.完成《优化设计》第二章第\n3节课时训练\n2.整理氧化还原反应方程式\n配平方法，周五交',
+      [['化学', '完成《优化设计》第二章第3节课时训练', null], ['化学', '整理氧化还原反应方程式配平方法，周五交', '2025-03-07']]],
+    ['语文：\n1. 读课文\n2. 收集有关春天的古诗\n名句，明天交', [['语文', '读课文', null], ['语文', '收集有关春天的古诗名句，明天交', '2025-03-06']]],
+    ['英语：\n1. 抄写单词\n错题订正，明天交', [['英语', '抄写单词', null], ['英语', '错题订正，明天交', '2025-03-06']]],
+    ['英语：\n1. 抄写单词\n作文一篇，明天交', [['英语', '抄写单词', null], ['英语', '作文一篇，明天交', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
