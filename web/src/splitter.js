@@ -999,7 +999,8 @@ export function splitNotice(text, opts) {
     // message it is, read as that teacher's own heading: "转发数学老师：" heads 数学's work)
     let line = withoutLeadingStickers(withoutSignOff(lines[li])).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*|(?:转发|转自)(?=[\u3400-\u9fff]{0,4}(?:老师|班主任)的?(?:通知|消息)?\s*(?:[：:]|$))|-{2,}\s*[Ff]orwarded [Mm]essage\s*-{2,}\s*$|[Ff]orwarded(?: [Mm]essage| from [^:：\n]{1,30})?\s*[:：]\s*|\[\d{1,2}:\d{2}(?::\d{2})?\]\s*)+/, '');
     // "下周（3.10-3.14）语文背诵检查安排：": the days in brackets after the week only say which week it is
-    line = line.replace(WEEK_SPAN, '$1');
+    // (a line of its own keeps them: "下周（3.10-3.14）期中考试")
+    if (/(?:[：:]|安排|作业|任务|计划|清单)$/.test(line)) line = line.replace(WEEK_SPAN, '$1');
     // "今晚不布置数学作业，请同学们自己复习": what is asked instead, naming no subject of its own, is that subject's
     const noWork = NO_WORK_CLAUSE.exec(line);
     if (noWork) {
