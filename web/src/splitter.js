@@ -271,7 +271,7 @@ const SIGN_OFF_WINDOW = 160;
 // "…背单词明天听写好的谢谢": typed by voice, thanks run on into the work with no mark; thanks said to someone
 // ("对老师说谢谢") are the work
 // ("…学案第十页就这些" the same, and "…订正一下，就这些早点睡" with the rest wished after it)
-const RUN_ON_THANKS = /(?<=[\u3400-\u9fff，,])(?:(?<![说道声句])(?:好的)?(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?|老师)?(?:的?(?:配合|支持|理解))?|就(?:这些|这么多|这样)(?:了|啦|吧)?)(?:[，,]?(?:大家|同学们|孩子们|宝贝们)?(?:早点|早些)(?:休息|睡觉|睡)(?:哦|吧|呀|啦)?)?[！!。.~～]*$/;
+const RUN_ON_THANKS = /(?<=[\u3400-\u9fff，,])(?:(?<![说道声句，,])(?:好的)?(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?|老师)?(?:的?(?:配合|支持|理解))?|就(?:这些|这么多|这样)(?:了|啦|吧)?)(?:[，,]?(?:大家|同学们|孩子们|宝贝们)?(?:早点|早些)(?:休息|睡觉|睡)(?:哦|吧|呀|啦)?)?[！!。.~～]*$/;
 function cutSignOff(text) {
   const from = Math.max(0, text.length - SIGN_OFF_WINDOW);
   const tail = (from ? '\u0001' : '') + text.slice(from);
