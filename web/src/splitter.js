@@ -319,6 +319,8 @@ const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:' + NO_WORK_NAME
 const MISSING_WORK = new RegExp('^(?:今天|昨天|今日|上周|周[一二三四五六日天])?的?' + NO_WORK_NAMES + '?(?:作业|试卷|练习册|作文|背诵|听写|订正)(?:还有|仍有|有)\\s*(?:\\d{1,3}|[一二两三四五六七八九十几]{1,3})\\s*(?:位|名|个)?(?:同学|人|孩子|小朋友)(?:没有?|未|还没有?)(?:交|上交|提交|完成|过关|背|订正)');
 const WEEK_SPAN = /^((?:下下|下|本|这)(?:周|星期))\s*[（(]\s*\d{1,2}\s*[./月]\s*\d{1,2}\s*[日号]?\s*[-~～至到—–]{1,2}\s*(?:\d{1,2}\s*[./月]\s*)?\d{1,2}\s*[日号]?\s*[)）]\s*/;
 const EN_LEAD_FOR = /^(?:(?:[Aa]|[Jj]ust a|[Oo]ne)\s+)?(?:(?:quick|short|friendly|gentle|Quick|Short|Friendly|Gentle)\s+)?(?:[Rr]eminders?|[Nn]otes?|[Uu]pdate|[Hh]omework|[Tt]asks?)\s+(?:for|on|about|in)\s+((?:[A-Z][A-Za-z]{1,15})(?:(?:\s*,\s*|\s+(?:and|&)\s+|\s*,\s*and\s+)[A-Z][A-Za-z]{1,15}){1,4})\s*:$/;
+// "今天英语无书面作业。", "今晚数学不布置作业": a line saying a subject it names has nothing is no item, as "英语：无" is
+const NAMED_NOTHING = new RegExp('^(?:今天|今日|今晚|明天|周末)?的?' + NO_WORK_NAMES + '(?:作业)?(?:就|也|都)?(?:无|没有|不布置|不留|没布置)(?:书面|笔头)?(?:作业)?(?:了|哦|啦|呀)?$');
 // "今天考试，没有作业": the day's event given as the reason there is none asks nothing either
 // (tomorrow's event is news that stays: "明天学校开展活动，今晚不布置作业")
 const NOTHING_BECAUSE = /^((?:今天|今日)[^，,。；;]{1,8})[，,]\s*(?:今天|今晚)?就?(?:没有|无|不布置|不留)(?:书面)?作业(?:哦|喔|啦|了|呀)?$/;
@@ -333,7 +335,7 @@ function saysNothing(text) {
   const core = stripEnd(stripStart(text, NOT_WORD), NOT_WORD);
   if (newsThenNothing(core)) return true;
   const because = NOTHING_BECAUSE.exec(core);
-  return NOTHING.test(core) || NOTHING.test(core.replace(DAY_PREFIX, '')) ||     // "周日 休息", "周三：无"
+  return NOTHING.test(core) || NOTHING.test(core.replace(DAY_PREFIX, '')) || NAMED_NOTHING.test(core) ||     // "周日 休息", "周三：无"
     (!!because && !WORK.test(because[1]) && !/[：:]/.test(because[1]));
 }
 // A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "高三作业", "Homework for Monday".

@@ -607,3 +607,13 @@ test('a numbered line goes on in a next line of a few words and its hand-in day;
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('a line saying a subject it names has no work today is no item; one naming who lacks something is kept', () => {
+  const cases = [
+    ['今天英语无书面作业。\n数学：课本P5', [['数学', '课本P5', null]]],
+    ['今晚数学不布置作业\n语文：读课文', [['语文', '读课文', null]]],
+    ['语文：读课文\n今天英语也没有作业', [['语文', '读课文', null]]],
+    ['数学没有带作业本的同学明天补交', [['其他', '数学没有带作业本的同学明天补交', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
