@@ -22,6 +22,10 @@ const IN_PART = /(第\s*[\d一二三四五六七八九十百]{1,3}\s*(?:章|单�
 // or part of it and names no work of its own before its first mark ("口算\n第3题不做" says what not to do)
 const IN_BOOK = /((?:练习册|练习本|作业本|课本|课文|书|试卷|卷子|学案|导学案|课时练|同步练习|补充习题|基础训练|周报|报纸)) ?\n(?=第\s*[\d一二三四五六七八九十百]{1,3}\s*(?:页|题|小题|大题|自然段|段|课|单元|章|节|部分|篇|首)(?:[^\n，,。；;！!背抄写读做练默听看画改查交算不]{0,6})(?:[，,。；;！!]|\n|$))/g;
 
+// "2.整理氧化还原反应方程式\n配平方法，周五交": a numbered line goes on in an unnumbered next line that opens on a few
+// words naming no work, count or material of their own and then only says when it goes in ("错题订正，明天交" and
+// "作文一篇，明天交" are work of their own)
+const IN_NUMBERED = /^(\s*\d{1,2}\s*[.、．)）](?!\d)[^\n]*[\u3400-\u9fff]) ?\n(?=(?![^\n，,]*(?:[背抄写读做练默听看画改查交算完订预复整收带签卷册本题篇张份套页遍]|作文|日记|笔记|报告))[\u3400-\u9fff]{2,8}[，,]\s*(?:明天|后天|下?周[一二三四五六日天]|星期[一二三四五六日天])(?:前|之前)?(?:交|上交|提交|检查)[^\n]{0,8}$)/gm;
 // A number of a list run on one line ("1.完成… 2.背诵…"): a separator or the line's start before it, no digit after
 const RUN_MARK = /(?:^|[\s：:；;，,。])(\d{1,2})\s*[.、．](?!\d)/g;
 const OWN_NUMBER = /^\s*(?:\d{1,2}\s*[.、．)）](?!\d)|[（(]\s*\d|[①-⑳])/;
@@ -57,5 +61,6 @@ export function joinBrokenLines(text, isHeading) {
     .replace(IN_RANGE, '$1')
     .replace(IN_ORDINAL, '$1')
     .replace(IN_PART, '$1')
-    .replace(IN_BOOK, '$1'), isHeading);
+    .replace(IN_BOOK, '$1')
+    .replace(IN_NUMBERED, '$1'), isHeading);
 }

@@ -134,11 +134,15 @@ export function guessDue(text, today) {
     const before = text.charAt(m.index - 1), after = text.slice(m.index + m[0].length);
     if (m[2] && /[每上]/.test(before)) continue;          // 每周一, 上周五: not a due date
     if (m[5] && /[\d第前这几月.]/.test(before)) continue;  // 第3号, 前20号元素
+    // "观察一周天气变化", "两周一次": a count of weeks before 周 is a span, and what follows it no weekday ("初一周五" is a grade's)
+    if (m[2] && !m[1] && /^[周星]/.test(m[0]) && /(?<![初高第])[一二两三四五六七八九十几半数]$/.test(text.slice(Math.max(0, m.index - 2), m.index))) continue;
     // "今天是周三，明天周四有体育课": a weekday that only names the day just said
     if (m[2] && /(?:今天|今日|明天|明日|后天)是?$/.test(text.slice(0, m.index))) continue;
     if ((m[10] || m[13]) === 'may') continue;          // "Unit 3 may be…": a month is written with its capital
     if (/^(今天|今日)$/.test(m[0]) && !TODAY_AS_DUE.test(after)) continue;
     if (m[0] === '今晚' && after.charAt(0) === '的') continue;
+    // "检查明天的课本", "整理明天要用的学习用品": the things for tomorrow's lessons are got ready tonight, for no due date
+    if (/^(?:明天|明日)$/.test(m[0]) && /^(?:要用|上课要用|需要)?的(?:课本|书本?|课表|学习用品|文具|东西|物品|书包)/.test(after)) continue;
     // "作文一篇，不交的同学周五留校补写": the day of the penalty for those who miss it is not the work's
     // (the day they are to hand it in after all is: "没交的同学明天补交")
     if (/(?:不|没|未|没有)(?:交|完成|写)[^，,。；;]{0,4}的(?:同学|孩子)[^，,。；;]{0,4}$/.test(text.slice(Math.max(0, m.index - 16), m.index)) &&

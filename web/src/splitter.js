@@ -273,8 +273,8 @@ function withoutLeadingStickers(text) {
 const SIGN_OFF_WINDOW = 160;
 // "…背单词明天听写好的谢谢": typed by voice, thanks run on into the work with no mark; thanks said to someone
 // ("对老师说谢谢") are the work
-// ("…学案第十页就这些" the same)
-const RUN_ON_THANKS = /(?<=[\u3400-\u9fff])(?:(?<![说道声句])(?:好的)?(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?|老师)?(?:的?(?:配合|支持|理解))?|就(?:这些|这么多|这样)(?:了|啦|吧)?)[！!。.~～]*$/;
+// ("…学案第十页就这些" the same, and "…订正一下，就这些早点睡" with the rest wished after it)
+const RUN_ON_THANKS = /(?<=[\u3400-\u9fff，,])(?:(?<![说道声句，,])(?:好的)?(?:谢谢|感谢)(?:大家|各位家长|各位|您|家长们?|老师)?(?:的?(?:配合|支持|理解))?|就(?:这些|这么多|这样)(?:了|啦|吧)?)(?:[，,]?(?:大家|同学们|孩子们|宝贝们)?(?:早点|早些)(?:休息|睡觉|睡)(?:哦|吧|呀|啦)?)?[！!。.~～]*$/;
 function cutSignOff(text) {
   const from = Math.max(0, text.length - SIGN_OFF_WINDOW);
   const tail = (from ? '\u0001' : '') + text.slice(from);
@@ -318,10 +318,14 @@ const INTRO = /^(?:今天|今日|今晚)的?(?:家庭)?作业(?:很简单|比较
 const HEADED_INTRO = /^(?:(?:今天|今日|今晚)的?)?(?:家庭)?作业(?:是|为)?\s*[：:]\s*(?=\S)/;
 // "今天没有书面作业，请孩子们回家读绘本", "今天没有语文作业，数学：…", "这周的作业比较少，…": the clause saying there
 // is none, or little, is no part of what follows.
-// ("今天英语无书面作业，背诵…": the subject's name may come before the word that there is none)
-const HAN_SUBJECT_NAMES = [...SUBJECT_NAMES].filter((n) => n.length > 1 && !/^[A-Za-z]/.test(n)).join('|');
-const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:(?:' + HAN_SUBJECT_NAMES + ')(?:今天|今晚)?)?(?:没有|无|不布置|不留|没布置|没有布置)(?:' +
-  HAN_SUBJECT_NAMES + ')?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微|较)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)|^[Nn]o homework(?: today| tonight)?[.!,]\\s*(?=\\S)');
+// ("今天英语无书面作业，背诵Unit 4单词": the subject named before the 无, the same, the day after it too)
+const NO_WORK_NAMES = '(?:' + [...SUBJECT_NAMES].filter((n) => n.length > 1 && !/^[A-Za-z]/.test(n)).join('|') + ')';
+const NO_WORK_CLAUSE = new RegExp('^(?:今天|今日|今晚)?(?:' + NO_WORK_NAMES + '(?:作业|今天|今晚)?)?(?:没有|无|不布置|不留|没布置|没有布置)' + NO_WORK_NAMES + '?(?:书面|笔头)?作业[，,。！!]\\s*(?=\\S)|^(?:今天|今晚|今日|这周|本周)?的?作业(?:有点|有些|比较|稍微|较)?(?:多|少)(?:哦|啦)?[，,。！!]\\s*(?=\\S)|^[Nn]o homework(?: today| tonight)?[.!,]\\s*(?=\\S)');
+const MISSING_WORK = new RegExp('^(?:今天|昨天|今日|上周|周[一二三四五六日天])?的?' + NO_WORK_NAMES + '?(?:作业|试卷|练习册|作文|背诵|听写|订正)(?:还有|仍有|有)\\s*(?:\\d{1,3}|[一二两三四五六七八九十几]{1,3})\\s*(?:位|名|个)?(?:同学|人|孩子|小朋友)(?:没有?|未|还没有?)(?:交|上交|提交|完成|过关|背|订正)');
+const WEEK_SPAN = /^((?:下下|下|本|这)(?:周|星期))\s*[（(]\s*\d{1,2}\s*[./月]\s*\d{1,2}\s*[日号]?\s*[-~～至到—–]{1,2}\s*(?:\d{1,2}\s*[./月]\s*)?\d{1,2}\s*[日号]?\s*[)）]\s*/;
+const EN_LEAD_FOR = /^(?:(?:[Aa]|[Jj]ust a|[Oo]ne)\s+)?(?:(?:quick|short|friendly|gentle|Quick|Short|Friendly|Gentle)\s+)?(?:[Rr]eminders?|[Nn]otes?|[Uu]pdate|[Hh]omework|[Tt]asks?)\s+(?:for|on|about|in)\s+((?:[A-Z][A-Za-z]{1,15})(?:(?:\s*,\s*|\s+(?:and|&)\s+|\s*,\s*and\s+)[A-Z][A-Za-z]{1,15}){1,4})\s*:$/;
+// "今天英语无书面作业。", "今晚数学不布置作业": a line saying a subject it names has nothing is no item, as "英语：无" is
+const NAMED_NOTHING = new RegExp('^(?:今天|今日|今晚|明天|周末)?的?' + NO_WORK_NAMES + '(?:作业)?(?:就|也|都)?(?:无|没有|不布置|不留|没布置)(?:书面|笔头)?(?:作业)?(?:了|哦|啦|呀)?$');
 // "今天考试，没有作业": the day's event given as the reason there is none asks nothing either
 // (tomorrow's event is news that stays: "明天学校开展活动，今晚不布置作业")
 const NOTHING_BECAUSE = /^((?:今天|今日)[^，,。；;]{1,8})[，,]\s*(?:今天|今晚)?就?(?:没有|无|不布置|不留)(?:书面)?作业(?:哦|喔|啦|了|呀)?$/;
@@ -336,7 +340,7 @@ function saysNothing(text) {
   const core = stripEnd(stripStart(text, NOT_WORD), NOT_WORD);
   if (newsThenNothing(core)) return true;
   const because = NOTHING_BECAUSE.exec(core);
-  return NOTHING.test(core) || NOTHING.test(core.replace(DAY_PREFIX, '')) ||     // "周日 休息", "周三：无"
+  return NOTHING.test(core) || NOTHING.test(core.replace(DAY_PREFIX, '')) || NAMED_NOTHING.test(core) ||     // "周日 休息", "周三：无"
     (!!because && !WORK.test(because[1]) && !/[：:]/.test(because[1]));
 }
 // A line that only introduces the notice: "各位家长好，今天的作业如下", "初二（3）班 3月5日作业", "高三作业", "Homework for Monday".
@@ -360,6 +364,7 @@ const PREAMBLE = new RegExp('^(?:.{0,20}[，,！! ])?.{0,16}?(?:今天|今日|�
 // What may follow a subject heading's name without being work: its day, its teacher or its class ("语文（周三）：",
 // "英语作业 (Wednesday)", "数学（刘老师）：", "数学（陈）：", "Science (Year 5):").
 // "Wed 5 Mar" too
+// (a month in English, for the day after the word for homework: "英语作业 Mar 5")
 const HEAD_DAY = '(?:(?:mon|tues?|wed|thu(?:rs?)?|fri|sat|sun)\\.?\\s+\\d{1,2}\\s+(?:jan|feb|mar|apr|may|jun|jul|aug|sept?|oct|nov|dec)[a-z]*\\.?|(?:\\d{4}\\s*年\\s*)?\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}[./]\\d{1,2}|(?:周|星期)[一二三四五六日天]|(?:mon|tues|wednes|thurs|fri|satur|sun)day)';
 const HEAD_NOTE = '(?:\\s*[（(]\\s*(?:(?:year|grade|class|form)\\s*\\d{1,2}[a-z]?|(?:今晚|今天|明天|明早|晚上)?\\d{1,2}(?:[:：]\\d{2}|点)(?:前|之前)[^（()）]{0,8}|(?:mon|tue|tues|wed|thu|thur|thurs|fri|sat|sun)\\.?|' + HEAD_DAY + '(?:\\s*[-~～至到—]\\s*(?:' + HEAD_DAY + '|\\d{1,2}\\s*[日号]))?|(?:约|预计)?\\d{1,3}\\s*(?:分钟|min)|due\\s+(?:(?:mon|tues|wednes|thurs|fri|satur|sun)day|tomorrow)|[^（()）]{0,6}老师|(?![一二三四五六七八九十上下])[\\u3400-\\u9fff]|(?:明天|后天|(?:下|本)?周[一二三四五六日天]|\\d{1,2}月\\d{1,2}[日号])(?:前)?(?:交|上交|提交|检查|完成))\\s*[)）])?';
 // "English homework 3月5日：": a day spelt out with no brackets before the heading's colon (not "英语 1.2：", an exercise)
@@ -371,7 +376,8 @@ const TITLE_TAIL = new RegExp('^\\s*的?(?:今日|今天|今晚|家庭|周末|�
 // A heading that says when its work is handed in: "星期四要交的作业：".
 // "周五（3月7日）前需完成：" heads its list the same way.
 // "以下作业下周一统一交：" too: the list below, and when it goes in together
-const HAND_IN_HEADING = /^(?:(?:以下|下面|下列)的?(?:作业|各项|内容)?(?:都|均|请|需)?)?(?:明天|后天|(?:下|本|这)?(?:周|星期)[一二三四五六日天]|\d{1,2}\s*月\s*\d{1,2}\s*[日号])(?:\s*[（(][^（()）]{1,10}[)）])?(?:前|之前)?(?:要|需要|需)?(?:统一|一起|一并)?(?:交|上交|提交|完成|检查)(?:的(?:作业|任务)(?:如下|有)?)?$/;
+// ("以下周末作业下周一到校交给组长：": the kind of work, where it goes in and to whom, the same)
+const HAND_IN_HEADING = /^(?:(?:以下|下面|下列)的?(?:周末|假期|今晚|今天|今日|本周)?的?(?:作业|各项|内容)?(?:都|均|请|需)?)?(?:明天|后天|(?:下|本|这)?(?:周|星期)[一二三四五六日天]|\d{1,2}\s*月\s*\d{1,2}\s*[日号])(?:\s*[（(][^（()）]{1,10}[)）])?(?:前|之前)?(?:到校|返校|上课前|早读前?)?(?:要|需要|需)?(?:统一|一起|一并)?(?:交|上交|提交|完成|检查)(?:给(?:小?组长|课代表|科代表|班长|老师))?(?:的(?:作业|任务)(?:如下|有)?)?$/;
 const LEAD_IN = /[，,](?:(?:回家|课后)?请(?:孩子|同学们|同学|大家)们?(?:完成)?|请?(?:各位)?(?:家长)?们?(?:督促|提醒)(?:孩子|学生)们?(?:认真|按时|及时)?完成|(?:回家|课后)?请?(?:完成)?(?:以下|如下)?作业(?:如下|是|有|为)?)[：:]$/;
 // "3.10交": a day written M.D only right before what is done on it
 const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚|明日|(?:下下|下|本|这)?(?:周|星期|礼拜)[一二三四五六日天]|\\d{1,2}\\s*月\\s*\\d{1,2}\\s*[日号]|\\d{1,2}\\s*[日号]|' +
@@ -379,9 +385,10 @@ const DATE_WORD = '(?:大后天|后天|今天|今晚|今日|明天|明早|明晚
 // A due phrase on its own belongs to the item before it: "周四检查", "明天交", "周五前交", "（下周一默写）".
 // "（周日晚上前完成）": a time of the day may come before 前
 // "明天课前组长检查": who checks it may come before the check
-const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|[早晚]自习前?|(?:晚上?|早上)?(?:返校|到校)时?(?=交|上交|收)|上课前|(?:[\\u3400-\\u9fff]{2})?课前|早读前?|早上|上午|中午|下午|晚上|放学前)?' +
+// ("明天课上讲评" under the last piece of work: the day it is gone over in class, the same)
+const DUE_ONLY = new RegExp('^[（(【\\[]?\\s*' + DATE_WORD + '(?:前|之前|以前)?(?:(?:早上|上午|中午|下午|晚上)(?:前|之前|以前)|第[一二三四五六七八\\d]节课?前|[早晚]自习前?|(?:晚上?|早上)?(?:返校|到校)时?(?=交|上交|收)|上课前|(?:[\\u3400-\\u9fff]{2})?课前|早读前?|早上|上午|中午|下午|晚上|放学前|课上|课堂上)?' +
   '(?:(?:由)?(?:小?组长|课代表|科代表|班长|老师|家长)(?:统一)?(?=检查|抽查|抽背|听写|默写|收))?' +
-  '(?:交|上交|提交|收|检查|抽查|抽背|默写|听写|小测|测验|讲评|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
+  '(?:交|上交|提交|收|检查|抽查|抽背|默写|听写|小测|测验|讲评|评讲|讲解|背诵|完成|截止)?(?:背诵|默写|听写)?\\s*[）)】\\]]?[。.！!]*$');
 // Leading punctuation and symbol bullets (⭐ ✅ ▶ …); brackets and quotes stay, they are part of the text.
 // "…3.英语读课文 都是明天交": said of all of them, the phrase is no part of the last
 // "…英语听力训练一套，明天都要交": 都 after the day says the same
@@ -493,12 +500,15 @@ function isPreamble(text) {
   if (checkIn && !GREETING.test(stripEnd(checkIn[1], NOT_WORD))) return false;
   // "以下是今天的作业，请家长们查收～": asked to look at it, as "，请查看" is
   const asked = text.replace(/[，,]\s*请(?:各位)?(?:家长们?|大家|同学们?)?(?:及时)?(?:注意)?(?:查看|查收)[哦～~]*$/, '');
-  return (PREAMBLE.test(text) || PREAMBLE.test(asked)) && (!WORK.test(asked) || /以下|如下|下面/.test(text)) && !/(?:不布置|不留|没有|没布置|无)(?:书面|笔头)?作业/.test(text);
+  // ("每天跳绳10分钟，在班级小管家打卡": where the check-in is made says how to do the work, it heads none)
+  return (PREAMBLE.test(text) || PREAMBLE.test(asked)) && (!WORK.test(asked) || /以下|如下|下面/.test(text)) && !/(?:不布置|不留|没有|没布置|无)(?:书面|笔头)?作业/.test(text) &&
+    !/在[^，,。；;]{1,10}打卡$/.test(text);
 }
 const LEAD_MARK = /^(?:[-*•·●○◆■▪]\s*|[Qq]\d{1,2}\s*[.．:：)）]\s*|[—–](?![—–])\s*|\d{1,2}\s*[.、．)）](?!\d)\s*|[（(]\s*\d{1,2}\s*[)）]\s*|[①-⑳]\s*|[一二三四五六七八九十]{1,3}\s*(?:[、．]|\.(?![\d.]))\s*|第[一二三四五六七八九十]{1,3}\s*[、．，,]\s*|第[一二三四五六七八九十]{1,3}项\s*[：:、．]\s*|\d\ufe0f?\u20e3\s*|[（(]\s*[一二三四五六七八九十]{1,3}\s*[)）]\s*|[A-F][.．)）]\s+|[一二三四五六七八九]是(?=\S))/;
 
 // What opens a piece of work after "数学是…", "数学作业是…" said by voice: a task's verb or its material
-const TASK_AFTER = '(?:[做写背读抄听练预复订完默把整准熟查改算找画看口]|课时|练习|试卷|卷子|课本|学案|导学案|《)';
+// ("…家长计时英语是跟读第二单元的歌谣": reading after a recording or aloud, the same)
+const TASK_AFTER = '(?:[做写背读抄听练预复订完默把整准熟查改算找画看口]|跟读|朗读|认读|课时|练习|试卷|卷子|课本|学案|导学案|《)';
 // What joins subjects' names in one heading: "历史、地理", "Maths and English"
 const JOINED = '(?:\\s*[、，,和及与/&]\\s*|\\s+and\\s+)';
 function escRe(s) { return s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
@@ -675,6 +685,16 @@ function splitNumbered(line) {
 // Splits a teacher's notice into items by subject. Pure: used by the paste sheet and when an AI answer is
 // unusable. No word is lost: what fits no subject becomes an item of "其他" marked unsorted; only greetings,
 // headings, sign-offs and talk that asks nothing (chatter.js) are left out. Items: {subject, text, due (YYYY-MM-DD or null)}, plus note/unsorted flags.
+// "…将于3月14日（周五）开展春季研学活动…\n3. 当天穿校服": a line for "that day" is for the day of the event the notice
+// named before it
+const EVENT_ON = /将于|将在|举行|举办|开展|组织|进行/;
+function onTheDay(items) {
+  let eventDue = null;
+  items.forEach((it) => {
+    if (!it.due && eventDue && /^(?:活动|考试|比赛)?(?:当天|那天|当日)/.test(it.text)) it.due = eventDue;
+    else if (it.due && EVENT_ON.test(it.text)) eventDue = it.due;
+  });
+}
 export function splitNotice(text, opts) {
   opts = opts || {};
   const subjects = Array.isArray(opts.subjects) && opts.subjects.length ? opts.subjects : DEFAULT_SUBJECTS;
@@ -967,6 +987,9 @@ export function splitNotice(text, opts) {
     return true;
   }
   let lines = src.split('\n'), atLine = -1, lineDue = null, pushedAt = -1;
+  // "月考试卷今天已发回，请家长签字。\n今晚作业：…\n以上作业明天交": the work above is what came under the day's heading, not
+  // the news before it
+  let workFrom = 0;
   let parentSpeaks = false;           // under a parent's name and time in a copied chat
   // Whether the next line with words is work: numbered, or carrying a sign of it (a subject's heading opening it is
   // left to the rules of lead-ins before subjects)
@@ -1003,6 +1026,9 @@ export function splitNotice(text, opts) {
     // "@全体成员", "【转发】": marks before the words say who it is for and where it came from ("转发班主任：" is whose
     // message it is, read as that teacher's own heading: "转发数学老师：" heads 数学's work)
     let line = withoutLeadingStickers(withoutSignOff(lines[li])).trim().replace(/^(?:@[^\s@]{1,12}\s*|[【\[]转发[】\]]\s*|转发[：:]\s*|(?:转发|转自)(?=[\u3400-\u9fff]{0,4}(?:老师|班主任)的?(?:通知|消息)?\s*(?:[：:]|$))|-{2,}\s*[Ff]orwarded [Mm]essage\s*-{2,}\s*$|[Ff]orwarded(?: [Mm]essage| from [^:：\n]{1,30})?\s*[:：]\s*|\[\d{1,2}:\d{2}(?::\d{2})?\]\s*)+/, '');
+    // "下周（3.10-3.14）语文背诵检查安排：": the days in brackets after the week only say which week it is
+    // (a line of its own keeps them: "下周（3.10-3.14）期中考试")
+    if (/(?:[：:]|安排|作业|任务|计划|清单)$/.test(line)) line = line.replace(WEEK_SPAN, '$1');
     // "今晚不布置数学作业，请同学们自己复习": what is asked instead, naming no subject of its own, is that subject's
     const noWork = NO_WORK_CLAUSE.exec(line);
     if (noWork) {
@@ -1012,6 +1038,13 @@ export function splitNotice(text, opts) {
         cur = { subject: named[0], prefix: '', block: false };
       }
     }
+    // "今天的数学作业还有6位同学没交，请明天补交": who has not handed a subject's work in is news to the class, and no
+    // heading of that subject's work (the line is kept whole, for the day they are to hand it in)
+    if (MISSING_WORK.test(line)) { push(other, line, { note: true }); continue; }
+    // "A quick reminder for Economics and Biology:" over a list: it names the subjects the lines under it give again, and
+    // heads none of them (the last name before the colon is no heading of an empty line)
+    const leadFor = EN_LEAD_FOR.exec(line);
+    if (leadFor && leadFor[1].split(/\s*,\s*(?:and\s+)?|\s+(?:and|&)\s+/).some((n) => m.subjectOf(n)) && LEAD_MARK.test((lines[li + 1] || '').trim())) { cur = null; continue; }
     // "发布人：王老师（数学） 发布时间：…": who posted it on the class app, and when; the subject given heads what follows
     const posted = POSTED.exec(line) || POSTED_BAR.exec(line) || POSTED_EN.exec(line);
     if (posted) {
@@ -1263,9 +1296,11 @@ export function splitNotice(text, opts) {
     // "Homework (due Friday):" the same in English
     const datedInEnglish = dated && /^(?:due|hand in)\s+(?:on\s+|by\s+)?(?:tomorrow|(?:next\s+)?(?:mon|tues|wednes|thurs|fri|satur|sun)day)$/i.test(dated[2].trim());
     // ("清明小长假作业（4月7日返校交）": a short heading of work that names no subject and no work, as "选考作业" alone is)
+    // ("高三（4）班二模前复习任务（下周一交）": the class it is set for, and revision as the kind of work, the same)
     const datedHeading = dated && stripEnd(dated[1], NOT_WORD);
-    let plainHeading = datedHeading && datedHeading.length <= 8 && /(?:作业|任务)$/.test(datedHeading) &&
-      !WORK.test(datedHeading) && !m.head.test(datedHeading) && !subjects.some((s) => s.length > 1 && datedHeading.indexOf(s) >= 0) ||
+    const ofClass = datedHeading && datedHeading.replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*[（(]?\d{1,2}[)）]?\s*班\s*(?=\S)/, '');
+    let plainHeading = ofClass && ofClass.length <= 8 && /(?:作业|任务)$/.test(ofClass) &&
+      !WORK.test(ofClass.replace(/(?:复习|备考)(?=(?:作业|任务)$)/, '')) && !m.head.test(ofClass) && !subjects.some((s) => s.length > 1 && ofClass.indexOf(s) >= 0) ||
       // ("Weekend homework (due Monday):" the same in English)
       !!datedHeading && /^(?:(?:weekend|holiday|half[- ]term|tonight'?s|today'?s|this week'?s)\s+)?homework$/i.test(datedHeading);
     // ("高三（4）班二模前复习任务（下周一交）": a class's heading of its work is one too, whatever kind of work it names, when
@@ -1283,6 +1318,15 @@ export function splitNotice(text, opts) {
     const namedDue = dated && (isPreamble(datedHeading) || plainHeading) && bracketNamesDue(dated[2]);
     if (namedDue) {
       cur = { subject: namedDue.subject, prefix: '', block: true, due: namedDue.due };
+      continue;
+    }
+    // "数学作业（明天课前交）：", "高一（2）班英语作业（周五交）": a subject's heading with its hand-in day in brackets heads
+    // that subject's lines under it, dated
+    const subjectHeading = dated && /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?([\u3400-\u9fff]{1,4}?)(?:作业|任务)$/.exec(datedHeading || '');
+    const headed = subjectHeading && m.subjectOf(subjectHeading[1]);
+    if (headed && headed !== other && (DUE_ONLY.test(dated[2]) || TOGETHER_DUE.test(dated[2])) &&
+        /交|收|前|检查|截止/.test(dated[2]) && guessDue(dated[2], today)) {
+      cur = { subject: headed, prefix: '', block: true, due: guessDue(dated[2], today) };
       continue;
     }
     // "开学第一天请带齐：": what follows are things, "寒假作业" among them
@@ -1321,7 +1365,10 @@ export function splitNotice(text, opts) {
       if (title && TITLE_TAIL.test(bare.slice(bare.indexOf(title) + title.length).replace(/^[\u3400-\u9fff]{0,4}班(?=的?作业)|^\s*[】\]〕]\s*/, ''))) {
         let named = m.subjectOf(title);
         cur = { subject: named || other, prefix: named ? '' : title + '：', block: true };
-      } else if (!(cur && cur.block && cur.subject !== other && cur.at !== undefined && pushedAt < cur.at)) cur = null;   // under a subject's header ("王老师（数学）19:42\n今天作业：") it heads that subject's
+      } else {
+        if (out.length && out.every((it) => it.subject === other)) workFrom = out.length;
+        if (!(cur && cur.block && cur.subject !== other && cur.at !== undefined && pushedAt < cur.at)) cur = null;   // under a subject's header ("王老师（数学）19:42\n今天作业：") it heads that subject's
+      }
       continue;
     }
     // "Please make sure your child:", "Reminders for Year 11:" before a numbered list and any subject only leads into it
@@ -1393,7 +1440,7 @@ export function splitNotice(text, opts) {
       let all = guessDue(core, today) || (FINISH_BY.test(core) ? today : null);
       // "Maths homework\nDue: Friday\n1. …": said under the heading before its work, it dates the work to come
       if (all && cur && cur.block && cur.at !== undefined && pushedAt < cur.at) { cur.due = all; continue; }
-      if (all) { out.forEach(function (it) { if (!it.due || it.dayLabel) it.due = all; }); continue; }
+      if (all) { out.forEach(function (it, i) { if (i >= workFrom && (!it.due || it.dayLabel)) it.due = all; }); continue; }
     }
     // "周一 数学 第一章": a plan's line, a day a space before the one subject it names, is that subject's, whole (as
     // "周一：数学单元测试" is); a name with its colon ("周四 数学：练习册P5") heads its work as ever
@@ -1516,6 +1563,7 @@ export function splitNotice(text, opts) {
     if (cur && cur.at === atLine && out.length > from) cur.inline = true;   // the heading's items were on its line
     if (listDue || lineDue || partsDue) out.slice(from).forEach((it) => { if (!it.due) it.due = partsDue || listDue || lineDue; });
   }
+  onTheDay(out);
   // "Homework:\n1. Read the story…": homework written all in English that names no subject at all is the English
   // lesson's; a note or a word to parents stays where it is, and so does a line naming another subject in its wording
   const english = subjects.indexOf('英语') >= 0 ? '英语' : null;

@@ -395,3 +395,225 @@ test('said by voice, a due phrase closes one subject\'s work and a name with 是
   ];
   for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
 });
+
+test('a count of weeks before 周 is a span, and the word after it no weekday', () => {
+  const cases = [
+    ['观察一周天气变化，填写天气记录表', null],
+    ['两周一次，交读书笔记', null],
+    ['坚持三周天天练字', null],
+    ['连续几周天天打卡', null],
+    ['记录一星期天气', null],
+    // a grade or an order before the weekday, or a 下/本/这, leaves it a day
+    ['初一周五体育测试', '2025-03-07'],
+    ['高二周四交实验报告', '2025-03-06'],
+    ['这周五交', '2025-03-07'],
+    ['下周一交手抄报', '2025-03-10']
+  ];
+  for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
+});
+
+test('"就这些" closing a run-on takes the rest wished after it along, after a comma too; a line of work keeps its 早点睡', () => {
+  const cases = [
+    ['同学们今晚作业语文背出师表第二段明天默写，物理把浮力的错题订正一下，就这些早点睡',
+      [['语文', '背出师表第二段明天默写', '2025-03-06'], ['物理', '把浮力的错题订正一下', null]]],
+    ['数学练习册第八页就这些大家早点休息', [['数学', '数学练习册第八页', null]]],
+    ['化学：整理笔记，就这些了，早点休息哦', [['化学', '整理笔记', null]]],
+    ['物理：错题订正，就这样吧', [['物理', '错题订正', null]]],
+    // with no 就这些 before it, a rest after work with no mark stays the work's words
+    ['语文：读课文早点睡', [['语文', '读课文早点睡', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('a no-written-work clause naming its subject before 无 gives that subject the work after it on its line', () => {
+  const cases = [
+    ['今天英语无书面作业，背诵Unit 4 单词表前半部分，明天听写。\n数学：课本P87练习1、2',
+      [['英语', '背诵Unit 4 单词表前半部分，明天听写', '2025-03-06'], ['数学', '课本P87练习1、2', null]]],
+    ['今晚数学没有书面作业，复习第三章笔记', [['数学', '复习第三章笔记', null]]],
+    ['今天语文作业无书面作业，读课文三遍', [['语文', '读课文三遍', null]]],
+    // another subject's heading after the clause heads its own work
+    ['今天化学不布置书面作业，数学：练习册P5', [['数学', '练习册P5', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('"以上作业…交" under the day\'s work heading dates the work under it, not the news before the heading', () => {
+  const cases = [
+    ['月考试卷今天已发回，请家长签字。\n今晚作业：\n1. 数学：订正错题\n2. 英语：作文重写\n以上作业明天交给课代表。',
+      [['其他', '月考试卷今天已发回，请家长签字', null, 'unsure'], ['数学', '订正错题', '2025-03-06'], ['英语', '作文重写', '2025-03-06']]],
+    ['下周一开家长会，请准时参加。\n今天的作业：\n语文：读课文\n数学：练习册P5\n以上作业周五前交',
+      [['其他', '下周一开家长会，请准时参加', '2025-03-10', 'unsure'], ['语文', '读课文', '2025-03-07'], ['数学', '练习册P5', '2025-03-07']]],
+    ['Sports day photos are on the class page.\n今晚作业：\n英语：抄写单词\n以上作业明天交',
+      [['其他', 'Sports day photos are on the class page', null, 'unsure'], ['英语', '抄写单词', '2025-03-06']]],
+    // work before the heading is work above all the same
+    ['语文：读课文\n今晚作业：\n数学：练习册P5\n以上作业明天交', [['语文', '读课文', '2025-03-06'], ['数学', '练习册P5', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('a subject\'s heading with its hand-in day in brackets dates the lines under it; a bracket with no hand-in leaves them', () => {
+  const cases = [
+    ['数学作业（明天课前交）：\n必做：课时作业第12练\n选做：拓展题第3、4题',
+      [['数学', '必做：课时作业第12练', '2025-03-06'], ['数学', '选做：拓展题第3、4题', '2025-03-06']]],
+    ['高一（2）班英语作业（周五交）\n1. 抄写单词\n2. 背课文', [['英语', '抄写单词', '2025-03-07'], ['英语', '背课文', '2025-03-07']]],
+    ['物理作业（周一前交）:\n练习册P5', [['物理', '练习册P5', '2025-03-10']]],
+    ['化学作业（下周一统一交）\n整理笔记', [['化学', '整理笔记', '2025-03-10']]],
+    // the heading's own day, with nothing handed in, dates nothing
+    ['语文作业（周三）：\n读课文', [['语文', '读课文', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('a dated heading of work keeps dating its lines with the class before it and revision as its kind', () => {
+  const cases = [
+    ['高三（4）班二模前复习任务（下周一交）\n语文：作文一篇\n数学：模拟卷（一）\n注意劳逸结合，祝二模顺利！',
+      [['语文', '作文一篇', '2025-03-10'], ['数学', '模拟卷（一）', '2025-03-10']]],
+    ['初二（3）班周末作业（周一交）：\n语文：读课文\n英语：抄单词', [['语文', '读课文', '2025-03-10'], ['英语', '抄单词', '2025-03-10']]],
+    ['期中复习作业（周五前交）\n数学：练习卷\n物理：错题整理', [['数学', '练习卷', '2025-03-07'], ['物理', '错题整理', '2025-03-07']]],
+    // a class's heading naming a kind of work heads it too when the work follows; alone it is that work still
+    ['高一（2）班背诵任务（周五检查）\n语文：背《赤壁赋》', [['语文', '背《赤壁赋》', '2025-03-07']]],
+    ['高一（2）班背诵任务（周五检查）', [['其他', '高一（2）班背诵任务（周五检查）', '2025-03-07', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('a heading saying when the work below goes in, where and to whom, dates it; one with no day does not', () => {
+  const cases = [
+    ['以下周末作业下周一到校交给组长：\n1.语文：读一本书\n2.数学：完成《周末小练》\n祝大家周末愉快！',
+      [['语文', '读一本书', '2025-03-10'], ['数学', '完成《周末小练》', '2025-03-10']]],
+    ['以下作业明天上课前交给课代表：\n数学：练习卷\n英语：抄单词', [['数学', '练习卷', '2025-03-06'], ['英语', '抄单词', '2025-03-06']]],
+    ['下面的假期作业周一返校交：\n语文：日记两篇', [['语文', '日记两篇', '2025-03-10']]],
+    ['以下周末作业：\n语文：读书', [['语文', '读书', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a day in English after a subject\'s word for homework is the heading\'s own, as one written 3.5 is', () => {
+  const cases = [
+    ['英语作业 Mar 5\n1. 背诵课文\n2. 抄单词', [['英语', '背诵课文', null], ['英语', '抄单词', null]]],
+    ['英语作业 5th March：\n抄单词', [['英语', '抄单词', null]]],
+    ['数学作业 March 6\n练习册P5', [['数学', '练习册P5', null]]],
+    ['英语作业 Mar 5th: 抄单词', [['英语', '抄单词', null]]],
+    // a day with a hand-in after it is the work's due date, on the work's line
+    ['英语 Mar 7 前交作文', [['英语', 'Mar 7 前交作文', '2025-03-07']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('where a check-in is made ("在班级小管家打卡") is how to do the work on its line, never a heading that drops it', () => {
+  const cases = [
+    ['体育：每天跳绳10分钟，在班级小管家打卡', [['体育', '每天跳绳10分钟，在班级小管家打卡', null]]],
+    ['体育：跑步10分钟，在班级群打卡', [['体育', '跑步10分钟，在班级群打卡', null]]],
+    ['每天跳绳10分钟，在班级小管家打卡', [['其他', '每天跳绳10分钟，在班级小管家打卡', null, 'unsure']]],
+    // a heading of check-ins naming no place heads the lines under it, as before
+    ['三年级寒假打卡\n语文：读书', [['语文', '读书', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('who has not handed a subject\'s work in is news kept whole, no heading of that subject\'s work', () => {
+  const cases = [
+    ['各位家长晚上好！\n今天的数学作业还有6位同学没交，请明天补交。\n今晚作业：\n语文：读第13课\n数学：口算本第35页',
+      [['其他', '今天的数学作业还有6位同学没交，请明天补交', '2025-03-06', 'unsure'], ['语文', '读第13课', null], ['数学', '口算本第35页', null]]],
+    ['英语背诵还有三个同学没过关，明天继续', [['其他', '英语背诵还有三个同学没过关，明天继续', '2025-03-06', 'unsure']]],
+    ['语文作业有5人未交，请尽快补交', [['其他', '语文作业有5人未交，请尽快补交', null, 'unsure']]],
+    // the work itself, with a word to those who missed it, is the subject's
+    ['数学：练习册第6页，还没交的同学明天补交', [['数学', '练习册第6页，还没交的同学明天补交', '2025-03-06']]],
+    ['数学作业：口算本第35页', [['数学', '口算本第35页', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a line saying only the day the work is gone over in class joins the last piece of work, dated', () => {
+  const cases = [
+    ['高三（1）班数学作业\n必做：二模卷第一套选择题、填空题\n选做：二模卷第19、20题\n明天课上讲评',
+      [['数学', '必做：二模卷第一套选择题、填空题', null], ['数学', '选做：二模卷第19、20题，明天课上讲评', '2025-03-06']]],
+    ['物理：\n练习册P20\n周五课上检查', [['物理', '练习册P20，周五课上检查', '2025-03-07']]],
+    ['英语：\n1. 完形填空一篇\n2. 阅读两篇\n明天课上讲解', [['英语', '完形填空一篇', null], ['英语', '阅读两篇，明天课上讲解', '2025-03-06']]],
+    // a lesson with what it covers is a line of its own
+    ['语文：读课文\n明天课上讲第三课', [['语文', '读课文', null], ['语文', '明天课上讲第三课', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('said by voice, a name with 是 opens its work when that work is reading after a recording or aloud', () => {
+  const cases = [
+    ['家长们好今天的作业语文是读拼音卡片三遍然后认读生字数学是口算二十道题家长计时英语是跟读第二单元的歌谣明天抽查谢谢家长们',
+      [['语文', '读拼音卡片三遍然后认读生字', null], ['数学', '口算二十道题家长计时', null], ['英语', '跟读第二单元的歌谣明天抽查', '2025-03-06']]],
+    ['今天作业数学是口算一页英语是朗读课文三遍', [['数学', '口算一页', null], ['英语', '朗读课文三遍', null]]],
+    ['今天作业英语是跟读录音语文是认读生字', [['英语', '跟读录音', null], ['语文', '认读生字', null]]],
+    // with no 是 after it the name stays in the wording, as before
+    ['今天作业语文是背课文英语跟读录音', [['语文', '背课文英语跟读录音', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('a line for "that day" takes the day of the event named before it; with no event before, it has none', () => {
+  const unsure = (rows) => rows.map((r) => r.concat('unsure'));
+  const cases = [
+    ['我校初二年级将于3月14日（周五）开展春季研学活动。\n1. 费用120元，请于3月10日前交给班主任。\n2. 当天穿校服，自带午餐和水杯。',
+      unsure([['其他', '我校初二年级将于3月14日（周五）开展春季研学活动', '2025-03-14'], ['其他', '费用120元，请于3月10日前交给班主任', '2025-03-10'],
+        ['其他', '当天穿校服，自带午餐和水杯', '2025-03-14']])],
+    ['下周一举行运动会。\n活动当天穿运动服', unsure([['其他', '下周一举行运动会', '2025-03-10'], ['其他', '活动当天穿运动服', '2025-03-10']])],
+    ['当天穿校服', unsure([['其他', '当天穿校服', null]])],
+    // a day something is handed in is no event's
+    ['请于周五前交回执。\n当天穿校服', unsure([['其他', '请于周五前交回执', '2025-03-07'], ['其他', '当天穿校服', null]])]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('the things for tomorrow\'s lessons are got ready tonight: no due date; tomorrow\'s test still dates its work', () => {
+  const cases = [
+    ['整理书包，检查明天的课本', null],
+    ['整理明天要用的学习用品', null],
+    ['按课表收拾明天的书本', null],
+    ['准备明天的 dictation：Unit 1 单词', '2025-03-06'],
+    ['复习明天的听写内容', '2025-03-06'],
+    ['明天带课本', '2025-03-06']
+  ];
+  for (const [text, want] of cases) assert.equal(guessDue(text, today), want, text);
+});
+
+test('the days in brackets after 下周 or 本周 in a heading only say which week: the subject still heads, the week still dates', () => {
+  const cases = [
+    ['下周（3.10-3.14）语文背诵检查安排：\n周一：《古诗三首》\n周三：第9课第4自然段\n周五：日积月累\n请家长每天督促孩子朗读。',
+      [['语文', '周一：《古诗三首》', '2025-03-10'], ['语文', '周三：第9课第4自然段', '2025-03-12'], ['语文', '周五：日积月累', '2025-03-14'],
+        ['语文', '请家长每天督促孩子朗读', null]]],
+    ['下周（3月10日-14日）英语听写安排：\n周二：Unit 1\n周四：Unit 2', [['英语', '周二：Unit 1', '2025-03-11'], ['英语', '周四：Unit 2', '2025-03-13']]],
+    ['本周（3.3~3.7）数学作业安排：\n周五：练习卷', [['数学', '周五：练习卷', '2025-03-07']]],
+    // a line that heads nothing keeps them
+    ['下周（3.10-3.14）期中考试，请复习', [['其他', '下周（3.10-3.14）期中考试，请复习', null, 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text), want, text);
+});
+
+test('an English reminder naming the subjects of the list under it heads none of them, a name it does not know included', () => {
+  const cases = [
+    ['Hi Grade 11 families,\nA quick reminder for Economics and Biology:\n- Biology: lab report on enzyme activity due Monday 10 March\n- Economics: read Chapter 9',
+      [['生物', 'lab report on enzyme activity due Monday 10 March', '2025-03-10'], ['其他', 'Economics：read Chapter 9', null]]],
+    ['Reminders for Psychology, Drama and History:\n- History: essay plan\n- Drama: learn lines', [['历史', 'essay plan', null], ['其他', 'Drama：learn lines', null]]],
+    ['Homework for Chemistry and Physics:\n1. Chemistry: revise acids\n2. Physics: p.40', [['化学', 'revise acids', null], ['物理', 'p.40', null]]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('a numbered line goes on in a next line of a few words and its hand-in day; work, a count or a material of its own starts afresh', () => {
+  const cases = [
+    ['化学作业：\n1.完成《优化设计》第二章第\n3节课时训练\n2.整理氧化还原反应方程式\n配平方法，周五交',
+      [['化学', '完成《优化设计》第二章第3节课时训练', null], ['化学', '整理氧化还原反应方程式配平方法，周五交', '2025-03-07']]],
+    ['语文：\n1. 读课文\n2. 收集有关春天的古诗\n名句，明天交', [['语文', '读课文', null], ['语文', '收集有关春天的古诗名句，明天交', '2025-03-06']]],
+    ['英语：\n1. 抄写单词\n错题订正，明天交', [['英语', '抄写单词', null], ['英语', '错题订正，明天交', '2025-03-06']]],
+    ['英语：\n1. 抄写单词\n作文一篇，明天交', [['英语', '抄写单词', null], ['英语', '作文一篇，明天交', '2025-03-06']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
+
+test('a line saying a subject it names has no work today is no item; one naming who lacks something is kept', () => {
+  const cases = [
+    ['今天英语无书面作业。\n数学：课本P5', [['数学', '课本P5', null]]],
+    ['今晚数学不布置作业\n语文：读课文', [['语文', '读课文', null]]],
+    ['语文：读课文\n今天英语也没有作业', [['语文', '读课文', null]]],
+    ['数学没有带作业本的同学明天补交', [['其他', '数学没有带作业本的同学明天补交', '2025-03-06', 'unsure']]]
+  ];
+  for (const [text, want] of cases) assert.deepEqual(split(text, 'secondary'), want, text);
+});
