@@ -21,6 +21,12 @@ export function withoutClosingClass(line) {
   return before + line.slice(c.index + c[0].length);
 }
 
+// "高三（7）班", "初二(3)班", "6班": a class by its number, the grade before it or not, as it is written before the day or the
+// heading it was set for
+const NUMBERED_CLASS = '(?:[初高][一二三]|[一二三四五六七八九]年级)?\\s*[（(]?\\d{1,2}[)）]?\\s*班';
+const NUMBERED_CLASS_OPENING = new RegExp('^' + NUMBERED_CLASS + '\\s*(?=\\S)');
+export function withoutNumberedClass(line) { return line.replace(NUMBERED_CLASS_OPENING, ''); }
+
 // "六（1）班数学作业", "高三（7）班今晚：…": the class written straight before what heads the work. The caller
 // says whether what follows heads work; this only measures the class.
 const CLASS_OPENING = new RegExp('^(?:' + CLASS_HAN + ')\\s*(?=\\S)');

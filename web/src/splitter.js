@@ -3,7 +3,7 @@
 import { cutText, isPlainObject, wellFormed } from './text.js';
 import { guessDue, parseDay, todayKey } from './dates.js';
 import { isAppLine, isPastNews, noSignOfWork, stampLine, withoutFillers } from './chatter.js';
-import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, isHeadingTail, isParentSender, isQuestionToTeacher, isSafetyRule, isSchoolMatter, newsBeforeWork, remarkKind, withoutClosingClass } from './asides.js';
+import { CLASS_EN_OPENING, classOpening, datedHeadingName, isClassAlone, isClassHeading, isHeadingTail, isParentSender, isQuestionToTeacher, isSafetyRule, isSchoolMatter, newsBeforeWork, remarkKind, withoutClosingClass, withoutNumberedClass } from './asides.js';
 import { joinBrokenLines } from './breaks.js';
 
 export const MAX_SPLIT_CHARS = 20000;
@@ -1298,14 +1298,14 @@ export function splitNotice(text, opts) {
     // ("清明小长假作业（4月7日返校交）": a short heading of work that names no subject and no work, as "选考作业" alone is)
     // ("高三（4）班二模前复习任务（下周一交）": the class it is set for, and revision as the kind of work, the same)
     const datedHeading = dated && stripEnd(dated[1], NOT_WORD);
-    const ofClass = datedHeading && datedHeading.replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*[（(]?\d{1,2}[)）]?\s*班\s*(?=\S)/, '');
+    const ofClass = datedHeading && withoutNumberedClass(datedHeading);
     let plainHeading = ofClass && ofClass.length <= 8 && /(?:作业|任务)$/.test(ofClass) &&
       !WORK.test(ofClass.replace(/(?:复习|备考)(?=(?:作业|任务)$)/, '')) && !m.head.test(ofClass) && !subjects.some((s) => s.length > 1 && ofClass.indexOf(s) >= 0) ||
       // ("Weekend homework (due Monday):" the same in English)
       !!datedHeading && /^(?:(?:weekend|holiday|half[- ]term|tonight'?s|today'?s|this week'?s)\s+)?homework$/i.test(datedHeading);
     // ("高三（4）班二模前复习任务（下周一交）": a class's heading of its work is one too, whatever kind of work it names, when
     // the work follows it)
-    const classTitle = datedHeading && classOpening(datedHeading) ? datedHeading.slice(classOpening(datedHeading)) : '';
+    const classAt = datedHeading ? classOpening(datedHeading) : 0, classTitle = classAt ? datedHeading.slice(classAt) : '';
     if (classTitle.length <= 10 && /(?:作业|任务)$/.test(classTitle) && !m.head.test(classTitle) && !subjects.some((s) => s.length > 1 && s !== other && classTitle.indexOf(s) >= 0) &&
         lines.slice(li + 1).some((l) => hasWords(l))) plainHeading = true;
     if (dated && (datedInEnglish || TOGETHER_DUE.test(dated[2]) || ON_RETURN.test(dated[2]) || (DUE_ONLY.test(dated[2]) && /交|收|前|检查|默写|听写|截止|完成/.test(dated[2]))) && (isPreamble(datedHeading) || plainHeading)) {
@@ -1322,7 +1322,7 @@ export function splitNotice(text, opts) {
     }
     // "数学作业（明天课前交）：", "高一（2）班英语作业（周五交）": a subject's heading with its hand-in day in brackets heads
     // that subject's lines under it, dated
-    const subjectHeading = dated && /^(?:(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*[（(]?\d{1,2}[)）]?\s*班\s*)?([\u3400-\u9fff]{1,4}?)(?:作业|任务)$/.exec(datedHeading || '');
+    const subjectHeading = dated && /^([\u3400-\u9fff]{1,4}?)(?:作业|任务)$/.exec(withoutNumberedClass(datedHeading || ''));
     const headed = subjectHeading && m.subjectOf(subjectHeading[1]);
     if (headed && headed !== other && (DUE_ONLY.test(dated[2]) || TOGETHER_DUE.test(dated[2])) &&
         /交|收|前|检查|截止/.test(dated[2]) && guessDue(dated[2], today)) {
@@ -1401,7 +1401,7 @@ export function splitNotice(text, opts) {
     // ("今晚：语 作文修改 数 导学案P12": a day over several subjects' work on its line is when it was set, no label)
     // ("高三（7）班今晚：语文 作文升格；数学 二轮专题（三）": the class it was set for before the day, the same)
     const namesInRest = lead ? lead[2].split(/[\s；;，,、]+/).filter((w) => m.subjectOf(w)).length : 0;
-    const setFor = lead && lead[1].replace(/^(?:[初高][一二三]|[一二三四五六七八九]年级)?\s*[（(]?\d{1,2}[)）]?\s*班\s*(?=\S)/, '');
+    const setFor = lead && withoutNumberedClass(lead[1]);
     if (lead && DAY_ONLY.test(setFor) && namesInRest > 1 && restHead) { line = lead[2]; lead = null; }
     const dayLabel = lead && DAY_ONLY.test(lead[1]) && !(restHead && /[：:】\]〕]\s*$/.test(restHead[0]));
     // "本周阅读任务：": a kind of task named before its colon heads it, 读 in its name or not (a check-in's name,
