@@ -8,6 +8,10 @@ import { covered, lostWords } from './notice-check.js';
 export const corpus = JSON.parse(readFileSync(new URL('../../tests/integration/data/notice_corpus.json', import.meta.url), 'utf8'));
 const today = corpus.today;
 
+// A notice's items as the table tests write them: [subject, text, due], and 'unsure' after an item shown unticked
+export const itemsOf = (text, subjects = corpus.subjectLists.secondary) =>
+  splitNotice(text, { subjects, today }).map((i) => [i.subject, i.text, i.due].concat(i.note || i.unsorted ? ['unsure'] : []));
+
 // How many expected items come out exactly (subject, text, due), how many are in no item at all, and how
 // many items come out that a careful person would not write down (chatter, headings).
 export function score(notices) {

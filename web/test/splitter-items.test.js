@@ -2,13 +2,11 @@
 // belong to no subject before them. Each rule is tried on wordings of its own and on the lines it must leave.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { splitNotice } from '../src/splitter.js';
-import { corpus } from './notice-score.js';
+import { corpus, itemsOf } from './notice-score.js';
 
 const today = corpus.today, tomorrow = '2025-03-06', friday = '2025-03-07';
-const secondary = corpus.subjectLists.secondary, primary = corpus.subjectLists.primary;
-const split = (text, subjects = secondary) =>
-  splitNotice(text, { subjects, today }).map((i) => [i.subject, i.text, i.due].concat(i.note || i.unsorted ? ['unsure'] : []));
+const primary = corpus.subjectLists.primary;
+const split = itemsOf;
 const check = (cases, subjects) => { for (const [text, want] of cases) assert.deepEqual(split(text, subjects), want, text); };
 
 test('a class or a grade a heading names is who the work is for, no item; a class\'s own heading heads its subjects', () => {

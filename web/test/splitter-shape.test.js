@@ -3,13 +3,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { guessDue } from '../src/dates.js';
-import { splitNotice } from '../src/splitter.js';
-import { corpus } from './notice-score.js';
+import { corpus, itemsOf } from './notice-score.js';
 
 // 2025-03-05 is a Wednesday.
 const today = corpus.today;
-const split = (text, list = 'primary') =>
-  splitNotice(text, { subjects: corpus.subjectLists[list], today }).map((i) => [i.subject, i.text, i.due].concat(i.note || i.unsorted ? ['unsure'] : []));
+const split = (text, list = 'primary') => itemsOf(text, corpus.subjectLists[list]);
 
 test('the words of a title date nothing; a date outside it still does', () => {
   const cases = [

@@ -1,7 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { splitNotice } from '../src/splitter.js';
-import { corpus, score } from './notice-score.js';
+import { corpus, itemsOf, score } from './notice-score.js';
 
 const today = corpus.today;
 const secondary = corpus.subjectLists.secondary;
@@ -18,8 +17,7 @@ test('the notice corpus splits into the items a careful person would write down'
   assert.ok(s.right * 100 >= s.total * 95, figure);
 });
 
-const split = (text, subjects = secondary) =>
-  splitNotice(text, { subjects, today }).map((i) => [i.subject, i.text, i.due].concat(i.note || i.unsorted ? ['unsure'] : []));
+const split = itemsOf;
 
 test('chatter, thanks and sign-offs are no items, whatever decoration follows them', () => {
   const cases = [
